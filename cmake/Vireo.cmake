@@ -1,0 +1,63 @@
+# Shared build helpers for every folder of the project.
+
+# Adds every direct sub-folder of `parent` that has a CMakeLists.txt.
+function(vireo_add_subdirectories parent)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}/${parent}
+       ${CMAKE_CURRENT_SOURCE_DIR}/${parent}/*)
+  list(SORT children)
+  foreach(child ${children})
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${parent}/${child}/CMakeLists.txt)
+      add_subdirectory(${parent}/${child})
+    endif()
+  endforeach()
+endfunction()
+
+# vireo_add_test(<name> LABEL <area> SOURCES ... [LIBS ...] [SANITIZED] [NO_DISCOVER])
+#   A GoogleTest executable whose tests carry the CTest label <area>.
+#   SANITIZED: the suite also runs in the ThreadSanitizer build (label "tsan");
+#   in that build only such suites are built by the target `sanitized_tests`.
+#   NO_DISCOVER: registers the executable as one CTest test (for death-test
+#   programs that must run alone).
+function(vireo_add_test name)
+  cmake_parse_arguments(T "SANITIZED;NO_DISCOVER" "LABEL" "SOURCES;LIBS" ${ARGN})
+  if(NOT T_LABEL)
+    message(FATAL_ERROR "vireo_add_test(${name}): LABEL is required")
+  endif()
+  # The ThreadSanitizer build carries only the suites that exercise threads.
+  if(VIREO_SANITIZE STREQUAL "thread" AND NOT T_SANITIZED)
+    return()
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  set(labels ${T_LABEL})
+  if(T_SANITIZED)
+    list(APPEND labels tsan)
+    set_property(GLOBAL APPEND PROPERTY VIREO_SANITIZED_TESTS ${name})
+  endif()
+  if(T_NO_DISCOVER)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES LABELS "${labels}"
+                         WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  else()
+    gtest_discover_tests(${name}
+      WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+      PROPERTIES LABELS "${labels}"
+      DISCOVERY_TIMEOUT 120
+      DISCOVERY_MODE PRE_TEST)
+  endif()
+endfunction()
+
+# vireo_add_benchmark(<name> SOURCES ... [LIBS ...]): a Google Benchmark program.
+function(vireo_add_benchmark name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
+endfunction()
+
+function(vireo_finish_sanitized_tests)
+  get_property(tests GLOBAL PROPERTY VIREO_SANITIZED_TESTS)
+  add_custom_target(sanitized_tests)
+  if(tests)
+    add_dependencies(sanitized_tests ${tests})
+  endif()
+endfunction()

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test; exits non-zero on any failure.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+jobs=$(nproc)
+"$root/scripts/build.sh"
+ctest --test-dir "$root/build" -j "$jobs" --output-on-failure
+
+# The suites that exercise threads run once more under ThreadSanitizer.
+cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DVIREO_SANITIZE=thread -DVIREO_BUILD_BENCHMARKS=OFF
+cmake --build "$root/build-tsan" -j "$jobs" --target sanitized_tests
+ctest --test-dir "$root/build-tsan" -L tsan -j "$jobs" --output-on-failure
