@@ -2,7 +2,7 @@
 # Sets up, builds and runs every test; exits non-zero on any failure.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-jobs=$(nproc)
+jobs=${VIREO_JOBS:-$(nproc)}
 "$root/scripts/build.sh"
 ctest --test-dir "$root/build" -j "$jobs" --output-on-failure
 
