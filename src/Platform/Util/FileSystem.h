@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace Vireo
+{
+// File-system services. Paths from the engine's texts use backslashes; every
+// function here takes them as they are and turns them into Linux paths with
+// NormalizePath, the one place where that happens.
+class FileSystem
+{
+public:
+    // Longest path (with its terminating null) the fixed-buffer functions write.
+    static constexpr unsigned k_MaxPath = 260;
+
+    // A Linux path: every '\\' becomes '/', and runs of separators fold into
+    // one ("resources\\\\models\\a.zrv" -> "resources/models/a.zrv").
+    static std::string NormalizePath(std::string_view path);
+
+    // fopen of the normalised path; null (errno set) when it cannot be opened.
+    static std::FILE* Open(const char* path, const char* mode);
+    // Reads the whole file into outContents; false (outContents untouched)
+    // when it cannot be read.
+    static bool ReadFile(const char* path, std::string& outContents);
+    // Replaces the file with `contents` through a temporary file in the same
+    // folder, so a failed write never leaves a truncated file; false when the
+    // file cannot be written.
+    static bool WriteFile(const char* path, std::string_view contents);
+
+    // Writes the temporary folder ($TMPDIR when it names a folder, else
+    // "/tmp/"), ending in '/', into buffer. Returns its length, or 0 (buffer
+    // holding "") when it does not fit in `size` characters with the null.
+    static unsigned GetTemporaryDirectory(char* buffer, unsigned size);
+    // Creates the folder and any missing parents. True when it exists after.
+    static bool CreateDirectory(const char* path);
+    // Makes a name that no file has yet: base, eight hex digits, ".tmp", and
+    // creates that file empty so no one else takes it. out receives the
+    // normalised name and must hold k_MaxPath characters. False when no name
+    // was made (null arguments, too long, folder missing or unwritable).
+    static bool GetUniqueFileName(const char* base, char* out);
+    // Writes the extension of the path's last component with its dot (".cpp";
+    // "" when there is none) into out. False, out holding "", when the
+    // extension does not fit in `size` characters with the null.
+    static bool ParseExtension(const char* path, char* out, unsigned size);
+};
+}

@@ -1,0 +1,272 @@
+#include "Util/JSONSerializer.h"
+
+#include "Util/FileSystem.h"
+
+#include <rapidjson/error/en.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/reader.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace Vireo::JSONSerializer
+{
+namespace
+{
+constexpr unsigned k_ParseFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag |
+                                  rapidjson::kParseFullPrecisionFlag | rapidjson::kParseNanAndInfFlag;
+
+// The indenting writer of this RapidJSON ignores write flags, so validation
+// and non-finite numbers are handled here for both writers alike.
+using CompactWriter = rapidjson::Writer<rapidjson::StringBuffer>;
+using IndentedWriter = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
+
+// A text that is not UTF-8 would write a file that cannot be read back.
+bool IsValidUTF8(const std::string& text)
+{
+    struct Discard
+    {
+        void Put(char) {}
+    } sink;
+    rapidjson::MemoryStream stream(text.data(), text.size());
+    while (stream.Tell() < text.size())
+        if (!rapidjson::UTF8<>::Validate(stream, sink))
+            return false;
+    return true;
+}
+
+// Non-finite values in the form the reader accepts.
+template <typename Writer>
+bool WriteDouble(Writer& writer, double value)
+{
+    if (std::isfinite(value))
+        return writer.Double(value);
+    const char* text = std::isnan(value) ? "NaN" : (value > 0 ? "Infinity" : "-Infinity");
+    return writer.RawValue(text, rapidjson::SizeType(std::strlen(text)), rapidjson::kNumberType);
+}
+
+// A float is written in its shortest float form ("0.1", not the double
+// expansion of 0.1f), so files stay readable and read back to the same float.
+template <typename Writer>
+bool WriteFloat(Writer& writer, float value)
+{
+    char text[32];
+    auto [end, error] = std::to_chars(text, text + sizeof(text) - 2, value);
+    if (!std::isfinite(value) || error != std::errc())
+        return WriteDouble(writer, value);
+    bool integral = true;
+    for (char* c = text; c != end; ++c)
+        integral &= (*c == '-' || (*c >= '0' && *c <= '9'));
+    if (integral)
+    {
+        *end++ = '.';
+        *end++ = '0';
+    }
+    return writer.RawValue(text, rapidjson::SizeType(end - text), rapidjson::kNumberType);
+}
+
+template <typename Writer>
+bool WriteValue(Writer& writer, const Object& object)
+{
+    switch (object.GetType())
+    {
+    case ot_Null: return writer.Null();
+    case ot_Boolean: return writer.Bool(object.GetBool());
+    case ot_String:
+        return IsValidUTF8(object.GetString()) &&
+               writer.String(object.GetString().data(), rapidjson::SizeType(object.GetString().size()));
+    case ot_Number:
+        switch (object.GetNumberKind())
+        {
+        case nk_Int: return writer.Int64(object.GetInt64());
+        case nk_UInt: return writer.Uint64(object.GetUInt64());
+        case nk_Double: return WriteDouble(writer, object.GetDouble());
+        case nk_Float: return WriteFloat(writer, object.GetFloat());
+        }
+        return false;
+    case ot_Composition:
+        if (!writer.StartObject())
+            return false;
+        for (auto it = object.ChildrenBegin(); it != object.ChildrenEnd(); ++it)
+        {
+            const std::string& name = it->GetName();
+            if (!IsValidUTF8(name) || !writer.Key(name.data(), rapidjson::SizeType(name.size())) ||
+                !WriteValue(writer, it->GetValue()))
+                return false;
+        }
+        return writer.EndObject();
+    case ot_Array:
+        if (!writer.StartArray())
+            return false;
+        for (auto it = object.ArrayBegin(); it != object.ArrayEnd(); ++it)
+            if (!WriteValue(writer, *it))
+                return false;
+        return writer.EndArray();
+    }
+    return false;
+}
+
+// SAX handler that builds the tree in document order, so member order and
+// repeated names survive.
+class TreeBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TreeBuilder>
+{
+public:
+    Object m_Root;
+    bool m_TooDeep = false;
+
+    bool Null() { return i_Place(Object()) != nullptr; }
+    bool Bool(bool value) { i_Place(Object())->SetBool(value); return true; }
+    bool Int(int value) { i_Place(Object())->SetInt(value); return true; }
+    bool Uint(unsigned value) { i_Place(Object())->SetInt(value); return true; }
+    bool Int64(std::int64_t value) { i_Place(Object())->SetInt(value); return true; }
+    bool Uint64(std::uint64_t value) { i_Place(Object())->SetUInt(value); return true; }
+    bool Double(double value) { i_Place(Object())->SetDouble(value); return true; }
+    bool String(const char* text, rapidjson::SizeType length, bool)
+    {
+        return i_Place(Object(text, length)) != nullptr;
+    }
+    bool Key(const char* text, rapidjson::SizeType length, bool)
+    {
+        m_Key.assign(text, length);
+        return true;
+    }
+    bool StartObject() { return i_Open(ot_Composition); }
+    bool EndObject(rapidjson::SizeType) { return i_Close(); }
+    bool StartArray() { return i_Open(ot_Array); }
+    bool EndArray(rapidjson::SizeType) { return i_Close(); }
+
+private:
+    // Puts the value where the document is: the root, the next member of the
+    // open composition, or the next element of the open array. Containers
+    // below the top of the stack never grow while it is open, so the stacked
+    // pointers stay valid.
+    Object* i_Place(Object value)
+    {
+        if (m_Open.empty())
+        {
+            m_Root = std::move(value);
+            return &m_Root;
+        }
+        Object* parent = m_Open.back();
+        if (parent->IsComposition())
+            return &parent->AddChild(m_Key, std::move(value)).GetValue();
+        return &parent->AddElement(std::move(value));
+    }
+
+    bool i_Open(ObjectType type)
+    {
+        if (m_Open.size() >= k_MaxDepth)
+        {
+            m_TooDeep = true;
+            return false;
+        }
+        m_Open.push_back(i_Place(Object(type)));
+        return true;
+    }
+
+    bool i_Close()
+    {
+        m_Open.pop_back();
+        return true;
+    }
+
+    std::vector<Object*> m_Open;
+    std::string m_Key;
+};
+
+void Report(const char* path, const char* action, const std::string& what)
+{
+    std::fprintf(stderr, "JSON: cannot %s '%s': %s\n", action, path, what.c_str());
+}
+}
+
+bool SerializeObjectToString(const Object& object, std::string& outText, bool compact)
+{
+    rapidjson::StringBuffer buffer;
+    bool ok;
+    if (compact)
+    {
+        CompactWriter writer(buffer);
+        ok = WriteValue(writer, object);
+    }
+    else
+    {
+        IndentedWriter writer(buffer);
+        writer.SetIndent(' ', 2);
+        ok = WriteValue(writer, object);
+    }
+    if (!ok)
+        return false;
+    outText.assign(buffer.GetString(), buffer.GetSize());
+    if (!compact)
+        outText.push_back('\n');
+    return true;
+}
+
+bool DeserializeObjectFromString(Object& object, std::string_view text, std::string* outError)
+{
+    // A byte-order mark is not JSON, but editors write one.
+    if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);
+
+    TreeBuilder builder;
+    rapidjson::Reader reader;
+    rapidjson::MemoryStream stream(text.data(), text.size());
+    rapidjson::ParseResult result = reader.Parse<k_ParseFlags>(stream, builder);
+    if (result.IsError())
+    {
+        if (outError)
+        {
+            const char* what = builder.m_TooDeep ? "nested too deeply" : rapidjson::GetParseError_En(result.Code());
+            *outError = std::string(what) + " at offset " + std::to_string(result.Offset());
+        }
+        return false;
+    }
+    object = std::move(builder.m_Root);
+    return true;
+}
+
+bool SerializeObject(const Object& object, const char* path, bool compact)
+{
+    if (!path)
+        return false;
+    std::string text;
+    if (!SerializeObjectToString(object, text, compact))
+    {
+        Report(path, "write", "a text is not valid UTF-8");
+        return false;
+    }
+    if (!FileSystem::WriteFile(path, text))
+    {
+        Report(path, "write", std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+bool DeserializeObject(Object& object, const char* path)
+{
+    if (!path)
+        return false;
+    std::string text;
+    if (!FileSystem::ReadFile(path, text))
+    {
+        Report(path, "read", std::strerror(errno));
+        return false;
+    }
+    std::string error;
+    if (!DeserializeObjectFromString(object, text, &error))
+    {
+        Report(path, "parse", error);
+        return false;
+    }
+    return true;
+}
+}

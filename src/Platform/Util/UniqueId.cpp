@@ -1,0 +1,192 @@
+#include "Util/UniqueId.h"
+
+#include "Util/SuperFastHash.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <sys/random.h>
+#include <unistd.h>
+
+namespace Vireo
+{
+const UniqueId UniqueId::k_Invalid(0xFF);
+
+namespace
+{
+// splitmix64's finaliser: a bijection on 64 bits with full avalanche.
+std::uint64_t Mix64(std::uint64_t z)
+{
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+struct GeneratorKeys
+{
+    std::uint64_t low;
+    std::uint64_t high;
+};
+
+GeneratorKeys MakeKeys()
+{
+    GeneratorKeys keys{};
+    if (getrandom(&keys, sizeof(keys), 0) != static_cast<ssize_t>(sizeof(keys)))
+    {
+        // No kernel entropy: fall back to the clock, the pid and the device.
+        std::random_device device;
+        std::uint64_t now = static_cast<std::uint64_t>(
+            std::chrono::high_resolution_clock::now().time_since_epoch().count());
+        keys.low = Mix64(now ^ (std::uint64_t(device()) << 32) ^ std::uint64_t(getpid()));
+        keys.high = Mix64(keys.low ^ device());
+    }
+    return keys;
+}
+
+bool IsFilledWith(const std::uint8_t bytes[16], std::uint8_t value)
+{
+    for (int i = 0; i < 16; ++i)
+        if (bytes[i] != value)
+            return false;
+    return true;
+}
+
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+constexpr int k_TextLength = 36;
+}
+
+UniqueId::UniqueId() = default;
+
+UniqueId::UniqueId(std::uint8_t fill)
+{
+    std::memset(&m_Data1, fill, 16);
+}
+
+UniqueId::UniqueId(const UniqueId& other) : m_Text(other.m_Text)
+{
+    std::memcpy(&m_Data1, &other.m_Data1, 16);
+}
+
+UniqueId& UniqueId::operator=(const UniqueId& other)
+{
+    if (this != &other)
+    {
+        std::memcpy(&m_Data1, &other.m_Data1, 16);
+        m_Text = other.m_Text;
+    }
+    return *this;
+}
+
+UniqueId::UniqueId(UniqueId&& other) noexcept : m_Text(std::move(other.m_Text))
+{
+    std::memcpy(&m_Data1, &other.m_Data1, 16);
+}
+
+UniqueId& UniqueId::operator=(UniqueId&& other) noexcept
+{
+    if (this != &other)
+    {
+        std::memcpy(&m_Data1, &other.m_Data1, 16);
+        m_Text = std::move(other.m_Text);
+    }
+    return *this;
+}
+
+UniqueId::~UniqueId() = default;
+
+UniqueId UniqueId::Generate()
+{
+    // Distinct counter values give distinct low halves (Mix64 is a
+    // bijection), so ids never repeat within a process; the random keys keep
+    // ids of different processes apart.
+    static const GeneratorKeys keys = MakeKeys();
+    static std::atomic<std::uint64_t> counter{0};
+    for (;;)
+    {
+        std::uint64_t n = counter.fetch_add(1, std::memory_order_relaxed);
+        std::uint64_t halves[2] = {Mix64(n + keys.low), Mix64(n ^ keys.high)};
+        std::uint8_t bytes[16];
+        std::memcpy(bytes, halves, 16);
+        if (IsFilledWith(bytes, 0x00) || IsFilledWith(bytes, 0xFE) || IsFilledWith(bytes, 0xFF))
+            continue;
+        UniqueId id;
+        id.i_SetBytes(bytes);
+        return id;
+    }
+}
+
+const std::string& UniqueId::AsString() const
+{
+    if (m_Text.empty())
+    {
+        char text[k_TextLength + 1];
+        std::snprintf(text, sizeof(text), "%08x-%04x-%04x-%02x%02x-%02x%02x%02x%02x%02x%02x",
+                      m_Data1, m_Data2, m_Data3, m_Data4[0], m_Data4[1], m_Data4[2], m_Data4[3],
+                      m_Data4[4], m_Data4[5], m_Data4[6], m_Data4[7]);
+        m_Text.assign(text, k_TextLength);
+    }
+    return m_Text;
+}
+
+bool UniqueId::FromString(std::string_view text)
+{
+    if (text.size() == k_TextLength + 2 && text.front() == '{' && text.back() == '}')
+        text = text.substr(1, k_TextLength);
+    if (text.size() != k_TextLength)
+        return false;
+
+    // 32 hex digits; each printed group is its part's value, most significant first.
+    std::uint8_t digits[16] = {};
+    int nibble = 0;
+    for (int i = 0; i < k_TextLength; ++i)
+    {
+        if (i == 8 || i == 13 || i == 18 || i == 23)
+        {
+            if (text[i] != '-')
+                return false;
+            continue;
+        }
+        int value = HexValue(text[i]);
+        if (value < 0)
+            return false;
+        digits[nibble / 2] = static_cast<std::uint8_t>((digits[nibble / 2] << 4) | value);
+        ++nibble;
+    }
+
+    m_Data1 = (std::uint32_t(digits[0]) << 24) | (std::uint32_t(digits[1]) << 16) |
+              (std::uint32_t(digits[2]) << 8) | digits[3];
+    m_Data2 = static_cast<std::uint16_t>((digits[4] << 8) | digits[5]);
+    m_Data3 = static_cast<std::uint16_t>((digits[6] << 8) | digits[7]);
+    std::memcpy(m_Data4, digits + 8, 8);
+    m_Text.clear();
+    return true;
+}
+
+bool UniqueId::operator==(const UniqueId& other) const
+{
+    return std::memcmp(&m_Data1, &other.m_Data1, 16) == 0;
+}
+
+unsigned UniqueId::Hash() const
+{
+    return SuperFastHash(reinterpret_cast<const char*>(GetBytes()), 16);
+}
+
+void UniqueId::i_SetBytes(const std::uint8_t bytes[16])
+{
+    std::memcpy(&m_Data1, bytes, 16);
+    m_Text.clear();
+}
+}

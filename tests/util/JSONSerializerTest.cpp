@@ -1,0 +1,214 @@
+#include "Util/JSONSerializer.h"
+
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <fstream>
+
+using namespace Vireo;
+
+namespace
+{
+Object Number(double value)
+{
+    Object o;
+    o.SetDouble(value);
+    return o;
+}
+
+Object Integer(std::int64_t value)
+{
+    Object o;
+    o.SetInt(value);
+    return o;
+}
+
+Object Text(const char* text)
+{
+    return Object(CStrRef(text));
+}
+
+// A tree with every kind, nesting, repeated names, escapes and UTF-8.
+Object SampleTree()
+{
+    Object root(ot_Composition);
+    root.AddChild("Name", Text("Gameplay \"main\"\\ space\n\ttab \x01 control"));
+    root.AddChild("Unicode", Text("caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB5"));
+    root.AddChild("Empty text", Text(""));
+    Object withNul("a\0b", 3);
+    root.AddChild("Nul", std::move(withNul));
+    root.AddChild("Int", Integer(-42));
+    root.AddChild("Big", Integer(INT64_MIN));
+    Object huge;
+    huge.SetUInt(UINT64_MAX);
+    root.AddChild("Huge", std::move(huge));
+    root.AddChild("Double", Number(0.1));
+    root.AddChild("Tiny", Number(5e-324));
+    Object single;
+    single.SetFloat(0.1f);
+    root.AddChild("Float", std::move(single));
+    Object largest;
+    largest.SetFloat(FLT_MAX);
+    root.AddChild("FloatMax", std::move(largest));
+    Object whole;
+    whole.SetFloat(3.0f);
+    root.AddChild("FloatWhole", std::move(whole));
+    Object yes;
+    yes.SetBool(true);
+    root.AddChild("True", std::move(yes));
+    Object no;
+    no.SetBool(false);
+    root.AddChild("False", std::move(no));
+    root.AddChild("Null", Object());
+    root.AddChild("EmptyComposition", Object(ot_Composition));
+    root.AddChild("EmptyArray", Object(ot_Array));
+    root.AddChild("Name", Text("duplicate"));
+
+    Object& list = root.AddChild("List", Object(ot_Array)).GetValue();
+    list.AddElement(Integer(1));
+    list.AddElement(Object(ot_Array)).AddElement(Object(ot_Composition)).AddChild("deep", Text("value"));
+    list.AddElement(Object());
+    return root;
+}
+
+std::string WriteText(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+}
+
+class JSONFile : public ::testing::Test
+{
+protected:
+    TempFolder m_Folder;
+};
+
+TEST_F(JSONFile, RoundTripKeepsEveryValueOrderAndDuplicate)
+{
+    const Object tree = SampleTree();
+    const std::string path = m_Folder.File("tree.json");
+    for (bool compact : {false, true})
+    {
+        ASSERT_TRUE(JSONSerializer::SerializeObject(tree, path.c_str(), compact));
+        Object read;
+        ASSERT_TRUE(JSONSerializer::DeserializeObject(read, path.c_str()));
+        EXPECT_EQ(read, tree) << "compact " << compact;
+
+        ASSERT_EQ(read.GetNumChildren(), tree.GetNumChildren());
+        EXPECT_EQ(read.GetChild(0).GetName(), "Name");
+        EXPECT_EQ(read.GetChild(tree.GetNumChildren() - 2).GetValue().GetString(), "duplicate");
+        EXPECT_EQ(read.FindChild("Name")->GetValue().GetString(), tree.GetChild(0).GetValue().GetString());
+        EXPECT_EQ(read.FindChild("Nul")->GetValue().GetString(), std::string("a\0b", 3));
+        EXPECT_EQ(read.FindChild("Huge")->GetValue().GetUInt64(), UINT64_MAX);
+        EXPECT_EQ(read.FindChild("Big")->GetValue().GetInt64(), INT64_MIN);
+        EXPECT_EQ(read.FindChild("Double")->GetValue().GetDouble(), 0.1);
+        EXPECT_EQ(read.FindChild("Tiny")->GetValue().GetDouble(), 5e-324);
+        EXPECT_EQ(read.FindChild("Float")->GetValue().GetFloat(), 0.1f);
+        EXPECT_EQ(read.FindChild("FloatMax")->GetValue().GetFloat(), FLT_MAX);
+    }
+}
+
+TEST_F(JSONFile, FloatsAreWrittenInTheirShortForm)
+{
+    Object root(ot_Array);
+    for (float value : {0.1f, 3.0f, -2.5f})
+        root.AddElement(Object()).SetFloat(value);
+    std::string text;
+    ASSERT_TRUE(JSONSerializer::SerializeObjectToString(root, text, true));
+    EXPECT_EQ(text, "[0.1,3.0,-2.5]");
+}
+
+TEST_F(JSONFile, BackslashPathsAreNormalised)
+{
+    const std::string path = m_Folder.Path() + "\\\\tree.json";
+    ASSERT_TRUE(JSONSerializer::SerializeObject(SampleTree(), path.c_str(), false));
+    Object read;
+    EXPECT_TRUE(JSONSerializer::DeserializeObject(read, m_Folder.File("tree.json").c_str()));
+}
+
+TEST_F(JSONFile, BadInputFailsAndLeavesTheTreeUsable)
+{
+    struct Case
+    {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"empty", ""},
+        {"blank", "  \n"},
+        {"truncated composition", "{\"a\": [1, 2"},
+        {"truncated string", "{\"a\": \"abc"},
+        {"missing value", "{\"a\": }"},
+        {"trailing comma", "[1, 2,]"},
+        {"unquoted key", "{a: 1}"},
+        {"two roots", "{} {}"},
+        {"bad escape", "[\"\\q\"]"},
+        {"invalid UTF-8", "[\"\xC3\x28\"]"},
+        {"too deep", std::string(JSONSerializer::k_MaxDepth + 1, '[') + std::string(JSONSerializer::k_MaxDepth + 1, ']')},
+        {"far too deep", std::string(100000, '[')},
+    };
+    const Object original = SampleTree();
+    for (const Case& c : cases)
+    {
+        const std::string path = WriteText(m_Folder.File("bad.json"), c.text);
+        Object tree = original;
+        EXPECT_FALSE(JSONSerializer::DeserializeObject(tree, path.c_str())) << c.name;
+        EXPECT_EQ(tree, original) << c.name;
+
+        std::string error;
+        EXPECT_FALSE(JSONSerializer::DeserializeObjectFromString(tree, c.text, &error)) << c.name;
+        EXPECT_FALSE(error.empty()) << c.name;
+    }
+}
+
+TEST_F(JSONFile, NestingUpToTheLimitIsAccepted)
+{
+    const unsigned depth = JSONSerializer::k_MaxDepth;
+    Object tree;
+    ASSERT_TRUE(JSONSerializer::DeserializeObjectFromString(tree, std::string(depth, '[') + std::string(depth, ']')));
+    unsigned levels = 0;
+    for (const Object* level = &tree; level->IsArray(); level = level->GetArraySize() ? &(*level)[0] : nullptr)
+    {
+        ++levels;
+        if (level->GetArraySize() == 0)
+            break;
+    }
+    EXPECT_EQ(levels, depth);
+}
+
+TEST_F(JSONFile, ByteOrderMarkAndAnyRootAreRead)
+{
+    Object tree;
+    ASSERT_TRUE(JSONSerializer::DeserializeObject(tree, WriteText(m_Folder.File("bom.json"), "\xEF\xBB\xBF{\"a\":1}").c_str()));
+    EXPECT_EQ(tree.FindChild("a")->GetValue().GetInt(), 1);
+    ASSERT_TRUE(JSONSerializer::DeserializeObjectFromString(tree, "\"plain\""));
+    EXPECT_EQ(tree.GetString(), "plain");
+}
+
+TEST_F(JSONFile, MissingFileFails)
+{
+    Object tree = SampleTree();
+    EXPECT_FALSE(JSONSerializer::DeserializeObject(tree, m_Folder.File("absent.json").c_str()));
+    EXPECT_EQ(tree, SampleTree());
+    EXPECT_FALSE(JSONSerializer::DeserializeObject(tree, nullptr));
+}
+
+TEST_F(JSONFile, UnwritablePathFailsAndKeepsTheOldFile)
+{
+    EXPECT_FALSE(JSONSerializer::SerializeObject(SampleTree(), m_Folder.File("no/such/folder/a.json").c_str(), false));
+    EXPECT_FALSE(JSONSerializer::SerializeObject(SampleTree(), m_Folder.Path().c_str(), false));
+    EXPECT_FALSE(JSONSerializer::SerializeObject(SampleTree(), nullptr, false));
+
+    // A text that is not UTF-8 is refused before the file is touched.
+    const std::string path = m_Folder.File("kept.json");
+    ASSERT_TRUE(JSONSerializer::SerializeObject(SampleTree(), path.c_str(), false));
+    Object bad(ot_Array);
+    bad.AddElement(Text("\xFF\xFE"));
+    EXPECT_FALSE(JSONSerializer::SerializeObject(bad, path.c_str(), false));
+    Object read;
+    ASSERT_TRUE(JSONSerializer::DeserializeObject(read, path.c_str()));
+    EXPECT_EQ(read, SampleTree());
+}

@@ -1,0 +1,46 @@
+#include "Util/SuperFastHash.h"
+
+#include <gtest/gtest.h>
+
+#include <bitset>
+#include <cstring>
+#include <set>
+
+using Vireo::SuperFastHash;
+
+TEST(SuperFastHash, DependsOnEveryByteAndTheLength)
+{
+    char bytes[16] = {};
+    const unsigned base = SuperFastHash(bytes, 16);
+    for (int i = 0; i < 16; ++i)
+    {
+        bytes[i] = 1;
+        EXPECT_NE(SuperFastHash(bytes, 16), base) << "byte " << i;
+        bytes[i] = 0;
+    }
+    std::set<unsigned> byLength;
+    for (unsigned length = 0; length <= 16; ++length)
+        byLength.insert(SuperFastHash(bytes, length));
+    EXPECT_EQ(byLength.size(), 17u);
+    EXPECT_EQ(SuperFastHash(nullptr, 0), SuperFastHash(bytes, 0));
+}
+
+TEST(SuperFastHash, OneFlippedBitChangesAboutHalfTheOutput)
+{
+    // Average avalanche over every single-bit change of a 16-byte key.
+    unsigned char key[16];
+    for (int i = 0; i < 16; ++i)
+        key[i] = static_cast<unsigned char>(i * 37 + 11);
+    const unsigned base = SuperFastHash(reinterpret_cast<const char*>(key), 16);
+    double totalFlipped = 0;
+    for (int bit = 0; bit < 128; ++bit)
+    {
+        key[bit / 8] ^= static_cast<unsigned char>(1u << (bit % 8));
+        unsigned h = SuperFastHash(reinterpret_cast<const char*>(key), 16);
+        key[bit / 8] ^= static_cast<unsigned char>(1u << (bit % 8));
+        totalFlipped += std::bitset<32>(h ^ base).count();
+    }
+    double mean = totalFlipped / 128;
+    EXPECT_GT(mean, 13.0);
+    EXPECT_LT(mean, 19.0);
+}
