@@ -73,4 +73,35 @@ struct Decoded
 // Reads a container and cross-compiles its SPIR-V to GLSL. Returns false and
 // fills `error` (when given) for a corrupt, truncated or unknown container.
 bool Decode(const void* data, size_t size, Decoded& out, std::string* error = nullptr);
+
+// The stored content of a container, before any cross-compilation.
+struct Container
+{
+    Stage stage = Stage::Vertex;
+    std::vector<uint32_t> spirv;
+    std::vector<InputElement> inputs;
+    std::vector<SamplerBinding> samplers;
+};
+
+// File layout, little-endian, every field 32-bit:
+//   header  magic "VCSO", version, stage, spirv word count, input count,
+//           sampler count, payload byte size, FNV-1a hash of the payload
+//   payload inputs  {semantic index, mask, component type, location,
+//                    name length, name bytes padded to 4}
+//           samplers {unit, texture slot, sampler slot, comparison}
+//           SPIR-V words
+constexpr uint32_t k_Magic = 0x4F534356u; // "VCSO"
+constexpr uint32_t k_Version = 1;
+constexpr size_t k_HeaderSize = 32;
+
+// Serializes a container in the layout above.
+std::vector<uint8_t> Write(const Container& container);
+
+// Parses and checks a container without cross-compiling it. Returns false and
+// fills `error` (when given) for a corrupt, truncated or unknown container;
+// `out` is then unspecified.
+bool Read(const void* data, size_t size, Container& out, std::string* error = nullptr);
+
+// True when the bytes start like a container (magic and version only).
+bool LooksLikeContainer(const void* data, size_t size);
 }
