@@ -39,6 +39,19 @@ struct Minors
         return s[0] * c[5] - s[1] * c[4] + s[2] * c[3] + s[3] * c[2] - s[4] * c[1] + s[5] * c[0];
     }
 };
+
+// Identity with cos a at (i, i) and (j, j), sin a at (i, j) and -sin a at (j, i).
+Matrix4 PlaneRotation(int i, int j, float a)
+{
+    const float c = std::cos(a);
+    const float s = std::sin(a);
+    Matrix4 m;
+    m.Elements[4 * i + i] = c;
+    m.Elements[4 * i + j] = s;
+    m.Elements[4 * j + i] = -s;
+    m.Elements[4 * j + j] = c;
+    return m;
+}
 }
 
 bool Matrix4::operator==(const Matrix4& b) const
@@ -142,38 +155,17 @@ Matrix4 Matrix4::Scale(const Vector3& s)
 
 Matrix4 Matrix4::RotateX(float a)
 {
-    const float c = std::cos(a);
-    const float s = std::sin(a);
-    Matrix4 m;
-    m.Elements[5] = c;
-    m.Elements[6] = s;
-    m.Elements[9] = -s;
-    m.Elements[10] = c;
-    return m;
+    return PlaneRotation(1, 2, a);
 }
 
 Matrix4 Matrix4::RotateY(float a)
 {
-    const float c = std::cos(a);
-    const float s = std::sin(a);
-    Matrix4 m;
-    m.Elements[0] = c;
-    m.Elements[2] = -s;
-    m.Elements[8] = s;
-    m.Elements[10] = c;
-    return m;
+    return PlaneRotation(2, 0, a);
 }
 
 Matrix4 Matrix4::RotateZ(float a)
 {
-    const float c = std::cos(a);
-    const float s = std::sin(a);
-    Matrix4 m;
-    m.Elements[0] = c;
-    m.Elements[1] = s;
-    m.Elements[4] = -s;
-    m.Elements[5] = c;
-    return m;
+    return PlaneRotation(0, 1, a);
 }
 
 Matrix4 Matrix4::Rotate(const Vector3& axis, float a)

@@ -72,7 +72,7 @@ struct Quaternion
     void Normalize();
     Quaternion Normalized() const;
     // Conjugate in place: the inverse only of a unit quaternion.
-    constexpr void Invert() { x = -x; y = -y; z = -z; }
+    constexpr Quaternion& Invert() { x = -x; y = -y; z = -z; return *this; }
     constexpr Quaternion Inverted() const { return {w, -x, -y, -z}; }
     // This becomes r scaled by the four-component dot product of this and r.
     Quaternion& Project(const Quaternion& r);
