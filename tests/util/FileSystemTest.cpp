@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstring>
 #include <fstream>
+#include <set>
 
 using Vireo::FileSystem;
 
@@ -66,4 +68,83 @@ TEST(FileSystem, WriteFileReplacesWholeFilesOnly)
     EXPECT_FALSE(FileSystem::WriteFile(folder.Path().c_str(), "x"));
     // No temporary file is left behind.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+}
+
+TEST(FileSystem, TemporaryDirectoryEndsInASeparator)
+{
+    char buffer[FileSystem::k_MaxPath];
+    unsigned length = FileSystem::GetTemporaryDirectory(buffer, sizeof(buffer));
+    ASSERT_GT(length, 0u);
+    EXPECT_EQ(std::strlen(buffer), length);
+    EXPECT_EQ(buffer[length - 1], '/');
+    EXPECT_TRUE(std::filesystem::is_directory(buffer));
+
+    char tiny[2] = {'x', 'x'};
+    EXPECT_EQ(FileSystem::GetTemporaryDirectory(tiny, sizeof(tiny)), 0u);
+    EXPECT_EQ(tiny[0], '\0');
+}
+
+TEST(FileSystem, CreateDirectoryMakesMissingParents)
+{
+    TempFolder folder;
+    const std::string nested = folder.Path() + "\\a\\b\\c\\";
+    EXPECT_TRUE(FileSystem::CreateDirectory(nested.c_str()));
+    EXPECT_TRUE(std::filesystem::is_directory(folder.File("a/b/c")));
+    EXPECT_TRUE(FileSystem::CreateDirectory(nested.c_str())); // already there
+    std::ofstream(folder.File("file")) << "x";
+    EXPECT_FALSE(FileSystem::CreateDirectory(folder.File("file").c_str()));
+    EXPECT_FALSE(FileSystem::CreateDirectory(folder.File("file/sub").c_str()));
+}
+
+TEST(FileSystem, UniqueFileNamesAreFreshAndEndInFourCharacters)
+{
+    TempFolder folder;
+    const std::string base = folder.Path() + "\\Game";
+    std::set<std::string> names;
+    for (int i = 0; i < 50; ++i)
+    {
+        char name[FileSystem::k_MaxPath];
+        ASSERT_TRUE(FileSystem::GetUniqueFileName(base.c_str(), name));
+        std::string text = name;
+        EXPECT_EQ(text.rfind(folder.File("Game"), 0), 0u) << text;
+        EXPECT_EQ(text.substr(text.size() - 4), ".tmp");
+        EXPECT_TRUE(names.insert(text).second);
+        EXPECT_TRUE(std::filesystem::exists(text)); // reserved
+    }
+    char name[FileSystem::k_MaxPath];
+    EXPECT_FALSE(FileSystem::GetUniqueFileName(folder.File("missing/Game").c_str(), name));
+    EXPECT_FALSE(FileSystem::GetUniqueFileName(std::string(400, 'x').c_str(), name));
+    EXPECT_FALSE(FileSystem::GetUniqueFileName(nullptr, name));
+}
+
+TEST(FileSystem, ParseExtensionTable)
+{
+    struct Case
+    {
+        const char* path;
+        unsigned size;
+        bool ok;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Game\\Source\\Player.cpp", 8, true, ".cpp"},
+        {"Player.h", 8, true, ".h"},
+        {"Player.hpp", 8, true, ".hpp"},
+        {"Player.CPP", 8, true, ".CPP"},
+        {"archive.tar.gz", 8, true, ".gz"},
+        {"Makefile", 8, true, ""},
+        {"folder.d\\Makefile", 8, true, ""},
+        {"folder.d/Makefile", 8, true, ""},
+        {"Player.", 8, true, "."},
+        {"Player.toolongext", 8, false, ""},
+        {"Player.cpp", 4, false, ""},
+        {"Player.cpp", 5, true, ".cpp"},
+    };
+    for (const Case& c : cases)
+    {
+        char out[32];
+        std::memset(out, 'z', sizeof(out));
+        EXPECT_EQ(FileSystem::ParseExtension(c.path, out, c.size), c.ok) << c.path;
+        EXPECT_STREQ(out, c.expected) << c.path;
+    }
 }
