@@ -43,7 +43,14 @@ function(vireo_add_test name)
       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
       PROPERTIES LABELS "${labels}"
       DISCOVERY_TIMEOUT 120
-      DISCOVERY_MODE PRE_TEST)
+      DISCOVERY_MODE PRE_TEST
+      TEST_LIST ${name}_TESTS)
+    # The discovery script splits a list of labels into separate properties, so
+    # the full list is set again once the discovered tests are known.
+    set(label_script "${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake")
+    file(WRITE ${label_script}
+         "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${labels}\")\nendif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${label_script})
   endif()
 endfunction()
 

@@ -1,0 +1,470 @@
+#include "Audio/SoundBank.h"
+
+#include "Audio/MidiFile.h"
+#include "Audio/WaveFile.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace
+{
+  using Value = rapidjson::Value;
+
+  // Shortest loop region accepted, so that a pass can never spin on a loop.
+  constexpr double k_MinLoopLength = 0.001;
+
+  // The first fault found while reading a bank, with where it was found.
+  struct BankError
+  {
+    std::string Message;
+  };
+
+  [[noreturn]] void Throw(const std::string& where, const std::string& what)
+  {
+    throw BankError{where.empty() ? what : where + ": " + what};
+  }
+
+  void CheckKeys(const Value& object, const std::string& where, std::initializer_list<const char*> allowed)
+  {
+    if (!object.IsObject())
+      Throw(where, "expected an object");
+    for (auto member = object.MemberBegin(); member != object.MemberEnd(); ++member)
+    {
+      const char* key = member->name.GetString();
+      if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return std::string(a) == key; }))
+        Throw(where, std::string("unknown key \"") + key + "\"");
+    }
+  }
+
+  const Value* Find(const Value& object, const char* key)
+  {
+    auto member = object.FindMember(key);
+    return member == object.MemberEnd() ? nullptr : &member->value;
+  }
+
+  std::string Child(const std::string& where, const char* key) { return where.empty() ? key : where + "." + key; }
+  std::string Element(const std::string& where, size_t index) { return where + "[" + std::to_string(index) + "]"; }
+
+  std::string String(const Value& object, const char* key, const std::string& where, bool required = true)
+  {
+    const Value* value = Find(object, key);
+    if (!value)
+    {
+      if (required)
+        Throw(where, std::string("missing \"") + key + "\"");
+      return {};
+    }
+    if (!value->IsString())
+      Throw(Child(where, key), "expected a text");
+    return std::string(value->GetString(), value->GetStringLength());
+  }
+
+  double Number(const Value& value, const std::string& where)
+  {
+    if (!value.IsNumber())
+      Throw(where, "expected a number");
+    return value.GetDouble();
+  }
+
+  // Ids are unsigned 32-bit numbers, written as numbers or as texts ("0xA53E13A8", "1234").
+  uint32_t Id(const Value& value, const std::string& where)
+  {
+    if (value.IsUint())
+      return value.GetUint();
+    if (value.IsString())
+    {
+      const char* text = value.GetString();
+      const bool hex = text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+      const char* digits = hex ? text + 2 : text;
+      char* end = nullptr;
+      errno = 0;
+      const unsigned long long number = std::strtoull(digits, &end, hex ? 16 : 10);
+      if (*digits && *digits != '-' && *digits != '+' && *end == '\0' && errno == 0 && number <= 0xFFFFFFFFull)
+        return uint32_t(number);
+    }
+    Throw(where, "expected an unsigned 32-bit id");
+  }
+
+  uint32_t RequiredId(const Value& object, const char* key, const std::string& where)
+  {
+    const Value* value = Find(object, key);
+    if (!value)
+      Throw(where, std::string("missing \"") + key + "\"");
+    return Id(*value, Child(where, key));
+  }
+
+  const Value& Array(const Value& object, const char* key, const std::string& where)
+  {
+    static const Value empty(rapidjson::kArrayType);
+    const Value* value = Find(object, key);
+    if (!value)
+      return empty;
+    if (!value->IsArray())
+      Throw(Child(where, key), "expected an array");
+    return *value;
+  }
+
+  void ReadMarkers(const Value& object, const std::string& where, SoundBank::Timeline& timeline)
+  {
+    const Value& markers = Array(object, "Markers", where);
+    for (rapidjson::SizeType i = 0; i < markers.Size(); ++i)
+    {
+      const std::string at = Element(Child(where, "Markers"), i);
+      CheckKeys(markers[i], at, {"Time", "Label"});
+      const Value* time = Find(markers[i], "Time");
+      if (!time)
+        Throw(at, "missing \"Time\"");
+      SoundBank::Item item;
+      item.Kind = SoundBank::sik_Marker;
+      item.Time = Number(*time, Child(at, "Time"));
+      if (item.Time < 0.0 || item.Time > timeline.Duration)
+        Throw(Child(at, "Time"), "outside the sound's length");
+      item.Label = String(markers[i], "Label", at, false);
+      timeline.Items.push_back(std::move(item));
+    }
+  }
+
+  void ReadLoop(const Value& object, const std::string& where, SoundBank::Timeline& timeline)
+  {
+    const Value* loop = Find(object, "Loop");
+    if (!loop)
+      return;
+    const std::string at = Child(where, "Loop");
+    CheckKeys(*loop, at, {"Start", "End", "Count"});
+    timeline.HasLoop = true;
+    timeline.LoopStart = 0.0;
+    timeline.LoopEnd = timeline.Duration;
+    if (const Value* start = Find(*loop, "Start"))
+      timeline.LoopStart = Number(*start, Child(at, "Start"));
+    if (const Value* end = Find(*loop, "End"))
+      timeline.LoopEnd = Number(*end, Child(at, "End"));
+    if (const Value* count = Find(*loop, "Count"))
+    {
+      if (!count->IsUint())
+        Throw(Child(at, "Count"), "expected a whole number of passes (0 loops for ever)");
+      timeline.LoopCount = count->GetUint();
+    }
+    if (timeline.LoopStart < 0.0 || timeline.LoopEnd > timeline.Duration ||
+        timeline.LoopEnd - timeline.LoopStart < k_MinLoopLength)
+      Throw(at, "the loop region must lie inside the sound and last at least a millisecond");
+  }
+
+  void SortItems(SoundBank::Timeline& timeline)
+  {
+    std::stable_sort(timeline.Items.begin(), timeline.Items.end(),
+                     [](const SoundBank::Item& a, const SoundBank::Item& b) { return a.Time < b.Time; });
+  }
+
+  class BankReader
+  {
+  public:
+    BankReader(SoundBank& bank, const std::string& folder) : i_Bank(bank), i_Folder(folder) {}
+
+    void Read(const Value& root)
+    {
+      CheckKeys(root, "", {"Name", "Sounds", "Music", "Playlists", "StateGroups", "Events"});
+      const Value& sounds = Array(root, "Sounds", "");
+      for (rapidjson::SizeType i = 0; i < sounds.Size(); ++i)
+        ReadSound(sounds[i], Element("Sounds", i));
+      const Value& music = Array(root, "Music", "");
+      for (rapidjson::SizeType i = 0; i < music.Size(); ++i)
+        ReadMusic(music[i], Element("Music", i));
+      const Value& playlists = Array(root, "Playlists", "");
+      for (rapidjson::SizeType i = 0; i < playlists.Size(); ++i)
+        ReadPlaylist(playlists[i], Element("Playlists", i));
+      const Value& groups = Array(root, "StateGroups", "");
+      for (rapidjson::SizeType i = 0; i < groups.Size(); ++i)
+        ReadStateGroup(groups[i], Element("StateGroups", i));
+      const Value& events = Array(root, "Events", "");
+      for (rapidjson::SizeType i = 0; i < events.Size(); ++i)
+        ReadEvent(events[i], Element("Events", i));
+    }
+
+  private:
+    std::string FilePath(const std::string& name) const
+    {
+      std::string path = i_Folder + name;
+      std::replace(path.begin(), path.end(), '\\', '/');
+      return path;
+    }
+
+    void AddTimeline(SoundBank::Timeline timeline, const std::string& where)
+    {
+      SortItems(timeline);
+      SoundBank::Playable playable;
+      playable.Name = timeline.Name;
+      playable.Timelines.push_back(uint32_t(i_Bank.Timelines.size()));
+      AddPlayable(std::move(playable), where);
+      i_Bank.Timelines.push_back(std::move(timeline));
+    }
+
+    void AddPlayable(SoundBank::Playable playable, const std::string& where)
+    {
+      if (playable.Name.empty())
+        Throw(where, "empty \"Name\"");
+      if (!i_Names.emplace(playable.Name, uint32_t(i_Bank.Playables.size())).second)
+        Throw(where, "the name \"" + playable.Name + "\" is used twice");
+      i_Bank.Playables.push_back(std::move(playable));
+    }
+
+    void ReadSound(const Value& object, const std::string& where)
+    {
+      CheckKeys(object, where, {"Name", "Duration", "File", "Loop", "Markers"});
+      SoundBank::Timeline timeline;
+      timeline.Name = String(object, "Name", where);
+      const Value* duration = Find(object, "Duration");
+      const std::string file = String(object, "File", where, false);
+      if ((duration != nullptr) == !file.empty())
+        Throw(where, "give either \"Duration\" or \"File\"");
+      if (duration)
+      {
+        timeline.Duration = Number(*duration, Child(where, "Duration"));
+        if (timeline.Duration < 0.0)
+          Throw(Child(where, "Duration"), "negative length");
+      }
+      else
+      {
+        WaveFile wave;
+        std::string error;
+        if (!wave.Load(FilePath(file), error))
+          Throw(Child(where, "File"), "'" + file + "': " + error);
+        timeline.Duration = wave.Duration;
+      }
+      ReadLoop(object, where, timeline);
+      ReadMarkers(object, where, timeline);
+      AddTimeline(std::move(timeline), where);
+    }
+
+    void ReadMusic(const Value& object, const std::string& where)
+    {
+      CheckKeys(object, where, {"Name", "Midi", "Duration", "Loop", "Markers"});
+      SoundBank::Timeline timeline;
+      timeline.Name = String(object, "Name", where);
+      const std::string file = String(object, "Midi", where);
+      MidiFile midi;
+      std::string error;
+      if (!midi.Load(FilePath(file), error))
+        Throw(Child(where, "Midi"), "'" + file + "': " + error);
+      timeline.Duration = midi.Duration;
+      if (const Value* duration = Find(object, "Duration"))
+      {
+        timeline.Duration = Number(*duration, Child(where, "Duration"));
+        if (timeline.Duration < 0.0)
+          Throw(Child(where, "Duration"), "negative length");
+      }
+      for (const MidiFile::Event& event : midi.Events)
+      {
+        // What lies past the music's length would never play.
+        if (event.Time > timeline.Duration)
+          break;
+        SoundBank::Item item;
+        item.Time = event.Time;
+        if (event.Kind == MidiFile::mek_Channel)
+        {
+          item.Kind = SoundBank::sik_Midi;
+          item.Status = event.Status;
+          item.Data1 = event.Data1;
+          item.Data2 = event.Data2;
+        }
+        else
+        {
+          item.Kind = SoundBank::sik_Marker;
+          item.Label = event.Text;
+        }
+        timeline.Items.push_back(std::move(item));
+      }
+      ReadLoop(object, where, timeline);
+      ReadMarkers(object, where, timeline);
+      AddTimeline(std::move(timeline), where);
+    }
+
+    void ReadPlaylist(const Value& object, const std::string& where)
+    {
+      CheckKeys(object, where, {"Name", "Items", "Loop"});
+      SoundBank::Playable playable;
+      playable.Name = String(object, "Name", where);
+      playable.IsPlaylist = true;
+      if (const Value* loop = Find(object, "Loop"))
+      {
+        if (!loop->IsBool())
+          Throw(Child(where, "Loop"), "expected true or false");
+        playable.LoopPlaylist = loop->GetBool();
+      }
+      const Value& items = Array(object, "Items", where);
+      if (items.Empty())
+        Throw(where, "a playlist needs at least one item");
+      double length = 0.0;
+      for (rapidjson::SizeType i = 0; i < items.Size(); ++i)
+      {
+        const std::string at = Element(Child(where, "Items"), i);
+        if (!items[i].IsString())
+          Throw(at, "expected the name of a sound or music");
+        auto found = i_Names.find(items[i].GetString());
+        if (found == i_Names.end() || i_Bank.Playables[found->second].IsPlaylist)
+          Throw(at, std::string("no sound or music named \"") + items[i].GetString() + "\"");
+        const uint32_t timeline = i_Bank.Playables[found->second].Timelines[0];
+        playable.Timelines.push_back(timeline);
+        length += i_Bank.Timelines[timeline].Duration;
+      }
+      if (playable.LoopPlaylist && length < k_MinLoopLength)
+        Throw(where, "a looping playlist must last at least a millisecond");
+      AddPlayable(std::move(playable), where);
+    }
+
+    void ReadStateGroup(const Value& object, const std::string& where)
+    {
+      CheckKeys(object, where, {"Id", "Name", "States", "Default"});
+      SoundBank::StateGroup group;
+      group.Id = RequiredId(object, "Id", where);
+      group.Name = String(object, "Name", where, false);
+      const Value& states = Array(object, "States", where);
+      for (rapidjson::SizeType i = 0; i < states.Size(); ++i)
+        group.States.push_back(Id(states[i], Element(Child(where, "States"), i)));
+      if (const Value* initial = Find(object, "Default"))
+      {
+        group.Default = Id(*initial, Child(where, "Default"));
+        if (std::find(group.States.begin(), group.States.end(), group.Default) == group.States.end())
+          Throw(Child(where, "Default"), "not one of the group's states");
+      }
+      else if (!group.States.empty())
+        group.Default = group.States[0];
+      i_Bank.StateGroups.push_back(std::move(group));
+    }
+
+    void ReadEvent(const Value& object, const std::string& where)
+    {
+      CheckKeys(object, where, {"Id", "Name", "Actions"});
+      SoundBank::Event event;
+      event.Id = RequiredId(object, "Id", where);
+      if (!i_EventIds.insert(event.Id).second)
+        Throw(Child(where, "Id"), "the event id is used twice");
+      event.Name = String(object, "Name", where, false);
+      const Value& actions = Array(object, "Actions", where);
+      for (rapidjson::SizeType i = 0; i < actions.Size(); ++i)
+        event.Actions.push_back(ReadAction(actions[i], Element(Child(where, "Actions"), i)));
+      i_Bank.Events.push_back(std::move(event));
+    }
+
+    SoundBank::Action ReadAction(const Value& object, const std::string& where)
+    {
+      CheckKeys(object, where, {"Type", "Target", "Scope", "Group", "State", "When"});
+      SoundBank::Action action;
+      const std::string type = String(object, "Type", where);
+      if (type == "Play")
+        action.Type = SoundBank::sat_Play;
+      else if (type == "Stop")
+        action.Type = SoundBank::sat_Stop;
+      else if (type == "Pause")
+        action.Type = SoundBank::sat_Pause;
+      else if (type == "Resume")
+        action.Type = SoundBank::sat_Resume;
+      else if (type == "SetState")
+        action.Type = SoundBank::sat_SetState;
+      else
+        Throw(Child(where, "Type"), "unknown action \"" + type + "\"");
+
+      const bool targeted = action.Type != SoundBank::sat_SetState;
+      if (!targeted && (Find(object, "Target") || Find(object, "Scope")))
+        Throw(where, "\"SetState\" takes no \"Target\" or \"Scope\"");
+      if (targeted && (Find(object, "Group") || Find(object, "State")))
+        Throw(where, "only \"SetState\" takes \"Group\" and \"State\"");
+
+      if (action.Type == SoundBank::sat_Play)
+      {
+        if (Find(object, "Scope"))
+          Throw(where, "\"Play\" takes no \"Scope\"");
+        action.Target = String(object, "Target", where);
+        auto found = i_Names.find(action.Target);
+        if (found == i_Names.end())
+          Throw(Child(where, "Target"), "no sound, music or playlist named \"" + action.Target + "\"");
+        action.Playable = found->second;
+      }
+      else if (targeted)
+      {
+        action.Target = String(object, "Target", where, false);
+        const std::string scope = String(object, "Scope", where, false);
+        if (scope == "GameObject")
+          action.GameObjectScope = true;
+        else if (!scope.empty() && scope != "Global")
+          Throw(Child(where, "Scope"), "expected \"Global\" or \"GameObject\"");
+      }
+      else
+      {
+        action.Group = RequiredId(object, "Group", where);
+        action.State = RequiredId(object, "State", where);
+      }
+
+      if (const Value* when = Find(object, "When"))
+      {
+        const std::string at = Child(where, "When");
+        CheckKeys(*when, at, {"Group", "State"});
+        action.HasCondition = true;
+        action.ConditionGroup = RequiredId(*when, "Group", at);
+        action.ConditionState = RequiredId(*when, "State", at);
+      }
+      return action;
+    }
+
+    SoundBank& i_Bank;
+    std::string i_Folder;
+    std::unordered_map<std::string, uint32_t> i_Names;
+    std::unordered_set<uint32_t> i_EventIds;
+  };
+}
+
+std::shared_ptr<const SoundBank> SoundBank::Parse(const std::string& text, const std::string& folder,
+                                                  std::string& outError)
+{
+  rapidjson::Document document;
+  document.Parse(text.c_str(), text.size());
+  if (document.HasParseError())
+  {
+    // Report the line of the fault, which is what an author looks for.
+    const size_t offset = std::min(document.GetErrorOffset(), text.size());
+    const size_t line = 1 + std::count(text.begin(), text.begin() + offset, '\n');
+    outError = "line " + std::to_string(line) + ": " + rapidjson::GetParseError_En(document.GetParseError());
+    return nullptr;
+  }
+  auto bank = std::make_shared<SoundBank>();
+  try
+  {
+    BankReader(*bank, folder).Read(document);
+  }
+  catch (const BankError& error)
+  {
+    outError = error.Message;
+    return nullptr;
+  }
+  return bank;
+}
+
+std::shared_ptr<const SoundBank> SoundBank::Load(const std::string& path, std::string& outError)
+{
+  std::string normalised = path;
+  std::replace(normalised.begin(), normalised.end(), '\\', '/');
+  std::ifstream file(normalised, std::ios::binary);
+  if (!file)
+  {
+    outError = "cannot open the file";
+    return nullptr;
+  }
+  std::stringstream text;
+  text << file.rdbuf();
+  const size_t slash = normalised.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : normalised.substr(0, slash + 1);
+  auto parsed = Parse(text.str(), folder, outError);
+  if (!parsed)
+    return nullptr;
+  auto bank = std::const_pointer_cast<SoundBank>(parsed);
+  bank->Path = normalised;
+  return bank;
+}

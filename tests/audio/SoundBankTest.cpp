@@ -1,0 +1,201 @@
+#include "Audio/SoundBank.h"
+#include "Audio/WaveFile.h"
+
+#include "MidiBytes.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+using namespace MidiBytes;
+
+namespace
+{
+  // A mono 16-bit WAVE image of frameCount silent frames.
+  std::vector<uint8_t> Wave(uint32_t sampleRate, uint32_t frameCount)
+  {
+    auto le32 = [](std::vector<uint8_t>& out, uint32_t v) {
+      for (int i = 0; i < 4; ++i)
+        out.push_back(uint8_t(v >> (8 * i)));
+    };
+    std::vector<uint8_t> out{'R', 'I', 'F', 'F'};
+    le32(out, 36 + frameCount * 2);
+    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    le32(out, 16);
+    out.insert(out.end(), {1, 0, 1, 0});
+    le32(out, sampleRate);
+    le32(out, sampleRate * 2);
+    out.insert(out.end(), {2, 0, 16, 0, 'd', 'a', 't', 'a'});
+    le32(out, frameCount * 2);
+    out.resize(out.size() + frameCount * 2, 0);
+    return out;
+  }
+
+  class SoundBankFiles : public ::testing::Test
+  {
+  protected:
+    void SetUp() override
+    {
+      folder.Write("click.wav", Wave(8000, 2000));
+      folder.Write("theme.mid", File(0, 96, {Track({Text(0, 0x06, "Visualizer_Init"), Event(96, {0x91, 0, 100}),
+                                                    Event(96, {0x81, 0, 0}), EndOfTrack(0)})}));
+    }
+
+    std::shared_ptr<const SoundBank> Parse(const std::string& text, std::string& error)
+    {
+      return SoundBank::Parse(text, folder.Path, error);
+    }
+
+    TempFolder folder;
+  };
+}
+
+TEST_F(SoundBankFiles, ReadsEveryPartOfABank)
+{
+  std::string error;
+  auto bank = Parse(R"({
+    "Name": "Game",
+    "Sounds": [
+      { "Name": "Fire", "Duration": 1.5, "Markers": [ { "Time": 0.9, "Label": "B" }, { "Time": 0.4, "Label": "Fire" } ] },
+      { "Name": "Click", "File": "click.wav" }
+    ],
+    "Music": [ { "Name": "Theme", "Midi": "theme.mid", "Loop": { "Start": 0.5, "Count": 3 },
+                 "Markers": [ { "Time": 0.5, "Label": "Loop" } ] } ],
+    "Playlists": [ { "Name": "Set", "Items": [ "Theme", "Fire" ], "Loop": true } ],
+    "StateGroups": [ { "Id": "0xD55FED1A", "States": [ "0xB48A4391", 7 ], "Default": 7 } ],
+    "Events": [
+      { "Id": "0x7F1F2FB2", "Name": "Play_Fire", "Actions": [ { "Type": "Play", "Target": "Fire" } ] },
+      { "Id": 12, "Actions": [ { "Type": "Pause", "Scope": "GameObject" }, { "Type": "Stop", "Target": "Theme" },
+                               { "Type": "SetState", "Group": "0xD55FED1A", "State": "0xB48A4391" },
+                               { "Type": "Play", "Target": "Set", "When": { "Group": "0xD55FED1A", "State": 7 } } ] }
+    ]
+  })", error);
+  ASSERT_TRUE(bank) << error;
+
+  ASSERT_EQ(bank->Timelines.size(), 3u);
+  const SoundBank::Timeline& fire = bank->Timelines[0];
+  ASSERT_EQ(fire.Items.size(), 2u);
+  EXPECT_EQ(fire.Items[0].Label, "Fire");  // sorted by time
+  EXPECT_DOUBLE_EQ(bank->Timelines[1].Duration, 0.25);
+
+  const SoundBank::Timeline& theme = bank->Timelines[2];
+  EXPECT_DOUBLE_EQ(theme.Duration, 1.0);
+  EXPECT_TRUE(theme.HasLoop);
+  EXPECT_DOUBLE_EQ(theme.LoopStart, 0.5);
+  EXPECT_DOUBLE_EQ(theme.LoopEnd, 1.0);
+  EXPECT_EQ(theme.LoopCount, 3u);
+  // The MIDI marker and messages, with the bank's own marker after the message of equal time.
+  ASSERT_EQ(theme.Items.size(), 4u);
+  EXPECT_EQ(theme.Items[0].Label, "Visualizer_Init");
+  EXPECT_EQ(theme.Items[1].Kind, SoundBank::sik_Midi);
+  EXPECT_EQ(theme.Items[1].Status, 0x91);
+  EXPECT_EQ(theme.Items[2].Label, "Loop");
+  EXPECT_DOUBLE_EQ(theme.Items[3].Time, 1.0);
+
+  ASSERT_EQ(bank->Playables.size(), 4u);
+  const SoundBank::Playable& set = bank->Playables[3];
+  EXPECT_TRUE(set.IsPlaylist);
+  EXPECT_TRUE(set.LoopPlaylist);
+  EXPECT_EQ(set.Timelines, (std::vector<uint32_t>{2, 0}));
+
+  ASSERT_EQ(bank->StateGroups.size(), 1u);
+  EXPECT_EQ(bank->StateGroups[0].Id, 0xD55FED1Au);
+  EXPECT_EQ(bank->StateGroups[0].Default, 7u);
+
+  ASSERT_EQ(bank->Events.size(), 2u);
+  EXPECT_EQ(bank->Events[0].Id, 0x7F1F2FB2u);
+  const auto& actions = bank->Events[1].Actions;
+  ASSERT_EQ(actions.size(), 4u);
+  EXPECT_EQ(actions[0].Type, SoundBank::sat_Pause);
+  EXPECT_TRUE(actions[0].GameObjectScope);
+  EXPECT_TRUE(actions[0].Target.empty());
+  EXPECT_EQ(actions[1].Target, "Theme");
+  EXPECT_FALSE(actions[1].GameObjectScope);
+  EXPECT_EQ(actions[2].State, 0xB48A4391u);
+  EXPECT_EQ(actions[3].Playable, 3u);
+  EXPECT_TRUE(actions[3].HasCondition);
+}
+
+TEST_F(SoundBankFiles, LoadResolvesFilesBesideTheBankThroughEitherSeparator)
+{
+  folder.Write("game.json", R"({ "Music": [ { "Name": "Theme", "Midi": "theme.mid" } ] })");
+  std::string path = folder.Path + "game.json";
+  std::replace(path.begin(), path.end(), '/', '\\');
+  std::string error;
+  auto bank = SoundBank::Load(path, error);
+  ASSERT_TRUE(bank) << error;
+  EXPECT_EQ(bank->Path, folder.Path + "game.json");
+}
+
+struct MalformedCase
+{
+  const char* Name;
+  const char* Json;
+  const char* Message;  // part of the error text
+};
+void PrintTo(const MalformedCase& c, std::ostream* os) { *os << c.Name; }
+
+class SoundBankRefuses : public SoundBankFiles, public ::testing::WithParamInterface<MalformedCase>
+{
+};
+
+TEST_P(SoundBankRefuses, WithTheFaultNamed)
+{
+  std::string error;
+  EXPECT_FALSE(Parse(GetParam().Json, error));
+  EXPECT_NE(error.find(GetParam().Message), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SoundBankRefuses,
+    ::testing::Values(
+        MalformedCase{"NotJson", "{ \"Sounds\": [ }", "line 1"},
+        MalformedCase{"UnknownKey", R"({ "Sound": [] })", "unknown key \"Sound\""},
+        MalformedCase{"SoundWithoutLength", R"({ "Sounds": [ { "Name": "A" } ] })", "Sounds[0]: give either"},
+        MalformedCase{"MissingWave", R"({ "Sounds": [ { "Name": "A", "File": "none.wav" } ] })", "none.wav"},
+        MalformedCase{"BrokenMidi", R"({ "Music": [ { "Name": "A", "Midi": "click.wav" } ] })", "not a MIDI file"},
+        MalformedCase{"MarkerPastTheEnd",
+                      R"({ "Sounds": [ { "Name": "A", "Duration": 1, "Markers": [ { "Time": 2 } ] } ] })",
+                      "Sounds[0].Markers[0].Time"},
+        MalformedCase{"EmptyLoop", R"({ "Sounds": [ { "Name": "A", "Duration": 1, "Loop": { "Start": 1 } } ] })",
+                      "Sounds[0].Loop"},
+        MalformedCase{"NameTwice",
+                      R"({ "Sounds": [ { "Name": "A", "Duration": 1 } ], "Music": [ { "Name": "A", "Midi": "theme.mid" } ] })",
+                      "used twice"},
+        MalformedCase{"PlaylistOfUnknown", R"({ "Playlists": [ { "Name": "P", "Items": [ "X" ] } ] })",
+                      "Playlists[0].Items[0]"},
+        MalformedCase{"SilentLoopingPlaylist",
+                      R"({ "Sounds": [ { "Name": "A", "Duration": 0 } ], "Playlists": [ { "Name": "P", "Items": [ "A" ], "Loop": true } ] })",
+                      "looping playlist"},
+        MalformedCase{"IdTooLarge", R"({ "Events": [ { "Id": "0x100000000" } ] })", "Events[0].Id"},
+        MalformedCase{"NegativeId", R"({ "Events": [ { "Id": -1 } ] })", "Events[0].Id"},
+        MalformedCase{"EventIdTwice", R"({ "Events": [ { "Id": 1 }, { "Id": "0x1" } ] })", "used twice"},
+        MalformedCase{"UnknownAction", R"({ "Events": [ { "Id": 1, "Actions": [ { "Type": "Fade" } ] } ] })",
+                      "unknown action \"Fade\""},
+        MalformedCase{"PlayOfUnknown",
+                      R"({ "Events": [ { "Id": 1, "Actions": [ { "Type": "Play", "Target": "X" } ] } ] })",
+                      "Events[0].Actions[0].Target"},
+        MalformedCase{"BadScope", R"({ "Events": [ { "Id": 1, "Actions": [ { "Type": "Stop", "Scope": "All" } ] } ] })",
+                      "Scope"},
+        MalformedCase{"StateWithoutGroup",
+                      R"({ "Events": [ { "Id": 1, "Actions": [ { "Type": "SetState", "State": 2 } ] } ] })",
+                      "missing \"Group\""},
+        MalformedCase{"DefaultNotAState", R"({ "StateGroups": [ { "Id": 1, "States": [ 2 ], "Default": 3 } ] })",
+                      "StateGroups[0].Default"}),
+    [](const ::testing::TestParamInfo<MalformedCase>& info) { return std::string(info.param.Name); });
+
+
+TEST(WaveFile, ReadsTheLengthAndRefusesTruncatedFiles)
+{
+  const std::vector<uint8_t> valid = Wave(8000, 4000);
+  WaveFile wave;
+  std::string error;
+  ASSERT_TRUE(wave.Parse(valid.data(), valid.size(), error)) << error;
+  EXPECT_EQ(wave.Channels, 1);
+  EXPECT_EQ(wave.SampleRate, 8000u);
+  EXPECT_DOUBLE_EQ(wave.Duration, 0.5);
+  for (size_t cut : {size_t(1), size_t(8000), valid.size() - 30, valid.size() - 11})
+  {
+    std::vector<uint8_t> truncated(valid.begin(), valid.end() - cut);
+    EXPECT_FALSE(wave.Parse(truncated.data(), truncated.size(), error)) << cut;
+  }
+}
