@@ -10,18 +10,22 @@ using Vireo::SuperFastHash;
 
 TEST(SuperFastHash, DependsOnEveryByteAndTheLength)
 {
-    char bytes[16] = {};
-    const unsigned base = SuperFastHash(bytes, 16);
-    for (int i = 0; i < 16; ++i)
+    char bytes[40] = {};
+    for (unsigned length : {5u, 16u, 17u, 40u})
     {
-        bytes[i] = 1;
-        EXPECT_NE(SuperFastHash(bytes, 16), base) << "byte " << i;
-        bytes[i] = 0;
+        const unsigned base = SuperFastHash(bytes, length);
+        for (unsigned i = 0; i < length; ++i)
+        {
+            bytes[i] = 1;
+            EXPECT_NE(SuperFastHash(bytes, length), base) << "length " << length << " byte " << i;
+            bytes[i] = 0;
+        }
     }
+    // Zero bytes of different lengths still hash apart.
     std::set<unsigned> byLength;
-    for (unsigned length = 0; length <= 16; ++length)
+    for (unsigned length = 0; length <= 40; ++length)
         byLength.insert(SuperFastHash(bytes, length));
-    EXPECT_EQ(byLength.size(), 17u);
+    EXPECT_EQ(byLength.size(), 41u);
     EXPECT_EQ(SuperFastHash(nullptr, 0), SuperFastHash(bytes, 0));
 }
 

@@ -14,7 +14,8 @@ public:
     // backlog beyond this is dropped instead of being caught up.
     static constexpr unsigned k_MaxFixedStepsPerFrame = 5;
 
-    // Starts the clock and empties the fixed-step accumulator.
+    // Starts the clock and empties the fixed-step accumulator (a manual
+    // frame time stays in force).
     static void Initialize();
     // Ends the previous frame and starts this one: the frame time is the real
     // time since the last Measure (or the manual frame time, when set).

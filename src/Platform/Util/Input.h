@@ -41,6 +41,9 @@ enum GamepadAxis : int
 class Input
 {
 public:
+    using Key = ::Vireo::Key;
+    using Button = ::Vireo::Button;
+
     static constexpr unsigned k_MaxGamepads = 4;
 
     // Everything released, gamepads disconnected, cursor visible.

@@ -234,10 +234,8 @@ Object::ConstChildIterator Object::ChildrenEnd() const
 
 Object::ChildIterator Object::FindChild(const CStrRef& name)
 {
-    for (auto it = m_Children.begin(); it != m_Children.end(); ++it)
-        if (CStrRef(it->GetName()) == name)
-            return it;
-    return m_Children.end();
+    ConstChildIterator found = static_cast<const Object*>(this)->FindChild(name);
+    return m_Children.begin() + (found - m_Children.cbegin());
 }
 
 Object::ConstChildIterator Object::FindChild(const CStrRef& name) const

@@ -7,44 +7,47 @@ namespace Vireo
 {
 namespace
 {
-constexpr std::uint32_t k_Prime1 = 0x9E3779B1u;
-constexpr std::uint32_t k_Prime2 = 0x85EBCA77u;
-constexpr std::uint32_t k_Prime3 = 0xC2B2AE3Du;
+constexpr std::uint64_t k_Secret0 = 0xA0761D6478BD642Full;
+constexpr std::uint64_t k_Secret1 = 0xE7037ED1A0B428DBull;
+constexpr std::uint64_t k_Secret2 = 0x8EBC6AF09C88C6E3ull;
 
-std::uint32_t RotateLeft(std::uint32_t v, int r)
+// Multiply to 128 bits and fold the halves: one multiply mixes every input
+// bit into every output bit.
+std::uint64_t Fold(std::uint64_t a, std::uint64_t b)
 {
-    return (v << r) | (v >> (32 - r));
+    unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
+    return std::uint64_t(product) ^ std::uint64_t(product >> 64);
 }
 
-std::uint32_t Load32(const char* p)
+std::uint64_t Load64(const char* p)
 {
-    std::uint32_t v;
-    std::memcpy(&v, p, 4);
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
     return v;
 }
 }
 
 unsigned SuperFastHash(const char* data, unsigned length)
 {
-    // Word-at-a-time multiply-rotate rounds with a full avalanche at the end:
-    // a 16-byte id takes four rounds.
-    std::uint32_t h = k_Prime3 ^ (length * k_Prime1);
-    unsigned i = 0;
-    for (; i + 4 <= length; i += 4)
+    // 16 bytes per round; a 16-byte id takes one round and the finish.
+    std::uint64_t seed = k_Secret0 ^ Fold(length ^ k_Secret1, k_Secret2);
+    unsigned offset = 0;
+    while (length - offset > 16)
     {
-        h ^= RotateLeft(Load32(data + i) * k_Prime2, 13) * k_Prime1;
-        h = RotateLeft(h, 17) * 5u + 0xE6546B64u;
+        seed = Fold(Load64(data + offset) ^ k_Secret1, Load64(data + offset + 8) ^ seed);
+        offset += 16;
     }
-    std::uint32_t tail = 0;
-    for (unsigned shift = 0; i < length; ++i, shift += 8)
-        tail |= std::uint32_t(static_cast<unsigned char>(data[i])) << shift;
-    h ^= RotateLeft(tail * k_Prime2, 15) * k_Prime1;
-
-    h ^= h >> 16;
-    h *= k_Prime2;
-    h ^= h >> 13;
-    h *= k_Prime3;
-    h ^= h >> 16;
-    return h;
+    // The last 1 to 16 bytes, zero-padded; a full block is read in place.
+    const char* last = data + offset;
+    char tail[16] = {};
+    if (length - offset < 16)
+    {
+        if (length > offset)
+            std::memcpy(tail, data + offset, length - offset);
+        last = tail;
+    }
+    std::uint64_t h = Fold(Load64(last) ^ k_Secret1, Load64(last + 8) ^ seed);
+    h = Fold(h ^ k_Secret2, std::uint64_t(length) ^ k_Secret0);
+    return static_cast<unsigned>(h ^ (h >> 32));
 }
 }
