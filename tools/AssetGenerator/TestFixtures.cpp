@@ -1,0 +1,117 @@
+#include "TestFixtures.h"
+
+#include "DdsWriter.h"
+#include "Shapes.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace Vireo::AssetGenerator
+{
+namespace
+{
+template <class Writer, class Value>
+std::string Bytes(Writer writer, const Value& value)
+{
+    std::string bytes, error;
+    if (!writer(value, bytes, error))
+        throw std::logic_error("fixture: " + error);
+    return bytes;
+}
+
+std::string Cut(std::string bytes, size_t drop)
+{
+    bytes.resize(bytes.size() > drop ? bytes.size() - drop : 0);
+    return bytes;
+}
+
+// Replaces the first "Label= " with `replacement` (header quirks).
+std::string ReplaceHeader(std::string bytes, const std::string& header, const std::string& replacement)
+{
+    size_t at = bytes.find(header);
+    if (at == std::string::npos)
+        throw std::logic_error("fixture: no header " + header);
+    return bytes.replace(at, header.size(), replacement);
+}
+
+std::vector<Bone> Chain(size_t count)
+{
+    std::vector<Bone> bones(count);
+    for (size_t i = 0; i < count; ++i)
+    {
+        bones[i].parent = static_cast<int32_t>(i) - 1;
+        bones[i].name = "Bone" + std::to_string(i);
+        bones[i].localTranslation = {0, i == 0 ? 0.0f : 1.0f, 0};
+    }
+    return bones;
+}
+
+std::vector<Track> Tracks(size_t count)
+{
+    std::vector<Track> tracks(count);
+    for (size_t i = 0; i < count; ++i)
+        tracks[i] = {{0.0f, {0, i == 0 ? 0.0f : 1.0f, 0}, {1, 0, 0, 0}},
+                     {1.0f, {0, i == 0 ? 0.0f : 1.0f, 0}, {1, 0, 0, 0}}};
+    return tracks;
+}
+}
+
+std::vector<Bone> TwoBoneChainSkeleton() { return Chain(2); }
+
+std::vector<Track> TwoBoneChainAnimation()
+{
+    const float half = std::sqrt(0.5f);
+    return {
+        {{0.0f, {0, 0, 0}, {1, 0, 0, 0}}, {2.0f, {0, 0, 0}, {1, 0, 0, 0}}},
+        {{0.0f, {0, 1, 0}, {1, 0, 0, 0}}, {1.0f, {0, 1, 0}, {half, 0, 0, half}}, {2.0f, {0, 1, 0}, {0, 0, 0, 1}}},
+    };
+}
+
+SkinnedModel TwoBoneChainModel()
+{
+    StaticModel quad = MakeCube(1.0f, DefaultMaterial("Chain"));
+    SkinnedModel model;
+    model.materials = quad.materials;
+    model.subsets = quad.subsets;
+    for (const StaticVertex& v : quad.vertices)
+    {
+        SkinnedVertex skinned;
+        skinned.base = v;
+        skinned.bones = {v.position[1] > 0 ? 1u : 0u, 0, 0, 0};
+        skinned.weights = {1, 0, 0, 0};
+        model.vertices.push_back(skinned);
+    }
+    return model;
+}
+
+std::vector<GeneratedFile> TestFixtures()
+{
+    StaticModel twoMaterials = MakeCube(1.0f, DefaultMaterial("First"));
+    twoMaterials.materials.push_back(DefaultMaterial("Second"));
+    twoMaterials.subsets = {{0, 0, 18}, {1, 18, 18}};
+    const std::string twoMaterialBytes = Bytes(WriteStaticModel, twoMaterials);
+    const std::string chainModel = Bytes(WriteSkinnedModel, TwoBoneChainModel());
+
+    std::string truncatedDds, error;
+    if (!WriteDds(SolidImage(4, 4, 0xFF0000FFu), {}, truncatedDds, error))
+        throw std::logic_error("fixture: " + error);
+
+    std::string unknownType = twoMaterialBytes;
+    unknownType[0] = '2';
+
+    return {
+        {"fixtures/TwoBoneChain_Skeleton.zrv", Bytes(WriteSkeleton, TwoBoneChainSkeleton())},
+        {"fixtures/TwoBoneChain_Animation.zrv", Bytes(WriteAnimation, TwoBoneChainAnimation())},
+        {"fixtures/TwoBoneChain_Model.zrv", chainModel},
+        {"fixtures/FiveBone_Skeleton.zrv", Bytes(WriteSkeleton, Chain(5))},
+        {"fixtures/ThreeTrack_Animation.zrv", Bytes(WriteAnimation, Tracks(3))},
+        {"fixtures/SubsetCountMismatch.zrv", ReplaceHeader(twoMaterialBytes, "Subsets= 2\n", "Subsets= 7\n")},
+        {"fixtures/HeaderNoSpace.zrv", ReplaceHeader(twoMaterialBytes, "Vertices= 36\n", "Vertices=36\n")},
+        {"fixtures/Truncated_Model.zrv", Cut(twoMaterialBytes, 4 * 4 + 1 + 40)},
+        {"fixtures/Truncated_Skeleton.zrv", Cut(Bytes(WriteSkeleton, Chain(2)), 100)},
+        {"fixtures/Truncated_Animation.zrv", Cut(Bytes(WriteAnimation, Tracks(2)), 20)},
+        {"fixtures/UnknownType.zrv", unknownType},
+        {"fixtures/Truncated.DDS", Cut(truncatedDds, 16)},
+    };
+}
+}
