@@ -103,8 +103,7 @@ bool Audio::Initialize(const AudioSettings& settings)
   state->Clock = settings.Clock ? settings.Clock : state->OwnClock.get();
   state->Sink = settings.Sink ? settings.Sink : &state->NullSink;
 
-  std::string folder = settings.BankFolder;
-  std::replace(folder.begin(), folder.end(), '\\', '/');
+  std::string folder = SoundBank::NormalisePath(settings.BankFolder);
   if (!folder.empty() && folder.back() != '/')
     folder += '/';
   for (const std::string& path : BankFiles(folder))
@@ -252,11 +251,9 @@ bool Audio::LoadBank(const std::string& path)
 
 bool Audio::UnloadBank(const std::string& path)
 {
-  std::string normalised = path;
-  std::replace(normalised.begin(), normalised.end(), '\\', '/');
   return Queue([&](AudioCommand& c) {
     c.Type = AudioCommand::ack_UnloadBank;
-    c.Path = normalised;
+    c.Path = SoundBank::NormalisePath(path);
   });
 }
 

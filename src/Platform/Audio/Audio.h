@@ -56,3 +56,14 @@ public:
   /// Reports a message of the sound engine (stderr and the hook); any thread.
   static void Report(const std::string& message);
 };
+
+// The engine's code reaches the library under its own namespace as well.
+namespace Vireo
+{
+  using ::Audio;
+  using ::AudioCallback;
+  using ::AudioCallbackInfo;
+  using ::AudioCallbackType;
+  using ::AudioMidiMessage;
+  using ::AudioSettings;
+}

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <sstream>
@@ -190,12 +191,7 @@ namespace
     }
 
   private:
-    std::string FilePath(const std::string& name) const
-    {
-      std::string path = i_Folder + name;
-      std::replace(path.begin(), path.end(), '\\', '/');
-      return path;
-    }
+    std::string FilePath(const std::string& name) const { return SoundBank::NormalisePath(i_Folder + name); }
 
     void AddTimeline(SoundBank::Timeline timeline, const std::string& where)
     {
@@ -447,10 +443,18 @@ std::shared_ptr<const SoundBank> SoundBank::Parse(const std::string& text, const
   return bank;
 }
 
+std::string SoundBank::NormalisePath(const std::string& path)
+{
+  std::string slashed = path;
+  std::replace(slashed.begin(), slashed.end(), '\\', '/');
+  if (slashed.empty())
+    return slashed;
+  return std::filesystem::path(slashed).lexically_normal().generic_string();
+}
+
 std::shared_ptr<const SoundBank> SoundBank::Load(const std::string& path, std::string& outError)
 {
-  std::string normalised = path;
-  std::replace(normalised.begin(), normalised.end(), '\\', '/');
+  const std::string normalised = NormalisePath(path);
   std::ifstream file(normalised, std::ios::binary);
   if (!file)
   {

@@ -92,6 +92,9 @@ public:
   /// Reads a bank from JSON text; files are looked up in folder (ends in '/' or is empty).
   static std::shared_ptr<const SoundBank> Parse(const std::string& text, const std::string& folder,
                                                 std::string& outError);
+  /// The one spelling of a path under which a bank is known: '/' separators, no "." or
+  /// doubled separators ("resources\\sounds\\.\\a.json" -> "resources/sounds/a.json").
+  static std::string NormalisePath(const std::string& path);
 
   std::string Path;
   std::vector<Timeline> Timelines;
