@@ -1,6 +1,9 @@
 #include "AudioTestSupport.h"
 
+#include "Audio/IAudioSink.h"
+
 #include <atomic>
+#include <cmath>
 #include <thread>
 
 using namespace MidiBytes;
@@ -202,7 +205,7 @@ TEST_F(AudioEngine, AStopEndsTheStoppedEventAndAnEventThatPlaysNothingEndsAtOnce
   const auto ended = stopper.All();
   ASSERT_EQ(ended.size(), 1u);
   EXPECT_EQ(ended[0].PlayingId, stop);
-  EXPECT_EQ(ended[0].GameObject, k_Other + 2);  // wraps like any 32-bit id
+  EXPECT_EQ(ended[0].GameObject, k_Other + 2);
 }
 
 TEST_F(AudioEngine, UnregisteringDropsPendingNotifications)
@@ -386,4 +389,64 @@ TEST_F(AudioEngine, SeveralThreadsPostWhileTheMainThreadCommitsAndTheSoundThread
   Frame(1.0);
   EXPECT_EQ(recorder.Count(act_EndOfEvent), size_t(k_Threads * k_Posts));
   EXPECT_EQ(recorder.Count(act_Marker), size_t(k_Threads * k_Posts));
+}
+
+TEST_F(AudioEngine, GameObjectNumbersWrapLikeAny32BitId)
+{
+  Start();
+  Audio::RegisterGameObject(0xFFFFFFFF);
+  Post(102, 0xFFFFFFFF, act_EndOfEvent, recorder);
+  Frame();
+  const auto received = recorder.All();
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(received[0].GameObject, 1u);
+}
+
+namespace
+{
+  // A device stand-in that counts what it is given.
+  class CountingSink : public IAudioSink
+  {
+  public:
+    bool WantsSamples() const override { return true; }
+    uint32_t SampleRate() const override { return 48000; }
+    void Write(const float* frames, size_t frameCount) override
+    {
+      for (size_t i = 0; i < frameCount * 2; ++i)
+        Loudest = std::max(Loudest, std::abs(frames[i]));
+      Frames += frameCount;
+    }
+    size_t Frames = 0;  // written on the sound thread, read after the clock's hand-shake
+    float Loudest = 0.0f;
+  };
+}
+
+TEST_F(AudioEngine, ASinkThatWantsSamplesGetsEveryFrameOfTheTimeThatPassed)
+{
+  CountingSink sink;
+  AudioSettings settings;
+  settings.BankFolder = folder.Path;
+  settings.Clock = &clock;
+  settings.Sink = &sink;
+  ASSERT_TRUE(Audio::Initialize(settings));
+  for (int i = 0; i < 10; ++i)
+    Frame(0.0333);
+  EXPECT_EQ(sink.Frames, size_t(std::llround(0.333 * 48000)));
+  EXPECT_EQ(sink.Loudest, 0.0f);
+}
+
+TEST_F(AudioEngine, TheSteadyClockStartsAndStopsWithTheDefaultSettingsOfTheHost)
+{
+  AudioSettings settings;
+  settings.BankFolder = folder.Path;
+  ASSERT_TRUE(Audio::Initialize(settings));
+  EXPECT_FALSE(Audio::Initialize(settings));
+  Audio::RegisterGameObject(k_Object);
+  Post(108, k_Object, k_AllKinds, recorder);
+  Audio::Update();
+  Audio::Uninitialize();
+  // Whatever arrived before the join, nothing arrives after it.
+  const size_t delivered = recorder.All().size();
+  EXPECT_FALSE(Audio::IsInitialized());
+  EXPECT_EQ(recorder.All().size(), delivered);
 }
