@@ -173,24 +173,22 @@ namespace
     void Read(const Value& root)
     {
       CheckKeys(root, "", {"Name", "Sounds", "Music", "Playlists", "StateGroups", "Events"});
-      const Value& sounds = Array(root, "Sounds", "");
-      for (rapidjson::SizeType i = 0; i < sounds.Size(); ++i)
-        ReadSound(sounds[i], Element("Sounds", i));
-      const Value& music = Array(root, "Music", "");
-      for (rapidjson::SizeType i = 0; i < music.Size(); ++i)
-        ReadMusic(music[i], Element("Music", i));
-      const Value& playlists = Array(root, "Playlists", "");
-      for (rapidjson::SizeType i = 0; i < playlists.Size(); ++i)
-        ReadPlaylist(playlists[i], Element("Playlists", i));
-      const Value& groups = Array(root, "StateGroups", "");
-      for (rapidjson::SizeType i = 0; i < groups.Size(); ++i)
-        ReadStateGroup(groups[i], Element("StateGroups", i));
-      const Value& events = Array(root, "Events", "");
-      for (rapidjson::SizeType i = 0; i < events.Size(); ++i)
-        ReadEvent(events[i], Element("Events", i));
+      // Sounds and music first: playlists and events name them.
+      ReadEach(root, "Sounds", &BankReader::ReadSound);
+      ReadEach(root, "Music", &BankReader::ReadMusic);
+      ReadEach(root, "Playlists", &BankReader::ReadPlaylist);
+      ReadEach(root, "StateGroups", &BankReader::ReadStateGroup);
+      ReadEach(root, "Events", &BankReader::ReadEvent);
     }
 
   private:
+    void ReadEach(const Value& root, const char* key, void (BankReader::*read)(const Value&, const std::string&))
+    {
+      const Value& entries = Array(root, key, "");
+      for (rapidjson::SizeType i = 0; i < entries.Size(); ++i)
+        (this->*read)(entries[i], Element(key, i));
+    }
+
     std::string FilePath(const std::string& name) const { return SoundBank::NormalisePath(i_Folder + name); }
 
     void AddTimeline(SoundBank::Timeline timeline, const std::string& where)
