@@ -228,14 +228,21 @@ TEST_F(AudioEngine, UnregisteringDropsPendingNotifications)
   EXPECT_TRUE(same.All().empty());
 }
 
-TEST_F(AudioEngine, PostsOnUnknownObjectsOrEventsAreReportedAndPlayNothing)
+TEST_F(AudioEngine, UnknownEventsEndAtOnceAndPostsOnUnknownObjectsAreDroppedBothReported)
 {
   StartWithObjects();
   EXPECT_NE(Post(999, k_Object, k_AllKinds, recorder), 0u);
   Post(999, k_Object, k_AllKinds, recorder);
   Post(101, 12345, k_AllKinds, recorder);
   Frame(1.0);
-  EXPECT_TRUE(recorder.All().empty());
+  const auto received = recorder.All();
+  ASSERT_EQ(received.size(), 2u);
+  for (const Received& r : received)
+  {
+    EXPECT_EQ(r.Kind, act_EndOfEvent);
+    EXPECT_EQ(r.EventId, 999u);
+    EXPECT_EQ(r.Time, 0.0);
+  }
   const auto messages = ReportedMessages::Take();
   EXPECT_EQ(ReportedMessages::CountContaining(messages, "0x000003E7"), 1u);
   EXPECT_EQ(ReportedMessages::CountContaining(messages, "12345"), 1u);
@@ -345,8 +352,13 @@ TEST_F(AudioEngine, AMalformedBankIsReportedAndSkippedWhileTheOthersLoad)
   Post(200, k_Object, act_EndOfEvent, recorder);
   Post(300, k_Object, act_EndOfEvent, recorder);
   Post(101, k_Object, act_EndOfEvent, recorder);
+  Frame(0.05);
+  // The skipped bank's event is unknown and ends at once; the short sounds still play.
+  EXPECT_EQ(recorder.Count(act_EndOfEvent), 1u);
+  EXPECT_EQ(recorder.All()[0].EventId, 300u);
   Frame(1.0);
-  EXPECT_EQ(recorder.Count(act_EndOfEvent), 2u);
+  EXPECT_EQ(recorder.Count(act_EndOfEvent), 3u);
+  EXPECT_EQ(ReportedMessages::CountContaining(ReportedMessages::Take(), "0x0000012C"), 1u);
 }
 
 TEST_F(AudioEngine, LoadBankReplacesABankWhilePlayingSoundsGoOn)

@@ -199,3 +199,23 @@ TEST(WaveFile, ReadsTheLengthAndRefusesTruncatedFiles)
     EXPECT_FALSE(wave.Parse(truncated.data(), truncated.size(), error)) << cut;
   }
 }
+
+TEST(ShippedSoundBanks, EveryBankOfTheResourceFolderLoads)
+{
+  size_t banks = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("resources/sounds"))
+  {
+    if (entry.path().extension() != ".json")
+      continue;
+    std::string error;
+    EXPECT_TRUE(SoundBank::Load(entry.path().string(), error)) << entry.path() << ": " << error;
+    ++banks;
+  }
+  EXPECT_GE(banks, 1u);
+  // The engine's own event for a removed sound emitter is defined.
+  std::string error;
+  auto engine = SoundBank::Load("resources/sounds/engine.json", error);
+  ASSERT_TRUE(engine) << error;
+  ASSERT_EQ(engine->Events.size(), 1u);
+  EXPECT_EQ(engine->Events[0].Id, 570710635u);
+}

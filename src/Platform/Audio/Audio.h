@@ -32,8 +32,9 @@ public:
   static bool UnregisterGameObject(uint32_t gameObject);
   /// Posts the event on the game object; flags are the AudioCallbackType bits wanted
   /// by callback, which runs on the sound thread with cookie. Returns the playing id
-  /// at once (never 0), or 0 when not running. An unknown event or game object is
-  /// reported by the sound thread and plays nothing.
+  /// at once (never 0), or 0 when not running. An unknown event is reported by the
+  /// sound thread, plays nothing and ends at once; a post on a game object that is
+  /// not registered is reported and dropped.
   static uint32_t PostEvent(uint32_t eventId, uint32_t gameObject, uint32_t flags = 0,
                             AudioCallback callback = nullptr, void* cookie = nullptr);
   /// Places a game object: position, then orientation as Euler angles (radians).

@@ -87,13 +87,11 @@ void SoundEngine::Post(const AudioCommand& command)
   }
   auto found = i_Events.find(command.EventId);
   if (found == i_Events.end())
-  {
     ReportOnce(ReportKey(rk_UnknownEvent, command.EventId),
-               "Audio: no loaded sound bank has the event " + Hex(command.EventId));
-    return;
-  }
-  // Hold the bank: a load command later in this pass may replace it.
-  const BankEvent source = found->second;
+               "Audio: no loaded sound bank has the event " + Hex(command.EventId) + "; it plays nothing");
+  // Hold the bank: a load command later in this pass may replace it. An unknown event
+  // runs no action and so ends at once, which keeps game logic that waits for it going.
+  const BankEvent source = found == i_Events.end() ? BankEvent{} : found->second;
   Instance& instance = i_Instances[command.Value];
   instance.PlayingId = command.Value;
   instance.EventId = command.EventId;
@@ -103,8 +101,9 @@ void SoundEngine::Post(const AudioCommand& command)
   instance.Cookie = command.Cookie;
   // The actions hold the instance alive: a stop among them may end every voice it started.
   instance.LiveVoices = 1;
-  for (const SoundBank::Action& action : source.Event->Actions)
-    RunAction(action, source, instance);
+  if (source.Event)
+    for (const SoundBank::Action& action : source.Event->Actions)
+      RunAction(action, source, instance);
   // An event that starts nothing has ended at once.
   if (--instance.LiveVoices == 0)
   {
