@@ -1,0 +1,51 @@
+#pragma once
+
+#include "phCollision.h"
+#include "phManifold.h"
+
+class phBody;
+struct phShape;
+struct phContact;
+struct phMeshContact;
+
+// A contact's link in one body's contact list.
+struct phContactEdge
+{
+	phBody* other = nullptr;
+	phContact* contact = nullptr;
+	phContactEdge* prev = nullptr;
+	phContactEdge* next = nullptr;
+};
+
+// Two shapes whose broad-phase boxes overlap; shape A has the lower kind.
+struct phContact
+{
+	enum Flags : unsigned
+	{
+		e_touchingFlag = 0x1,
+		e_wasTouchingFlag = 0x2,
+		e_islandFlag = 0x4,
+		e_toiFlag = 0x8,
+	};
+
+	phShape* shapeA = nullptr;
+	phShape* shapeB = nullptr;
+	phBody* bodyA = nullptr;
+	phBody* bodyB = nullptr;
+	int triangle = -1;             // mesh triangle of a mesh contact's child, else -1
+	int treeLeaf = -1;             // mesh-tree leaf of that triangle, else -1
+	phMeshContact* parent = nullptr;
+	phContactEdge edgeA;           // in bodyA's list
+	phContactEdge edgeB;           // in bodyB's list
+	phContact* next = nullptr;
+	phContact* prev = nullptr;
+	float friction = 0.0f;
+	float restitution = 0.0f;
+	phManifold manifold;
+	phCollideRoutine routine = nullptr;
+	unsigned flags = 0;
+	float toi = 0.0f;
+	int toiCount = 0;
+
+	bool IsTouching() const { return (flags & e_touchingFlag) != 0; }
+};

@@ -1,0 +1,515 @@
+#include "phContactManager.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "phBody.h"
+#include "phContactFilter.h"
+#include "phContactListener.h"
+#include "phDistance.h"
+#include "phHeap.h"
+#include "phHull.h"
+#include "phMeshData.h"
+#include "phShape.h"
+#include "phStackAllocator.h"
+#include "phThreadPool.h"
+
+namespace
+{
+struct UpdateJob
+{
+	phContact** contacts;
+	int count;
+};
+
+void RunUpdateJob(void* argument)
+{
+	UpdateJob* job = static_cast<UpdateJob*>(argument);
+	for (int i = 0; i < job->count; ++i)
+		phContactManager::Update(job->contacts[i]);
+}
+
+void LinkEdge(phContactEdge& edge, phContact* contact, phBody* body, phBody* other)
+{
+	edge.contact = contact;
+	edge.other = other;
+	edge.prev = nullptr;
+	edge.next = body->contactList;
+	if (body->contactList)
+		body->contactList->prev = &edge;
+	body->contactList = &edge;
+}
+
+void UnlinkEdge(phContactEdge& edge, phBody* body)
+{
+	if (edge.prev)
+		edge.prev->next = edge.next;
+	if (edge.next)
+		edge.next->prev = edge.prev;
+	if (body->contactList == &edge)
+		body->contactList = edge.next;
+}
+
+// The triangle as a two-faced hull shape: a copy of the mesh shape pointing into the triangle.
+void MakeTriangleShape(const phShape* meshShape, int triangle, phShape& outShape, phHull& outHull)
+{
+	const phMeshTriangle& t = meshShape->mesh->triangles[triangle];
+	outHull = *GetTriangleHull();
+	outHull.vertices = const_cast<phVec3*>(t.vertices);
+	outHull.planes = const_cast<phHalfSpace*>(&t.front);
+	outHull.centroid = (1.0f / 3.0f) * (t.vertices[0] + t.vertices[1] + t.vertices[2]);
+	outShape = *meshShape;
+	outShape.kind = e_hullShape;
+	outShape.hull = &outHull;
+	outShape.mesh = nullptr;
+}
+}
+
+phContactManager::phContactManager(float inTimeStep, phStackAllocator* inStack, phHeap* inHeap, phThreadPool* inPool)
+	: timeStep(inTimeStep),
+	  stack(inStack),
+	  heap(inHeap),
+	  pool(inPool),
+	  contactAllocator(int(sizeof(phContact)), 256),
+	  meshContactAllocator(int(sizeof(phMeshContact)), 256),
+	  broadPhase(this)
+{
+}
+
+phContactManager::~phContactManager()
+{
+	contactAllocator.Clear();
+	meshContactAllocator.Clear();
+}
+
+bool phContactManager::ShouldCollide(phShape* a, phShape* b) const
+{
+	phBody* bodyA = a->body;
+	phBody* bodyB = b->body;
+	if (bodyA == bodyB)
+		return false;
+	if (!bodyA->IsDynamic() && !bodyB->IsDynamic())
+		return false;
+	if ((bodyA->layers & bodyB->layers) == 0)
+		return false;
+	if (filter && !filter->ShouldCollide(a, b))
+		return false;
+	return true;
+}
+
+void phContactManager::AddPair(phShape* a, phShape* b)
+{
+	if (!ShouldCollide(a, b))
+		return;
+	if (phShouldSwap(a->kind, b->kind))
+	{
+		phShape* swap = a;
+		a = b;
+		b = swap;
+	}
+	if (a->kind == e_meshShape)
+		return;
+	if (b->kind == e_meshShape)
+	{
+		CreateMeshContact(a->body, a, b->body, b);
+		return;
+	}
+	for (phContactEdge* edge = a->body->contactList; edge; edge = edge->next)
+	{
+		if (edge->other != b->body)
+			continue;
+		phContact* c = edge->contact;
+		if ((c->shapeA == a && c->shapeB == b) || (c->shapeA == b && c->shapeB == a))
+			return;
+	}
+	Create(a, a->body, b, b->body);
+}
+
+phContact* phContactManager::Create(phShape* shapeA, phBody* bodyA, phShape* shapeB, phBody* bodyB)
+{
+	void* memory = contactAllocator.Allocate();
+	if (!memory)
+		return nullptr;
+	phContact* c = new (memory) phContact();
+	c->shapeA = shapeA;
+	c->shapeB = shapeB;
+	c->bodyA = bodyA;
+	c->bodyB = bodyB;
+	c->routine = phGetCollideRoutine(shapeA->kind, shapeB->kind);
+	c->friction = std::sqrt(shapeA->friction * shapeB->friction);
+	c->restitution = shapeA->restitution > shapeB->restitution ? shapeA->restitution : shapeB->restitution;
+
+	c->prev = nullptr;
+	c->next = contactList;
+	if (contactList)
+		contactList->prev = c;
+	contactList = c;
+	LinkEdge(c->edgeA, c, bodyA, bodyB);
+	LinkEdge(c->edgeB, c, bodyB, bodyA);
+	bodyA->WakeUp();
+	bodyB->WakeUp();
+	++contactCount;
+	return c;
+}
+
+void phContactManager::Destroy(phContact* c)
+{
+	UnlinkEdge(c->edgeA, c->bodyA);
+	UnlinkEdge(c->edgeB, c->bodyB);
+	c->bodyA->WakeUp();
+	c->bodyB->WakeUp();
+	if (c->prev)
+		c->prev->next = c->next;
+	if (c->next)
+		c->next->prev = c->prev;
+	if (contactList == c)
+		contactList = c->next;
+	--contactCount;
+	if (phMeshContact* parent = c->parent)
+	{
+		for (int i = 0; i < parent->childCount; ++i)
+		{
+			if (parent->children[i] == c->treeLeaf)
+			{
+				parent->children[i] = parent->children[--parent->childCount];
+				break;
+			}
+		}
+	}
+	c->~phContact();
+	contactAllocator.Free(c);
+}
+
+phAABB phContactManager::ComputeMeshBox(const phMeshContact* mc) const
+{
+	phTransform meshFrame = phMul(mc->bodyB->transform, mc->meshShape->transform);
+	phTransform local = phMulT(meshFrame, mc->bodyA->transform);
+	if (mc->shapeA->kind == e_sphereShape)
+	{
+		phAABB box;
+		phVec3 c = phMul(local, mc->shapeA->transform.position);
+		phVec3 r(mc->shapeA->radius, mc->shapeA->radius, mc->shapeA->radius);
+		box.lower = c - r;
+		box.upper = c + r;
+		return box;
+	}
+	return mc->shapeA->ComputeAABB(local);
+}
+
+void phContactManager::GrowMeshBox(phMeshContact* mc, phAABB box) const
+{
+	box.Grow(0.5f);
+	const phVec3& v = mc->bodyA->linearVelocity;
+	for (int k = 0; k < 3; ++k)
+	{
+		float g = 2.0f * timeStep * v[k];
+		if (g < 0.0f)
+			box.lower[k] += g;
+		else
+			box.upper[k] += g;
+	}
+	mc->box = box;
+}
+
+void phContactManager::CreateMeshContact(phBody* bodyA, phShape* shapeA, phBody* bodyB, phShape* meshShape)
+{
+	for (phMeshContact* mc = meshContactList; mc; mc = mc->next)
+		if (mc->bodyA == bodyA && mc->bodyB == bodyB)
+			return;
+	void* memory = meshContactAllocator.Allocate();
+	if (!memory)
+		return;
+	phMeshContact* mc = new (memory) phMeshContact();
+	mc->shapeA = shapeA;
+	mc->bodyA = bodyA;
+	mc->meshShape = meshShape;
+	mc->bodyB = bodyB;
+	mc->routine = phGetTriangleRoutine(shapeA->kind);
+	mc->next = meshContactList;
+	if (meshContactList)
+		meshContactList->prev = mc;
+	meshContactList = mc;
+	GrowMeshBox(mc, ComputeMeshBox(mc));
+	QueryTriangles(mc);
+}
+
+void phContactManager::DestroyMeshContact(phMeshContact* mc)
+{
+	if (mc->prev)
+		mc->prev->next = mc->next;
+	if (mc->next)
+		mc->next->prev = mc->prev;
+	if (meshContactList == mc)
+		meshContactList = mc->next;
+	// Children keep pointing at their parent until they die: detach them.
+	for (phContactEdge* edge = mc->bodyA->contactList; edge; edge = edge->next)
+		if (edge->contact->parent == mc)
+			edge->contact->parent = nullptr;
+	heap->Free(mc->triangles);
+	mc->~phMeshContact();
+	meshContactAllocator.Free(mc);
+}
+
+void phContactManager::QueryTriangles(phMeshContact* mc)
+{
+	const phMeshData* mesh = mc->meshShape->mesh;
+	int nodeCount = mesh->tree.nodeCount;
+	if (nodeCount <= 0)
+	{
+		mc->triangleCount = 0;
+		return;
+	}
+	int32_t* scratch = static_cast<int32_t*>(stack->Allocate(int(sizeof(int32_t)) * nodeCount));
+	if (!scratch)
+		return;
+	int32_t count = 0;
+	mesh->Query(mc->box, scratch, count);
+	if (count > mc->triangleCapacity)
+	{
+		int* grown = static_cast<int*>(heap->Allocate(int(sizeof(int)) * count));
+		if (!grown)
+		{
+			// Keep what fits; the next refresh tries again.
+			count = mc->triangleCapacity;
+		}
+		else
+		{
+			heap->Free(mc->triangles);
+			mc->triangles = grown;
+			mc->triangleCapacity = count;
+		}
+	}
+	if (count > 0)
+		std::memcpy(mc->triangles, scratch, sizeof(int) * size_t(count));
+	mc->triangleCount = count;
+	stack->Free();
+}
+
+void phContactManager::RefreshTriangles(phMeshContact* mc)
+{
+	phAABB box = ComputeMeshBox(mc);
+	if (!mc->box.Contains(box))
+	{
+		GrowMeshBox(mc, box);
+		QueryTriangles(mc);
+	}
+
+	const phMeshData* mesh = mc->meshShape->mesh;
+	for (int i = 0; i < mc->triangleCount; ++i)
+	{
+		int leaf = mc->triangles[i];
+		bool known = false;
+		for (int k = 0; k < mc->childCount; ++k)
+			if (mc->children[k] == leaf)
+			{
+				known = true;
+				break;
+			}
+		if (known)
+			continue;
+		int triangle = mesh->tree.nodes[leaf].child2;
+		if (mesh->triangles[triangle].IsDegenerate())
+			continue;
+		for (phContactEdge* edge = mc->bodyA->contactList; edge; edge = edge->next)
+		{
+			phContact* c = edge->contact;
+			if (c->triangle == triangle && c->shapeA == mc->shapeA && c->shapeB == mc->meshShape)
+			{
+				known = true;
+				break;
+			}
+		}
+		if (known)
+			continue;
+		phContact* c = Create(mc->shapeA, mc->bodyA, mc->meshShape, mc->bodyB);
+		if (!c)
+			return;
+		c->routine = mc->routine;
+		c->triangle = triangle;
+		c->treeLeaf = leaf;
+		c->parent = mc;
+		if (mc->childCount < phMeshContact::kMaxChildren)
+			mc->children[mc->childCount++] = leaf;
+	}
+}
+
+void phContactManager::RefreshTriangles()
+{
+	for (phMeshContact* mc = meshContactList; mc; mc = mc->next)
+		RefreshTriangles(mc);
+}
+
+void phContactManager::Update(phContact* c)
+{
+	phManifold old = c->manifold;
+	c->manifold.pointCount = 0;
+	phShape* shapeA = c->shapeA;
+	phShape* shapeB = c->shapeB;
+	bool touching = false;
+
+	phShape triangleShape;
+	phHull triangleHull;
+	const phShape* b = shapeB;
+	if (c->triangle >= 0)
+	{
+		MakeTriangleShape(shapeB, c->triangle, triangleShape, triangleHull);
+		b = &triangleShape;
+	}
+
+	if (shapeA->sensor || shapeB->sensor)
+	{
+		phDistanceInput input;
+		input.proxyA.Set(shapeA, 0);
+		if (c->triangle >= 0)
+			input.proxyB.Set(shapeB, c->triangle);
+		else
+			input.proxyB.Set(shapeB, 0);
+		input.transformA = phGetProxyTransform(shapeA, c->bodyA->transform);
+		input.transformB = phGetProxyTransform(shapeB, c->bodyB->transform);
+		input.useRadii = true;
+		phDistanceOutput output;
+		phDistance(input, output);
+		touching = output.distance == 0.0f;
+	}
+	else if (c->routine)
+	{
+		c->routine(c->manifold, shapeA, b);
+		touching = c->manifold.pointCount > 0;
+
+		// Impulses carry over by feature id.
+		for (int i = 0; i < c->manifold.pointCount; ++i)
+		{
+			phManifoldPoint& mp = c->manifold.points[i];
+			mp.normalImpulse = 0.0f;
+			mp.tangentImpulse[0] = 0.0f;
+			mp.tangentImpulse[1] = 0.0f;
+			for (int j = 0; j < old.pointCount; ++j)
+			{
+				if (old.points[j].id == mp.id)
+				{
+					mp.normalImpulse = old.points[j].normalImpulse;
+					mp.tangentImpulse[0] = old.points[j].tangentImpulse[0];
+					mp.tangentImpulse[1] = old.points[j].tangentImpulse[1];
+					break;
+				}
+			}
+		}
+	}
+
+	bool wasTouching = c->IsTouching();
+	c->flags = (c->flags & ~(phContact::e_touchingFlag | phContact::e_wasTouchingFlag)) |
+	           (wasTouching ? phContact::e_wasTouchingFlag : 0u) | (touching ? phContact::e_touchingFlag : 0u);
+}
+
+void phContactManager::Collide()
+{
+	if (contactCount == 0)
+		return;
+
+	phContact** array = static_cast<phContact**>(stack->Allocate(int(sizeof(phContact*)) * contactCount));
+	if (!array)
+		return;
+	int n = 0;
+	phContact* c = contactList;
+	while (c)
+	{
+		phContact* next = c->next;
+		phShape* shapeA = c->shapeA;
+		phShape* shapeB = c->shapeB;
+		if (!ShouldCollide(shapeA, shapeB))
+		{
+			Destroy(c);
+			c = next;
+			continue;
+		}
+		if (!c->bodyA->IsAwake() && !c->bodyB->IsAwake())
+		{
+			c = next;
+			continue;
+		}
+		if (c->parent)
+		{
+			const phMeshData* mesh = shapeB->mesh;
+			if (!phTestOverlap(mesh->tree.nodes[c->treeLeaf].aabb, c->parent->box))
+			{
+				Destroy(c);
+				c = next;
+				continue;
+			}
+		}
+		if (!broadPhase.TestOverlap(shapeA->proxyId, shapeB->proxyId))
+		{
+			Destroy(c);
+			c = next;
+			continue;
+		}
+		array[n++] = c;
+		c = next;
+	}
+
+	// One more job than workers so the calling thread takes a share.
+	int jobCount = workerCount + 1;
+	UpdateJob jobs[16];
+	if (jobCount > 16)
+		jobCount = 16;
+	int per = n / jobCount;
+	for (int j = 0; j < jobCount; ++j)
+	{
+		jobs[j].contacts = array + j * per;
+		jobs[j].count = j == jobCount - 1 ? per + n % jobCount : per;
+		if (jobs[j].count == 0)
+			continue;
+		if (threadedNarrowPhase && pool)
+			pool->Submit(RunUpdateJob, &jobs[j]);
+		else
+			RunUpdateJob(&jobs[j]);
+	}
+	if (pool)
+		pool->HelpAndWait();
+
+	if (listener)
+	{
+		for (int i = 0; i < n; ++i)
+		{
+			phContact* contact = array[i];
+			bool touching = (contact->flags & phContact::e_touchingFlag) != 0;
+			bool wasTouching = (contact->flags & phContact::e_wasTouchingFlag) != 0;
+			if (touching && !wasTouching)
+				listener->BeginContact(contact);
+			else if (!touching && wasTouching)
+				listener->EndContact(contact);
+		}
+	}
+	stack->Free();
+
+	phMeshContact* mc = meshContactList;
+	while (mc)
+	{
+		phMeshContact* next = mc->next;
+		bool remove = !ShouldCollide(mc->shapeA, mc->meshShape);
+		if (!remove && mc->bodyA->IsAwake() && !broadPhase.TestOverlap(mc->shapeA->proxyId, mc->meshShape->proxyId))
+			remove = true;
+		if (remove)
+			DestroyMeshContact(mc);
+		mc = next;
+	}
+}
+
+void phContactManager::RemoveContactsFromBody(phBody* body)
+{
+	phContactEdge* edge = body->contactList;
+	while (edge)
+	{
+		phContactEdge* next = edge->next;
+		Destroy(edge->contact);
+		edge = next;
+	}
+	phMeshContact* mc = meshContactList;
+	while (mc)
+	{
+		phMeshContact* next = mc->next;
+		if (mc->bodyA == body || mc->bodyB == body)
+			DestroyMeshContact(mc);
+		mc = next;
+	}
+}

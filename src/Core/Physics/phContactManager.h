@@ -1,0 +1,60 @@
+#pragma once
+
+#include "phBlockAllocator.h"
+#include "phBroadPhase.h"
+#include "phContact.h"
+#include "phMeshContact.h"
+
+class phBody;
+class phContactFilter;
+class phContactListener;
+class phHeap;
+class phStackAllocator;
+class phThreadPool;
+struct phShape;
+
+// Turns overlapping shape pairs into contacts, updates them every step and reports begin and end.
+class phContactManager
+{
+public:
+	phContactManager(float timeStep, phStackAllocator* stack, phHeap* heap, phThreadPool* pool);
+	~phContactManager();
+	phContactManager(const phContactManager&) = delete;
+	phContactManager& operator=(const phContactManager&) = delete;
+
+	// A new overlapping pair from the broad phase.
+	void AddPair(phShape* a, phShape* b);
+	phContact* Create(phShape* shapeA, phBody* bodyA, phShape* shapeB, phBody* bodyB);
+	void Destroy(phContact* contact);
+	void CreateMeshContact(phBody* bodyA, phShape* shapeA, phBody* bodyB, phShape* meshShape);
+	void DestroyMeshContact(phMeshContact* meshContact);
+	// The narrow phase of one step.
+	void Collide();
+	// Refreshes every mesh contact's triangle list and creates its child contacts.
+	void RefreshTriangles();
+	void RefreshTriangles(phMeshContact* meshContact);
+	void QueryTriangles(phMeshContact* meshContact);
+	void RemoveContactsFromBody(phBody* body);
+	// Updates one contact's manifold and touching flags (no listener call).
+	static void Update(phContact* contact);
+
+	float timeStep = 0.0f;
+	int workerCount = 0;
+	phContact* contactList = nullptr;
+	int contactCount = 0;
+	phMeshContact* meshContactList = nullptr;
+	phStackAllocator* stack = nullptr;
+	phHeap* heap = nullptr;
+	phThreadPool* pool = nullptr;
+	phBlockAllocator contactAllocator;
+	phBlockAllocator meshContactAllocator;
+	phBroadPhase broadPhase;
+	phContactListener* listener = nullptr;
+	phContactFilter* filter = nullptr;
+	bool threadedNarrowPhase = true;
+
+private:
+	bool ShouldCollide(phShape* a, phShape* b) const;
+	phAABB ComputeMeshBox(const phMeshContact* meshContact) const;
+	void GrowMeshBox(phMeshContact* meshContact, phAABB box) const;
+};

@@ -1,0 +1,281 @@
+#include "phContactSolver.h"
+
+#include "phContact.h"
+#include "phShape.h"
+#include "phWorldManifold.h"
+
+phContactSolver::phContactSolver(const phContactSolverDef& def)
+	: contacts(def.contacts),
+	  velocities(def.velocities),
+	  positions(def.positions),
+	  velocityConstraints(def.velocityConstraints),
+	  positionConstraints(def.positionConstraints),
+	  count(def.count),
+	  dt(def.dt),
+	  enableFriction(def.enableFriction)
+{
+}
+
+void phContactSolver::InitializeVelocityConstraints()
+{
+	for (int i = 0; i < count; ++i)
+	{
+		phVelocityConstraint& vc = velocityConstraints[i];
+		const phPositionConstraint& pc = positionConstraints[i];
+		const phManifold& manifold = contacts[vc.contactIndex]->manifold;
+
+		const phPosition& posA = positions[vc.indexA];
+		const phPosition& posB = positions[vc.indexB];
+		const phVelocity& velA = velocities[vc.indexA];
+		const phVelocity& velB = velocities[vc.indexB];
+		phTransform xfA = phGetSolverTransform(posA, pc.localCenterA);
+		phTransform xfB = phGetSolverTransform(posB, pc.localCenterB);
+
+		phWorldManifold world;
+		world.Initialize(manifold, xfA, pc.radiusA, xfB, pc.radiusB);
+		vc.normal = world.normal;
+		phVec3 t1, t2;
+		phComputeBasis(vc.normal, t1, t2);
+
+		for (int j = 0; j < vc.pointCount; ++j)
+		{
+			phVelocityConstraintPoint& vcp = vc.points[j];
+			vcp.rA = world.points[j] - posA.c;
+			vcp.rB = world.points[j] - posB.c;
+
+			auto effectiveMass = [&](const phVec3& axis) {
+				phVec3 rnA = phCross(vcp.rA, axis);
+				phVec3 rnB = phCross(vcp.rB, axis);
+				float k = vc.invMassA + vc.invMassB + phDot(rnA, vc.invIA * rnA) + phDot(rnB, vc.invIB * rnB);
+				return k > 0.0f ? 1.0f / k : 0.0f;
+			};
+			vcp.normalMass = effectiveMass(vc.normal);
+			vcp.tangentMass[0] = effectiveMass(t1);
+			vcp.tangentMass[1] = effectiveMass(t2);
+
+			vcp.velocityBias = 0.0f;
+			float vRel = phDot(vc.normal, velB.v + phCross(velB.w, vcp.rB) - velA.v - phCross(velA.w, vcp.rA));
+			if (vRel < -kRestitutionThreshold)
+				vcp.velocityBias = -vc.restitution * vRel;
+		}
+	}
+}
+
+void phContactSolver::WarmStart()
+{
+	for (int i = 0; i < count; ++i)
+	{
+		const phVelocityConstraint& vc = velocityConstraints[i];
+		phVec3 t1, t2;
+		phComputeBasis(vc.normal, t1, t2);
+		phVec3 wA = velocities[vc.indexA].w, vA = velocities[vc.indexA].v;
+		phVec3 wB = velocities[vc.indexB].w, vB = velocities[vc.indexB].v;
+		for (int j = 0; j < vc.pointCount; ++j)
+		{
+			const phVelocityConstraintPoint& vcp = vc.points[j];
+			phVec3 p = vcp.normalImpulse * vc.normal + vcp.tangentImpulse[0] * t1 + vcp.tangentImpulse[1] * t2;
+			vA -= vc.invMassA * p;
+			wA -= vc.invIA * phCross(vcp.rA, p);
+			vB += vc.invMassB * p;
+			wB += vc.invIB * phCross(vcp.rB, p);
+		}
+		velocities[vc.indexA] = {wA, vA};
+		velocities[vc.indexB] = {wB, vB};
+	}
+}
+
+void phContactSolver::SolveVelocityConstraints()
+{
+	for (int i = 0; i < count; ++i)
+	{
+		phVelocityConstraint& vc = velocityConstraints[i];
+		const phVec3& n = vc.normal;
+		phVec3 tangents[2];
+		// The second form of the basis also when |n.x| is exactly the threshold.
+		if (std::fabs(n.x) > 0.57735026f)
+			tangents[0].Set(n.y, -n.x, 0.0f);
+		else
+			tangents[0].Set(0.0f, n.z, -n.y);
+		tangents[0].Normalize();
+		tangents[1] = phCross(n, tangents[0]);
+
+		phVec3 wA = velocities[vc.indexA].w, vA = velocities[vc.indexA].v;
+		phVec3 wB = velocities[vc.indexB].w, vB = velocities[vc.indexB].v;
+		float mA = vc.invMassA, mB = vc.invMassB;
+
+		for (int j = 0; j < vc.pointCount; ++j)
+		{
+			phVelocityConstraintPoint& vcp = vc.points[j];
+			if (enableFriction)
+			{
+				for (int k = 0; k < 2; ++k)
+				{
+					phVec3 dv = vB + phCross(wB, vcp.rB) - vA - phCross(wA, vcp.rA);
+					float lambda = -vcp.tangentMass[k] * phDot(dv, tangents[k]);
+					float maxFriction = vc.friction * vcp.normalImpulse;
+					float impulse = vcp.tangentImpulse[k] + lambda;
+					impulse = impulse < -maxFriction ? -maxFriction : (impulse > maxFriction ? maxFriction : impulse);
+					phVec3 p = (impulse - vcp.tangentImpulse[k]) * tangents[k];
+					vcp.tangentImpulse[k] = impulse;
+					vA -= mA * p;
+					wA -= vc.invIA * phCross(vcp.rA, p);
+					vB += mB * p;
+					wB += vc.invIB * phCross(vcp.rB, p);
+				}
+			}
+
+			phVec3 dv = vB + phCross(wB, vcp.rB) - vA - phCross(wA, vcp.rA);
+			float lambda = -vcp.normalMass * (phDot(dv, n) - vcp.velocityBias);
+			float impulse = vcp.normalImpulse + lambda;
+			if (impulse < 0.0f)
+				impulse = 0.0f;
+			phVec3 p = (impulse - vcp.normalImpulse) * n;
+			vcp.normalImpulse = impulse;
+			vA -= mA * p;
+			wA -= vc.invIA * phCross(vcp.rA, p);
+			vB += mB * p;
+			wB += vc.invIB * phCross(vcp.rB, p);
+		}
+		velocities[vc.indexA] = {wA, vA};
+		velocities[vc.indexB] = {wB, vB};
+	}
+}
+
+void phContactSolver::StoreImpulses()
+{
+	for (int i = 0; i < count; ++i)
+	{
+		const phVelocityConstraint& vc = velocityConstraints[i];
+		phManifold& manifold = contacts[vc.contactIndex]->manifold;
+		for (int j = 0; j < vc.pointCount; ++j)
+		{
+			manifold.points[j].normalImpulse = vc.points[j].normalImpulse;
+			manifold.points[j].tangentImpulse[0] = vc.points[j].tangentImpulse[0];
+			manifold.points[j].tangentImpulse[1] = vc.points[j].tangentImpulse[1];
+		}
+	}
+}
+
+void phPositionSolverManifold::Initialize(const phPositionConstraint& pc, const phTransform& xfA,
+                                          const phTransform& xfB, int index)
+{
+	switch (pc.type)
+	{
+	case 0: // spheres
+	{
+		phVec3 pA = phMul(xfA, pc.localPoint);
+		phVec3 pB = phMul(xfB, pc.localPoints[0]);
+		normal.Set(0.0f, 1.0f, 0.0f);
+		if (phDistanceSquared(pA, pB) > 1.4210855e-14f)
+			normal = phNormalize(pB - pA);
+		point = 0.5f * ((pA + pc.radiusA * normal) + (pB - pc.radiusB * normal));
+		separation = phDot(pB - pA, normal) - pc.radiusA - pc.radiusB;
+		break;
+	}
+	case 1: // face A
+	{
+		normal = xfA.rotation * pc.localNormal;
+		phVec3 q = phMul(xfA, pc.localPoint);
+		phVec3 c = phMul(xfB, pc.localPoints[index]);
+		separation = phDot(c - q, normal) - pc.radiusA - pc.radiusB;
+		point = c;
+		break;
+	}
+	case 2: // face B
+	{
+		normal = xfB.rotation * pc.localNormal;
+		phVec3 q = phMul(xfB, pc.localPoint);
+		phVec3 c = phMul(xfA, pc.localPoints[index]);
+		separation = phDot(c - q, normal) - pc.radiusA - pc.radiusB;
+		point = c;
+		normal = -normal;
+		break;
+	}
+	case 3: // edge A
+	{
+		normal = xfA.rotation * pc.localNormal;
+		phVec3 pA = phMul(xfA, pc.localPoint) + pc.radiusA * normal;
+		phVec3 pB = phMul(xfB, pc.localPoints[index]) - pc.radiusB * normal;
+		point = 0.5f * (pA + pB);
+		separation = phDot(pB - pA, normal);
+		break;
+	}
+	default: // edge B
+	{
+		normal = xfB.rotation * pc.localNormal;
+		phVec3 pB = phMul(xfB, pc.localPoint) - pc.radiusB * normal;
+		phVec3 pA = phMul(xfA, pc.localPoints[index]) + pc.radiusA * normal;
+		point = 0.5f * (pA + pB);
+		separation = phDot(pB - pA, normal);
+		break;
+	}
+	}
+}
+
+bool phContactSolver::SolvePositions(float baumgarte, float tolerance, int toiIndexA, int toiIndexB, bool toi)
+{
+	float minSeparation = 0.0f;
+	for (int i = 0; i < count; ++i)
+	{
+		const phPositionConstraint& pc = positionConstraints[i];
+		float mA = pc.invMassA, mB = pc.invMassB;
+		phMat3 iA = pc.invIA, iB = pc.invIB;
+		if (toi)
+		{
+			if (pc.indexA != toiIndexA)
+			{
+				mA = 0.0f;
+				iA.SetZero();
+			}
+			if (pc.indexB != toiIndexB)
+			{
+				mB = 0.0f;
+				iB.SetZero();
+			}
+		}
+
+		phVec3 cA = positions[pc.indexA].c;
+		phQuat qA = positions[pc.indexA].q;
+		phVec3 cB = positions[pc.indexB].c;
+		phQuat qB = positions[pc.indexB].q;
+
+		for (int j = 0; j < pc.pointCount; ++j)
+		{
+			phTransform xfA = phGetSolverTransform({qA, cA}, pc.localCenterA);
+			phTransform xfB = phGetSolverTransform({qB, cB}, pc.localCenterB);
+			phPositionSolverManifold psm;
+			psm.Initialize(pc, xfA, xfB, j);
+			const phVec3& n = psm.normal;
+			phVec3 rA = psm.point - cA;
+			phVec3 rB = psm.point - cB;
+			if (psm.separation < minSeparation)
+				minSeparation = psm.separation;
+
+			float c = baumgarte * (psm.separation + kLinearSlop);
+			c = c < -kMaxCorrection ? -kMaxCorrection : (c > 0.0f ? 0.0f : c);
+
+			phVec3 rnA = phCross(rA, n);
+			phVec3 rnB = phCross(rB, n);
+			float k = mA + mB + phDot(rnA, iA * rnA) + phDot(rnB, iB * rnB);
+			float impulse = k > 0.0f ? -c / k : 0.0f;
+			phVec3 p = impulse * n;
+
+			cA -= mA * p;
+			qA.Integrate(-(iA * phCross(rA, p)));
+			qA.Normalize();
+			cB += mB * p;
+			qB.Integrate(iB * phCross(rB, p));
+			qB.Normalize();
+		}
+		positions[pc.indexA] = {qA, cA};
+		positions[pc.indexB] = {qB, cB};
+	}
+	return minSeparation >= tolerance;
+}
+
+bool phContactSolver::SolvePositionConstraints() { return SolvePositions(kBaumgarte, -0.015f, -1, -1, false); }
+
+bool phContactSolver::SolveTOIPositionConstraints(int toiIndexA, int toiIndexB)
+{
+	return SolvePositions(kToiBaumgarte, -0.0075f, toiIndexA, toiIndexB, true);
+}

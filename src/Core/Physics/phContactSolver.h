@@ -1,0 +1,131 @@
+#pragma once
+
+#include "phMat3.h"
+#include "phQuat.h"
+#include "phTransform.h"
+
+struct phContact;
+
+// Solver state of one body, indexed by its island index.
+struct phVelocity
+{
+	phVec3 w; // angular velocity
+	phVec3 v; // linear velocity
+};
+
+struct phPosition
+{
+	phQuat q; // orientation
+	phVec3 c; // centre of mass
+};
+
+struct phVelocityConstraintPoint
+{
+	phVec3 rA;
+	phVec3 rB;
+	float normalImpulse = 0.0f;
+	float tangentImpulse[2] = {0.0f, 0.0f};
+	float velocityBias = 0.0f;
+	float normalMass = 0.0f;
+	float tangentMass[2] = {0.0f, 0.0f};
+};
+
+struct phVelocityConstraint
+{
+	phVelocityConstraintPoint points[4];
+	phVec3 normal;
+	phMat3 invIA;
+	phMat3 invIB;
+	float invMassA = 0.0f;
+	float invMassB = 0.0f;
+	float restitution = 0.0f;
+	float friction = 0.0f;
+	int indexA = 0;
+	int indexB = 0;
+	int pointCount = 0;
+	int contactIndex = 0;
+};
+
+struct phPositionConstraint
+{
+	phVec3 localPoints[4];
+	phVec3 localNormal;
+	phVec3 localPoint;
+	phVec3 localCenterA;
+	phVec3 localCenterB;
+	phMat3 invIA;
+	phMat3 invIB;
+	float invMassA = 0.0f;
+	float invMassB = 0.0f;
+	int type = 0;
+	float radiusA = 0.0f;
+	float radiusB = 0.0f;
+	int indexA = 0;
+	int indexB = 0;
+	int pointCount = 0;
+};
+
+struct phContactSolverDef
+{
+	phContact** contacts = nullptr;
+	phVelocity* velocities = nullptr;
+	phPosition* positions = nullptr;
+	phVelocityConstraint* velocityConstraints = nullptr;
+	phPositionConstraint* positionConstraints = nullptr;
+	int count = 0;
+	float dt = 0.0f;
+	bool enableFriction = true;
+};
+
+// World normal, point and separation of one point of a position constraint.
+struct phPositionSolverManifold
+{
+	phVec3 normal;
+	phVec3 point;
+	float separation = 0.0f;
+
+	void Initialize(const phPositionConstraint& pc, const phTransform& xfA, const phTransform& xfB, int index);
+};
+
+// Sequential impulses with friction, restitution and warm starting, then position correction.
+class phContactSolver
+{
+public:
+	static constexpr float kLinearSlop = 0.005f;
+	static constexpr float kBaumgarte = 0.2f;
+	static constexpr float kToiBaumgarte = 0.75f;
+	static constexpr float kMaxCorrection = 0.2f;
+	static constexpr float kRestitutionThreshold = 1.0f;
+
+	explicit phContactSolver(const phContactSolverDef& def);
+
+	void InitializeVelocityConstraints();
+	void WarmStart();
+	void SolveVelocityConstraints();
+	void StoreImpulses();
+	// True when the deepest point is at most 0.015 inside.
+	bool SolvePositionConstraints();
+	// Sub-step correction moving only the two bodies of the impact; true within 0.0075.
+	bool SolveTOIPositionConstraints(int toiIndexA, int toiIndexB);
+
+	phContact** contacts;
+	phVelocity* velocities;
+	phPosition* positions;
+	phVelocityConstraint* velocityConstraints;
+	phPositionConstraint* positionConstraints;
+	int count;
+	float dt;
+	bool enableFriction;
+
+private:
+	bool SolvePositions(float baumgarte, float tolerance, int toiIndexA, int toiIndexB, bool toi);
+};
+
+// Transform of a body from its solver position and local centre of mass.
+inline phTransform phGetSolverTransform(const phPosition& p, const phVec3& localCenter)
+{
+	phTransform xf;
+	xf.rotation = p.q.GetRotation();
+	xf.position = p.c - xf.rotation * localCenter;
+	return xf;
+}

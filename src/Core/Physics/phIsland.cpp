@@ -1,0 +1,307 @@
+#include "phIsland.h"
+
+#include "phBody.h"
+#include "phContact.h"
+#include "phScene.h"
+#include "phShape.h"
+#include "phStackAllocator.h"
+
+namespace
+{
+constexpr float kAngularDamping = 0.1f;
+constexpr float kMaxTranslation = 8.0f;
+constexpr float kMaxRotation = 1.5707964f;
+constexpr float kLinearSleepTolerance = 0.01f;
+constexpr float kAngularSleepTolerance = 0.05235988f;
+constexpr float kTimeToSleep = 0.5f;
+
+phQuat SweepQuaternion(const phBody* body) { return phQuat::FromAxisAngle(body->sweep.axis, body->sweep.a); }
+}
+
+bool phIsland::Init(phScene* scene, int inBodyCapacity, int inContactCapacity)
+{
+	stack = &scene->stack;
+	bodyCapacity = inBodyCapacity;
+	contactCapacity = inContactCapacity;
+	bodyCount = 0;
+	contactCount = 0;
+	// Always six allocations so Release can give back exactly six.
+	bodies = static_cast<phBody**>(stack->Allocate(int(sizeof(phBody*)) * bodyCapacity));
+	velocities = static_cast<phVelocity*>(stack->Allocate(int(sizeof(phVelocity)) * bodyCapacity));
+	positions = static_cast<phPosition*>(stack->Allocate(int(sizeof(phPosition)) * bodyCapacity));
+	contacts = static_cast<phContact**>(stack->Allocate(int(sizeof(phContact*)) * contactCapacity));
+	velocityConstraints =
+		static_cast<phVelocityConstraint*>(stack->Allocate(int(sizeof(phVelocityConstraint)) * contactCapacity));
+	positionConstraints =
+		static_cast<phPositionConstraint*>(stack->Allocate(int(sizeof(phPositionConstraint)) * contactCapacity));
+	timeStep = scene->timeStep;
+	gravity = scene->gravity;
+	velocityIterations = scene->velocityIterations;
+	positionIterations = scene->positionIterations;
+	allowSleep = scene->allowSleep;
+	enableFriction = scene->enableFriction;
+	fellAsleep = false;
+	return bodies && velocities && positions && contacts && velocityConstraints && positionConstraints;
+}
+
+void phIsland::Release()
+{
+	for (int i = 0; i < 6; ++i)
+		stack->Free();
+}
+
+void phIsland::Add(phBody* body)
+{
+	body->islandIndex = bodyCount;
+	bodies[bodyCount++] = body;
+}
+
+void phIsland::Prepare()
+{
+	for (int i = 0; i < contactCount; ++i)
+	{
+		phContact* contact = contacts[i];
+		phBody* bodyA = contact->bodyA;
+		phBody* bodyB = contact->bodyB;
+		phManifold& manifold = contact->manifold;
+		phVelocityConstraint& vc = velocityConstraints[i];
+		phPositionConstraint& pc = positionConstraints[i];
+
+		vc.friction = contact->friction;
+		vc.restitution = contact->restitution;
+		vc.indexA = bodyA->islandIndex;
+		vc.indexB = bodyB->islandIndex;
+		vc.invMassA = bodyA->invMass;
+		vc.invMassB = bodyB->invMass;
+		vc.invIA = bodyA->invIWorld;
+		vc.invIB = bodyB->invIWorld;
+		vc.pointCount = manifold.pointCount;
+		vc.contactIndex = i;
+
+		pc.indexA = vc.indexA;
+		pc.indexB = vc.indexB;
+		pc.invMassA = vc.invMassA;
+		pc.invMassB = vc.invMassB;
+		pc.invIA = vc.invIA;
+		pc.invIB = vc.invIB;
+		pc.localNormal = manifold.localNormal;
+		pc.localPoint = manifold.localPoint;
+		pc.type = manifold.type;
+		pc.pointCount = manifold.pointCount;
+		pc.localCenterA = bodyA->sweep.localCenter;
+		pc.localCenterB = bodyB->sweep.localCenter;
+		pc.radiusA = contact->shapeA->radius;
+		pc.radiusB = contact->shapeB->radius;
+
+		for (int j = 0; j < manifold.pointCount; ++j)
+		{
+			phManifoldPoint& mp = manifold.points[j];
+			phVelocityConstraintPoint& vcp = vc.points[j];
+			if (!enableFriction)
+			{
+				// Without friction, stored tangent impulses would be warm-started forever.
+				mp.tangentImpulse[0] = 0.0f;
+				mp.tangentImpulse[1] = 0.0f;
+			}
+			vcp.normalImpulse = mp.normalImpulse;
+			vcp.tangentImpulse[0] = mp.tangentImpulse[0];
+			vcp.tangentImpulse[1] = mp.tangentImpulse[1];
+			vcp.rA.SetZero();
+			vcp.rB.SetZero();
+			vcp.velocityBias = 0.0f;
+			vcp.normalMass = 0.0f;
+			vcp.tangentMass[0] = 0.0f;
+			vcp.tangentMass[1] = 0.0f;
+			pc.localPoints[j] = mp.localPoint;
+		}
+	}
+}
+
+void phIsland::Integrate()
+{
+	for (int i = 0; i < bodyCount; ++i)
+	{
+		phVec3 v = velocities[i].v;
+		phVec3 w = velocities[i].w;
+		phVec3 translation = timeStep * v;
+		if (phDot(translation, translation) > kMaxTranslation * kMaxTranslation)
+			v = (kMaxTranslation / translation.Length()) * v;
+		phVec3 rotation = timeStep * w;
+		if (phDot(rotation, rotation) > kMaxRotation * kMaxRotation)
+			w = (kMaxRotation / rotation.Length()) * w;
+		phPosition& p = positions[i];
+		p.c += timeStep * v;
+		p.q.Integrate(timeStep * w);
+		p.q.Normalize();
+		velocities[i].v = v;
+		velocities[i].w = w;
+	}
+}
+
+void phIsland::WriteBack()
+{
+	for (int i = 0; i < bodyCount; ++i)
+	{
+		phBody* body = bodies[i];
+		// Static bodies may be shared with islands solved at the same time; their pose does not change.
+		if (body->IsStatic())
+			continue;
+		body->sweep.c = positions[i].c;
+		positions[i].q.GetAxisAngle(body->sweep.axis, body->sweep.a);
+		body->linearVelocity = velocities[i].v;
+		body->angularVelocity = velocities[i].w;
+		body->SynchronizeTransform();
+	}
+}
+
+void phIsland::Solve()
+{
+	for (int i = 0; i < bodyCount; ++i)
+	{
+		phBody* body = bodies[i];
+		positions[i].c = body->sweep.c;
+		positions[i].q = SweepQuaternion(body);
+		if (body->IsStatic())
+		{
+			velocities[i].v = body->linearVelocity;
+			velocities[i].w = body->angularVelocity;
+			continue;
+		}
+		body->sweep.c0 = body->sweep.c;
+		body->sweep.a0 = body->sweep.a;
+		phVec3 v = body->linearVelocity;
+		phVec3 w = body->angularVelocity;
+		if (body->IsDynamic())
+		{
+			body->force += (body->gravityScale * body->mass) * gravity;
+			body->WakeUp();
+			const phMat3& r = body->transform.rotation;
+			body->invIWorld = phMul(phMul(r, body->invI), r.Transposed());
+			v += (body->invMass * timeStep) * body->force;
+			w += timeStep * (body->invIWorld * body->torque);
+			w = (1.0f / (1.0f + timeStep * kAngularDamping)) * w;
+			body->linearVelocity = v;
+			body->angularVelocity = w;
+		}
+		velocities[i].v = v;
+		velocities[i].w = w;
+	}
+
+	phContactSolverDef def;
+	def.contacts = contacts;
+	def.velocities = velocities;
+	def.positions = positions;
+	def.velocityConstraints = velocityConstraints;
+	def.positionConstraints = positionConstraints;
+	def.count = contactCount;
+	def.dt = timeStep;
+	def.enableFriction = enableFriction;
+	phContactSolver solver(def);
+	solver.InitializeVelocityConstraints();
+	solver.WarmStart();
+	for (int i = 0; i < velocityIterations; ++i)
+		solver.SolveVelocityConstraints();
+	solver.StoreImpulses();
+
+	Integrate();
+
+	bool positionSolved = false;
+	for (int i = 0; i < positionIterations; ++i)
+	{
+		if (solver.SolvePositionConstraints())
+		{
+			positionSolved = true;
+			break;
+		}
+	}
+
+	WriteBack();
+
+	fellAsleep = false;
+	if (!allowSleep)
+		return;
+	float minSleep = 3.4028235e38f;
+	for (int i = 0; i < bodyCount; ++i)
+	{
+		phBody* body = bodies[i];
+		if (body->IsStatic())
+			continue;
+		if (body->linearVelocity.LengthSquared() > kLinearSleepTolerance ||
+		    body->angularVelocity.LengthSquared() > kAngularSleepTolerance)
+		{
+			body->sleepTime = 0.0f;
+			minSleep = 0.0f;
+		}
+		else
+		{
+			body->sleepTime += timeStep;
+			minSleep = minSleep < body->sleepTime ? minSleep : body->sleepTime;
+		}
+	}
+	if (minSleep > kTimeToSleep && positionSolved)
+	{
+		for (int i = 0; i < bodyCount; ++i)
+			if (!bodies[i]->IsStatic())
+				bodies[i]->PutToSleep();
+		fellAsleep = true;
+	}
+}
+
+void phIsland::SleepStaticBodies()
+{
+	for (int i = 0; i < bodyCount; ++i)
+		if (bodies[i]->IsStatic())
+			bodies[i]->PutToSleep();
+}
+
+void phIsland::SolveSubStep(int toiIndexA, int toiIndexB)
+{
+	for (int i = 0; i < bodyCount; ++i)
+	{
+		phBody* body = bodies[i];
+		positions[i].c = body->sweep.c;
+		positions[i].q = SweepQuaternion(body);
+		velocities[i].v = body->linearVelocity;
+		velocities[i].w = body->angularVelocity;
+	}
+
+	phContactSolverDef def;
+	def.contacts = contacts;
+	def.velocities = velocities;
+	def.positions = positions;
+	def.velocityConstraints = velocityConstraints;
+	def.positionConstraints = positionConstraints;
+	def.count = contactCount;
+	def.dt = timeStep;
+	def.enableFriction = enableFriction;
+	phContactSolver solver(def);
+
+	for (int i = 0; i < positionIterations; ++i)
+		if (solver.SolveTOIPositionConstraints(toiIndexA, toiIndexB))
+			break;
+
+	for (int index : {toiIndexA, toiIndexB})
+	{
+		phBody* body = bodies[index];
+		body->sweep.c0 = positions[index].c;
+		positions[index].q.GetAxisAngle(body->sweep.axis, body->sweep.a0);
+	}
+
+	// A sub-step starts from no accumulated impulse: nothing of it was ever applied.
+	for (int i = 0; i < contactCount; ++i)
+	{
+		phVelocityConstraint& vc = velocityConstraints[i];
+		for (int j = 0; j < vc.pointCount; ++j)
+		{
+			vc.points[j].normalImpulse = 0.0f;
+			vc.points[j].tangentImpulse[0] = 0.0f;
+			vc.points[j].tangentImpulse[1] = 0.0f;
+		}
+	}
+	solver.InitializeVelocityConstraints();
+	for (int i = 0; i < velocityIterations; ++i)
+		solver.SolveVelocityConstraints();
+
+	Integrate();
+	WriteBack();
+}

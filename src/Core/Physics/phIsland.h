@@ -1,0 +1,50 @@
+#pragma once
+
+#include "phContactSolver.h"
+#include "phVec3.h"
+
+class phBody;
+class phScene;
+class phStackAllocator;
+struct phContact;
+
+// Bodies joined by touching contacts, solved on their own; all arrays come from the stack allocator.
+struct phIsland
+{
+	phStackAllocator* stack = nullptr;
+	phBody** bodies = nullptr;
+	phVelocity* velocities = nullptr;
+	phPosition* positions = nullptr;
+	int bodyCapacity = 0;
+	int bodyCount = 0;
+	phContact** contacts = nullptr;
+	phVelocityConstraint* velocityConstraints = nullptr;
+	phPositionConstraint* positionConstraints = nullptr;
+	int contactCount = 0;
+	int contactCapacity = 0;
+	float timeStep = 0.0f;
+	phVec3 gravity;
+	int velocityIterations = 8;
+	int positionIterations = 2;
+	bool allowSleep = true;
+	bool enableFriction = true;
+	// Set by Solve when the island fell asleep; its static bodies are put to sleep by the caller.
+	bool fellAsleep = false;
+
+	// Takes the six arrays from the scene's stack allocator; false when memory ran out.
+	bool Init(phScene* scene, int bodyCapacity, int contactCapacity);
+	// Gives the six arrays back; islands are released in reverse order of Init.
+	void Release();
+	void Prepare();
+	void Solve();
+	void SolveSubStep(int toiIndexA, int toiIndexB);
+	// Puts the island's static bodies to sleep after a solve that slept the island.
+	void SleepStaticBodies();
+
+	void Add(phBody* body);
+	void Add(phContact* contact) { contacts[contactCount++] = contact; }
+
+private:
+	void Integrate();
+	void WriteBack();
+};

@@ -1,0 +1,536 @@
+#include "phScene.h"
+
+#include <cstdlib>
+#include <initializer_list>
+#include <new>
+#include <vector>
+
+#include "phContact.h"
+#include "phHull.h"
+#include "phMeshData.h"
+#include "phProfile.h"
+#include "phRender.h"
+#include "phWorldManifold.h"
+
+namespace
+{
+// Marks a static body whose sleep waits for the end of the island phase.
+constexpr unsigned kSleepPendingFlag = 0x8;
+
+struct IslandBatch
+{
+	phIsland* islands;
+	int count;
+};
+
+void SolveIslandBatch(void* argument)
+{
+	IslandBatch* batch = static_cast<IslandBatch*>(argument);
+	for (int i = 0; i < batch->count; ++i)
+		batch->islands[i].Solve();
+}
+
+// The unit sphere as 128 triangles: an octahedron subdivided twice, vertices pushed out to radius 1.
+struct SphereTable
+{
+	phVec3 triangles[128][3];
+
+	SphereTable()
+	{
+		phVec3 x(1, 0, 0), y(0, 1, 0), z(0, 0, 1);
+		phVec3 faces[8][3] = {{x, y, z}, {y, -x, z}, {-x, -y, z}, {-y, x, z},
+		                      {y, x, -z}, {-x, y, -z}, {-y, -x, -z}, {x, -y, -z}};
+		int count = 0;
+		for (auto& face : faces)
+			Split(face[0], face[1], face[2], 2, count);
+	}
+
+	void Split(const phVec3& a, const phVec3& b, const phVec3& c, int depth, int& count)
+	{
+		if (depth == 0)
+		{
+			triangles[count][0] = a;
+			triangles[count][1] = b;
+			triangles[count][2] = c;
+			++count;
+			return;
+		}
+		phVec3 ab = phNormalize(a + b), bc = phNormalize(b + c), ca = phNormalize(c + a);
+		Split(a, ab, ca, depth - 1, count);
+		Split(ab, b, bc, depth - 1, count);
+		Split(ca, bc, c, depth - 1, count);
+		Split(ab, bc, ca, depth - 1, count);
+	}
+};
+
+const SphereTable& GetSphereTable()
+{
+	static const SphereTable table;
+	return table;
+}
+
+void DrawSphere(phRender& renderer, const phVec3& center, const phMat3& frame, float radius)
+{
+	for (const auto& t : GetSphereTable().triangles)
+	{
+		phVec3 p = center + radius * (frame * t[0]);
+		phVec3 q = center + radius * (frame * t[1]);
+		phVec3 r = center + radius * (frame * t[2]);
+		renderer.SetPenPosition(p.x, p.y, p.z);
+		renderer.LineTo(q.x, q.y, q.z);
+		renderer.LineTo(r.x, r.y, r.z);
+	}
+}
+
+void DrawTriangle(phRender& renderer, const phVec3& a, const phVec3& b, const phVec3& c)
+{
+	renderer.DrawTriangle(a.x, a.y, a.z, b.x, b.y, b.z, c.x, c.y, c.z);
+}
+}
+
+phScene::phScene(float inTimeStep, const phVec3& inGravity, int workerCount)
+	: contactManager(inTimeStep, &stack, &heap, &pool), pool(workerCount), gravity(inGravity), timeStep(inTimeStep)
+{
+	islandCapacity = 64;
+	islands = static_cast<phIsland*>(std::malloc(sizeof(phIsland) * size_t(islandCapacity)));
+	pool.Start();
+	contactManager.workerCount = pool.GetWorkerCount();
+}
+
+phScene::~phScene()
+{
+	RemoveAllBodies();
+	pool.Stop();
+	std::free(islands);
+}
+
+phBody* phScene::CreateBody(const phBodyDef& def)
+{
+	void* memory = heap.Allocate(int(sizeof(phBody)));
+	if (!memory)
+		return nullptr;
+	phBody* body = new (memory) phBody(def, this);
+	body->prev = nullptr;
+	body->next = bodyList;
+	if (bodyList)
+		bodyList->prev = body;
+	bodyList = body;
+	++bodyCount;
+	return body;
+}
+
+void phScene::RemoveBody(phBody* body)
+{
+	if (!body)
+		return;
+	body->RemoveAllShapes();
+	if (body->prev)
+		body->prev->next = body->next;
+	if (body->next)
+		body->next->prev = body->prev;
+	if (bodyList == body)
+		bodyList = body->next;
+	--bodyCount;
+	body->~phBody();
+	heap.Free(body);
+}
+
+void phScene::RemoveAllBodies()
+{
+	phBody* body = bodyList;
+	while (body)
+	{
+		phBody* next = body->next;
+		body->RemoveAllShapes();
+		body->~phBody();
+		heap.Free(body);
+		--bodyCount;
+		body = next;
+	}
+	bodyList = nullptr;
+}
+
+phIsland* phScene::AddIslandRecord()
+{
+	if (islandCount == islandCapacity)
+	{
+		int newCapacity = islandCapacity * 2;
+		phIsland* grown = static_cast<phIsland*>(std::realloc(islands, sizeof(phIsland) * size_t(newCapacity)));
+		if (!grown)
+			return nullptr;
+		islands = grown;
+		islandCapacity = newCapacity;
+	}
+	phIsland* island = new (islands + islandCount) phIsland();
+	++islandCount;
+	return island;
+}
+
+void phScene::SolveIslands()
+{
+	for (phBody* b = bodyList; b; b = b->next)
+		b->flags &= ~phBody::e_islandFlag;
+	for (phContact* c = contactManager.contactList; c; c = c->next)
+		c->flags &= ~phContact::e_islandFlag;
+
+	phIsland island;
+	bool ready = island.Init(this, bodyCount, contactManager.contactCount);
+	phBody** pending = static_cast<phBody**>(stack.Allocate(int(sizeof(phBody*)) * bodyCount));
+	phBody** sleepers = static_cast<phBody**>(stack.Allocate(int(sizeof(phBody*)) * bodyCount));
+	int sleeperCount = 0;
+
+	if (ready && pending && sleepers)
+	{
+		for (phBody* seed = bodyList; seed; seed = seed->next)
+		{
+			if ((seed->flags & phBody::e_islandFlag) || !seed->IsAwake() || seed->IsStatic())
+				continue;
+
+			island.bodyCount = 0;
+			island.contactCount = 0;
+			int top = 0;
+			pending[top++] = seed;
+			seed->flags |= phBody::e_islandFlag;
+			while (top > 0)
+			{
+				phBody* b = pending[--top];
+				island.Add(b);
+				b->WakeUp();
+				if (b->IsStatic())
+					continue;
+				for (phContactEdge* edge = b->contactList; edge; edge = edge->next)
+				{
+					phContact* c = edge->contact;
+					if ((c->flags & phContact::e_islandFlag) || !c->IsTouching())
+						continue;
+					if (c->shapeA->sensor || c->shapeB->sensor)
+						continue;
+					c->flags |= phContact::e_islandFlag;
+					island.Add(c);
+					phBody* other = edge->other;
+					if (other->flags & phBody::e_islandFlag)
+						continue;
+					other->flags |= phBody::e_islandFlag;
+					pending[top++] = other;
+				}
+			}
+
+			if (enableThreading)
+			{
+				phIsland* record = AddIslandRecord();
+				if (record && record->Init(this, island.bodyCount, island.contactCount))
+				{
+					for (int i = 0; i < island.bodyCount; ++i)
+						record->bodies[i] = island.bodies[i];
+					for (int i = 0; i < island.contactCount; ++i)
+						record->contacts[i] = island.contacts[i];
+					record->bodyCount = island.bodyCount;
+					record->contactCount = island.contactCount;
+					record->Prepare();
+				}
+				else
+				{
+					// Out of memory for a record: solve this island right away instead.
+					if (record)
+					{
+						record->Release();
+						--islandCount;
+					}
+					island.Prepare();
+					island.Solve();
+					if (island.fellAsleep)
+						for (int i = 0; i < island.bodyCount; ++i)
+							if (island.bodies[i]->IsStatic() && !(island.bodies[i]->flags & kSleepPendingFlag))
+							{
+								island.bodies[i]->flags |= kSleepPendingFlag;
+								sleepers[sleeperCount++] = island.bodies[i];
+							}
+				}
+			}
+			else
+			{
+				island.Prepare();
+				island.Solve();
+				if (island.fellAsleep)
+				{
+					for (int i = 0; i < island.bodyCount; ++i)
+					{
+						phBody* b = island.bodies[i];
+						if (b->IsStatic() && !(b->flags & kSleepPendingFlag))
+						{
+							b->flags |= kSleepPendingFlag;
+							sleepers[sleeperCount++] = b;
+						}
+					}
+				}
+			}
+
+			for (int i = 0; i < island.bodyCount; ++i)
+				if (island.bodies[i]->IsStatic())
+					island.bodies[i]->flags &= ~phBody::e_islandFlag;
+		}
+	}
+	phProfile::End();
+
+	if (enableThreading)
+	{
+		phProfile::Begin("Island Solving");
+		if (islandCount > 0)
+		{
+			// Islands are batched into jobs: many small islands would overflow the job stack.
+			int workers = pool.GetWorkerCount();
+			int jobCount = (workers + 1) * 8;
+			if (jobCount > islandCount)
+				jobCount = islandCount;
+			if (jobCount > phThreadPool::kMaxJobs)
+				jobCount = phThreadPool::kMaxJobs;
+			IslandBatch* batches = static_cast<IslandBatch*>(stack.Allocate(int(sizeof(IslandBatch)) * jobCount));
+			if (batches)
+			{
+				int64_t totalCost = 0;
+				for (int i = 0; i < islandCount; ++i)
+					totalCost += islands[i].bodyCount + 4 * islands[i].contactCount;
+				int batchCount = 0;
+				int first = 0;
+				int64_t cost = 0;
+				for (int i = 0; i < islandCount; ++i)
+				{
+					cost += islands[i].bodyCount + 4 * islands[i].contactCount;
+					bool last = i == islandCount - 1;
+					if (last || (batchCount < jobCount - 1 && cost * jobCount >= totalCost * (batchCount + 1)))
+					{
+						batches[batchCount] = {islands + first, i + 1 - first};
+						pool.Submit(SolveIslandBatch, &batches[batchCount]);
+						++batchCount;
+						first = i + 1;
+					}
+				}
+				pool.HelpAndWait();
+				stack.Free();
+			}
+			else
+			{
+				for (int i = 0; i < islandCount; ++i)
+					islands[i].Solve();
+			}
+			for (int i = 0; i < islandCount; ++i)
+				if (islands[i].fellAsleep)
+					for (int k = 0; k < islands[i].bodyCount; ++k)
+					{
+						phBody* b = islands[i].bodies[k];
+						if (b->IsStatic() && !(b->flags & kSleepPendingFlag))
+						{
+							b->flags |= kSleepPendingFlag;
+							sleepers[sleeperCount++] = b;
+						}
+					}
+		}
+		phProfile::End();
+	}
+
+	// Shared static bodies sleep only after every island that could write them is done.
+	for (int i = 0; i < sleeperCount; ++i)
+	{
+		sleepers[i]->flags &= ~kSleepPendingFlag;
+		sleepers[i]->PutToSleep();
+	}
+
+	for (int i = islandCount - 1; i >= 0; --i)
+		islands[i].Release();
+	islandCount = 0;
+	if (sleepers)
+		stack.Free();
+	if (pending)
+		stack.Free();
+	island.Release();
+}
+
+void phScene::Step()
+{
+	phProfile::Reset();
+
+	if (shapesAdded)
+	{
+		contactManager.broadPhase.FindNewPairs();
+		shapesAdded = false;
+	}
+
+	phProfile::Begin("Narrow Phase");
+	contactManager.Collide();
+	phProfile::End();
+
+	phProfile::Begin(enableThreading ? "Island Creation" : "Island Creation and Solving");
+	SolveIslands();
+
+	phProfile::Begin("Update Broadphase");
+	for (phBody* b = bodyList; b; b = b->next)
+		if (!b->IsStatic())
+			b->SynchronizeProxies();
+	contactManager.broadPhase.FindNewPairs();
+	contactManager.RefreshTriangles();
+	phProfile::End();
+
+	if (enableContinuous)
+	{
+		phProfile::Begin("Continuous timestep");
+		phProfile::End();
+	}
+
+	for (phBody* b = bodyList; b; b = b->next)
+	{
+		b->force.SetZero();
+		b->torque.SetZero();
+	}
+}
+
+phHull* phScene::CreateBoxHull()
+{
+	void* block = heap.Allocate(phHull::GetBlockSize(8, 24, 6));
+	if (!block)
+		return nullptr;
+	phHull* hull = phReadBoxHull(block);
+	hull->Scale(phVec3(0.5f, 0.5f, 0.5f));
+	return hull;
+}
+
+phMeshData* phScene::AllocateMeshData(const phVec3* vertices, int vertexCount, const int* indices, int indexCount)
+{
+	return phMeshData::Create(heap, stack, vertices, vertexCount, indices, indexCount);
+}
+
+phMeshData* phScene::AllocateMeshData(const phVec3* vertices, const int* indices, int indexCount)
+{
+	// Without a vertex count, the largest index bounds the vertex array.
+	int vertexCount = 0;
+	for (int i = 0; indices && i < indexCount; ++i)
+		if (indices[i] + 1 > vertexCount)
+			vertexCount = indices[i] + 1;
+	return phMeshData::Create(heap, stack, vertices, vertexCount, indices, indexCount);
+}
+
+void phScene::FreeMeshData(phMeshData* mesh) { phFreeMeshData(heap, mesh); }
+
+void phScene::DrawShape(phRender& renderer, const phShape* shape)
+{
+	const phTransform& xf = shape->body->transform;
+	switch (shape->kind)
+	{
+	case e_sphereShape:
+	{
+		phMat3 identity;
+		DrawSphere(renderer, phMul(xf, shape->transform.position), identity, shape->radius * 1.03f);
+		break;
+	}
+	case e_capsuleShape:
+	{
+		phVec3 a = phMul(xf, shape->pointA), b = phMul(xf, shape->pointB);
+		phVec3 axis = phNormalize(b - a);
+		phVec3 p1 = std::fabs(axis.x) >= 0.57735026f ? phVec3(axis.y, -axis.x, 0.0f) : phVec3(0.0f, axis.z, -axis.y);
+		p1.Normalize();
+		phMat3 frame(p1, phCross(axis, p1), axis);
+		DrawSphere(renderer, a, frame, shape->radius * 1.03f);
+		renderer.SetPenPosition(a.x, a.y, a.z);
+		renderer.LineTo(b.x, b.y, b.z);
+		DrawSphere(renderer, b, frame, shape->radius * 1.03f);
+		break;
+	}
+	case e_hullShape:
+	{
+		const phHull* hull = shape->hull;
+		phTransform w = phMul(xf, shape->transform);
+		renderer.SetScale(1.0f, 1.0f, 1.0f);
+		for (int k = 0; k + 1 < hull->edgeCount; k += 2)
+		{
+			phVec3 p = phMul(w, hull->vertices[hull->edges[k].vert]);
+			phVec3 q = phMul(w, hull->vertices[hull->edges[k + 1].vert]);
+			renderer.SetPenPosition(p.x, p.y, p.z);
+			renderer.LineTo(q.x, q.y, q.z);
+		}
+		for (int f = 0; f < hull->faceCount; ++f)
+		{
+			phVec3 n = w.rotation * hull->planes[f].normal;
+			renderer.SetTriangleNormal(n.x, n.y, n.z);
+			int first = hull->faces[f].edge;
+			phVec3 a = phMul(w, hull->vertices[hull->edges[first].vert]);
+			int e1 = hull->edges[first].next;
+			int e2 = hull->edges[e1].next;
+			while (e2 != first)
+			{
+				DrawTriangle(renderer, a, phMul(w, hull->vertices[hull->edges[e1].vert]),
+				             phMul(w, hull->vertices[hull->edges[e2].vert]));
+				e1 = e2;
+				e2 = hull->edges[e2].next;
+			}
+		}
+		break;
+	}
+	case e_meshShape:
+	{
+		const phMeshData* mesh = shape->mesh;
+		phTransform w = phMul(xf, shape->transform);
+		renderer.SetScale(1.0f, 1.0f, 1.0f);
+		for (int i = 0; i < mesh->triangleCount; ++i)
+		{
+			const phMeshTriangle& t = mesh->triangles[i];
+			phVec3 p0 = phMul(w, t.vertices[0]), p1 = phMul(w, t.vertices[1]), p2 = phMul(w, t.vertices[2]);
+			renderer.SetPenPosition(p0.x, p0.y, p0.z);
+			renderer.LineTo(p1.x, p1.y, p1.z);
+			renderer.LineTo(p2.x, p2.y, p2.z);
+			renderer.LineTo(p0.x, p0.y, p0.z);
+			phVec3 front = w.rotation * t.front.normal;
+			renderer.SetTriangleNormal(front.x, front.y, front.z);
+			DrawTriangle(renderer, p0, p1, p2);
+			phVec3 back = w.rotation * t.back.normal;
+			renderer.SetTriangleNormal(back.x, back.y, back.z);
+			DrawTriangle(renderer, p0, p2, p1);
+		}
+		break;
+	}
+	default:
+		break;
+	}
+}
+
+void phScene::Render(phRender& renderer)
+{
+	for (phBody* b = bodyList; b; b = b->next)
+	{
+		float grey = b->IsAwake() ? 1.0f : 0.4f;
+		for (const phShape* list : {b->spheres, b->capsules, b->hulls, b->meshes})
+			for (const phShape* shape = list; shape; shape = shape->next)
+			{
+				renderer.SetPenColor(grey, grey, grey, 1.0f);
+				DrawShape(renderer, shape);
+			}
+	}
+
+	if (drawContacts)
+	{
+		for (phContact* c = contactManager.contactList; c; c = c->next)
+		{
+			if (!c->IsTouching())
+				continue;
+			phWorldManifold world;
+			world.Initialize(c->manifold, c->bodyA->transform, c->shapeA->radius, c->bodyB->transform, c->shapeB->radius);
+			for (int i = 0; i < c->manifold.pointCount; ++i)
+			{
+				const phVec3& p = world.points[i];
+				phVec3 tip = p + world.normal;
+				renderer.SetScale(10.0f, 10.0f, 10.0f);
+				renderer.SetPenColor(0.2f, 0.4f, 0.6f, 1.0f);
+				renderer.SetPenPosition(p.x, p.y, p.z);
+				renderer.DrawPoint();
+				renderer.SetScale(1.0f, 1.0f, 1.0f);
+				renderer.SetPenColor(0.2f, 0.8f, 0.2f, 1.0f);
+				renderer.SetPenPosition(p.x, p.y, p.z);
+				renderer.LineTo(tip.x, tip.y, tip.z);
+			}
+		}
+	}
+
+	if (drawTree && contactManager.broadPhase.tree.root != -1)
+	{
+		renderer.SetPenColor(0.5f, 0.5f, 1.0f, 1.0f);
+		contactManager.broadPhase.tree.DrawTree(renderer, contactManager.broadPhase.tree.root);
+	}
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdio>
+
+#include "phBody.h"
+#include "phBodyDef.h"
+#include "phContactManager.h"
+#include "phHeap.h"
+#include "phHull.h"
+#include "phIsland.h"
+#include "phMeshData.h"
+#include "phShape.h"
+#include "phShapeDef.h"
+#include "phStackAllocator.h"
+#include "phThreadPool.h"
+
+class phRender;
+struct phHull;
+struct phMeshData;
+
+// The physics world: bodies, shapes, contacts, the worker pool and the engine's own memory.
+class phScene
+{
+public:
+	// timeStep (s) of every Step, gravity (m/s^2); workerCount below 0 takes the hardware threads minus one.
+	phScene(float timeStep, const phVec3& gravity, int workerCount = -1);
+	~phScene();
+	phScene(const phScene&) = delete;
+	phScene& operator=(const phScene&) = delete;
+
+	// A body from the scene heap, linked at the head of the body list; null when the heap is full.
+	phBody* CreateBody(const phBodyDef& def);
+	void RemoveBody(phBody* body);
+	void RemoveAllBodies();
+	// Advances the scene by timeStep.
+	void Step();
+
+	void SetGravity(const phVec3& value) { gravity = value; }
+	const phVec3& GetGravity() const { return gravity; }
+	void SetAllowSleep(bool value) { allowSleep = value; }
+	void SetEnableFriction(bool value) { enableFriction = value; }
+	void SetEnableThreading(bool value) { enableThreading = value; }
+	void SetEnableContinuous(bool value) { enableContinuous = value; }
+	void SetDrawContacts(bool value) { drawContacts = value; }
+	void SetDrawTree(bool value) { drawTree = value; }
+	void SetContactListener(phContactListener* listener) { contactManager.listener = listener; }
+	void SetContactFilter(phContactFilter* filter) { contactManager.filter = filter; }
+
+	void Render(phRender& renderer);
+
+	// The unit cube (side 1, centred on the origin) as a hull in the scene heap; null when full.
+	phHull* CreateBoxHull();
+	// Mesh data from indexed vertices in the scene heap; null for bad input or a full heap.
+	phMeshData* AllocateMeshData(const phVec3* vertices, int vertexCount, const int* indices, int indexCount);
+	phMeshData* AllocateMeshData(const phVec3* vertices, const int* indices, int indexCount);
+	// Returns both blocks of mesh data to the heap.
+	void FreeMeshData(phMeshData* mesh);
+
+	int GetWorkerCount() const { return pool.GetWorkerCount(); }
+	phBody* GetBodyList() const { return bodyList; }
+	int GetBodyCount() const { return bodyCount; }
+
+	phContactManager contactManager;
+	phThreadPool pool;
+	phIsland* islands = nullptr;
+	int islandCount = 0;
+	int islandCapacity = 0;
+	int bodyCount = 0;
+	phBody* bodyList = nullptr;
+	phStackAllocator stack;
+	phHeap heap;
+	phVec3 gravity;
+	float timeStep = 0.0f;
+	int velocityIterations = 8;
+	int positionIterations = 2;
+	bool shapesAdded = false;
+	bool allowSleep = true;
+	bool enableFriction = true;
+	bool enableThreading = true;
+	bool enableContinuous = true;
+	bool drawContacts = false;
+	bool drawTree = false;
+
+private:
+	void SolveIslands();
+	phIsland* AddIslandRecord();
+	void DrawShape(phRender& renderer, const phShape* shape);
+};

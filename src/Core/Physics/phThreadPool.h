@@ -1,0 +1,62 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+// The scene's worker threads. Jobs are plain functions; the submitting thread helps run
+// them until none is pending, so the pool also works with no worker at all.
+class phThreadPool
+{
+public:
+	using JobFunction = void (*)(void*);
+
+	static constexpr int kMaxJobs = 1024;
+	static constexpr int kMaxWorkers = 15;
+
+	struct Job
+	{
+		JobFunction function;
+		void* argument;
+	};
+
+	// workerCount below 0 takes the hardware threads minus one; the result is clamped to [0, 15].
+	explicit phThreadPool(int workerCount = -1);
+	~phThreadPool();
+	phThreadPool(const phThreadPool&) = delete;
+	phThreadPool& operator=(const phThreadPool&) = delete;
+
+	// Starts the workers; called once.
+	void Start();
+	// Pushes a job. When the job stack is full the job runs at once on the calling thread.
+	void Submit(JobFunction function, void* argument);
+	// Runs jobs on the calling thread until every submitted job has finished.
+	void HelpAndWait();
+	// Wakes and joins every worker.
+	void Stop();
+
+	int GetWorkerCount() const { return workerCount; }
+	// Workers blocked waiting for a wake token (for tests and diagnostics).
+	int GetSleepingWorkerCount() const { return sleepingWorkers.load(std::memory_order_acquire); }
+	int GetWakeCount() const { return wakeCount.load(std::memory_order_acquire); }
+
+	static int DefaultWorkerCount();
+
+private:
+	void WorkerLoop();
+	bool TakeJob(Job& outJob);
+	void ConsumeWakeToken();
+
+	Job jobs[kMaxJobs];
+	std::thread threads[kMaxWorkers];
+	std::atomic<int> pending{0};
+	int jobCount = 0;
+	std::atomic<int> wakeCount{0};
+	std::condition_variable wakeSignal;
+	std::mutex wakeMutex;
+	std::mutex jobMutex;
+	int workerCount = 0;
+	std::atomic<bool> running{false};
+	std::atomic<int> sleepingWorkers{0};
+};

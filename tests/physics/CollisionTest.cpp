@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "PhysicsTestScenes.h"
+#include "phCollision.h"
+#include "phWorldManifold.h"
+
+using namespace PhysicsTest;
+
+namespace
+{
+constexpr float kPi = 3.14159265f;
+
+class CollisionTest : public ::testing::Test
+{
+protected:
+	phScene scene{kTimeStep, phVec3(), 0};
+
+	phManifold Collide(phCollideRoutine routine, const phShape* a, const phShape* b)
+	{
+		phManifold m;
+		m.pointCount = 0;
+		routine(m, a, b);
+		return m;
+	}
+
+	phWorldManifold World(const phManifold& m, const phShape* a, const phShape* b)
+	{
+		phWorldManifold w;
+		w.Initialize(m, a->body->transform, a->radius, b->body->transform, b->radius);
+		return w;
+	}
+
+	phShape* Box(const phVec3& position, const phVec3& size, const phVec3& axis = phVec3(0, 1, 0), float angle = 0)
+	{
+		phBody* body = AddBody(scene, e_dynamicBody, position, axis, angle);
+		return AddBox(body, MakeBoxHull(scene, size));
+	}
+
+	phShape* Sphere(const phVec3& position, float radius)
+	{
+		return AddSphere(AddBody(scene, e_dynamicBody, position), radius);
+	}
+
+	phShape* Capsule(const phVec3& position, float radius, const phVec3& a, const phVec3& b)
+	{
+		return AddCapsule(AddBody(scene, e_dynamicBody, position), radius, a, b);
+	}
+};
+
+TEST_F(CollisionTest, SpheresTouchingExactlyMakeOnePoint)
+{
+	phShape* a = Sphere(phVec3(0, 0, 0), 1.0f);
+	phShape* b = Sphere(phVec3(2, 0, 0), 1.0f);
+	phManifold m = Collide(phCollideSpheres, a, b);
+	ASSERT_EQ(m.pointCount, 1);
+	EXPECT_EQ(m.type, e_spheres);
+	phWorldManifold w = World(m, a, b);
+	EXPECT_NEAR(w.separations[0], 0.0f, 1e-6f);
+	EXPECT_NEAR(w.normal.x, 1.0f, 1e-6f);
+	EXPECT_NEAR(w.points[0].x, 1.0f, 1e-6f);
+	b->body->SetTransform(phVec3(2.001f, 0, 0), phVec3(0, 1, 0), 0);
+	EXPECT_EQ(Collide(phCollideSpheres, a, b).pointCount, 0);
+}
+
+TEST_F(CollisionTest, CoincidentSpheresFallBackToUpNormal)
+{
+	phShape* a = Sphere(phVec3(1, 1, 1), 1.0f);
+	phShape* b = Sphere(phVec3(1, 1, 1), 0.5f);
+	phManifold m = Collide(phCollideSpheres, a, b);
+	ASSERT_EQ(m.pointCount, 1);
+	phWorldManifold w = World(m, a, b);
+	EXPECT_EQ(w.normal.y, 1.0f);
+	EXPECT_NEAR(w.separations[0], -1.5f, 1e-6f);
+}
+
+TEST_F(CollisionTest, SphereAgainstCapsuleUsesTheNearestFeature)
+{
+	phShape* capsule = Capsule(phVec3(), 0.5f, phVec3(0, 0, 0), phVec3(0, 2, 0));
+	struct Case
+	{
+		const char* name;
+		phVec3 center;
+		phVec3 closest;
+	};
+	const Case cases[] = {
+		{"beyond A", phVec3(0, -1.0f, 0), phVec3(0, 0, 0)},
+		{"at the projection boundary", phVec3(1.0f, 0, 0), phVec3(0, 0, 0)},
+		{"beyond B", phVec3(0, 3.0f, 0), phVec3(0, 2, 0)},
+		{"beside the middle", phVec3(1.0f, 1.0f, 0), phVec3(0, 1, 0)},
+	};
+	for (const Case& c : cases)
+	{
+		phShape* sphere = Sphere(c.center, 0.6f);
+		phManifold m = Collide(phCollideSphereCapsule, sphere, capsule);
+		ASSERT_EQ(m.pointCount, 1) << c.name;
+		EXPECT_NEAR(phLength(m.points[0].localPoint - c.closest), 0.0f, 1e-5f) << c.name;
+	}
+	phShape* far = Sphere(phVec3(2, 1, 0), 0.5f);
+	EXPECT_EQ(Collide(phCollideSphereCapsule, far, capsule).pointCount, 0);
+}
+
+TEST_F(CollisionTest, CapsulesExactlyTheRadiusSumApartDoNotTouch)
+{
+	phShape* a = Capsule(phVec3(), 0.5f, phVec3(-1, 0, 0), phVec3(1, 0, 0));
+	phShape* b = Capsule(phVec3(0, 1.0f, 0), 0.5f, phVec3(0, 0, -1), phVec3(0, 0, 1));
+	EXPECT_EQ(Collide(phCollideCapsules, a, b).pointCount, 0);
+	b->body->SetTransform(phVec3(0, 0.9f, 0), phVec3(0, 1, 0), 0);
+	phManifold m = Collide(phCollideCapsules, a, b);
+	ASSERT_EQ(m.pointCount, 1);
+	EXPECT_NEAR(World(m, a, b).separations[0], -0.1f, 1e-5f);
+}
+
+TEST_F(CollisionTest, BoxRestingOnBoxGivesFourStablePoints)
+{
+	phShape* ground = Box(phVec3(0, -0.5f, 0), phVec3(10, 1, 10));
+	phShape* box = Box(phVec3(0.3f, 0.49f, -0.2f), phVec3(1, 1, 1));
+	phManifold first = Collide(phCollideHulls, box, ground);
+	ASSERT_EQ(first.pointCount, 4);
+	EXPECT_EQ(first.type, e_faceB);
+	phWorldManifold w = World(first, box, ground);
+	EXPECT_NEAR(w.normal.y, -1.0f, 1e-5f); // from the box (A) to the ground (B)
+	for (int i = 0; i < 4; ++i)
+		EXPECT_NEAR(w.separations[i], -0.01f, 1e-4f);
+
+	// A slightly moved box keeps the same feature ids.
+	box->body->SetTransform(phVec3(0.31f, 0.492f, -0.21f), phVec3(0, 1, 0), 0.01f);
+	phManifold second = Collide(phCollideHulls, box, ground);
+	ASSERT_EQ(second.pointCount, 4);
+	std::set<uint32_t> a, b;
+	for (int i = 0; i < 4; ++i)
+	{
+		a.insert(first.points[i].id.Key());
+		b.insert(second.points[i].id.Key());
+	}
+	EXPECT_EQ(a.size(), 4u);
+	EXPECT_EQ(a, b);
+}
+
+TEST_F(CollisionTest, TurnedBoxOnBoxReducesToFourPoints)
+{
+	// An octagon of overlap: the clip gives eight points.
+	phShape* lower = Box(phVec3(0, -0.5f, 0), phVec3(1, 1, 1));
+	phShape* upper = Box(phVec3(0, 0.49f, 0), phVec3(1, 1, 1), phVec3(0, 1, 0), kPi / 4);
+	phManifold first = Collide(phCollideHulls, upper, lower);
+	ASSERT_EQ(first.pointCount, 4);
+	phManifold again = Collide(phCollideHulls, upper, lower);
+	for (int i = 0; i < 4; ++i)
+		EXPECT_EQ(first.points[i].id.Key(), again.points[i].id.Key());
+	// The four points span the octagon: two pairs roughly opposite.
+	phWorldManifold w = World(first, upper, lower);
+	float spread = phLength(w.points[0] - w.points[1]);
+	EXPECT_GT(spread, 0.9f);
+}
+
+TEST_F(CollisionTest, CrossedEdgesGiveOneEdgePoint)
+{
+	// Two long boxes turned 45 degrees about their long axes, touching edge to edge at right angles.
+	phShape* a = Box(phVec3(0, 0, 0), phVec3(4, 1, 1), phVec3(1, 0, 0), kPi / 4);
+	float h = std::sqrt(0.5f);
+	phShape* b = Box(phVec3(0, 2 * h - 0.02f, 0), phVec3(1, 1, 4), phVec3(0, 0, 1), kPi / 4);
+	phManifold m = Collide(phCollideHulls, a, b);
+	ASSERT_EQ(m.pointCount, 1);
+	EXPECT_EQ(m.type, e_edgeA);
+	EXPECT_EQ(m.points[0].id.bytes[1], 255);
+	EXPECT_EQ(m.points[0].id.bytes[3], 255);
+	phWorldManifold w = World(m, a, b);
+	EXPECT_NEAR(w.normal.y, 1.0f, 1e-4f);
+	EXPECT_NEAR(w.separations[0], -0.02f, 1e-4f);
+}
+
+TEST_F(CollisionTest, SeparatedFacesMeanNoContactWhateverTheRadii)
+{
+	phShape* a = Box(phVec3(0, 0, 0), phVec3(1, 1, 1));
+	phShape* b = Box(phVec3(0, 1.05f, 0), phVec3(1, 1, 1));
+	a->radius = b->radius = 0.1f;
+	EXPECT_EQ(Collide(phCollideHulls, a, b).pointCount, 0);
+}
+
+TEST_F(CollisionTest, SphereAgainstHull)
+{
+	phShape* box = Box(phVec3(), phVec3(2, 2, 2));
+	phShape* above = Sphere(phVec3(0.2f, 1.4f, 0), 0.5f);
+	phManifold m = Collide(phCollideSphereHull, above, box);
+	ASSERT_EQ(m.pointCount, 1);
+	EXPECT_EQ(m.type, e_spheres);
+	phWorldManifold w = World(m, above, box);
+	EXPECT_NEAR(w.normal.y, -1.0f, 1e-5f);
+	EXPECT_NEAR(w.separations[0], -0.1f, 1e-5f);
+
+	// Centre inside: pushed out through the nearest face.
+	phShape* inside = Sphere(phVec3(0.1f, 0.2f, 0.9f), 0.25f);
+	m = Collide(phCollideSphereHull, inside, box);
+	ASSERT_EQ(m.pointCount, 1);
+	EXPECT_EQ(m.type, e_faceB);
+	w = World(m, inside, box);
+	EXPECT_NEAR(w.normal.z, -1.0f, 1e-5f);
+	EXPECT_NEAR(w.separations[0], -0.1f - 0.25f, 1e-5f);
+
+	phShape* far = Sphere(phVec3(0, 1.6f, 0), 0.5f);
+	EXPECT_EQ(Collide(phCollideSphereHull, far, box).pointCount, 0);
+}
+
+TEST_F(CollisionTest, CapsuleFlatOnAFaceGivesTwoPoints)
+{
+	phShape* box = Box(phVec3(0, -0.5f, 0), phVec3(4, 1, 4));
+	phShape* capsule = Capsule(phVec3(0, 0.29f, 0), 0.3f, phVec3(-0.5f, 0, 0), phVec3(0.5f, 0, 0));
+	phManifold m = Collide(phCollideCapsuleHull, capsule, box);
+	ASSERT_EQ(m.pointCount, 2);
+	EXPECT_EQ(m.type, e_faceB);
+	std::set<uint32_t> ids{m.points[0].id.Key(), m.points[1].id.Key()};
+	EXPECT_EQ(ids, (std::set<uint32_t>{0, 1}));
+	phWorldManifold w = World(m, capsule, box);
+	EXPECT_NEAR(w.separations[0], -0.01f, 1e-4f);
+	EXPECT_NEAR(w.separations[1], -0.01f, 1e-4f);
+
+	// Sunk deeper than its core: the face query gives the same two points.
+	capsule->body->SetTransform(phVec3(0, -0.1f, 0), phVec3(0, 1, 0), 0);
+	m = Collide(phCollideCapsuleHull, capsule, box);
+	ASSERT_EQ(m.pointCount, 2);
+	w = World(m, capsule, box);
+	EXPECT_NEAR(w.normal.y, -1.0f, 1e-4f);
+}
+
+TEST_F(CollisionTest, TiltedCapsuleTouchesWithOneEnd)
+{
+	phShape* box = Box(phVec3(0, -0.5f, 0), phVec3(4, 1, 4));
+	phShape* capsule = Capsule(phVec3(0, 1.0f, 0), 0.3f, phVec3(0, -0.8f, 0), phVec3(0.6f, 0.8f, 0));
+	phManifold m = Collide(phCollideCapsuleHull, capsule, box);
+	ASSERT_EQ(m.pointCount, 1);
+	phWorldManifold w = World(m, capsule, box);
+	EXPECT_NEAR(w.separations[0], 0.2f - 0.3f, 1e-4f);
+}
+
+TEST(RoutineTableTest, PairsAreOrderedByKind)
+{
+	EXPECT_TRUE(phShouldSwap(2, 0));
+	EXPECT_FALSE(phShouldSwap(0, 2));
+	EXPECT_FALSE(phShouldSwap(1, 1));
+	EXPECT_EQ(phGetCollideRoutine(0, 0), &phCollideSpheres);
+	EXPECT_EQ(phGetCollideRoutine(1, 2), &phCollideCapsuleHull);
+	EXPECT_EQ(phGetCollideRoutine(2, 2), &phCollideHulls);
+	EXPECT_EQ(phGetCollideRoutine(2, 0), nullptr);
+	EXPECT_EQ(phGetCollideRoutine(3, 3), nullptr);
+	EXPECT_EQ(phGetTriangleRoutine(1), &phCollideCapsuleHull);
+}
+}

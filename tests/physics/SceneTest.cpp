@@ -1,0 +1,296 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "PhysicsTestScenes.h"
+#include "phProfile.h"
+
+using namespace PhysicsTest;
+
+namespace
+{
+constexpr float kPi = 3.14159265f;
+
+class SceneTest : public ::testing::Test
+{
+protected:
+	phScene scene{kTimeStep, phVec3(0, -9.8f, 0), 0};
+	phBody* ground = AddGround(scene);
+
+	// Steps until every dynamic body sleeps; returns the steps taken or -1.
+	int StepUntilAsleep(int maxSteps)
+	{
+		for (int i = 1; i <= maxSteps; ++i)
+		{
+			scene.Step();
+			if (AllAsleep(scene))
+				return i;
+		}
+		return -1;
+	}
+};
+
+std::vector<std::string> ProfileLabels()
+{
+	std::vector<std::string> labels;
+	const phProfile& profile = phProfile::Get();
+	for (int i = 0; i < profile.count; ++i)
+		labels.push_back(profile.entries[i].label);
+	return labels;
+}
+
+TEST(SceneProfileTest, EmptySceneRecordsEveryPhase)
+{
+	phScene scene(kTimeStep, phVec3(0, -9.8f, 0), 0);
+	scene.Step();
+	EXPECT_EQ(ProfileLabels(), (std::vector<std::string>{"Narrow Phase", "Island Creation", "Island Solving",
+	                                                     "Update Broadphase", "Continuous timestep"}));
+	for (int i = 0; i < phProfile::Get().count; ++i)
+		EXPECT_GT(std::strlen(phProfile::Get().entries[i].text), 0u);
+	scene.SetEnableThreading(false);
+	scene.SetEnableContinuous(false);
+	scene.Step();
+	EXPECT_EQ(ProfileLabels(), (std::vector<std::string>{"Narrow Phase", "Island Creation and Solving",
+	                                                     "Update Broadphase"}));
+}
+
+struct SettleCase
+{
+	const char* name;
+	int kind;
+};
+
+class SettleTest : public SceneTest, public ::testing::WithParamInterface<SettleCase>
+{
+};
+
+TEST_P(SettleTest, ShapeSettlesOnGroundAndSleeps)
+{
+	phBody* body = AddBody(scene, e_dynamicBody, phVec3(0, 2.0f, 0));
+	float restHeight = 0.0f;
+	switch (GetParam().kind)
+	{
+	case e_sphereShape:
+		AddSphere(body, 0.5f);
+		restHeight = 0.5f;
+		break;
+	case e_capsuleShape:
+		AddCapsule(body, 0.3f, phVec3(-0.5f, 0, 0), phVec3(0.5f, 0, 0));
+		restHeight = 0.3f;
+		break;
+	default:
+		AddBox(body, MakeBoxHull(scene, phVec3(1, 1, 1)));
+		restHeight = 0.5f;
+		break;
+	}
+	int steps = StepUntilAsleep(600);
+	ASSERT_GT(steps, 0) << "never fell asleep";
+	// More than half a second at rest before sleeping.
+	EXPECT_GT(steps * kTimeStep, 0.5f);
+	EXPECT_NEAR(body->sweep.c.y, restHeight, 0.02f);
+	EXPECT_FALSE(body->IsAwake());
+	EXPECT_EQ(body->linearVelocity.LengthSquared(), 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, SettleTest,
+                         ::testing::Values(SettleCase{"sphere", e_sphereShape}, SettleCase{"capsule", e_capsuleShape},
+                                           SettleCase{"box", e_hullShape}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SceneTest, TowerOfTenBoxesStandsAndSleeps)
+{
+	phHull* hull = MakeBoxHull(scene, phVec3(1, 1, 1));
+	std::vector<phBody*> boxes;
+	for (int i = 0; i < 10; ++i)
+	{
+		phBody* b = AddBody(scene, e_dynamicBody, phVec3(0, 0.5f + 1.0f * i, 0));
+		AddBox(b, hull);
+		boxes.push_back(b);
+	}
+	ASSERT_GT(StepUntilAsleep(1200), 0);
+	for (int i = 0; i < 10; ++i)
+	{
+		EXPECT_NEAR(boxes[i]->sweep.c.x, 0.0f, 0.05f) << i;
+		EXPECT_NEAR(boxes[i]->sweep.c.z, 0.0f, 0.05f) << i;
+		EXPECT_NEAR(boxes[i]->sweep.c.y, 0.5f + i, 0.1f) << i;
+	}
+}
+
+TEST_F(SceneTest, PyramidOfTenRowsStandsAndSleeps)
+{
+	phHull* hull = MakeBoxHull(scene, phVec3(1, 1, 1));
+	std::vector<std::pair<phBody*, phVec3>> boxes;
+	for (int row = 0; row < 10; ++row)
+		for (int i = 0; i < 10 - row; ++i)
+		{
+			phVec3 p(-0.5f * (9 - row) + i * 1.0f, 0.5f + row * 1.0f, 0);
+			phBody* b = AddBody(scene, e_dynamicBody, p);
+			AddBox(b, hull);
+			boxes.push_back({b, p});
+		}
+	ASSERT_GT(StepUntilAsleep(1500), 0);
+	for (auto& [b, p] : boxes)
+	{
+		EXPECT_NEAR(b->sweep.c.x, p.x, 0.1f);
+		EXPECT_NEAR(b->sweep.c.y, p.y, 0.15f);
+	}
+}
+
+struct SlopeCase
+{
+	const char* name;
+	float friction;
+	bool slides;
+};
+
+class SlopeTest : public ::testing::TestWithParam<SlopeCase>
+{
+};
+
+TEST_P(SlopeTest, BoxOnThirtyDegreeSlope)
+{
+	phScene scene(kTimeStep, phVec3(0, -9.8f, 0), 0);
+	const float angle = kPi / 6;
+	phBody* slope = AddBody(scene, e_staticBody, phVec3(), phVec3(0, 0, 1), angle);
+	AddBox(slope, MakeBoxHull(scene, phVec3(40, 1, 10)), GetParam().friction);
+	// The box rests on the slope's top face, turned with it.
+	phVec3 up(-std::sin(angle), std::cos(angle), 0);
+	phBody* box = AddBody(scene, e_dynamicBody, 1.0f * up, phVec3(0, 0, 1), angle);
+	AddBox(box, MakeBoxHull(scene, phVec3(1, 1, 1)), GetParam().friction);
+
+	StepFor(scene, 30); // settle onto the face
+	phVec3 start = box->sweep.c;
+	phVec3 v0 = box->linearVelocity;
+	const int steps = 60;
+	StepFor(scene, steps);
+	phVec3 downhill(-std::cos(angle), -std::sin(angle), 0);
+	float travelled = phDot(box->sweep.c - start, downhill);
+	if (GetParam().slides)
+	{
+		float expected = 9.8f * (std::sin(angle) - GetParam().friction * std::cos(angle));
+		float t = steps * kTimeStep;
+		float measured = (phDot(box->linearVelocity, downhill) - phDot(v0, downhill)) / t;
+		EXPECT_NEAR(measured, expected, 0.1f * expected);
+		EXPECT_GT(travelled, 0.5f * expected * t * t * 0.8f);
+	}
+	else
+	{
+		EXPECT_LT(std::fabs(travelled), 0.01f);
+	}
+}
+
+INSTANTIATE_TEST_SUITE_P(Friction, SlopeTest,
+                         ::testing::Values(SlopeCase{"holds", 0.7f, false}, SlopeCase{"slides", 0.3f, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SceneTest, RestitutionBounces)
+{
+	phBody* bouncy = AddBody(scene, e_dynamicBody, phVec3(0, 3.0f, 0));
+	AddSphere(bouncy, 0.5f, 0.5f, 0.8f);
+	phBody* dull = AddBody(scene, e_dynamicBody, phVec3(3, 3.0f, 0));
+	AddSphere(dull, 0.5f, 0.5f, 0.0f);
+	float bestBouncy = 0.0f, bestDull = 0.0f;
+	bool fell = false;
+	for (int i = 0; i < 120; ++i)
+	{
+		scene.Step();
+		if (bouncy->linearVelocity.y < -3.0f)
+			fell = true;
+		if (fell)
+		{
+			bestBouncy = std::max(bestBouncy, bouncy->linearVelocity.y);
+			bestDull = std::max(bestDull, dull->linearVelocity.y);
+		}
+	}
+	// Impact speed about sqrt(2 g 2.5) = 7 m/s.
+	EXPECT_GT(bestBouncy, 0.6f * 7.0f * 0.8f);
+	EXPECT_LT(bestDull, 0.5f);
+}
+
+TEST_F(SceneTest, BoxDroppedOnSleepingStackWakesIt)
+{
+	phHull* hull = MakeBoxHull(scene, phVec3(1, 1, 1));
+	std::vector<phBody*> stack;
+	for (int i = 0; i < 3; ++i)
+	{
+		phBody* b = AddBody(scene, e_dynamicBody, phVec3(0, 0.5f + i, 0));
+		AddBox(b, hull);
+		stack.push_back(b);
+	}
+	ASSERT_GT(StepUntilAsleep(600), 0);
+	EXPECT_FALSE(ground->IsAwake());
+	phBody* dropped = AddBody(scene, e_dynamicBody, phVec3(0, 6.0f, 0));
+	AddBox(dropped, hull);
+	bool woke = false;
+	for (int i = 0; i < 120 && !woke; ++i)
+	{
+		scene.Step();
+		woke = stack[2]->IsAwake() && stack[0]->IsAwake();
+	}
+	EXPECT_TRUE(woke);
+	ASSERT_GT(StepUntilAsleep(900), 0);
+	EXPECT_NEAR(dropped->sweep.c.y, 3.5f, 0.1f);
+}
+
+TEST_F(SceneTest, ForcesActForOneStepOnly)
+{
+	phBody* b = AddBody(scene, e_dynamicBody, phVec3(0, 10, 0));
+	AddSphere(b, 0.5f);
+	scene.SetGravity(phVec3());
+	b->ApplyForce(phVec3(b->mass * 60.0f, 0, 0)); // 60 m/s^2 for 1/60 s
+	scene.Step();
+	EXPECT_NEAR(b->linearVelocity.x, 1.0f, 1e-4f);
+	EXPECT_EQ(b->force.LengthSquared(), 0.0f);
+	scene.Step();
+	EXPECT_NEAR(b->linearVelocity.x, 1.0f, 1e-4f);
+}
+
+TEST_F(SceneTest, MotionLimitsAndDamping)
+{
+	scene.SetGravity(phVec3());
+	phBody* fast = AddBody(scene, e_dynamicBody, phVec3(0, 100, 0));
+	AddSphere(fast, 0.1f);
+	fast->linearVelocity.Set(1000.0f, 0, 0);
+	fast->angularVelocity.Set(0, 10.0f, 0);
+	scene.Step();
+	EXPECT_NEAR(fast->linearVelocity.Length(), 8.0f / kTimeStep, 1e-2f);
+	EXPECT_NEAR(fast->angularVelocity.y, 10.0f / (1.0f + kTimeStep * 0.1f), 1e-4f);
+}
+
+TEST_F(SceneTest, GravityScaleZeroFloats)
+{
+	phBodyDef def;
+	def.bodyType = e_dynamicBody;
+	def.position.Set(0, 5, 0);
+	def.gravityScale = 0.0f;
+	phBody* b = scene.CreateBody(def);
+	AddSphere(b, 0.5f);
+	StepFor(scene, 30);
+	EXPECT_EQ(b->sweep.c.y, 5.0f);
+}
+
+TEST_F(SceneTest, RemovingBodiesReturnsTheirHeapMemory)
+{
+	int64_t before = scene.heap.GetFreeBytes();
+	phHull* hull = MakeBoxHull(scene, phVec3(1, 1, 1));
+	std::vector<phBody*> bodies;
+	for (int i = 0; i < 50; ++i)
+	{
+		phBody* b = AddBody(scene, e_dynamicBody, phVec3(0, 0.5f + i * 1.01f, 0));
+		AddBox(b, hull);
+		AddSphere(b, 0.2f);
+		bodies.push_back(b);
+	}
+	StepFor(scene, 20);
+	for (phBody* b : bodies)
+		scene.RemoveBody(b);
+	scene.heap.Free(hull);
+	EXPECT_EQ(scene.heap.GetFreeBytes(), before);
+	EXPECT_EQ(scene.bodyCount, 1);
+	EXPECT_EQ(scene.contactManager.contactCount, 0);
+	StepFor(scene, 2);
+}
+}

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "phThreadPool.h"
+
+namespace
+{
+struct Recorder
+{
+	std::vector<int> order;
+};
+
+struct RecordJob
+{
+	Recorder* recorder;
+	int index;
+};
+
+void Record(void* argument)
+{
+	RecordJob* job = static_cast<RecordJob*>(argument);
+	job->recorder->order.push_back(job->index);
+}
+
+void Increment(void* argument) { static_cast<std::atomic<int>*>(argument)->fetch_add(1); }
+
+// Waits, without timing, until every worker is blocked on its wake signal.
+bool AllWorkersAsleep(const phThreadPool& pool)
+{
+	for (int i = 0; i < 50000000; ++i)
+	{
+		if (pool.GetSleepingWorkerCount() == pool.GetWorkerCount())
+			return true;
+		std::this_thread::yield();
+	}
+	return false;
+}
+
+TEST(ThreadPoolTest, WithoutWorkersTheCallerRunsJobsNewestFirst)
+{
+	phThreadPool pool(0);
+	pool.Start();
+	Recorder recorder;
+	RecordJob jobs[5];
+	for (int i = 0; i < 5; ++i)
+	{
+		jobs[i] = {&recorder, i};
+		pool.Submit(Record, &jobs[i]);
+	}
+	EXPECT_TRUE(recorder.order.empty());
+	pool.HelpAndWait();
+	EXPECT_EQ(recorder.order, (std::vector<int>{4, 3, 2, 1, 0}));
+	pool.Stop();
+}
+
+TEST(ThreadPoolTest, HelpAndWaitWithNothingSubmittedReturnsAtOnce)
+{
+	phThreadPool pool(3);
+	pool.Start();
+	ASSERT_TRUE(AllWorkersAsleep(pool));
+	pool.HelpAndWait();
+	EXPECT_EQ(pool.GetWakeCount(), 0);
+	pool.Stop();
+}
+
+TEST(ThreadPoolTest, WorkerCountIsClamped)
+{
+	EXPECT_EQ(phThreadPool(100).GetWorkerCount(), phThreadPool::kMaxWorkers);
+	EXPECT_GE(phThreadPool::DefaultWorkerCount(), 0);
+	EXPECT_LE(phThreadPool::DefaultWorkerCount(), phThreadPool::kMaxWorkers);
+}
+
+TEST(ThreadPoolTest, EveryJobRunsExactlyOnceAcrossManyBursts)
+{
+	phThreadPool pool(4);
+	pool.Start();
+	std::atomic<int> counter{0};
+	int expected = 0;
+	for (int burst = 0; burst < 200; ++burst)
+	{
+		int jobs = 1 + burst % 37;
+		for (int i = 0; i < jobs; ++i)
+			pool.Submit(Increment, &counter);
+		pool.HelpAndWait();
+		expected += jobs;
+		ASSERT_EQ(counter.load(), expected);
+	}
+	pool.Stop();
+}
+
+TEST(ThreadPoolTest, IdlePoolSleepsAndTokensNeverGoNegative)
+{
+	phThreadPool pool(4);
+	pool.Start();
+	std::atomic<int> counter{0};
+	for (int burst = 0; burst < 100; ++burst)
+	{
+		for (int i = 0; i < 8; ++i)
+			pool.Submit(Increment, &counter);
+		pool.HelpAndWait();
+		ASSERT_GE(pool.GetWakeCount(), 0);
+	}
+	EXPECT_EQ(counter.load(), 800);
+	// Between bursts every worker blocks: none spins on a stale token.
+	EXPECT_TRUE(AllWorkersAsleep(pool));
+	EXPECT_EQ(pool.GetWakeCount(), 0);
+	pool.Stop();
+}
+
+TEST(ThreadPoolTest, MoreJobsThanTheStackHoldsStillAllRun)
+{
+	phThreadPool pool(2);
+	pool.Start();
+	std::atomic<int> counter{0};
+	for (int i = 0; i < phThreadPool::kMaxJobs + 500; ++i)
+		pool.Submit(Increment, &counter);
+	pool.HelpAndWait();
+	EXPECT_EQ(counter.load(), phThreadPool::kMaxJobs + 500);
+	pool.Stop();
+}
+
+TEST(ThreadPoolTest, StopJoinsAndIsIdempotent)
+{
+	phThreadPool pool(3);
+	pool.Start();
+	pool.Stop();
+	pool.Stop();
+	SUCCEED();
+}
+}
