@@ -45,9 +45,16 @@ std::vector<uint8_t> Simulate(bool threading, int workers, int bodies, int steps
 	return state;
 }
 
+#if defined(__SANITIZE_THREAD__)
+// Races show at any size; the sanitized run keeps the scene small.
+constexpr int kBodies = 150, kSteps = 120;
+#else
+constexpr int kBodies = 500, kSteps = 300;
+#endif
+
 TEST(StepThreadingTest, ThreadingOnAndOffGiveBitIdenticalScenes)
 {
-	const int bodies = 500, steps = 300;
+	const int bodies = kBodies, steps = kSteps;
 	std::vector<uint8_t> serial = Simulate(false, 0, bodies, steps);
 	EXPECT_EQ(Simulate(true, 1, bodies, steps), serial) << "threaded, one worker";
 	EXPECT_EQ(Simulate(true, 4, bodies, steps), serial) << "threaded, four workers";
