@@ -1,0 +1,33 @@
+#pragma once
+#include "Reflection/VariantFrame.h"
+
+#include <vector>
+
+namespace Vireo
+{
+// The argument list of a constructor or function call, in parameter order.
+class Arguments
+{
+public:
+    Arguments() = default;
+    explicit Arguments(const RefVariant &argument) { m_Frames.emplace_back(argument); }
+    explicit Arguments(const ValVariant &argument) { m_Frames.emplace_back(ValVariant(argument)); }
+    template <class... Vs>
+    requires(sizeof...(Vs) > 1 && (std::is_base_of_v<Variant, Vs> && ...)) explicit Arguments(const Vs &...arguments)
+    {
+        m_Frames.reserve(sizeof...(Vs));
+        (Add(arguments), ...);
+    }
+
+    // Appends a value (copied when it is a by-value variant, referred to otherwise).
+    void Add(const Variant &argument);
+    void Add(ValVariant &&argument) { m_Frames.emplace_back(std::move(argument)); }
+
+    const VariantFrame &operator[](std::size_t index) const { return m_Frames[index]; }
+    std::size_t Size() const { return m_Frames.size(); }
+    bool Empty() const { return m_Frames.empty(); }
+
+private:
+    std::vector<VariantFrame, New::StlAllocator<VariantFrame>> m_Frames;
+};
+} // namespace Vireo

@@ -1,0 +1,26 @@
+#pragma once
+#include "Reflection/RefVariant.h"
+#include "Reflection/ValVariant.h"
+
+namespace Vireo
+{
+// One argument of a call: a reference to a value, or a value of its own.
+class VariantFrame
+{
+public:
+    explicit VariantFrame(const RefVariant &reference) : m_Reference(reference) {}
+    explicit VariantFrame(ValVariant value) : m_Value(std::move(value)), m_ByValue(true) {}
+
+    const Variant &GetVariant() const
+    {
+        if (m_ByValue)
+            return m_Value;
+        return m_Reference;
+    }
+
+private:
+    RefVariant m_Reference;
+    ValVariant m_Value;
+    bool m_ByValue = false;
+};
+} // namespace Vireo

@@ -1,0 +1,318 @@
+#include "Core/Core_Registration.h"
+#include "Reflection/Reflection.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <set>
+#include <vector>
+
+using namespace Vireo;
+
+namespace RegistrationTest
+{
+struct Widget
+{
+    float Speed = 1.5f;
+    std::vector<int> Values;
+    std::set<int> Tags;
+    float Elements[16] = {};
+    std::array<int, 3> Triple{};
+
+    int GetCount() const { return m_Count; }
+    void SetCount(int count) { m_Count = count < 0 ? 0 : count; }
+    const std::string &GetLabel() const { return m_Label; }
+
+    int Add(int a, int b) const { return a + b + m_Count; }
+    void Rename(const std::string &label) { m_Label = label; }
+    static float Half(float value) { return value / 2.0f; }
+
+    int m_Count = 3;
+    std::string m_Label = "widget";
+};
+
+enum class Mode
+{
+    Off = 0,
+    On = 4,
+    Both = 5,
+    Alias = 4,
+};
+
+struct PausedSystem
+{
+};
+} // namespace RegistrationTest
+
+using RegistrationTest::Widget;
+
+VIREO_REGISTER_TYPE(RegistrationTest::Widget, "Widget")
+{
+    AddValueLifetime();
+    AddProperty("Speed", &Widget::Speed);
+    AddProperty("Count", &Widget::GetCount, &Widget::SetCount);
+    AddReadOnlyProperty("Label", &Widget::GetLabel);
+    AddCollection("Values", &Widget::Values);
+    AddCollection("Tags", &Widget::Tags);
+    AddCollection("Elements", &Widget::Elements);
+    AddCollection("Triple", &Widget::Triple);
+    AddMemberFunction("Add", &Widget::Add);
+    AddMemberFunction("Rename", &Widget::Rename);
+    AddStaticFunction("Half", &Widget::Half);
+    AddFieldAttribute<TriggerAttr>("Add", "Math", "Add {0:a} and {1:b} to {c:widget}");
+}
+
+VIREO_REGISTER_TYPE(RegistrationTest::Mode, "Mode")
+{
+    AddValueLifetime();
+    SetIntegralType<int>();
+    AddEnumConstant("Off", RegistrationTest::Mode::Off);
+    AddEnumConstant("On", RegistrationTest::Mode::On);
+    AddEnumConstant("Both", RegistrationTest::Mode::Both);
+    AddEnumConstant("Alias", RegistrationTest::Mode::Alias);
+    AddEnumConstant("On", RegistrationTest::Mode::Both);
+}
+
+VIREO_REGISTER_TYPE(RegistrationTest::PausedSystem, "PausedSystem")
+{
+    SetSize();
+    AddDefaultConstructor();
+}
+
+namespace
+{
+class RegistrationFixture : public testing::Test
+{
+protected:
+    Handle<Class> m_Class = KindOf<Widget>();
+    Widget m_Widget;
+    RefVariant m_Object{m_Widget};
+
+    std::vector<RefVariant> Elements(const char *name)
+    {
+        Handle<MemberCollection> collection = m_Class->GetMemberCollection(name);
+        std::vector<RefVariant> elements;
+        for (EnumerableIterator at = collection->Begin(m_Object), end = collection->End(m_Object); !(at == end); ++at)
+            elements.push_back(*at);
+        return elements;
+    }
+    void Insert(const char *name, int value)
+    {
+        Handle<MemberCollection> collection = m_Class->GetMemberCollection(name);
+        collection->Insert(m_Object, collection->End(m_Object), ValVariant(value));
+    }
+};
+} // namespace
+
+TEST_F(RegistrationFixture, PropertiesReadAndWriteThroughTheirAccessors)
+{
+    Handle<MemberProperty> speed = m_Class->GetMemberProperty("Speed");
+    ASSERT_TRUE(speed.IsValid());
+    EXPECT_EQ(speed->GetDataType(), TypeOf<float>());
+    EXPECT_FLOAT_EQ(speed->Get(m_Object).GetValue<float>(), 1.5f);
+    EXPECT_TRUE(speed->Set(m_Object, ValVariant(4.0f)));
+    EXPECT_FLOAT_EQ(m_Widget.Speed, 4.0f);
+
+    // The setter's own rule runs on every write.
+    Handle<MemberProperty> count = m_Class->GetMemberProperty("Count");
+    EXPECT_TRUE(count->Set(m_Object, ValVariant(-8)));
+    EXPECT_EQ(m_Widget.m_Count, 0);
+
+    // Bound use, as the trigger model and serializers do it.
+    count->Bind(m_Object);
+    EXPECT_TRUE(count->Set(ValVariant(9)));
+    EXPECT_EQ(count->Get().GetValue<int>(), 9);
+}
+
+TEST_F(RegistrationFixture, WritesAreRefusedForReadOnlyPropertiesAndOtherTypes)
+{
+    Handle<MemberProperty> label = m_Class->GetMemberProperty("Label");
+    EXPECT_TRUE(label->IsReadOnly());
+    EXPECT_FALSE(label->Set(m_Object, ValVariant(std::string("other"))));
+    EXPECT_EQ(m_Widget.m_Label, "widget");
+    EXPECT_EQ(label->Get(m_Object).GetValue<std::string>(), "widget");
+    EXPECT_EQ(label->Get(m_Object).GetQualifier(), (Qualifier{0, 1}));
+
+    EXPECT_FALSE(m_Class->GetMemberProperty("Speed")->Set(m_Object, ValVariant(std::string("fast"))));
+    EXPECT_FLOAT_EQ(m_Widget.Speed, 1.5f);
+}
+
+TEST_F(RegistrationFixture, FieldLookupsMissCleanly)
+{
+    EXPECT_FALSE(m_Class->GetNamedField("Missing").GetControlBlock());
+    EXPECT_FALSE(m_Class->GetMemberCollection("Speed").GetControlBlock());
+    EXPECT_FALSE(m_Class->AddFieldAttribute<TriggerAttr>("Missing", "Math", "nothing"));
+}
+
+TEST_F(RegistrationFixture, VectorCollectionInsertsAndErases)
+{
+    Insert("Values", 1);
+    Insert("Values", 2);
+    Handle<MemberCollection> values = m_Class->GetMemberCollection("Values");
+    EXPECT_FALSE(values->IsFixedSize());
+    EXPECT_EQ(values->GetDataType(), TypeOf<int>());
+    values->Insert(m_Object, values->Begin(m_Object), ValVariant(0));
+    EXPECT_EQ(m_Widget.Values, (std::vector<int>{0, 1, 2}));
+    EnumerableIterator next = values->Erase(m_Object, values->Begin(m_Object));
+    EXPECT_EQ((*next).GetValue<int>(), 1);
+    EXPECT_EQ(m_Widget.Values, (std::vector<int>{1, 2}));
+    // Elements are references into the container.
+    Elements("Values")[1].GetValue<int>() = 20;
+    EXPECT_EQ(m_Widget.Values[1], 20);
+}
+
+TEST_F(RegistrationFixture, SetCollectionKeepsDistinctValues)
+{
+    for (int tag : {5, 5, 7})
+        Insert("Tags", tag);
+    EXPECT_EQ(m_Widget.Tags, (std::set<int>{5, 7}));
+    std::vector<RefVariant> tags = Elements("Tags");
+    ASSERT_EQ(tags.size(), 2u);
+    EXPECT_EQ(tags[0].GetQualifier().Constness, 1u);
+}
+
+TEST_F(RegistrationFixture, FixedArraysOverwriteAndNeverGrow)
+{
+    Handle<MemberCollection> elements = m_Class->GetMemberCollection("Elements");
+    EXPECT_TRUE(elements->IsFixedSize());
+    EnumerableIterator at = elements->Begin(m_Object);
+    ++at;
+    ++at;
+    elements->Insert(m_Object, at, ValVariant(5.0f));
+    EXPECT_FLOAT_EQ(m_Widget.Elements[2], 5.0f);
+    // Inserting at the end and erasing change nothing.
+    elements->Insert(m_Object, elements->End(m_Object), ValVariant(9.0f));
+    elements->Erase(m_Object, elements->Begin(m_Object));
+    EXPECT_EQ(Elements("Elements").size(), 16u);
+    EXPECT_FLOAT_EQ(m_Widget.Elements[0], 0.0f);
+    EXPECT_FLOAT_EQ(m_Widget.Elements[2], 5.0f);
+
+    Insert("Triple", 4);
+    EXPECT_EQ(Elements("Triple").size(), 3u);
+}
+
+TEST_F(RegistrationFixture, MemberAndStaticFunctionsAreCalledThroughArguments)
+{
+    Handle<MemberFunction> add = m_Class->GetMemberFunction("Add");
+    ASSERT_TRUE(add.IsValid());
+    EXPECT_TRUE(add->IsConst());
+    EXPECT_EQ(add->GetFieldType(), Field::ft_MemberFunction);
+    ASSERT_EQ(add->GetArgumentTypes().size(), 2u);
+    EXPECT_EQ(add->GetArgumentTypes()[1], TypeOf<int>());
+    ValVariant sum = add->Invoke(Arguments(ValVariant(2), ValVariant(4)), m_Object);
+    EXPECT_EQ(sum.GetValue<int>(), 9);
+
+    Handle<MemberFunction> rename = m_Class->GetMemberFunction("Rename");
+    std::string label = "renamed";
+    rename->Bind(m_Object);
+    EXPECT_TRUE(rename->Invoke(Arguments(RefVariant(label))).IsEmpty());
+    EXPECT_EQ(m_Widget.m_Label, "renamed");
+    EXPECT_EQ(rename->GetReturnType(), TypeOf<void>());
+
+    Handle<Function> half = m_Class->GetFunction("Half");
+    ASSERT_TRUE(half.IsValid());
+    EXPECT_EQ(half->GetFieldType(), Field::ft_Function);
+    EXPECT_FLOAT_EQ(half->Invoke(Arguments(ValVariant(3.0f))).GetValue<float>(), 1.5f);
+}
+
+TEST_F(RegistrationFixture, CallsWithTheWrongArgumentsReturnNothing)
+{
+    Handle<MemberFunction> add = m_Class->GetMemberFunction("Add");
+    EXPECT_TRUE(add->Invoke(Arguments(ValVariant(2)), m_Object).IsEmpty());
+    EXPECT_TRUE(add->Invoke(Arguments(ValVariant(2), ValVariant(std::string("x"))), m_Object).IsEmpty());
+    EXPECT_TRUE(m_Class->GetFunction("Half")->Invoke(Arguments()).IsEmpty());
+}
+
+TEST_F(RegistrationFixture, AFunctionNameIsRegisteredOnce)
+{
+    EXPECT_FALSE(TypeModifier<Widget>(m_Class).AddMemberFunction("Add", &Widget::GetCount));
+    EXPECT_EQ(m_Class->GetMemberFunction("Add")->GetArgumentTypes().size(), 2u);
+    EXPECT_FALSE(m_Class->AddFunction<&Widget::Half>("Half"));
+}
+
+TEST_F(RegistrationFixture, AttributesAreTakenOnceAndOnlyByTheirKindOfOwner)
+{
+    Handle<TriggerAttr> trigger = m_Class->GetNamedField("Add")->GetAttribute<TriggerAttr>();
+    ASSERT_TRUE(trigger.IsValid());
+    EXPECT_EQ(trigger->Category, "Math");
+    EXPECT_EQ(trigger->Text, "Add {0:a} and {1:b} to {c:widget}");
+    EXPECT_FALSE(m_Class->AddFieldAttribute<TriggerAttr>("Add", "Other", "again"));
+    EXPECT_TRUE(m_Class->AddFieldAttribute<TriggerAttr>("Half", "Math", "Half of {0:value}"));
+    EXPECT_FALSE(m_Class->AddFieldAttribute<TriggerAttr>("Speed", "Math", "a property"));
+    EXPECT_FALSE(m_Class->AddFieldAttribute<UpdateWhilePausedAttr>("Speed"));
+
+    Handle<Class> system = KindOf<RegistrationTest::PausedSystem>();
+    EXPECT_TRUE(system->AddAttribute<UpdateWhilePausedAttr>());
+    EXPECT_FALSE(system->AddAttribute<UpdateWhilePausedAttr>());
+    EXPECT_EQ(system->GetAttributes().size(), 1u);
+}
+
+TEST(FileAttr, ReplacesTheLastCppWhenAsked)
+{
+    struct Case
+    {
+        const char *Path;
+        bool ToHeader;
+        const char *Stored;
+    };
+    const Case cases[] = {
+        {"..\\src\\Core\\Core_CSprite.cpp", true, "..\\src\\Core\\Core_CSprite.h"},
+        {"cpp\\Core_CSprite.cpp", true, "cpp\\Core_CSprite.h"},
+        {"..\\src\\Core\\Core_CSprite.cpp", false, "..\\src\\Core\\Core_CSprite.cpp"},
+        {"..\\src\\Core\\Core_CSprite.h", true, "..\\src\\Core\\Core_CSprite.h"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(FileAttr(c.Path, c.ToHeader).GetFile(), c.Stored) << c.Path;
+}
+
+TEST(EnumRegistration, ConstantsAreFoundByNameAndByValue)
+{
+    Handle<Enum> mode = KindOf<RegistrationTest::Mode>();
+    ASSERT_TRUE(mode.IsValid());
+    EXPECT_EQ(mode->GetSize(), sizeof(RegistrationTest::Mode));
+    EXPECT_EQ(mode->GetIntegralType(), TypeOf<int>());
+    EXPECT_FALSE(TypeModifier<RegistrationTest::Mode>(mode).SetIntegralType<unsigned int>());
+    EXPECT_EQ(mode->GetConstants().size(), 4u) << "a second \"On\" is refused";
+    EXPECT_EQ(mode->GetConstantByName("On")->GetNumber(), 4);
+    EXPECT_FALSE(mode->GetConstantByName("on").GetControlBlock());
+
+    // Two constants share 4: the one whose name sorts first is found.
+    EXPECT_EQ(mode->GetConstantByIntegralValue(ValVariant(4))->GetName(), "Alias");
+    EXPECT_EQ(mode->GetConstantByValue(ValVariant(RegistrationTest::Mode::Both))->GetName(), "Both");
+    EXPECT_FALSE(mode->GetConstantByIntegralValue(ValVariant(2)).GetControlBlock());
+    EXPECT_FALSE(mode->GetConstantByIntegralValue(2LL).GetControlBlock());
+
+    Handle<EnumConstant> both = mode->GetConstantByName("Both");
+    EXPECT_EQ(both->GetEnumValue().GetValue<RegistrationTest::Mode>(), RegistrationTest::Mode::Both);
+    EXPECT_EQ(both->GetIntegralValue().GetValue<int>(), 5);
+    RegistrationTest::Mode target = RegistrationTest::Mode::Off;
+    both->Assign(RefVariant(target));
+    EXPECT_EQ(target, RegistrationTest::Mode::Both);
+}
+
+TEST(Constructors, BuildValuesInPlace)
+{
+    Handle<Class> widget = KindOf<Widget>();
+    ASSERT_TRUE(widget->GetDefaultConstructor().IsValid());
+    ASSERT_TRUE(widget->GetCopyConstructor().IsValid());
+    EXPECT_EQ(widget->GetSize(), sizeof(Widget));
+
+    alignas(Widget) unsigned char memory[sizeof(Widget)];
+    EXPECT_TRUE(widget->GetDefaultConstructor()->Construct(Arguments(), memory));
+    Widget &built = *reinterpret_cast<Widget *>(memory);
+    EXPECT_EQ(built.m_Label, "widget");
+    built.m_Count = 11;
+    widget->GetDestructor()->Destroy(RefVariant(built));
+
+    Widget source;
+    source.m_Count = 6;
+    ValVariant copy;
+    EXPECT_TRUE(copy.Reconstruct(Handle<Primitive>(widget), Arguments(RefVariant(source))));
+    EXPECT_EQ(copy.GetValue<Widget>().m_Count, 6);
+    EXPECT_TRUE(copy.Reconstruct(Handle<Primitive>(widget), Arguments()));
+    EXPECT_EQ(copy.GetValue<Widget>().m_Count, 3);
+
+    Handle<Class> system = KindOf<RegistrationTest::PausedSystem>();
+    EXPECT_FALSE(system->GetCopyConstructor().GetControlBlock());
+    EXPECT_FALSE(system->GetDefaultConstructor()->Construct(Arguments(), nullptr));
+}

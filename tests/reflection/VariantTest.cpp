@@ -1,0 +1,167 @@
+#include "Core/Core_Registration.h"
+
+#include <gtest/gtest.h>
+
+using namespace Vireo;
+
+namespace VariantTest
+{
+struct Named
+{
+    virtual ~Named() = default;
+    std::string Name = "first";
+};
+struct Resource
+{
+    virtual ~Resource() = default;
+    virtual Handle<Class> GetType() const { return GetStaticType<Resource>(); }
+    int Id = 1;
+};
+// Resource is the second base: its part lies past Named.
+struct Archetype : Named, Resource
+{
+    Handle<Class> GetType() const override { return GetStaticType<Archetype>(); }
+    int Extra = 2;
+};
+struct Large
+{
+    double Values[12] = {1, 2, 3};
+};
+} // namespace VariantTest
+
+using namespace VariantTest;
+
+VIREO_REGISTER_TYPE(VariantTest::Named, "Named")
+{
+    AddValueLifetime();
+    AddProperty("Name", &Named::Name);
+}
+VIREO_REGISTER_TYPE(VariantTest::Resource, "Resource")
+{
+    AddValueLifetime();
+    AddProperty("Id", &Resource::Id);
+}
+VIREO_REGISTER_TYPE(VariantTest::Archetype, "Archetype")
+{
+    AddValueLifetime();
+    AddBase<Named>();
+    AddBase<Resource>();
+    AddProperty("Extra", &Archetype::Extra);
+}
+VIREO_REGISTER_TYPE(VariantTest::Large, "Large") { AddValueLifetime(); }
+
+namespace
+{
+class VariantFixture : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TypeOf<Archetype>();
+        m_Resource = static_cast<Resource *>(&m_Archetype);
+    }
+    Archetype m_Archetype;
+    Resource *m_Resource = nullptr;
+};
+} // namespace
+
+TEST_F(VariantFixture, BasesRecordTheirOffsets)
+{
+    Handle<Class> archetype = KindOf<Archetype>();
+    int offset = -1;
+    ASSERT_TRUE(archetype->GetOffsetTo<Resource>(offset));
+    EXPECT_EQ(offset, reinterpret_cast<char *>(m_Resource) - reinterpret_cast<char *>(&m_Archetype));
+    EXPECT_NE(offset, 0);
+    ASSERT_TRUE(archetype->GetOffsetTo<Named>(offset));
+    EXPECT_EQ(offset, 0);
+    EXPECT_TRUE(archetype->i_IsDerivedFrom(TypeInfoHash<Resource>()));
+    EXPECT_FALSE(archetype->i_IsDerivedFrom(TypeInfoHash<Archetype>()));
+    EXPECT_TRUE(archetype->IsAssignableTo(*TypeOf<Resource>()));
+    EXPECT_FALSE(KindOf<Resource>()->IsAssignableTo(*archetype));
+    EXPECT_EQ(archetype->GetBaseClasses().size(), 2u);
+    EXPECT_FALSE(TypeModifier<Archetype>(archetype).AddBase<Resource>());
+}
+
+TEST_F(VariantFixture, ReferenceThroughASecondBaseLandsOnTheWholeObject)
+{
+    RefVariant variant(*m_Resource);
+    EXPECT_EQ(variant.GetDataType(), TypeOf<Archetype>());
+    EXPECT_EQ(variant.GetData(), &m_Archetype);
+    EXPECT_EQ(VariantCast<Resource>(variant), m_Resource);
+    EXPECT_EQ(VariantCast<Named>(variant), static_cast<Named *>(&m_Archetype));
+    EXPECT_EQ(VariantCast<Archetype>(variant), &m_Archetype);
+}
+
+TEST_F(VariantFixture, BasePropertiesWorkOnTheDerivedObject)
+{
+    RefVariant variant(m_Archetype);
+    Handle<MemberProperty> id = KindOf<Archetype>()->GetMemberProperty("Id", true);
+    ASSERT_TRUE(id.IsValid());
+    EXPECT_TRUE(id->Set(variant, ValVariant(77)));
+    EXPECT_EQ(m_Archetype.Id, 77);
+    EXPECT_FALSE(KindOf<Archetype>()->GetMemberProperty("Id", false).GetControlBlock());
+}
+
+TEST_F(VariantFixture, ByValueCopyOfADerivedObjectKeepsItsType)
+{
+    m_Archetype.Extra = 9;
+    ValVariant copy(*m_Resource);
+    EXPECT_EQ(copy.GetDataType(), TypeOf<Archetype>());
+    EXPECT_EQ(copy.GetValue<Archetype>().Extra, 9);
+    EXPECT_EQ(VariantCast<Resource>(copy)->Id, 1);
+}
+
+TEST(Variants, QualifierFollowsTheValuesConstness)
+{
+    TypeOf<int>();
+    TypeOf<std::string>();
+    const std::string text = "text";
+    int plain = 3;
+    EXPECT_EQ(ValVariant(text).GetQualifier(), (Qualifier{0, 1}));
+    EXPECT_EQ(ValVariant(plain).GetQualifier(), (Qualifier{0, 0}));
+    EXPECT_EQ(RefVariant(text).GetQualifier(), (Qualifier{0, 1}));
+    EXPECT_EQ(VariantCast<float>(reinterpret_cast<void *>(&plain), TypeOf<float>().Get()),
+              reinterpret_cast<float *>(&plain));
+}
+
+TEST(Variants, ByValueVariantsOwnTheirCopies)
+{
+    ValVariant original(std::string(100, 'x'));
+    ValVariant small(std::string("short"));
+    ValVariant copy = original;
+    ValVariant moved = std::move(small);
+    original.GetValue<std::string>()[0] = 'y';
+    EXPECT_EQ(copy.GetValue<std::string>()[0], 'x');
+    EXPECT_EQ(moved.GetValue<std::string>(), "short");
+    EXPECT_TRUE(small.IsEmpty());
+
+    ValVariant large(Large{});
+    ValVariant largeCopy = large;
+    EXPECT_DOUBLE_EQ(largeCopy.GetValue<Large>().Values[2], 3.0);
+    EXPECT_NE(largeCopy.GetData(), large.GetData());
+    large = largeCopy;
+    EXPECT_DOUBLE_EQ(large.GetValue<Large>().Values[1], 2.0);
+}
+
+TEST(Variants, ArgumentsKeepReferencesAndCopies)
+{
+    int referenced = 1;
+    Arguments one(RefVariant{referenced});
+    ASSERT_EQ(one.Size(), 1u);
+    EXPECT_EQ(one[0].GetVariant().GetData(), &referenced);
+    ValVariant value(5);
+    Arguments mixed(RefVariant{referenced}, value);
+    EXPECT_EQ(mixed[1].GetVariant().GetValue<int>(), 5);
+    EXPECT_NE(mixed[1].GetVariant().GetData(), value.GetData());
+    EXPECT_TRUE(Arguments().Empty());
+}
+
+TEST(Variants, PointerVariantsAreFollowedOnce)
+{
+    Named named;
+    Named *pointer = &named;
+    RefVariant byPointer(KindOf<Named>(), &pointer, Qualifier{3, 0});
+    EXPECT_EQ(byPointer.GetObject(), &named);
+    EXPECT_TRUE(KindOf<Named>()->GetMemberProperty("Name")->Set(byPointer, ValVariant(std::string("second"))));
+    EXPECT_EQ(named.Name, "second");
+}
