@@ -8,6 +8,6 @@ FileAttr::FileAttr(const std::string &file, bool toHeader) : m_File(file)
         return;
     const std::size_t at = m_File.rfind("cpp");
     if (at != std::string::npos)
-        m_File.replace(at, 3, "h");
+        m_File = m_File.substr(0, at) + "h" + m_File.substr(at + 3);
 }
 } // namespace Vireo
