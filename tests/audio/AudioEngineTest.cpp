@@ -345,6 +345,7 @@ TEST_F(AudioEngine, AMalformedBankIsReportedAndSkippedWhileTheOthersLoad)
   folder.Write("other.json", R"({ "Sounds": [ { "Name": "Beep", "Duration": 0.1 } ],
                                   "Events": [ { "Id": 200, "Actions": [ { "Type": "Play", "Target": "Beep" } ] } ] })");
   folder.Write("notes.txt", "not a bank");
+  folder.Write(".#game.json", "an editor's lock file");
   StartWithObjects();
   const auto messages = ReportedMessages::Take();
   EXPECT_EQ(ReportedMessages::CountContaining(messages, "broken.json"), 1u);

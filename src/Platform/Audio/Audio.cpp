@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <shared_mutex>
 #include <system_error>
@@ -77,19 +76,6 @@ namespace
     g_State->Commands.Push(std::move(command));
     return true;
   }
-
-  std::vector<std::string> BankFiles(const std::string& folder)
-  {
-    std::vector<std::string> files;
-    std::error_code error;
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-      if (it->path().extension() == ".json" && it->is_regular_file(error))
-        files.push_back(folder + it->path().filename().string());
-    if (error)
-      Audio::Report("Audio: cannot read the sound bank folder '" + folder + "': " + error.message());
-    std::sort(files.begin(), files.end());
-    return files;
-  }
 }
 
 bool Audio::Initialize(const AudioSettings& settings)
@@ -106,7 +92,11 @@ bool Audio::Initialize(const AudioSettings& settings)
   std::string folder = SoundBank::NormalisePath(settings.BankFolder);
   if (!folder.empty() && folder.back() != '/')
     folder += '/';
-  for (const std::string& path : BankFiles(folder))
+  std::string listError;
+  const std::vector<std::string> banks = SoundBank::ListBankFiles(folder, listError);
+  if (!listError.empty())
+    Report("Audio: cannot read the sound bank folder '" + folder + "': " + listError);
+  for (const std::string& path : banks)
   {
     std::string error;
     AudioCommand command;

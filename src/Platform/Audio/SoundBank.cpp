@@ -450,6 +450,26 @@ std::string SoundBank::NormalisePath(const std::string& path)
   return std::filesystem::path(slashed).lexically_normal().generic_string();
 }
 
+bool SoundBank::IsBankFile(const std::string& path)
+{
+  const std::filesystem::path file(path);
+  const std::string name = file.filename().string();
+  return file.extension() == ".json" && name[0] != '.';
+}
+
+std::vector<std::string> SoundBank::ListBankFiles(const std::string& folder, std::string& outError)
+{
+  std::vector<std::string> files;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+    if (IsBankFile(it->path().string()) && it->is_regular_file(error))
+      files.push_back(folder + it->path().filename().string());
+  if (error)
+    outError = error.message();
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
 std::shared_ptr<const SoundBank> SoundBank::Load(const std::string& path, std::string& outError)
 {
   const std::string normalised = NormalisePath(path);

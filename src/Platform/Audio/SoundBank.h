@@ -95,6 +95,11 @@ public:
   /// The one spelling of a path under which a bank is known: '/' separators, no "." or
   /// doubled separators ("resources\\sounds\\.\\a.json" -> "resources/sounds/a.json").
   static std::string NormalisePath(const std::string& path);
+  /// Whether a file of a bank folder is a bank: "*.json", not hidden (editors' lock and backup files are).
+  static bool IsBankFile(const std::string& path);
+  /// The bank files directly in folder (ends in '/'), as folder plus name, sorted;
+  /// outError is set when the folder cannot be read.
+  static std::vector<std::string> ListBankFiles(const std::string& folder, std::string& outError);
 
   std::string Path;
   std::vector<Timeline> Timelines;

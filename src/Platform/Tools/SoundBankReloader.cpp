@@ -46,7 +46,7 @@ namespace
       if (!arrived && !left)
         return;
       // Banks are the JSON files of the folder itself; what lies below it is only what they name.
-      const bool isBank = HasExtension(path, {".json"}) &&
+      const bool isBank = SoundBank::IsBankFile(path) &&
                           std::filesystem::path(path).parent_path().generic_string() + "/" == i_Folder;
       if (isBank)
       {
@@ -61,10 +61,9 @@ namespace
     {
       if (i_ReloadAll)
       {
-        std::error_code error;
-        for (std::filesystem::directory_iterator it(i_Folder, error), end; !error && it != end; it.increment(error))
-          if (HasExtension(it->path().string(), {".json"}) && it->is_regular_file(error))
-            i_Load.insert(SoundBank::NormalisePath(it->path().string()));
+        std::string error;
+        for (const std::string& path : SoundBank::ListBankFiles(i_Folder, error))
+          i_Load.insert(path);
       }
       for (const std::string& path : i_Unload)
         Audio::UnloadBank(path);
