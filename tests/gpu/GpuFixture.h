@@ -61,6 +61,13 @@ layout(location = 0) out vec4 o_colour;
 void main() { o_colour = colour; }
 )";
 
+// The RGBA8 texel (x, y) of read-back pixels `width` texels wide.
+inline std::array<int, 4> At(const std::vector<uint8_t>& pixels, UINT width, UINT x, UINT y)
+{
+    const size_t i = (size_t(y) * width + x) * 4;
+    return {pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
+}
+
 class GpuFixture : public ::testing::Test
 {
 protected:
@@ -189,12 +196,6 @@ protected:
         std::vector<float> values;
         EXPECT_TRUE(Vireo::D3D11::ReadPixels(texture, values));
         return values;
-    }
-
-    static std::array<int, 4> At(const std::vector<uint8_t>& pixels, UINT width, UINT x, UINT y)
-    {
-        const size_t i = (size_t(y) * width + x) * 4;
-        return {pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
     }
 
     void TearDown() override

@@ -6,6 +6,8 @@
 #include <EGL/eglext.h>
 #include <SDL2/SDL.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 
 namespace Vireo::D3D11
@@ -39,6 +41,11 @@ EGLDisplay SurfacelessDisplay(std::string& error)
     return display;
 }
 
+void APIENTRY PrintGlMessage(GLenum, GLenum, GLuint, GLenum, GLsizei, const GLchar* message, const void*)
+{
+    std::fprintf(stderr, "GL: %s\n", message);
+}
+
 // Settings every context of the layer runs with: Direct3D's clip space and
 // window origin, and seamless cube sampling.
 void ApplyConventions()
@@ -48,6 +55,13 @@ void ApplyConventions()
     glEnable(GL_FRAMEBUFFER_SRGB);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    // VIREO_GL_DEBUG=1 prints the driver's complaints, for layer debugging.
+    if (const char* debug = std::getenv("VIREO_GL_DEBUG"); debug && *debug == '1')
+    {
+        glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
+        glDebugMessageCallback(PrintGlMessage, nullptr);
+        glEnable(GL_DEBUG_OUTPUT);
+    }
 }
 }
 
