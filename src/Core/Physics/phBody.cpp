@@ -108,6 +108,7 @@ phShape* phBody::AddShape(const phShapeDef& def)
 	*list = shape;
 
 	phAABB box = shape->ComputeAABB(transform);
+	shape->aabb = shape->ComputeContactAABB(transform);
 	shape->body = this;
 	shape->friction = def.friction;
 	shape->restitution = def.restitution;
@@ -264,13 +265,18 @@ void phBody::SynchronizeProxies()
 	{
 		for (phShape* shape = list; shape; shape = shape->next)
 		{
-			phAABB box = phCombine(shape->ComputeAABB(start), shape->ComputeAABB(transform));
+			phAABB now = shape->ComputeAABB(transform);
+			phAABB box = phCombine(shape->ComputeAABB(start), now);
+			shape->aabb = now;
+			if (shape->kind == e_hullShape)
+				shape->aabb.Grow(shape->radius);
 			if (broadPhase.MoveProxy(shape->proxyId, box, displacement))
 				broadPhase.MarkMoved(shape->proxyId);
 		}
 	}
 	for (phShape* shape = meshes; shape; shape = shape->next)
 	{
+		shape->aabb = shape->ComputeContactAABB(transform);
 		if (broadPhase.MoveProxy(shape->proxyId, shape->ComputeAABB(start), phVec3()))
 			broadPhase.MarkMoved(shape->proxyId);
 	}

@@ -59,6 +59,7 @@ int SupportVertex(const phHull* hull, const phVec3& direction)
 }
 
 // Faces of hull (placed by xf) against the vertices of other (placed by otherXf).
+// Stops at the first separating face: the caller only needs to know that one exists.
 FaceQuery QueryFaceDirections(const phHull* hull, const phTransform& xf, const phHull* other,
                               const phTransform& otherXf)
 {
@@ -74,6 +75,8 @@ FaceQuery QueryFaceDirections(const phHull* hull, const phTransform& xf, const p
 		{
 			result.index = i;
 			result.separation = separation;
+			if (separation > 0.0f)
+				break;
 		}
 	}
 	return result;

@@ -41,11 +41,12 @@ struct phContact
 	phContact* prev = nullptr;
 	float friction = 0.0f;
 	float restitution = 0.0f;
-	phManifold manifold;
 	phCollideRoutine routine = nullptr;
 	unsigned flags = 0;
 	float toi = 0.0f;
 	int toiCount = 0;
+	// Last: the walks over contacts read the links and flags above, not the points.
+	phManifold manifold;
 
 	bool IsTouching() const { return (flags & e_touchingFlag) != 0; }
 };

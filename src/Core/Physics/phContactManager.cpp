@@ -356,7 +356,12 @@ void phContactManager::Update(phContact* c)
 		b = &triangleShape;
 	}
 
-	if (shapeA->sensor || shapeB->sensor)
+	// Shapes whose current boxes are apart cannot touch; most pairs kept by the fat boxes are such.
+	if (c->triangle < 0 && !phTestOverlap(shapeA->aabb, shapeB->aabb))
+	{
+		touching = false;
+	}
+	else if (shapeA->sensor || shapeB->sensor)
 	{
 		phDistanceInput input;
 		input.proxyA.Set(shapeA, 0);

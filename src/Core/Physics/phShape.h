@@ -35,6 +35,17 @@ struct phShape
 	phVec3 pointB;
 	phHull* hull = nullptr;        // not owned
 	phMeshData* mesh = nullptr;    // not owned
+	// Box at the body's current transform, grown by the radius; refreshed whenever proxies are.
+	phAABB aabb;
+
+	// ComputeAABB with the skin radius of hulls and meshes added.
+	phAABB ComputeContactAABB(const phTransform& bodyTransform) const
+	{
+		phAABB box = ComputeAABB(bodyTransform);
+		if (kind == 2 || kind == 3)
+			box.Grow(radius);
+		return box;
+	}
 
 	// Box of the shape placed by the body transform (hull and mesh boxes without the radius).
 	phAABB ComputeAABB(const phTransform& bodyTransform) const;

@@ -1,0 +1,239 @@
+// Mean step time of our engine (no worker, all workers) and of Bullet on the same scenes.
+#include <benchmark/benchmark.h>
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "phHull.h"
+#include "phScene.h"
+
+namespace
+{
+constexpr float kTimeStep = 1.0f / 60.0f;
+constexpr int kSteps = 300;
+
+// What a scene places, described once for both engines.
+struct SceneDesc
+{
+	struct Box
+	{
+		phVec3 position;
+		phVec3 size;
+		bool dynamic;
+	};
+	struct Ball
+	{
+		phVec3 position;
+		float radius;
+	};
+	std::vector<Box> boxes;
+	std::vector<Ball> balls;
+};
+
+SceneDesc Pyramid()
+{
+	SceneDesc d;
+	d.boxes.push_back({phVec3(0, -0.5f, 0), phVec3(100, 1, 100), false});
+	for (int row = 0; row < 20; ++row)
+		for (int i = 0; i < 20 - row; ++i)
+			d.boxes.push_back({phVec3(-0.5f * (19 - row) + i * 1.0f, 0.5f + row * 1.0f, 0), phVec3(1, 1, 1), true});
+	return d;
+}
+
+SceneDesc Pit()
+{
+	SceneDesc d;
+	d.boxes.push_back({phVec3(0, -0.5f, 0), phVec3(40, 1, 40), false});
+	d.boxes.push_back({phVec3(-8.5f, 5, 0), phVec3(1, 10, 18), false});
+	d.boxes.push_back({phVec3(8.5f, 5, 0), phVec3(1, 10, 18), false});
+	d.boxes.push_back({phVec3(0, 5, -8.5f), phVec3(16, 10, 1), false});
+	d.boxes.push_back({phVec3(0, 5, 8.5f), phVec3(16, 10, 1), false});
+	for (int i = 0; i < 1000; ++i)
+	{
+		int x = i % 10, z = (i / 10) % 10, y = i / 100;
+		d.boxes.push_back({phVec3(-6.75f + x * 1.5f + 0.1f * (y % 2), 1.0f + y * 1.5f, -6.75f + z * 1.5f),
+		                   phVec3(1, 1, 1), true});
+	}
+	return d;
+}
+
+SceneDesc Spheres()
+{
+	SceneDesc d;
+	d.boxes.push_back({phVec3(0, -0.5f, 0), phVec3(200, 1, 200), false});
+	for (int i = 0; i < 2000; ++i)
+		d.balls.push_back({phVec3(-60.0f + (i % 50) * 2.5f, 0.5f, -60.0f + (i / 50) * 2.5f), 0.5f});
+	return d;
+}
+
+class OurWorld
+{
+public:
+	OurWorld(const SceneDesc& desc, int workers) : scene(kTimeStep, phVec3(0, -9.8f, 0), workers)
+	{
+		scene.SetEnableThreading(workers != 0);
+		scene.contactManager.threadedNarrowPhase = workers != 0;
+		std::map<std::tuple<float, float, float>, phHull*> hulls;
+		for (const SceneDesc::Box& box : desc.boxes)
+		{
+			phHull*& hull = hulls[{box.size.x, box.size.y, box.size.z}];
+			if (!hull)
+			{
+				hull = scene.CreateBoxHull();
+				hull->Scale(box.size);
+			}
+			phBodyDef def;
+			def.bodyType = box.dynamic ? e_dynamicBody : e_staticBody;
+			def.position = box.position;
+			phShapeDef shape;
+			phTransform identity;
+			shape.SetHull(identity, hull);
+			shape.SetFriction(0.6f);
+			shape.SetRestitution(0.0f);
+			scene.CreateBody(def)->AddShape(shape);
+		}
+		for (const SceneDesc::Ball& ball : desc.balls)
+		{
+			phBodyDef def;
+			def.bodyType = e_dynamicBody;
+			def.position = ball.position;
+			phShapeDef shape;
+			shape.SetSphere(ball.radius, phVec3());
+			shape.SetFriction(0.6f);
+			shape.SetRestitution(0.0f);
+			scene.CreateBody(def)->AddShape(shape);
+		}
+	}
+
+	void Step() { scene.Step(); }
+
+private:
+	phScene scene;
+};
+
+class BulletWorld
+{
+public:
+	explicit BulletWorld(const SceneDesc& desc)
+		: dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration)
+	{
+		world.setGravity(btVector3(0, -9.8f, 0));
+		for (const SceneDesc::Box& box : desc.boxes)
+			Add(new btBoxShape(btVector3(box.size.x / 2, box.size.y / 2, box.size.z / 2)), box.position,
+			    box.dynamic ? 1.0f : 0.0f);
+		for (const SceneDesc::Ball& ball : desc.balls)
+			Add(new btSphereShape(ball.radius), ball.position, 1.0f);
+	}
+
+	~BulletWorld()
+	{
+		for (int i = world.getNumCollisionObjects() - 1; i >= 0; --i)
+		{
+			btCollisionObject* object = world.getCollisionObjectArray()[i];
+			world.removeCollisionObject(object);
+			delete object;
+		}
+	}
+
+	void Step() { world.stepSimulation(kTimeStep, 0); }
+
+private:
+	void Add(btCollisionShape* shape, const phVec3& p, float mass)
+	{
+		shapes.emplace_back(shape);
+		btVector3 inertia(0, 0, 0);
+		if (mass > 0)
+			shape->calculateLocalInertia(mass, inertia);
+		btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+		info.m_startWorldTransform.setOrigin(btVector3(p.x, p.y, p.z));
+		info.m_friction = 0.6f;
+		info.m_restitution = 0.0f;
+		world.addRigidBody(new btRigidBody(info));
+	}
+
+	btDefaultCollisionConfiguration configuration;
+	btCollisionDispatcher dispatcher;
+	btDbvtBroadphase broadphase;
+	btSequentialImpulseConstraintSolver solver;
+	btDiscreteDynamicsWorld world;
+	std::vector<std::unique_ptr<btCollisionShape>> shapes;
+};
+
+const std::vector<std::pair<std::string, std::function<SceneDesc()>>>& Scenes()
+{
+	static const std::vector<std::pair<std::string, std::function<SceneDesc()>>> scenes = {
+		{"pyramid20", Pyramid}, {"pit1000", Pit}, {"spheres2000", Spheres}};
+	return scenes;
+}
+
+template <typename World, typename... Args>
+void RunSteps(benchmark::State& state, const SceneDesc& desc, Args... args)
+{
+	World world(desc, args...);
+	for (auto _ : state)
+		world.Step();
+}
+
+// Mean seconds per step by benchmark name, filled by the reporter.
+std::map<std::string, double> gMeans;
+
+class RecordingReporter : public benchmark::ConsoleReporter
+{
+public:
+	void ReportRuns(const std::vector<Run>& runs) override
+	{
+		for (const Run& run : runs)
+			if (run.iterations > 0)
+			{
+				std::string name = run.benchmark_name();
+				name = name.substr(0, name.find("/iterations"));
+				gMeans[name] = run.real_accumulated_time / double(run.iterations);
+			}
+		ConsoleReporter::ReportRuns(runs);
+	}
+};
+}
+
+int main(int argc, char** argv)
+{
+	int allWorkers = phThreadPool::DefaultWorkerCount();
+	for (const auto& [name, make] : Scenes())
+	{
+		SceneDesc desc = make();
+		benchmark::RegisterBenchmark((name + "/ours_0_workers").c_str(),
+		                             [desc](benchmark::State& s) { RunSteps<OurWorld>(s, desc, 0); })
+			->Iterations(kSteps)->Unit(benchmark::kMillisecond);
+		benchmark::RegisterBenchmark((name + "/ours_all_workers").c_str(),
+		                             [desc, allWorkers](benchmark::State& s) { RunSteps<OurWorld>(s, desc, allWorkers); })
+			->Iterations(kSteps)->Unit(benchmark::kMillisecond);
+		benchmark::RegisterBenchmark((name + "/bullet").c_str(),
+		                             [desc](benchmark::State& s) { RunSteps<BulletWorld>(s, desc); })
+			->Iterations(kSteps)->Unit(benchmark::kMillisecond);
+	}
+	benchmark::Initialize(&argc, argv);
+	RecordingReporter reporter;
+	benchmark::RunSpecifiedBenchmarks(&reporter);
+
+	std::printf("\nMean step time over %d steps (%d workers for 'all'); ratio = Bullet / ours, above 1 is faster\n",
+	            kSteps, allWorkers);
+	for (const auto& [name, make] : Scenes())
+	{
+		auto find = [&](const std::string& suffix) {
+			auto it = gMeans.find(name + "/" + suffix);
+			return it == gMeans.end() ? 0.0 : it->second * 1000.0;
+		};
+		double serial = find("ours_0_workers"), threaded = find("ours_all_workers"), bullet = find("bullet");
+		if (serial <= 0 || threaded <= 0 || bullet <= 0)
+			continue;
+		std::printf("%-12s ours(0) %8.3f ms  ours(all) %8.3f ms  bullet %8.3f ms  ratio(0) %5.2fx  ratio(all) %5.2fx\n",
+		            name.c_str(), serial, threaded, bullet, bullet / serial, bullet / threaded);
+	}
+	benchmark::Shutdown();
+	return 0;
+}
