@@ -1,0 +1,11 @@
+#include "Core/Core_CollisionEvent.h"
+
+#include "Core/Core_Registration.h"
+
+namespace Vireo
+{
+Handle<Class> CollisionEvent::GetType() const
+{
+    return GetStaticType<CollisionEvent>();
+}
+}
