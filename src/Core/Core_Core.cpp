@@ -1,15 +1,675 @@
 #include "Core/Core_Core.h"
 
+#include <algorithm>
+#include <cstring>
+#include <cstdio>
+#include <exception>
+#include <map>
+#include <set>
+#include <unordered_set>
+
 #include "Core/Core_AllocatorSlot.h"
+#include "Core/Core_Entity.h"
+#include "Core/Core_EventDispatcher.h"
+#include "Core/Core_LogicUpdateEvent.h"
+#include "Core/Core_RenderUpdateAttr.h"
+#include "Core/Core_Space.h"
+#include "Core/Core_STransform.h"
+#include "Core/Core_System.h"
+#include "Core/Core_TriggerSystem.h"
+#include "Core/Core_UpdateWhilePausedAttr.h"
+#include "Core/Core_VariantCast.h"
+#include "Reflection/Arguments.h"
+#include "Reflection/Constructor.h"
+#include "Reflection/MemberProperty.h"
+#include "Reflection/Reflection.h"
+#include "Util/Frametime.h"
+#include "Util/Object.h"
 
 namespace Vireo
 {
 namespace
 {
 constinit New::AllocatorSlot g_CoreAllocator;
+
+// Orders systems by registered class name, so every walk over a group is the
+// same from one build to the next.
+struct ByClassName
+{
+    bool operator()(const System* a, const System* b) const
+    {
+        const Handle<Class> typeA = a->GetType();
+        const Handle<Class> typeB = b->GetType();
+        const std::string& nameA = typeA.IsValid() ? typeA->GetName() : std::string();
+        const std::string& nameB = typeB.IsValid() ? typeB->GetName() : std::string();
+        if (nameA != nameB)
+            return nameA < nameB;
+        return a < b;
+    }
+};
+
+using SystemSet = std::set<System*, ByClassName>;
+// Member -> the members it depends on (it runs before each of them).
+using UpdateGroup = std::map<System*, SystemSet, ByClassName>;
+using Batches = std::vector<std::vector<System*>>;
+
+// Core's tables: heap objects made by Initialize, so nothing allocates at load.
+struct CoreTables
+{
+    Core::SpaceMap spaces;
+    std::vector<Handle<Space>> removedSpaces;
+    std::vector<System*> systems;
+    std::unordered_set<std::uint32_t> systemTypes;
+    std::map<std::uint32_t, UpdateGroup> groups;
+    std::map<std::uint32_t, Batches> runLists;
+    std::vector<System*> renderUpdates;
+    System* transformSystem = nullptr;
+    System* physicsSystem = nullptr;
+    std::vector<Handle<Entity>> pendingAdditions;
+    std::vector<Handle<Entity>> pendingRemovals;
+    float pauseTimer = 0.0f;
+    bool paused = false;
+    LogicUpdateEvent logicUpdate;
+};
+
+CoreTables* s_Tables = nullptr;
+
+// The physics system is built by the physics integration; it is recognised by
+// the type id of its class name.
+const std::uint32_t k_PhysicsSystemTypeId = TypeNameHash("Vireo::SPhysics");
+
+void DeleteSpace(Space* space)
+{
+    New::Destroy(space);
 }
 
-void Core::SetAllocator(New::IAllocator *allocator) { g_CoreAllocator.Set(allocator); }
+// How broadcasts reach the spaces that exist when they are sent.
+void WalkSpaceNames(SpaceNameVisitor visit, void* context)
+{
+    if (s_Tables == nullptr)
+        return;
+    for (const auto& entry : s_Tables->spaces)
+        visit(entry.second->GetName(), context);
+}
 
-New::IAllocator &Core::GetAllocator() { return g_CoreAllocator.Get(); }
-} // namespace Vireo
+// The component types of a system in registered-name order (unregistered ids last, by id).
+std::vector<std::pair<std::uint32_t, bool>> SortedComponentTypes(const System& system)
+{
+    std::vector<std::pair<std::string, std::pair<std::uint32_t, bool>>> named;
+    for (const auto& entry : system.GetComponentTypes())
+    {
+        const Handle<Type> type = Reflection::GetTypeByHash(entry.first);
+        named.push_back({type.IsValid() ? type->GetName() : std::string("\xFF"), entry});
+    }
+    std::sort(named.begin(), named.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : a.second.first < b.second.first;
+    });
+    std::vector<std::pair<std::uint32_t, bool>> sorted;
+    for (const auto& entry : named)
+        sorted.push_back(entry.second);
+    return sorted;
+}
+
+void JoinGroup(UpdateGroup& group, System* added)
+{
+    SystemSet dependencies;
+    const auto addedTypes = SortedComponentTypes(*added);
+    for (auto& member : group)
+    {
+        const System::ComponentTypeMap& memberTypes = member.first->GetComponentTypes();
+        for (const auto& [typeId, addedReads] : addedTypes)
+        {
+            const auto found = memberTypes.find(typeId);
+            if (found == memberTypes.end() || found->second == addedReads)
+                continue;
+            // Readers run before the writers of their group.
+            if (addedReads)
+                dependencies.insert(member.first);
+            else
+                member.second.insert(added);
+            break;
+        }
+    }
+    group.emplace(added, std::move(dependencies));
+}
+
+// The group's members, each before every member it depends on.
+std::vector<System*> SortGroup(const UpdateGroup& group)
+{
+    UpdateGroup remaining = group;
+    std::map<System*, unsigned, ByClassName> dependents;
+    for (const auto& member : remaining)
+    {
+        dependents.emplace(member.first, 0u);
+        for (System* dependency : member.second)
+            ++dependents[dependency];
+    }
+    SystemSet ready;
+    for (const auto& entry : dependents)
+    {
+        if (entry.second == 0)
+            ready.insert(entry.first);
+    }
+    std::vector<System*> sorted;
+    while (!ready.empty())
+    {
+        System* next = *ready.begin();
+        ready.erase(ready.begin());
+        sorted.push_back(next);
+        SystemSet& dependencies = remaining[next];
+        for (System* dependency : dependencies)
+        {
+            if (--dependents[dependency] == 0)
+                ready.insert(dependency);
+        }
+        dependencies.clear();
+    }
+    for (const auto& member : remaining)
+    {
+        if (!member.second.empty())
+        {
+            std::printf("%s\n", "Cyclical System update order dependency detected!");
+            std::fflush(stdout);
+            std::terminate();
+        }
+    }
+    return sorted;
+}
+
+// Cuts the sorted members into batches; the frame still runs them in order.
+Batches CutIntoBatches(const std::vector<System*>& sorted, const UpdateGroup& group)
+{
+    const std::size_t count = sorted.size();
+    std::vector<bool> cuts(count > 0 ? count - 1 : 0, false);
+    for (std::size_t h = 0; h < count; ++h)
+    {
+        const SystemSet& dependencies = group.at(sorted[h]);
+        for (std::size_t p = h + 1; p < count; ++p)
+        {
+            if (dependencies.count(sorted[p]) != 0)
+            {
+                cuts[p - 1] = true;
+                break;
+            }
+            if (cuts[p - 1] && h > 0)
+            {
+                cuts[p - 1] = false;
+                cuts[h - 1] = true;
+            }
+        }
+    }
+    Batches batches;
+    if (count == 0)
+        return batches;
+    batches.emplace_back();
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        batches.back().push_back(sorted[i]);
+        if (i + 1 < count && cuts[i])
+            batches.emplace_back();
+    }
+    return batches;
+}
+
+// Every system in the order of the frame: groups, physics, render updates, transform.
+template <typename F>
+void ForEachSystemInRunOrder(F&& visit)
+{
+    for (auto& group : s_Tables->runLists)
+    {
+        for (auto& batch : group.second)
+        {
+            for (System* system : batch)
+                visit(*system);
+        }
+    }
+    if (s_Tables->physicsSystem != nullptr)
+        visit(*s_Tables->physicsSystem);
+    for (System* system : s_Tables->renderUpdates)
+        visit(*system);
+    if (s_Tables->transformSystem != nullptr)
+        visit(*s_Tables->transformSystem);
+}
+
+System* FindSystem(const Class& systemClass)
+{
+    for (System* system : s_Tables->systems)
+    {
+        const Handle<Class> type = system->GetType();
+        if (type.IsValid() && type->IsEqualTo(systemClass))
+            return system;
+    }
+    return nullptr;
+}
+
+}
+
+void Core::SetAllocator(New::IAllocator* allocator)
+{
+    g_CoreAllocator.Set(allocator);
+}
+
+New::IAllocator& Core::GetAllocator()
+{
+    return g_CoreAllocator.Get();
+}
+
+void Core::Initialize()
+{
+    if (s_Tables != nullptr)
+        return;
+    s_Tables = New::Construct<CoreTables>(GetAllocator());
+    PopulateSystems();
+    UpdateSystemOrdering();
+    EventDispatcher::SetSpaceNameWalker(&WalkSpaceNames);
+    EventDispatcher::Initialize();
+}
+
+void Core::Uninitialize()
+{
+    if (s_Tables == nullptr)
+        return;
+    ClearSpaces();
+    std::vector<Handle<Space>> removed;
+    removed.swap(s_Tables->removedSpaces);
+    for (Handle<Space>& space : removed)
+        space.i_Destroy();
+    // Systems hold handles into the spaces' entities; they go before the tables.
+    for (System* system : s_Tables->systems)
+        New::Destroy(system);
+    s_Tables->systems.clear();
+    EventDispatcher::Uninitialize();
+    New::Destroy(s_Tables);
+    s_Tables = nullptr;
+}
+
+bool Core::IsInitialized()
+{
+    return s_Tables != nullptr;
+}
+
+void Core::Update()
+{
+    const float deltaTime = Frametime::GetDeltaTimeF();
+    s_Tables->pauseTimer -= deltaTime;
+    if (s_Tables->paused && s_Tables->pauseTimer <= 0.0f)
+        ResumeScene();
+
+    s_Tables->logicUpdate.DeltaTime = deltaTime;
+    EventDispatcher::BroadcastImmediate(s_Tables->logicUpdate);
+
+    if (TriggerSystem::Enabled)
+        TriggerSystem::DispatchQueuedEvents();
+
+    for (auto& group : s_Tables->runLists)
+    {
+        for (auto& batch : group.second)
+        {
+            for (System* system : batch)
+            {
+                if (system->Enabled)
+                    system->Update();
+            }
+        }
+    }
+
+    const unsigned fixedSteps = Frametime::GetFixedTimesteps();
+    for (unsigned step = 0; step < fixedSteps; ++step)
+    {
+        for (auto& group : s_Tables->runLists)
+        {
+            for (auto& batch : group.second)
+            {
+                for (System* system : batch)
+                {
+                    if (system->Enabled)
+                        system->FixedUpdate();
+                }
+            }
+        }
+        if (s_Tables->physicsSystem != nullptr && s_Tables->physicsSystem->Enabled)
+            s_Tables->physicsSystem->FixedUpdate();
+    }
+
+    if (s_Tables->physicsSystem != nullptr && s_Tables->physicsSystem->Enabled)
+        s_Tables->physicsSystem->Update();
+    for (System* system : s_Tables->renderUpdates)
+    {
+        if (system->Enabled)
+            system->Update();
+    }
+    if (s_Tables->transformSystem != nullptr && s_Tables->transformSystem->Enabled)
+        s_Tables->transformSystem->Update();
+
+    // Removals reach every system, enabled or not; hooks that delete more repeat the pass.
+    while (!s_Tables->pendingRemovals.empty())
+    {
+        s_Tables->pendingRemovals.clear();
+        ForEachSystemInRunOrder([](System& system) { system.EntitiesRemoved(); });
+    }
+
+    std::vector<Handle<Space>> removed;
+    removed.swap(s_Tables->removedSpaces);
+    for (Handle<Space>& space : removed)
+        space.i_Destroy();
+    removed.clear();
+    for (auto& entry : s_Tables->spaces)
+        entry.second->Flush();
+
+    // Additions: an entity deleted in the frame it was added reaches nobody.
+    while (!s_Tables->pendingAdditions.empty())
+    {
+        std::vector<Handle<Entity>> added;
+        added.swap(s_Tables->pendingAdditions);
+        for (const Handle<Entity>& entity : added)
+        {
+            if (!entity.IsValid())
+                continue;
+            ForEachSystemInRunOrder([&entity](System& system) { system.EntityAdded(entity); });
+        }
+    }
+
+    EventDispatcher::Update();
+}
+
+Handle<Space> Core::AddSpace(const std::string& name, const UniqueId& id)
+{
+    if (s_Tables->spaces.find(id) != s_Tables->spaces.end())
+        return Handle<Space>();
+    Space* space = New::Construct<Space>(GetAllocator());
+    space->i_SetId(id);
+    space->SetName(name);
+    Handle<Space> handle(space, &DeleteSpace);
+    s_Tables->spaces.emplace(id, handle);
+    space->i_SetSelf(handle);
+    return handle;
+}
+
+namespace
+{
+void RemoveSpaceAt(Core::SpaceMap::iterator position)
+{
+    position->second->ClearEntities();
+    s_Tables->removedSpaces.push_back(position->second);
+    s_Tables->spaces.erase(position);
+}
+}
+
+bool Core::RemoveSpace(const std::string& name)
+{
+    for (auto it = s_Tables->spaces.begin(); it != s_Tables->spaces.end(); ++it)
+    {
+        if (it->second->GetName() == name)
+        {
+            RemoveSpaceAt(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Core::RemoveSpace(const UniqueId& id)
+{
+    const auto found = s_Tables->spaces.find(id);
+    if (found == s_Tables->spaces.end())
+        return false;
+    RemoveSpaceAt(found);
+    return true;
+}
+
+void Core::ClearSpaces()
+{
+    while (!s_Tables->spaces.empty())
+        RemoveSpaceAt(s_Tables->spaces.begin());
+}
+
+Handle<Space> Core::GetSpace(const std::string& name)
+{
+    for (const auto& entry : s_Tables->spaces)
+    {
+        if (entry.second->GetName() == name)
+            return entry.second;
+    }
+    return Handle<Space>();
+}
+
+Handle<Space> Core::GetSpace(const UniqueId& id)
+{
+    const auto found = s_Tables->spaces.find(id);
+    if (found == s_Tables->spaces.end())
+        return Handle<Space>();
+    return found->second;
+}
+
+MapValueAdapter<Core::SpaceMap> Core::GetSpaces()
+{
+    return MapValueAdapter<SpaceMap>(s_Tables->spaces);
+}
+
+bool Core::RenameSpace(const UniqueId& id, const std::string& name)
+{
+    const auto found = s_Tables->spaces.find(id);
+    if (found == s_Tables->spaces.end())
+        return false;
+    found->second->SetName(name);
+    return true;
+}
+
+Handle<Entity> Core::GetEntityWithId(const UniqueId& id)
+{
+    if (s_Tables == nullptr)
+        return Handle<Entity>();
+    for (const auto& entry : s_Tables->spaces)
+    {
+        Handle<Entity> entity = entry.second->GetEntity(id);
+        if (entity.IsValid())
+            return entity;
+    }
+    return Handle<Entity>();
+}
+
+void Core::PopulateSystems()
+{
+    Reflection::DefineSpooledTypes();
+    const std::uint32_t systemTypeId = TypeInfoHash<System>();
+    // The type map is ordered by registered name, so the system list is too.
+    std::vector<Handle<Class>> classes;
+    for (const auto& entry : Reflection::i_GetTypeMap())
+    {
+        const Handle<Type>& type = entry.second;
+        if (!type.IsValid() || type->GetTypeCategory() != Type::tc_Class)
+            continue;
+        Handle<Class> systemClass = type.StaticCast<Class>();
+        if (systemClass->i_IsDerivedFrom(systemTypeId))
+            classes.push_back(std::move(systemClass));
+    }
+    for (const Handle<Class>& systemClass : classes)
+        AddSystem(*systemClass);
+}
+
+bool Core::AddSystem(const Class& systemClass)
+{
+    const std::uint32_t typeId = systemClass.GetTypeHash();
+    if (s_Tables->systemTypes.count(typeId) != 0)
+        return false;
+    const Handle<Constructor> constructor = systemClass.GetDefaultConstructor();
+    if (!constructor.IsValid())
+        return false;
+    void* memory = New::Allocate(GetAllocator(), systemClass.GetSize());
+    std::memset(memory, 0, systemClass.GetSize());
+    try
+    {
+        constructor->Construct(Arguments(), memory);
+    }
+    catch (...)
+    {
+        New::Free(memory);
+        throw;
+    }
+    System* system = VariantCast<System>(memory, &systemClass);
+
+    if (typeId == TypeInfoHash<STransform>())
+        s_Tables->transformSystem = system;
+    else if (typeId == k_PhysicsSystemTypeId)
+        s_Tables->physicsSystem = system;
+    else if (systemClass.HasAttribute<RenderUpdateAttr>())
+        s_Tables->renderUpdates.push_back(system);
+    else
+        JoinGroup(s_Tables->groups[system->GetUpdateOrder()], system);
+
+    s_Tables->systems.push_back(system);
+    s_Tables->systemTypes.insert(typeId);
+
+    for (const auto& space : s_Tables->spaces)
+    {
+        for (const Handle<Entity>& entity : space.second->GetEntities())
+        {
+            if (!entity->IsRemoved())
+                system->EntityAdded(entity);
+        }
+    }
+    return true;
+}
+
+bool Core::RemoveSystem(const Class& systemClass)
+{
+    System* system = FindSystem(systemClass);
+    if (system == nullptr)
+        return false;
+    auto& systems = s_Tables->systems;
+    systems.erase(std::find(systems.begin(), systems.end(), system));
+    s_Tables->systemTypes.erase(systemClass.GetTypeHash());
+
+    if (system == s_Tables->transformSystem)
+        s_Tables->transformSystem = nullptr;
+    if (system == s_Tables->physicsSystem)
+        s_Tables->physicsSystem = nullptr;
+    auto& renderUpdates = s_Tables->renderUpdates;
+    renderUpdates.erase(std::remove(renderUpdates.begin(), renderUpdates.end(), system), renderUpdates.end());
+    const auto group = s_Tables->groups.find(system->GetUpdateOrder());
+    if (group != s_Tables->groups.end() && group->second.count(system) != 0)
+    {
+        group->second.erase(system);
+        for (auto& member : group->second)
+            member.second.erase(system);
+        if (group->second.empty())
+            s_Tables->groups.erase(group);
+    }
+    // Never leave a destroyed system in the run lists, even before the next ordering.
+    for (auto& runList : s_Tables->runLists)
+    {
+        for (auto& batch : runList.second)
+            batch.erase(std::remove(batch.begin(), batch.end(), system), batch.end());
+    }
+    New::Destroy(system);
+    return true;
+}
+
+void Core::UpdateSystemOrdering()
+{
+    s_Tables->runLists.clear();
+    for (const auto& group : s_Tables->groups)
+        s_Tables->runLists[group.first] = CutIntoBatches(SortGroup(group.second), group.second);
+}
+
+RefVariant Core::GetSystem(const Class& systemClass)
+{
+    System* system = FindSystem(systemClass);
+    if (system == nullptr)
+        return RefVariant();
+    return RefVariant(*system);
+}
+
+std::vector<RefVariant> Core::GetSystems()
+{
+    std::vector<RefVariant> systems;
+    systems.reserve(s_Tables->systems.size());
+    ForEachSystemInRunOrder([&systems](System& system) { systems.emplace_back(system); });
+    return systems;
+}
+
+void Core::GetSystems(RefVariant* systems)
+{
+    for (RefVariant& system : GetSystems())
+        *systems++ = system;
+}
+
+unsigned Core::GetNumSystems()
+{
+    return static_cast<unsigned>(s_Tables->systems.size());
+}
+
+ValVariant Core::GetSystemProperty(const Class& systemClass, const std::string& name)
+{
+    System* system = FindSystem(systemClass);
+    if (system == nullptr)
+        return ValVariant();
+    const Handle<MemberProperty> property = systemClass.GetMemberProperty(name, true);
+    if (!property.IsValid())
+        return ValVariant();
+    property->Bind(RefVariant(*system));
+    ValVariant value = property->Get();
+    property->Unbind();
+    return value;
+}
+
+bool Core::SetSystemProperty(const Class& systemClass, const std::string& name, const Variant& value)
+{
+    System* system = FindSystem(systemClass);
+    if (system == nullptr)
+        return false;
+    const Handle<MemberProperty> property = systemClass.GetMemberProperty(name, true);
+    if (!property.IsValid())
+        return false;
+    property->Bind(RefVariant(*system));
+    const bool set = property->Set(value);
+    property->Unbind();
+    return set;
+}
+
+void Core::PauseScene(float duration)
+{
+    s_Tables->pauseTimer = duration;
+    s_Tables->paused = true;
+    for (System* system : s_Tables->systems)
+    {
+        const Handle<Class> type = system->GetType();
+        system->Enabled = type.IsValid() && type->HasAttribute<UpdateWhilePausedAttr>();
+    }
+}
+
+void Core::ResumeScene()
+{
+    s_Tables->pauseTimer = 0.0f;
+    s_Tables->paused = false;
+    for (System* system : s_Tables->systems)
+        system->Enabled = true;
+}
+
+bool Core::IsPaused()
+{
+    return s_Tables->paused;
+}
+
+void Core::i_EntityAdded(const Handle<Entity>& entity)
+{
+    if (s_Tables != nullptr)
+        s_Tables->pendingAdditions.push_back(entity);
+}
+
+void Core::i_EntityRemoved(const Handle<Entity>& entity)
+{
+    if (s_Tables != nullptr)
+        s_Tables->pendingRemovals.push_back(entity);
+}
+
+const std::vector<Handle<Entity>>& Core::i_GetPendingAdditions()
+{
+    return s_Tables->pendingAdditions;
+}
+
+const std::vector<Handle<Entity>>& Core::i_GetPendingRemovals()
+{
+    return s_Tables->pendingRemovals;
+}
+}

@@ -1,0 +1,8 @@
+#include "Core/Core_CoreObject.h"
+
+namespace Vireo
+{
+// Defined in this order so the invalid id is built first.
+const UniqueId k_ObjectInvalid(0xFF);
+const UniqueId k_ObjectRemoved(0xFE);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Util/UniqueId.h"
+
+namespace Vireo
+{
+// No object: the default of every stored link id (all bytes 0xFF).
+extern const UniqueId k_ObjectInvalid;
+// Removed object: written into an object's id by its owner when it deletes it (all bytes 0xFE).
+extern const UniqueId k_ObjectRemoved;
+
+// Base of spaces, entities, components and resources: one unique id.
+class CoreObject
+{
+public:
+    CoreObject() : i_Id(UniqueId::Generate()) {}
+
+    const UniqueId& GetId() const { return i_Id; }
+    // True once the owner has replaced the id by k_ObjectRemoved.
+    bool IsRemoved() const { return i_Id == k_ObjectRemoved; }
+
+    // Owners (spaces, entities, Core, resources) assign ids; nothing else should.
+    void i_SetId(const UniqueId& id) { i_Id = id; }
+
+private:
+    UniqueId i_Id;
+};
+}

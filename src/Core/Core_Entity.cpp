@@ -1,0 +1,370 @@
+#include "Core/Core_Entity.h"
+
+#include "Core/Core_CTransform.h"
+#include "Core/Core_Registration.h"
+#include "Core/Core_Space.h"
+#include "Reflection/Arguments.h"
+#include "Reflection/Constructor.h"
+#include "Util/Object.h"
+
+#include <cstdio>
+#include <cstring>
+
+using Vireo::Component;
+using Vireo::Entity;
+using Vireo::EntityTags;
+using ComponentList = std::vector<Vireo::Handle<Component>>;
+
+VIREO_REGISTER_TYPE(Vireo::Entity, "Entity")
+{
+    SetSize();
+    AddProperty("Name", &Entity::GetName, &Entity::SetName);
+    AddProperty(
+        "Tags", [](const Entity& entity) -> const EntityTags& { return entity.GetTags(); },
+        [](Entity& entity, const EntityTags& tags) { entity.SetTags(tags); });
+    // Adding clones the given component under a new id at the end, whatever the position.
+    AddCollection<Component>(
+        "Components", [](Entity& entity) { return entity.i_GetComponentList().begin(); },
+        [](Entity& entity) { return entity.i_GetComponentList().end(); },
+        [](Entity& entity, ComponentList::iterator, const Component& component) {
+            return entity.i_AddClone(component);
+        },
+        [](Entity& entity, ComponentList::iterator position) { return entity.i_EraseComponent(position); });
+    using Lookup = Vireo::Handle<Component> (Entity::*)(const std::string&) const;
+    AddMemberFunction("GetComponentByName", static_cast<Lookup>(&Entity::GetComponent));
+    AddFieldAttribute<Vireo::TriggerAttr>("GetComponentByName", "Entity", "Get component named {0:name} from {c:entity}");
+    AddMemberFunction("GetName", &Entity::GetName);
+    AddFieldAttribute<Vireo::TriggerAttr>("GetName", "Entity", "Get name of {c:entity}");
+    AddMemberFunction("GetSpace", &Entity::GetSpace);
+    AddFieldAttribute<Vireo::TriggerAttr>("GetSpace", "Entity", "Get space of {c:entity}");
+    using TagsGetter = const EntityTags& (Entity::*)() const;
+    AddMemberFunction("GetTags", static_cast<TagsGetter>(&Entity::GetTags));
+    AddFieldAttribute<Vireo::TriggerAttr>("GetTags", "Entity", "Get tags of {c:entity}");
+}
+
+VIREO_REGISTER_HANDLE_TYPE(Vireo::Entity, "Handle<Entity>")
+
+namespace Vireo
+{
+namespace
+{
+// True when a component of class candidate shares a family with the class wanted:
+// candidate or one of its ancestors other than Component is wanted or a base of it.
+bool IsCommonWith(const Class& wanted, const Class& candidate, uint32_t componentTypeId)
+{
+    if (wanted.IsAssignableTo(candidate))
+        return true;
+    for (const Handle<Class>& base : candidate.GetBaseClasses())
+    {
+        if (base.IsValid() && base->GetTypeHash() != componentTypeId && IsCommonWith(wanted, *base, componentTypeId))
+            return true;
+    }
+    return false;
+}
+}
+
+Entity::Entity() = default;
+
+Entity::Entity(const Entity& other) : CoreObject(), i_Tags(other.i_Tags)
+{
+    i_CloneComponents(other.i_Components);
+}
+
+Entity::Entity(Entity&& other) : CoreObject(), i_Tags(other.i_Tags), i_Components(std::move(other.i_Components))
+{
+    other.i_Components.clear();
+    for (Handle<Component>& component : i_Components)
+    {
+        component->i_Owner = this;
+        component->i_OwnerId = GetId();
+    }
+}
+
+Entity::~Entity()
+{
+    i_ClearComponents();
+}
+
+Entity& Entity::operator=(const Entity& other)
+{
+    if (&other == this)
+        return *this;
+    i_Tags = other.i_Tags;
+    DestroyChildren();
+    i_ClearComponents();
+    i_CloneComponents(other.i_Components);
+    i_CloneChildren(other);
+    return *this;
+}
+
+Entity& Entity::operator=(Entity&& other)
+{
+    if (&other == this)
+        return *this;
+    i_Tags = other.i_Tags;
+    DestroyChildren();
+    i_ClearComponents();
+    i_Components = std::move(other.i_Components);
+    other.i_Components.clear();
+    for (Handle<Component>& component : i_Components)
+    {
+        component->i_Owner = this;
+        component->i_OwnerId = GetId();
+    }
+    i_CloneChildren(other);
+    return *this;
+}
+
+Handle<Class> Entity::GetType() const
+{
+    return GetStaticType<Entity>();
+}
+
+Handle<Component> Entity::GetComponent(const std::string& typeName) const
+{
+    for (const Handle<Component>& component : i_Components)
+    {
+        const Handle<Class> type = component->GetType();
+        if (type.IsValid() && type->GetName() == typeName)
+            return component;
+    }
+    return Handle<Component>();
+}
+
+Handle<Component> Entity::GetComponent(const Class& componentClass) const
+{
+    for (const Handle<Component>& component : i_Components)
+    {
+        const Handle<Class> type = component->GetType();
+        if (type.IsValid() && type->IsAssignableTo(componentClass))
+            return component;
+    }
+    return Handle<Component>();
+}
+
+Handle<Component> Entity::GetCommonComponent(const Class& componentClass) const
+{
+    const uint32_t componentTypeId = TypeInfoHash<Component>();
+    for (const Handle<Component>& component : i_Components)
+    {
+        const Handle<Class> type = component->GetType();
+        if (type.IsValid() && IsCommonWith(componentClass, *type, componentTypeId))
+            return component;
+    }
+    return Handle<Component>();
+}
+
+Handle<Component>& Entity::i_AddComponent(Component* component, const UniqueId& id)
+{
+    component->i_SetId(id);
+    component->i_Owner = this;
+    component->i_OwnerId = GetId();
+    i_Components.emplace_back(component, &Entity::i_Handle_Component_Deleter);
+    Handle<Component>& stored = i_Components.back();
+    component->OnAttach();
+    return stored;
+}
+
+bool Entity::i_RemoveComponent(Component* component)
+{
+    for (size_t i = 0; i < i_Components.size(); ++i)
+    {
+        if (i_Components[i].Get() == component)
+        {
+            i_DestroyComponentAt(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<Handle<Component>>::iterator Entity::i_AddClone(const Component& source)
+{
+    Component* clone = source.Clone();
+    if (clone != nullptr)
+        i_AddComponent(clone, UniqueId::Generate());
+    return i_Components.empty() ? i_Components.end() : i_Components.end() - 1;
+}
+
+std::vector<Handle<Component>>::iterator Entity::i_EraseComponent(std::vector<Handle<Component>>::iterator position)
+{
+    const size_t index = static_cast<size_t>(position - i_Components.begin());
+    i_DestroyComponentAt(index);
+    return i_Components.begin() + static_cast<std::ptrdiff_t>(index);
+}
+
+void Entity::i_DestroyComponentAt(size_t index)
+{
+    // Take the handle out first: the detach hook may look at the list.
+    Handle<Component> handle = i_Components[index];
+    handle->OnDetach();
+    handle.i_Destroy();
+    i_Components.erase(i_Components.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void Entity::i_ClearComponents()
+{
+    for (Handle<Component>& component : i_Components)
+    {
+        if (!component.IsValid())
+            continue;
+        component->OnDetach();
+        component.i_Destroy();
+    }
+    i_Components.clear();
+}
+
+void Entity::i_CloneComponents(const std::vector<Handle<Component>>& source)
+{
+    for (const Handle<Component>& component : source)
+    {
+        if (!component.IsValid())
+            continue;
+        Component* clone = component->Clone();
+        if (clone != nullptr)
+            i_AddComponent(clone, UniqueId::Generate());
+    }
+}
+
+void Entity::i_Handle_Component_Deleter(Component* component)
+{
+    New::Destroy(component);
+}
+
+void Entity::i_CloneChildren(const Entity& source)
+{
+    const Handle<CTransform> transform = GetComponent<CTransform>();
+    if (!transform.IsValid())
+        return;
+    const Handle<CTransform> sourceTransform = source.GetComponent<CTransform>();
+    if (!sourceTransform.IsValid())
+        return;
+    // Copy the list: duplicating may relink transforms.
+    const std::vector<CTransform*> children = sourceTransform->GetChildren();
+    for (const CTransform* child : children)
+    {
+        if (child->GetOwner() != nullptr)
+            DuplicateChild(*child->GetOwner(), transform);
+    }
+}
+
+void Entity::DuplicateChild(const Entity& child, const Handle<CTransform>& parentTransform)
+{
+    if (!i_Space.IsValid())
+        return;
+    const Handle<Entity> copy = i_Space->AddEntity(child, child.GetName(), UniqueId::Generate());
+    if (!copy.IsValid())
+        return;
+    const Handle<CTransform> copyTransform = copy->GetComponent<CTransform>();
+    if (!copyTransform.IsValid())
+        return;
+    copyTransform->i_DetachFromParent();
+    copyTransform->i_AttachToParent(parentTransform);
+}
+
+void Entity::DestroyChildren()
+{
+    const Handle<CTransform> transform = GetComponent<CTransform>();
+    if (!transform.IsValid() || !i_Space.IsValid())
+        return;
+    // Copy the list: deleting children changes no links now, but stay safe against hooks.
+    const std::vector<CTransform*> children = transform->GetChildren();
+    for (const CTransform* child : children)
+    {
+        const Entity* owner = child->GetOwner();
+        if (owner == nullptr || owner->IsRemoved())
+            continue;
+        i_Space->i_DeleteEntity(owner->GetId());
+    }
+}
+}
+
+namespace Vireo
+{
+namespace
+{
+// The string member name of a composition, or null when it is absent or not text.
+const std::string* StringMember(const Object& composition, const char* name)
+{
+    const auto found = composition.FindChild(CStrRef(name));
+    if (found == composition.ChildrenEnd() || !found->GetValue().IsString())
+        return nullptr;
+    return &found->GetValue().GetString();
+}
+}
+
+Object Entity::i_MemberCollection_Components_Serialize(std::vector<Handle<Component>>::iterator position)
+{
+    Object element(ot_Composition);
+    const Component& component = **position;
+    element.AddChild(CStrRef("ComponentId"), Object(CStrRef(component.GetId().AsString())));
+    const Handle<Class> type = component.GetType();
+    element.AddChild(CStrRef("ComponentType"), Object(CStrRef(type.IsValid() ? type->GetName() : std::string())));
+    return element;
+}
+
+std::vector<Handle<Component>>::iterator Entity::i_MemberCollection_Components_Deserialize(const Object& element)
+{
+    std::string typeName;
+    UniqueId id = UniqueId::Generate();
+    if (element.IsComposition())
+    {
+        const std::string* idText = StringMember(element, "ComponentId");
+        const std::string* typeText = StringMember(element, "ComponentType");
+        if (idText == nullptr || typeText == nullptr)
+        {
+            std::printf("Skipping a component of entity '%s': the element lacks \"ComponentId\" or \"ComponentType\".\n",
+                        i_Name.c_str());
+            return i_Components.end();
+        }
+        if (!id.FromString(*idText))
+        {
+            std::printf("Skipping component '%s' of entity '%s': malformed id '%s'.\n", typeText->c_str(),
+                        i_Name.c_str(), idText->c_str());
+            return i_Components.end();
+        }
+        typeName = *typeText;
+    }
+    else if (element.IsString())
+    {
+        typeName = element.GetString();
+    }
+    else
+    {
+        std::printf("Skipping a component of entity '%s': the element is neither a type name nor a composition.\n",
+                    i_Name.c_str());
+        return i_Components.end();
+    }
+
+    // Only classes that are components may be built here: any other registered
+    // type would be written into memory treated as a Component.
+    const Handle<Class> type = Reflection::GetType(typeName).template DynamicCast<Class>();
+    const Handle<Class> componentClass = KindOf<Component>();
+    if (!type.IsValid() || !type->IsAssignableTo(*componentClass))
+    {
+        std::printf("Skipping component '%s' of entity '%s': no component class is registered under that name.\n",
+                    typeName.c_str(), i_Name.c_str());
+        return i_Components.end();
+    }
+    const Handle<Constructor> constructor = type->GetDefaultConstructor();
+    if (!constructor.IsValid())
+    {
+        std::printf("Skipping component '%s' of entity '%s': the class has no default constructor.\n",
+                    typeName.c_str(), i_Name.c_str());
+        return i_Components.end();
+    }
+    void* memory = New::Allocate(Core::GetAllocator(), type->GetSize());
+    std::memset(memory, 0, type->GetSize());
+    try
+    {
+        constructor->Construct(Arguments(), memory);
+    }
+    catch (...)
+    {
+        New::Free(memory);
+        throw;
+    }
+    i_AddComponent(VariantCast<Component>(memory, type), id);
+    return i_Components.end() - 1;
+}
+}

@@ -1,0 +1,321 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <tuple>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "Core/Core_CoreObject.h"
+#include "Core/Core_Entity.h"
+#include "Core/Core_Handle.h"
+#include "Core/Core_TypeOf.h"
+#include "Reflection/Class.h"
+#include "Util/UniqueId.h"
+
+namespace Vireo
+{
+class Space;
+
+// Tuple parameter: the entity may lack C; the tuple then holds an empty handle.
+template <typename C>
+struct Optional
+{
+};
+
+// First tuple parameter: the entity must carry every listed tag.
+template <unsigned... Tags>
+struct TupleTags
+{
+};
+
+namespace Detail
+{
+template <typename P>
+struct TupleParameter
+{
+    using HandleType = Handle<P>;
+    using ComponentType = std::remove_const_t<P>;
+    static constexpr bool k_Optional = false;
+    static constexpr bool k_ReadOnly = std::is_const_v<P>;
+};
+
+template <typename C>
+struct TupleParameter<Optional<C>>
+{
+    using HandleType = Handle<C>;
+    using ComponentType = std::remove_const_t<C>;
+    static constexpr bool k_Optional = true;
+    static constexpr bool k_ReadOnly = std::is_const_v<C>;
+};
+
+template <typename P>
+struct IsTupleTags : std::false_type
+{
+};
+
+template <unsigned... Tags>
+struct IsTupleTags<TupleTags<Tags...>> : std::true_type
+{
+};
+
+template <typename T, typename... List>
+constexpr std::size_t IndexOfHandle()
+{
+    constexpr bool matches[] = {std::is_same_v<typename TupleParameter<List>::ComponentType, std::remove_const_t<T>>...};
+    for (std::size_t i = 0; i < sizeof...(List); ++i)
+    {
+        if (matches[i])
+            return i;
+    }
+    return sizeof...(List);
+}
+}
+
+// The entries of one tuple type in one space, in the order the entities joined:
+// parallel arrays of entity handles, ids and one component handle per parameter.
+template <typename... Params>
+class TupleBucket
+{
+public:
+    using HandleTuple = std::tuple<typename Detail::TupleParameter<Params>::HandleType...>;
+
+    std::size_t Size() const { return entities.size(); }
+
+    void Append(const Handle<Entity>& entity, HandleTuple&& handles)
+    {
+        indices.emplace(entity->GetId(), entities.size());
+        ids.push_back(entity->GetId());
+        entities.push_back(entity);
+        std::apply([this](auto&... h) { i_AppendEach(std::index_sequence_for<Params...>(), h...); }, handles);
+    }
+
+    void Erase(std::size_t index)
+    {
+        indices.erase(ids[index]);
+        entities.erase(entities.begin() + static_cast<std::ptrdiff_t>(index));
+        ids.erase(ids.begin() + static_cast<std::ptrdiff_t>(index));
+        std::apply([index](auto&... list) { (list.erase(list.begin() + static_cast<std::ptrdiff_t>(index)), ...); },
+                   components);
+        for (auto& entry : indices)
+        {
+            if (entry.second > index)
+                --entry.second;
+        }
+    }
+
+    // Skipped by every walk: the entity is gone or deleted this frame.
+    bool IsGone(std::size_t index) const
+    {
+        const Handle<Entity>& entity = entities[index];
+        return !entity.IsValid() || entity->GetId() == k_ObjectRemoved;
+    }
+
+    std::vector<Handle<Entity>> entities;
+    std::vector<UniqueId> ids;
+    std::tuple<std::vector<typename Detail::TupleParameter<Params>::HandleType>...> components;
+    std::unordered_map<UniqueId, std::size_t, UniqueIdHasher> indices;
+
+private:
+    template <std::size_t... I, typename... H>
+    void i_AppendEach(std::index_sequence<I...>, H&... handles)
+    {
+        (std::get<I>(components).push_back(handles), ...);
+    }
+};
+
+// One entry of a tuple: the entity, its id and its component handles.
+template <typename... Params>
+class TupleEntry
+{
+public:
+    TupleEntry() = default;
+    TupleEntry(const TupleBucket<Params...>* bucket, std::size_t index) : i_Bucket(bucket), i_Index(index) {}
+
+    // False for the entry Find returns when no entity of that id matches.
+    bool IsValid() const { return i_Bucket != nullptr; }
+    const Handle<Entity>& GetEntity() const { return i_Bucket->entities[i_Index]; }
+    const UniqueId& GetId() const { return i_Bucket->ids[i_Index]; }
+
+    // The handle of parameter I, in declaration order (tags not counted).
+    template <std::size_t I>
+    const auto& Get() const
+    {
+        return std::get<I>(i_Bucket->components)[i_Index];
+    }
+
+    // The handle of the parameter naming component class C.
+    template <typename C>
+    const auto& Get() const
+    {
+        constexpr std::size_t index = Detail::IndexOfHandle<C, Params...>();
+        static_assert(index < sizeof...(Params), "the tuple names no such component");
+        return std::get<index>(i_Bucket->components)[i_Index];
+    }
+
+private:
+    const TupleBucket<Params...>* i_Bucket = nullptr;
+    std::size_t i_Index = 0;
+};
+
+// A walk over one bucket that passes over entries whose entity is gone.
+template <typename... Params>
+class TupleRange
+{
+public:
+    class iterator
+    {
+    public:
+        iterator(const TupleBucket<Params...>* bucket, std::size_t index) : i_Bucket(bucket), i_Index(index)
+        {
+            i_Skip();
+        }
+        TupleEntry<Params...> operator*() const { return TupleEntry<Params...>(i_Bucket, i_Index); }
+        iterator& operator++()
+        {
+            ++i_Index;
+            i_Skip();
+            return *this;
+        }
+        bool operator==(const iterator& other) const { return i_Index == other.i_Index; }
+        bool operator!=(const iterator& other) const { return i_Index != other.i_Index; }
+
+    private:
+        void i_Skip()
+        {
+            while (i_Bucket != nullptr && i_Index < i_Bucket->Size() && i_Bucket->IsGone(i_Index))
+                ++i_Index;
+        }
+
+        const TupleBucket<Params...>* i_Bucket;
+        std::size_t i_Index;
+    };
+
+    explicit TupleRange(const TupleBucket<Params...>* bucket) : i_Bucket(bucket) {}
+
+    iterator begin() const { return iterator(i_Bucket, 0); }
+    iterator end() const { return iterator(nullptr, i_Bucket != nullptr ? i_Bucket->Size() : 0); }
+    // Entries stored, including those a walk passes over.
+    std::size_t Size() const { return i_Bucket != nullptr ? i_Bucket->Size() : 0; }
+
+private:
+    const TupleBucket<Params...>* i_Bucket;
+};
+
+// The hooks of one tuple type; the parameters are the components only.
+template <typename... Params>
+class EntityComponentTupleBase
+{
+public:
+    using Bucket = TupleBucket<Params...>;
+    using Range = TupleRange<Params...>;
+    using Entry = TupleEntry<Params...>;
+
+    virtual ~EntityComponentTupleBase() = default;
+    // An entity enters the tuple; runs before the entry is stored.
+    virtual void TupleAdded(Handle<Space> space, const UniqueId& id, const EntityTags& tags,
+                            typename Detail::TupleParameter<Params>::HandleType&... components)
+    {
+        (void)space, (void)id, (void)tags;
+        ((void)components, ...);
+    }
+    // A deleted entity leaves the tuple; runs while the entry is still stored.
+    virtual void TupleRemoved(Handle<Space> space, const UniqueId& id, const EntityTags& tags,
+                              typename Detail::TupleParameter<Params>::HandleType&... components)
+    {
+        (void)space, (void)id, (void)tags;
+        ((void)components, ...);
+    }
+
+    // The entry of the entity with that id in the space being updated; invalid when absent.
+    Entry Find(const UniqueId& id) const
+    {
+        if (i_Current == nullptr)
+            return Entry();
+        const auto found = i_Current->indices.find(id);
+        if (found == i_Current->indices.end())
+            return Entry();
+        return Entry(i_Current, found->second);
+    }
+
+    // Set by the owning system around each per-space call.
+    void i_SetCurrent(const Bucket* bucket) { i_Current = bucket; }
+
+private:
+    const Bucket* i_Current = nullptr;
+};
+
+// The required tags of a tuple and its component parameters.
+template <typename Tags, typename... Params>
+class EntityComponentTupleIntermediate;
+
+template <unsigned... Tags, typename... Params>
+class EntityComponentTupleIntermediate<TupleTags<Tags...>, Params...> : public EntityComponentTupleBase<Params...>
+{
+public:
+    using Base = EntityComponentTupleBase<Params...>;
+    using HandleTuple = typename Base::Bucket::HandleTuple;
+
+    static bool i_HasTags(const EntityTags& tags) { return (tags.HasTag(Tags) && ...); }
+
+    // Fetches the components in parameter order; false at the first missing required one.
+    static bool i_Fetch(const Entity& entity, HandleTuple& out)
+    {
+        return i_FetchEach<0, Params...>(entity, out);
+    }
+
+    // Adds {type id -> read-only} for each component parameter.
+    static void i_CollectComponentTypes(std::unordered_map<std::uint32_t, bool>& types)
+    {
+        (i_Collect<Params>(types), ...);
+    }
+
+private:
+    template <std::size_t I>
+    static bool i_FetchEach(const Entity&, HandleTuple&)
+    {
+        return true;
+    }
+
+    template <std::size_t I, typename P, typename... Rest>
+    static bool i_FetchEach(const Entity& entity, HandleTuple& out)
+    {
+        using Parameter = Detail::TupleParameter<P>;
+        using Component = typename Parameter::ComponentType;
+        const Handle<Class> type = GetStaticType<Component>();
+        Handle<Component> found;
+        if (type.IsValid())
+            found = entity.GetComponent(*type).template DynamicCast<Component>();
+        if (!found.IsValid() && !Parameter::k_Optional)
+            return false;
+        std::get<I>(out) = found;
+        return i_FetchEach<I + 1, Rest...>(entity, out);
+    }
+
+    template <typename P>
+    static void i_Collect(std::unordered_map<std::uint32_t, bool>& types)
+    {
+        using Parameter = Detail::TupleParameter<P>;
+        const std::uint32_t id = TypeInfoHash<typename Parameter::ComponentType>();
+        if (Parameter::k_ReadOnly)
+            types[id] = true;
+        else
+            types.emplace(id, false);
+    }
+};
+
+// A list of components (C written, C const read, Optional<...>), optionally led
+// by TupleTags, that an entity must match to enter a system's lists.
+template <typename... Params>
+class EntityComponentTuple : public EntityComponentTupleIntermediate<TupleTags<>, Params...>
+{
+};
+
+template <unsigned... Tags, typename... Params>
+class EntityComponentTuple<TupleTags<Tags...>, Params...>
+    : public EntityComponentTupleIntermediate<TupleTags<Tags...>, Params...>
+{
+};
+}
