@@ -5,7 +5,9 @@
 #include <new>
 #include <vector>
 
+#include "phBoxQueryDispatcher.h"
 #include "phContact.h"
+#include "phRayCastDispatcher.h"
 #include "phHull.h"
 #include "phMeshData.h"
 #include "phProfile.h"
@@ -533,4 +535,42 @@ void phScene::Render(phRender& renderer)
 		renderer.SetPenColor(0.5f, 0.5f, 1.0f, 1.0f);
 		contactManager.broadPhase.tree.DrawTree(renderer, contactManager.broadPhase.tree.root);
 	}
+}
+
+void phScene::RayCast(phQueryCallback* callback, phRayCastRecord& ray) const
+{
+	if (!callback)
+		return;
+	phRayCastDispatcher dispatcher{callback, &contactManager.broadPhase.tree, &ray};
+	contactManager.broadPhase.tree.RayCast(dispatcher, ray);
+}
+
+phShape* phScene::RayCastClosest(phRayCastRecord& ray) const
+{
+	phShape* closest = nullptr;
+	phRayCastRecord best = ray;
+	const phDynamicTree& tree = contactManager.broadPhase.tree;
+	tree.RayCast(
+		[&](int proxyId) {
+			phShape* shape = static_cast<phShape*>(tree.GetUserData(proxyId));
+			phRayCastRecord candidate = ray;
+			if (phRayCastShape(shape, candidate) && (!closest || candidate.fraction < best.fraction))
+			{
+				best = candidate;
+				closest = shape;
+			}
+			return true;
+		},
+		ray);
+	if (closest)
+		ray = best;
+	return closest;
+}
+
+void phScene::QueryAABB(phQueryCallback* callback, const phAABB& box) const
+{
+	if (!callback)
+		return;
+	phBoxQueryDispatcher dispatcher{callback, &contactManager.broadPhase.tree, box};
+	contactManager.broadPhase.tree.Query(dispatcher, box);
 }

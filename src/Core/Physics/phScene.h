@@ -9,6 +9,8 @@
 #include "phHull.h"
 #include "phIsland.h"
 #include "phMeshData.h"
+#include "phQueryCallback.h"
+#include "phRayCastRecord.h"
 #include "phShape.h"
 #include "phShapeDef.h"
 #include "phStackAllocator.h"
@@ -55,6 +57,13 @@ public:
 	phMeshData* AllocateMeshData(const phVec3* vertices, const int* indices, int indexCount);
 	// Returns both blocks of mesh data to the heap.
 	void FreeMeshData(phMeshData* mesh);
+
+	// Offers every shape the ray hits to callback, in tree order, until it returns false.
+	void RayCast(phQueryCallback* callback, phRayCastRecord& ray) const;
+	// The nearest shape the ray hits (ray holds that hit), or null.
+	phShape* RayCastClosest(phRayCastRecord& ray) const;
+	// Offers every shape whose world box overlaps box (touching counts) until callback returns false.
+	void QueryAABB(phQueryCallback* callback, const phAABB& box) const;
 
 	int GetWorkerCount() const { return pool.GetWorkerCount(); }
 	phBody* GetBodyList() const { return bodyList; }
