@@ -1,0 +1,142 @@
+#include "D3D11/D3D11.h"
+#include "D3D11/TestHooks.h"
+#include "FontWrapper/FW1FontWrapper.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+template <class T>
+void Release(T*& object)
+{
+    if (object)
+        object->Release();
+    object = nullptr;
+}
+
+class TextDrawing : public ::testing::Test
+{
+protected:
+    static constexpr UINT k_Width = 160, k_Height = 64;
+
+    void SetUp() override
+    {
+        const D3D_FEATURE_LEVEL level = D3D_FEATURE_LEVEL_11_0;
+        ASSERT_EQ(D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, 0, &level, 1, D3D11_SDK_VERSION,
+                                    &m_Device, nullptr, &m_Context),
+                  S_OK);
+        IFW1Factory* factory = nullptr;
+        ASSERT_EQ(FW1CreateFactory(FW1_VERSION, &factory), S_OK);
+        ASSERT_EQ(factory->CreateFontWrapper(m_Device, L"ROBO", &m_Wrapper), S_OK);
+        factory->Release();
+
+        D3D11_TEXTURE2D_DESC desc;
+        desc.Width = k_Width;
+        desc.Height = k_Height;
+        desc.MipLevels = 1;
+        desc.ArraySize = 1;
+        desc.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
+        desc.SampleDesc = {1, 0};
+        desc.BindFlags = D3D11_BIND_RENDER_TARGET | D3D11_BIND_SHADER_RESOURCE;
+        ASSERT_EQ(m_Device->CreateTexture2D(&desc, nullptr, &m_Target), S_OK);
+        ASSERT_EQ(m_Device->CreateRenderTargetView(m_Target, nullptr, &m_View), S_OK);
+        m_Context->OMSetRenderTargets(1, &m_View, nullptr);
+        const D3D11_VIEWPORT viewport{0, 0, float(k_Width), float(k_Height), 0, 1};
+        m_Context->RSSetViewports(1, &viewport);
+        const float black[4] = {0, 0, 0, 1};
+        m_Context->ClearRenderTargetView(m_View, black);
+    }
+
+    void TearDown() override
+    {
+        Release(m_Wrapper);
+        Release(m_View);
+        Release(m_Target);
+        Release(m_Context);
+        Release(m_Device);
+    }
+
+    std::vector<uint8_t> Pixels()
+    {
+        std::vector<uint8_t> pixels;
+        EXPECT_TRUE(Vireo::D3D11::ReadPixels(m_Target, pixels));
+        return pixels;
+    }
+
+    ID3D11Device* m_Device = nullptr;
+    ID3D11DeviceContext* m_Context = nullptr;
+    IFW1FontWrapper* m_Wrapper = nullptr;
+    ID3D11Texture2D* m_Target = nullptr;
+    ID3D11RenderTargetView* m_View = nullptr;
+};
+}
+
+TEST_F(TextDrawing, CentredTextLightsPixelsAroundXInItsColour)
+{
+    // Red at full alpha: 0xAABBGGRR.
+    m_Wrapper->DrawString(m_Context, L"HIH", L"ROBO", 32.0f, 100.0f, 10.0f, 0xFF0000FFu, FW1_CENTER | FW1_RESTORESTATE);
+    const auto pixels = Pixels();
+    double sumX = 0, weight = 0;
+    UINT minY = k_Height, maxY = 0;
+    for (UINT y = 0; y < k_Height; ++y)
+        for (UINT x = 0; x < k_Width; ++x)
+        {
+            const uint8_t* p = &pixels[(size_t(y) * k_Width + x) * 4];
+            ASSERT_LE(p[1], 2) << "no green at " << x << "," << y;
+            ASSERT_LE(p[2], 2) << "no blue at " << x << "," << y;
+            if (p[0] > 128)
+            {
+                sumX += x * p[0];
+                weight += p[0];
+                minY = std::min(minY, y);
+                maxY = std::max(maxY, y);
+            }
+        }
+    ASSERT_GT(weight, 255.0 * 50) << "text lit too few pixels";
+    EXPECT_NEAR(sumX / weight, 100.0, 3.0);
+    EXPECT_GE(minY, 10u) << "nothing above the top given";
+    EXPECT_LT(maxY, 10u + 40u);
+}
+
+TEST_F(TextDrawing, RestoresTheStateItChanged)
+{
+    D3D11_BLEND_DESC blendDesc;
+    ID3D11BlendState* blend = nullptr;
+    ASSERT_EQ(m_Device->CreateBlendState(&blendDesc, &blend), S_OK);
+    const float factor[4] = {0, 0, 0, 0};
+    m_Context->OMSetBlendState(blend, factor, 0xFFFFFFFFu);
+
+    m_Wrapper->DrawString(m_Context, L"A", L"Arial", 20.0f, 20.0f, 20.0f, 0xFFFFFFFFu, FW1_CENTER | FW1_RESTORESTATE);
+
+    ID3D11BlendState* after = nullptr;
+    float afterFactor[4];
+    UINT mask = 0;
+    m_Context->OMGetBlendState(&after, afterFactor, &mask);
+    EXPECT_EQ(after, blend);
+    ID3D11PixelShader* shader = reinterpret_cast<ID3D11PixelShader*>(1);
+    m_Context->PSGetShader(&shader, nullptr, nullptr);
+    EXPECT_EQ(shader, nullptr);
+    Release(after);
+    Release(blend);
+}
+
+TEST_F(TextDrawing, FactoryRefusesAnotherVersion)
+{
+    IFW1Factory* factory = reinterpret_cast<IFW1Factory*>(1);
+    EXPECT_TRUE(FAILED(FW1CreateFactory(0x1000, &factory)));
+    EXPECT_EQ(factory, nullptr);
+    ASSERT_EQ(FW1CreateFactory(FW1_VERSION, &factory), S_OK);
+    IFW1FontWrapper* wrapper = reinterpret_cast<IFW1FontWrapper*>(1);
+    EXPECT_TRUE(FAILED(factory->CreateFontWrapper(nullptr, L"ROBO", &wrapper)));
+    EXPECT_EQ(wrapper, nullptr);
+    // An unknown family falls back to an installed font.
+    ASSERT_EQ(factory->CreateFontWrapper(m_Device, L"Not A Font", &wrapper), S_OK);
+    wrapper->DrawString(m_Context, L"X", 24.0f, 80.0f, 20.0f, 0xFFFFFFFFu, FW1_CENTER);
+    wrapper->Release();
+    factory->Release();
+    size_t lit = 0;
+    const auto pixels = Pixels();
+    for (size_t i = 0; i < pixels.size(); i += 4)
+        lit += pixels[i] > 128;
+    EXPECT_GT(lit, 20u);
+}
