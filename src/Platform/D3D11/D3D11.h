@@ -624,6 +624,15 @@ struct ID3D11DeviceContext : ID3D11DeviceChild
     virtual void OMGetBlendState(ID3D11BlendState** state, FLOAT blendFactor[4], UINT* sampleMask) = 0;
     virtual void OMGetDepthStencilState(ID3D11DepthStencilState** state, UINT* stencilRef) = 0;
     virtual void RSGetState(ID3D11RasterizerState** state) = 0;
+    virtual void RSGetViewports(UINT* numViewports, D3D11_VIEWPORT* viewports) = 0;
+    virtual void IAGetInputLayout(ID3D11InputLayout** layout) = 0;
+    virtual void IAGetVertexBuffers(UINT startSlot, UINT numBuffers, ID3D11Buffer** buffers, UINT* strides,
+                                    UINT* offsets) = 0;
+    virtual void IAGetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY* topology) = 0;
+    virtual void VSGetShader(ID3D11VertexShader** shader, ID3D11ClassInstance** instances, UINT* numInstances) = 0;
+    virtual void PSGetShader(ID3D11PixelShader** shader, ID3D11ClassInstance** instances, UINT* numInstances) = 0;
+    virtual void GSGetShader(ID3D11GeometryShader** shader, ID3D11ClassInstance** instances, UINT* numInstances) = 0;
+    virtual void PSGetShaderResources(UINT startSlot, UINT numViews, ID3D11ShaderResourceView** views) = 0;
 
     // Clears ignore scissor, masks and bound state, as on Direct3D.
     virtual void ClearRenderTargetView(ID3D11RenderTargetView* view, const FLOAT colorRGBA[4]) = 0;

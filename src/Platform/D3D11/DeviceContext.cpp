@@ -185,6 +185,7 @@ void DeviceContext::IASetIndexBuffer(ID3D11Buffer* buffer, DXGI_FORMAT format, U
 void DeviceContext::IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY topology)
 {
     m_Mode = ToGlMode(topology);
+    m_Topology = topology;
 }
 
 void DeviceContext::SetShader(UINT stage, ID3D11DeviceChild* shader, const ShaderProgram* program)
@@ -359,9 +360,11 @@ void DeviceContext::RSSetViewports(UINT count, const D3D11_VIEWPORT* viewports)
 {
     ++m_Counters.viewportSets;
     m_Device.MakeCurrent();
-    for (UINT i = 0; i < count && i < D3D11_VIEWPORT_AND_SCISSORRECT_OBJECT_COUNT_PER_PIPELINE; ++i)
+    m_ViewportCount = std::min(count, D3D11_VIEWPORT_AND_SCISSORRECT_OBJECT_COUNT_PER_PIPELINE);
+    for (UINT i = 0; i < m_ViewportCount; ++i)
     {
         const D3D11_VIEWPORT& v = viewports[i];
+        m_Viewports[i] = v;
         glViewportIndexedf(i, v.TopLeftX, v.TopLeftY, v.Width, v.Height);
         glDepthRangeIndexed(i, v.MinDepth, v.MaxDepth);
     }
@@ -420,6 +423,82 @@ void DeviceContext::OMGetBlendState(ID3D11BlendState** state, FLOAT blendFactor[
         std::copy(m_BlendFactor, m_BlendFactor + 4, blendFactor);
     if (sampleMask)
         *sampleMask = m_SampleMask;
+}
+
+void DeviceContext::RSGetViewports(UINT* numViewports, D3D11_VIEWPORT* viewports)
+{
+    if (!numViewports)
+        return;
+    if (viewports)
+        std::copy(m_Viewports, m_Viewports + std::min(*numViewports, m_ViewportCount), viewports);
+    *numViewports = viewports ? std::min(*numViewports, m_ViewportCount) : m_ViewportCount;
+}
+
+void DeviceContext::IAGetInputLayout(ID3D11InputLayout** layout)
+{
+    Hand(m_Layout, layout);
+}
+
+void DeviceContext::IAGetVertexBuffers(UINT start, UINT count, ID3D11Buffer** buffers, UINT* strides, UINT* offsets)
+{
+    for (UINT i = 0; i < count; ++i)
+    {
+        const UINT slot = start + i;
+        const bool inRange = slot < D3D11_IA_VERTEX_INPUT_RESOURCE_SLOT_COUNT;
+        if (buffers)
+        {
+            buffers[i] = nullptr;
+            if (inRange)
+                Hand(m_VertexBuffers[slot], &buffers[i]);
+        }
+        if (strides)
+            strides[i] = inRange ? m_Strides[slot] : 0;
+        if (offsets)
+            offsets[i] = inRange ? m_Offsets[slot] : 0;
+    }
+}
+
+void DeviceContext::IAGetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY* topology)
+{
+    if (topology)
+        *topology = m_Topology;
+}
+
+template <class Interface>
+void DeviceContext::GetShader(UINT stage, Interface** shader, UINT* numInstances)
+{
+    if (numInstances)
+        *numInstances = 0;
+    if (!shader)
+        return;
+    *shader = static_cast<Interface*>(m_Stages[stage].shader.Get());
+    if (*shader)
+        (*shader)->AddRef();
+}
+
+void DeviceContext::VSGetShader(ID3D11VertexShader** shader, ID3D11ClassInstance**, UINT* numInstances)
+{
+    GetShader(k_Vertex, shader, numInstances);
+}
+
+void DeviceContext::PSGetShader(ID3D11PixelShader** shader, ID3D11ClassInstance**, UINT* numInstances)
+{
+    GetShader(k_Pixel, shader, numInstances);
+}
+
+void DeviceContext::GSGetShader(ID3D11GeometryShader** shader, ID3D11ClassInstance**, UINT* numInstances)
+{
+    GetShader(k_Geometry, shader, numInstances);
+}
+
+void DeviceContext::PSGetShaderResources(UINT start, UINT count, ID3D11ShaderResourceView** views)
+{
+    for (UINT i = 0; views && i < count; ++i)
+    {
+        views[i] = nullptr;
+        if (start + i < k_Slots)
+            Hand(m_Stages[k_Pixel].views[start + i], &views[i]);
+    }
 }
 
 void DeviceContext::OMGetDepthStencilState(ID3D11DepthStencilState** state, UINT* stencilRef)
@@ -750,6 +829,8 @@ void DeviceContext::ClearState()
     CSSetUnorderedAccessViews(0, D3D11_PS_CS_UAV_REGISTER_COUNT, noUnordered, nullptr);
     ReleaseBindings();
     m_Mode = 0;
+    m_Topology = D3D11_PRIMITIVE_TOPOLOGY_UNDEFINED;
+    m_ViewportCount = 0;
     ApplyDefaultStates();
 }
 

@@ -80,6 +80,15 @@ public:
     void OMGetBlendState(ID3D11BlendState** state, FLOAT blendFactor[4], UINT* sampleMask) override;
     void OMGetDepthStencilState(ID3D11DepthStencilState** state, UINT* stencilRef) override;
     void RSGetState(ID3D11RasterizerState** state) override;
+    void RSGetViewports(UINT* numViewports, D3D11_VIEWPORT* viewports) override;
+    void IAGetInputLayout(ID3D11InputLayout** layout) override;
+    void IAGetVertexBuffers(UINT startSlot, UINT numBuffers, ID3D11Buffer** buffers, UINT* strides,
+                            UINT* offsets) override;
+    void IAGetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY* topology) override;
+    void VSGetShader(ID3D11VertexShader** shader, ID3D11ClassInstance** instances, UINT* numInstances) override;
+    void PSGetShader(ID3D11PixelShader** shader, ID3D11ClassInstance** instances, UINT* numInstances) override;
+    void GSGetShader(ID3D11GeometryShader** shader, ID3D11ClassInstance** instances, UINT* numInstances) override;
+    void PSGetShaderResources(UINT startSlot, UINT numViews, ID3D11ShaderResourceView** views) override;
 
     void ClearRenderTargetView(ID3D11RenderTargetView* view, const FLOAT color[4]) override;
     void ClearDepthStencilView(ID3D11DepthStencilView* view, UINT flags, FLOAT depth, UINT8 stencil) override;
@@ -132,6 +141,8 @@ private:
     };
 
     void SetShader(UINT stage, ID3D11DeviceChild* shader, const ShaderProgram* program);
+    template <class Interface>
+    void GetShader(UINT stage, Interface** shader, UINT* numInstances);
     void SetConstantBuffers(UINT stage, UINT start, UINT count, ID3D11Buffer* const* buffers);
     void SetShaderResources(UINT stage, UINT start, UINT count, ID3D11ShaderResourceView* const* views);
     void SetSamplers(UINT stage, UINT start, UINT count, ID3D11SamplerState* const* samplers);
@@ -161,6 +172,9 @@ private:
     UINT m_IndexSize = 0;
     UINT m_IndexOffset = 0;
     GLenum m_Mode = 0;
+    D3D11_PRIMITIVE_TOPOLOGY m_Topology = D3D11_PRIMITIVE_TOPOLOGY_UNDEFINED;
+    D3D11_VIEWPORT m_Viewports[D3D11_VIEWPORT_AND_SCISSORRECT_OBJECT_COUNT_PER_PIPELINE] = {};
+    UINT m_ViewportCount = 0;
     bool m_VertexArrayDirty = true;
     GLuint m_BoundVertexArray = 0;
 
