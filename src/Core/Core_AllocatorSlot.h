@@ -12,15 +12,15 @@ class AllocatorSlot
 public:
     constexpr AllocatorSlot() = default;
 
-    void Set(IAllocator *allocator) { m_Allocator.store(allocator, std::memory_order_release); }
+    void Set(IAllocator* allocator) { m_Allocator.store(allocator, std::memory_order_release); }
     bool IsSet() const { return m_Allocator.load(std::memory_order_acquire) != nullptr; }
-    IAllocator &Get() const
+    IAllocator& Get() const
     {
-        IAllocator *allocator = m_Allocator.load(std::memory_order_acquire);
+        IAllocator* allocator = m_Allocator.load(std::memory_order_acquire);
         return allocator != nullptr ? *allocator : DefaultAllocator();
     }
 
 private:
-    std::atomic<IAllocator *> m_Allocator{nullptr};
+    std::atomic<IAllocator*> m_Allocator{nullptr};
 };
 } // namespace New

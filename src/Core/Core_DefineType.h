@@ -8,17 +8,17 @@ namespace Vireo
 // Creates T's record (Class, Enum or Primitive) under name and enters it in the
 // type store; empty when T is defined already.
 template <class T>
-Handle<StaticKind<T>> i_CreateType(const std::string &name)
+Handle<StaticKind<T>> i_CreateType(const std::string& name)
 {
     using Kind = StaticKind<T>;
-    Handle<Kind> &cached = StaticType<T>();
+    Handle<Kind>& cached = StaticType<T>();
     if (cached.IsValid())
         return {};
-    Kind *record = New::Construct<Kind>(Reflection::GetAllocator(), TypeInfoHash<T>(), name);
+    Kind* record = New::Construct<Kind>(Reflection::GetAllocator(), TypeInfoHash<T>(), name);
     record->i_SetValueOps(ValueOpsOf<T>());
     record->i_SetModule(Reflection::i_ModuleOf(&i_ModuleAnchor));
     // Made as a Type so the deleter gets the address it destroys through.
-    Handle<Type> type(static_cast<Type *>(record), &Reflection::i_Handle_Type_Deleter);
+    Handle<Type> type(static_cast<Type*>(record), &Reflection::i_Handle_Type_Deleter);
     cached = type.template StaticCast<Kind>();
     Reflection::i_EnterType(type);
     return cached;
@@ -28,7 +28,7 @@ Handle<StaticKind<T>> i_CreateType(const std::string &name)
 // when T is defined already. The type is in the store before the body runs, so
 // a body may refer to its own type.
 template <class T>
-Handle<StaticKind<T>> DefineType(const std::string &name)
+Handle<StaticKind<T>> DefineType(const std::string& name)
 {
     Handle<StaticKind<T>> created = i_CreateType<T>(name);
     if (!created.IsValid())
@@ -41,7 +41,7 @@ Handle<StaticKind<T>> DefineType(const std::string &name)
 }
 
 template <class T>
-void i_SpoolCallback(const std::string &name)
+void i_SpoolCallback(const std::string& name)
 {
     DefineType<T>(name);
 }
@@ -51,7 +51,7 @@ template <class T>
 class SpoolType
 {
 public:
-    explicit SpoolType(const char *name)
+    explicit SpoolType(const char* name)
     {
         Reflection::i_SpoolType(TypeInfoHash<T>(), name, &i_SpoolCallback<T>, &i_ModuleAnchor);
     }

@@ -2,7 +2,7 @@
 
 namespace Vireo
 {
-FileAttr::FileAttr(const std::string &file, bool toHeader) : m_File(file)
+FileAttr::FileAttr(const std::string& file, bool toHeader) : m_File(file)
 {
     if (!toHeader)
         return;

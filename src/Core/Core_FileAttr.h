@@ -10,9 +10,9 @@ class FileAttr : public IAttribute<FileAttr, 7, true, false>
 {
 public:
     // With toHeader set, the last "cpp" of the path becomes "h".
-    explicit FileAttr(const std::string &file, bool toHeader = false);
+    explicit FileAttr(const std::string& file, bool toHeader = false);
 
-    const std::string &GetFile() const { return m_File; }
+    const std::string& GetFile() const { return m_File; }
 
 private:
     std::string m_File;

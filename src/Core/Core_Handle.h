@@ -24,35 +24,35 @@ struct HandleBlock
     std::int32_t Uses = 0;
     std::int32_t References = 0;
     bool Removed = false;
-    void *Object = nullptr;
-    void (*Deleter)(void *object, void *context) = nullptr;
-    void *Context = nullptr;
+    void* Object = nullptr;
+    void (*Deleter)(void* object, void* context) = nullptr;
+    void* Context = nullptr;
 };
 
-inline void RunDeleter(HandleBlock *block)
+inline void RunDeleter(HandleBlock* block)
 {
     if (block->Deleter == nullptr)
         throw std::bad_function_call();
     block->Deleter(block->Object, block->Context);
 }
 
-inline void FreeBlock(HandleBlock *block) noexcept
+inline void FreeBlock(HandleBlock* block) noexcept
 {
     block->~HandleBlock();
     New::Free(block);
 }
 
 // Drops one reference of a strong or weak holder.
-inline void ReleaseReference(HandleBlock *block) noexcept
+inline void ReleaseReference(HandleBlock* block) noexcept
 {
     if (--block->References == 0)
         FreeBlock(block);
 }
 
 template <class T>
-void CallPlainDeleter(void *object, void *context)
+void CallPlainDeleter(void* object, void* context)
 {
-    reinterpret_cast<void (*)(T *)>(context)(static_cast<T *>(object));
+    reinterpret_cast<void (*)(T*)>(context)(static_cast<T*>(object));
 }
 
 // A deleter with state (a capturing lambda, a functor) lives on the engine heap.
@@ -60,12 +60,12 @@ template <class T, class F>
 struct CallableDeleter
 {
     F Callable;
-    static void Call(void *object, void *context)
+    static void Call(void* object, void* context)
     {
-        auto *self = static_cast<CallableDeleter *>(context);
+        auto* self = static_cast<CallableDeleter*>(context);
         F callable = std::move(self->Callable);
         New::Destroy(self);
-        callable(static_cast<T *>(object));
+        callable(static_cast<T*>(object));
     }
 };
 } // namespace Detail
@@ -84,22 +84,22 @@ public:
 
     // Takes ownership of object; deleter destroys and frees it. The deleter gets
     // exactly this pointer, whatever class later copies view the object as.
-    Handle(T *object, void (*deleter)(void *))
+    Handle(T* object, void (*deleter)(void*))
     {
         i_Create(
-            object, [](void *o, void *c) { reinterpret_cast<void (*)(void *)>(c)(o); },
-            reinterpret_cast<void *>(deleter));
+            object, [](void* o, void* c) { reinterpret_cast<void (*)(void*)>(c)(o); },
+            reinterpret_cast<void*>(deleter));
     }
-    Handle(T *object, void (*deleter)(T *)) requires(!std::is_void_v<T>)
+    Handle(T* object, void (*deleter)(T*)) requires(!std::is_void_v<T>)
     {
-        i_Create(object, &Detail::CallPlainDeleter<T>, reinterpret_cast<void *>(deleter));
+        i_Create(object, &Detail::CallPlainDeleter<T>, reinterpret_cast<void*>(deleter));
     }
     template <class F>
-    requires(std::is_invocable_v<F &, T *> && !std::is_convertible_v<F, void (*)(void *)> &&
-             !std::is_convertible_v<F, void (*)(T *)>) Handle(T *object, F deleter)
+    requires(std::is_invocable_v<F&, T*> && !std::is_convertible_v<F, void (*)(void*)> &&
+             !std::is_convertible_v<F, void (*)(T*)>) Handle(T* object, F deleter)
     {
         using Holder = Detail::CallableDeleter<T, F>;
-        Holder *holder = New::Construct<Holder>(New::EngineAllocator(), Holder{std::move(deleter)});
+        Holder* holder = New::Construct<Holder>(New::EngineAllocator(), Holder{std::move(deleter)});
         try
         {
             i_Create(object, &Holder::Call, holder);
@@ -111,8 +111,8 @@ public:
         }
     }
 
-    Handle(const Handle &other) noexcept : m_Block(other.m_Block), m_Object(other.m_Object) { i_Count(); }
-    Handle(Handle &&other) noexcept : m_Block(other.m_Block), m_Object(other.m_Object)
+    Handle(const Handle& other) noexcept : m_Block(other.m_Block), m_Object(other.m_Object) { i_Count(); }
+    Handle(Handle&& other) noexcept : m_Block(other.m_Block), m_Object(other.m_Object)
     {
         other.m_Block = nullptr;
         other.m_Object = nullptr;
@@ -120,7 +120,7 @@ public:
 
     // Converting copy to a base class; an object pointer of null gives an empty handle.
     template <class U>
-    requires(!std::is_same_v<U, T> && std::is_convertible_v<U *, T *>) Handle(const Handle<U> &other)
+    requires(!std::is_same_v<U, T> && std::is_convertible_v<U*, T*>) Handle(const Handle<U>& other)
     noexcept
     {
         if (other.m_Object == nullptr)
@@ -130,7 +130,7 @@ public:
         i_Count();
     }
     template <class U>
-    requires(!std::is_same_v<U, T> && std::is_convertible_v<U *, T *>) Handle(Handle<U> &&other)
+    requires(!std::is_same_v<U, T> && std::is_convertible_v<U*, T*>) Handle(Handle<U>&& other)
     noexcept
     {
         if (other.m_Object == nullptr)
@@ -147,25 +147,25 @@ public:
             i_Release();
     }
 
-    Handle &operator=(const Handle &other)
+    Handle& operator=(const Handle& other)
     {
         if (other.m_Block != nullptr)
         {
             ++other.m_Block->Uses;
             ++other.m_Block->References;
         }
-        ControlBlock *oldBlock = m_Block;
+        ControlBlock* oldBlock = m_Block;
         m_Block = other.m_Block;
         m_Object = other.m_Object;
         if (oldBlock != nullptr)
             i_ReleaseBlock(oldBlock);
         return *this;
     }
-    Handle &operator=(Handle &&other)
+    Handle& operator=(Handle&& other)
     {
         if (this == &other)
             return *this;
-        ControlBlock *oldBlock = m_Block;
+        ControlBlock* oldBlock = m_Block;
         m_Block = other.m_Block;
         m_Object = other.m_Object;
         other.m_Block = nullptr;
@@ -174,7 +174,7 @@ public:
             i_ReleaseBlock(oldBlock);
         return *this;
     }
-    Handle &operator=(std::nullptr_t)
+    Handle& operator=(std::nullptr_t)
     {
         Reset();
         return *this;
@@ -187,7 +187,7 @@ public:
         Handle<U> result;
         if (m_Object == nullptr)
             return result;
-        U *cast = dynamic_cast<U *>(m_Object);
+        U* cast = dynamic_cast<U*>(m_Object);
         if (cast != nullptr)
             result.i_Adopt(m_Block, cast);
         return result;
@@ -198,29 +198,29 @@ public:
     {
         Handle<U> result;
         if (m_Object != nullptr)
-            result.i_Adopt(m_Block, static_cast<U *>(m_Object));
+            result.i_Adopt(m_Block, static_cast<U*>(m_Object));
         return result;
     }
 
     bool IsValid() const noexcept { return m_Block != nullptr && !m_Block->Removed; }
     explicit operator bool() const noexcept { return IsValid(); }
 
-    T *Get() const noexcept { return m_Object; }
-    T *operator->() const noexcept { return m_Object; }
+    T* Get() const noexcept { return m_Object; }
+    T* operator->() const noexcept { return m_Object; }
     template <class U = T>
-    requires(!std::is_void_v<U>) U &operator*() const noexcept { return *m_Object; }
+    requires(!std::is_void_v<U>) U& operator*() const noexcept { return *m_Object; }
 
     // Releases this holder and leaves the handle empty.
     void Reset()
     {
-        ControlBlock *oldBlock = m_Block;
+        ControlBlock* oldBlock = m_Block;
         m_Block = nullptr;
         m_Object = nullptr;
         if (oldBlock != nullptr)
             i_ReleaseBlock(oldBlock);
     }
 
-    ControlBlock *GetControlBlock() const noexcept { return m_Block; }
+    ControlBlock* GetControlBlock() const noexcept { return m_Block; }
     std::int32_t GetUseCount() const noexcept { return m_Block ? m_Block->Uses : 0; }
     std::int32_t GetReferenceCount() const noexcept { return m_Block ? m_Block->References : 0; }
     bool IsRemoved() const noexcept { return m_Block != nullptr && m_Block->Removed; }
@@ -239,14 +239,14 @@ public:
     // block is not removed; the block is freed with its last reference.
     void i_Release()
     {
-        ControlBlock *oldBlock = m_Block;
+        ControlBlock* oldBlock = m_Block;
         m_Block = nullptr;
         m_Object = nullptr;
         i_ReleaseBlock(oldBlock);
     }
 
     // Shares block (counting one use) under the object pointer given.
-    void i_Adopt(ControlBlock *block, T *object) noexcept
+    void i_Adopt(ControlBlock* block, T* object) noexcept
     {
         m_Block = block;
         m_Object = object;
@@ -258,11 +258,11 @@ private:
     friend class Handle;
     friend class WeakHandle<T>;
 
-    void i_Create(T *object, void (*deleter)(void *, void *), void *context)
+    void i_Create(T* object, void (*deleter)(void*, void*), void* context)
     {
-        void *memory = New::Allocate(New::EngineAllocator(), sizeof(ControlBlock));
-        auto *block = ::new (memory) ControlBlock();
-        block->Object = const_cast<void *>(static_cast<const volatile void *>(object));
+        void* memory = New::Allocate(New::EngineAllocator(), sizeof(ControlBlock));
+        auto* block = ::new (memory) ControlBlock();
+        block->Object = const_cast<void*>(static_cast<const volatile void*>(object));
         block->Deleter = deleter;
         block->Context = context;
         block->Uses = 1;
@@ -280,7 +280,7 @@ private:
         }
     }
 
-    static void i_ReleaseBlock(ControlBlock *block)
+    static void i_ReleaseBlock(ControlBlock* block)
     {
         --block->Uses;
         if (!block->Removed && block->Uses == 0)
@@ -300,18 +300,18 @@ private:
         Detail::ReleaseReference(block);
     }
 
-    ControlBlock *m_Block = nullptr;
-    T *m_Object = nullptr;
+    ControlBlock* m_Block = nullptr;
+    T* m_Object = nullptr;
 };
 
 // Two handles are equal when they hold the same object address.
 template <class T, class U>
-bool operator==(const Handle<T> &a, const Handle<U> &b) noexcept
+bool operator==(const Handle<T>& a, const Handle<U>& b) noexcept
 {
     return a.Get() == b.Get();
 }
 template <class T>
-bool operator==(const Handle<T> &a, std::nullptr_t) noexcept
+bool operator==(const Handle<T>& a, std::nullptr_t) noexcept
 {
     return a.Get() == nullptr;
 }

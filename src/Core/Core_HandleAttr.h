@@ -12,9 +12,9 @@ class HandleAttr : public IAttribute<HandleAttr, 0x3EFF, true, false>
 public:
     explicit HandleAttr(Handle<Class> pointee) : m_Pointee(std::move(pointee)) {}
 
-    const Handle<Class> &GetPointeeClass() const { return m_Pointee; }
+    const Handle<Class>& GetPointeeClass() const { return m_Pointee; }
     // A reference to the handled object; empty when the handle is empty or removed.
-    virtual RefVariant Dereference(const Variant &handle) const = 0;
+    virtual RefVariant Dereference(const Variant& handle) const = 0;
 
 private:
     Handle<Class> m_Pointee;
@@ -27,9 +27,9 @@ class HandleAttrTemplated : public HandleAttr
 public:
     explicit HandleAttrTemplated(Handle<Class> pointee) : HandleAttr(std::move(pointee)) {}
 
-    RefVariant Dereference(const Variant &handle) const override
+    RefVariant Dereference(const Variant& handle) const override
     {
-        auto *held = VariantCast<Handle<T>>(handle);
+        auto* held = VariantCast<Handle<T>>(handle);
         if (held == nullptr || !held->IsValid() || held->Get() == nullptr)
             return {};
         return RefVariant(**held);

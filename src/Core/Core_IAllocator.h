@@ -16,21 +16,21 @@ class IAllocator
 public:
     virtual ~IAllocator() = default;
     // A block of at least size bytes, or null when none can be had.
-    virtual void *Allocate(unsigned size) = 0;
+    virtual void* Allocate(unsigned size) = 0;
     // Returns a block obtained from this same object.
-    virtual void Free(void *block) = 0;
+    virtual void Free(void* block) = 0;
 };
 
 // Thrown whenever an engine allocation fails.
 class BadAlloc : public std::bad_alloc
 {
 public:
-    const char *what() const noexcept override { return "bad allocation"; }
+    const char* what() const noexcept override { return "bad allocation"; }
 };
 
 // The allocator handed to the Reflection library (malloc until one is set).
 // Handle control blocks and type records come from it.
-IAllocator &EngineAllocator();
+IAllocator& EngineAllocator();
 
 namespace Detail
 {
@@ -39,40 +39,40 @@ namespace Detail
 // allocators, or an allocator was handed over after the first allocations.
 struct alignas(16) BlockHeader
 {
-    IAllocator *Owner;
+    IAllocator* Owner;
 };
 static_assert(sizeof(BlockHeader) == 16);
 } // namespace Detail
 
 // A block of size bytes from the allocator, aligned to 16; throws BadAlloc.
-inline void *Allocate(IAllocator &allocator, std::size_t size)
+inline void* Allocate(IAllocator& allocator, std::size_t size)
 {
     constexpr std::size_t header = sizeof(Detail::BlockHeader);
     if (size > 0xFFFFFFFFu - header)
         throw BadAlloc();
-    void *raw = allocator.Allocate(static_cast<unsigned>(size + header));
+    void* raw = allocator.Allocate(static_cast<unsigned>(size + header));
     if (raw == nullptr)
         throw BadAlloc();
-    auto *block = static_cast<Detail::BlockHeader *>(raw);
+    auto* block = static_cast<Detail::BlockHeader*>(raw);
     block->Owner = &allocator;
     return block + 1;
 }
 
 // Returns a block from Allocate to the allocator that made it; null does nothing.
-inline void Free(void *memory) noexcept
+inline void Free(void* memory) noexcept
 {
     if (memory == nullptr)
         return;
-    auto *block = static_cast<Detail::BlockHeader *>(memory) - 1;
+    auto* block = static_cast<Detail::BlockHeader*>(memory) - 1;
     block->Owner->Free(block);
 }
 
 // Allocates, zero-fills and constructs a T; the memory is freed if T's constructor throws.
 template <class T, class... Args>
-T *Construct(IAllocator &allocator, Args &&...args)
+T* Construct(IAllocator& allocator, Args&&... args)
 {
     static_assert(alignof(T) <= alignof(Detail::BlockHeader), "over-aligned engine object");
-    void *memory = Allocate(allocator, sizeof(T));
+    void* memory = Allocate(allocator, sizeof(T));
     std::memset(memory, 0, sizeof(T));
     try
     {
@@ -87,13 +87,13 @@ T *Construct(IAllocator &allocator, Args &&...args)
 
 // Destroys an object made by Construct (through its virtual destructor when it has one).
 template <class T>
-void Destroy(T *object) noexcept
+void Destroy(T* object) noexcept
 {
     if (object == nullptr)
         return;
-    void *memory;
+    void* memory;
     if constexpr (std::is_polymorphic_v<T>)
-        memory = dynamic_cast<void *>(object);
+        memory = dynamic_cast<void*>(object);
     else
         memory = object;
     object->~T();
@@ -102,7 +102,7 @@ void Destroy(T *object) noexcept
 
 // Standard-container allocator over the routed blocks. Stateless: a block knows
 // its allocator, so any instance frees any block.
-template <class T, IAllocator &(*Source)() = &EngineAllocator>
+template <class T, IAllocator& (*Source)() = &EngineAllocator>
 class StlAllocator
 {
 public:
@@ -115,20 +115,20 @@ public:
 
     StlAllocator() noexcept = default;
     template <class U>
-    StlAllocator(const StlAllocator<U, Source> &) noexcept
+    StlAllocator(const StlAllocator<U, Source>&) noexcept
     {
     }
 
-    T *allocate(std::size_t count)
+    T* allocate(std::size_t count)
     {
         if (count > (0xFFFFFFFFu - 16) / sizeof(T))
             throw BadAlloc();
-        return static_cast<T *>(Allocate(Source(), count * sizeof(T)));
+        return static_cast<T*>(Allocate(Source(), count * sizeof(T)));
     }
-    void deallocate(T *memory, std::size_t) noexcept { Free(memory); }
+    void deallocate(T* memory, std::size_t) noexcept { Free(memory); }
 
     template <class U>
-    bool operator==(const StlAllocator<U, Source> &) const noexcept
+    bool operator==(const StlAllocator<U, Source>&) const noexcept
     {
         return true;
     }

@@ -10,8 +10,8 @@ class Mallocator final : public IAllocator
 {
 public:
     constexpr Mallocator() = default;
-    void *Allocate(unsigned size) override { return std::malloc(size == 0 ? 1 : size); }
-    void Free(void *block) override { std::free(block); }
+    void* Allocate(unsigned size) override { return std::malloc(size == 0 ? 1 : size); }
+    void Free(void* block) override { std::free(block); }
 };
 
 namespace Detail
@@ -27,5 +27,5 @@ inline constinit DefaultAllocatorHolder g_DefaultAllocator;
 } // namespace Detail
 
 // The malloc allocator every deliverable uses until one is handed over.
-inline IAllocator &DefaultAllocator() { return Detail::g_DefaultAllocator.Instance; }
+inline IAllocator& DefaultAllocator() { return Detail::g_DefaultAllocator.Instance; }
 } // namespace New

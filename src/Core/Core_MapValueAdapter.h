@@ -11,7 +11,7 @@ namespace Vireo
 template <class Map>
 class MapValueAdapter
 {
-    using MapIterator = decltype(std::declval<Map &>().begin());
+    using MapIterator = decltype(std::declval<Map&>().begin());
 
 public:
     class Iterator
@@ -21,13 +21,13 @@ public:
         using reference = decltype((std::declval<MapIterator>()->second));
         using value_type = std::remove_cvref_t<reference>;
         using difference_type = std::ptrdiff_t;
-        using pointer = std::remove_reference_t<reference> *;
+        using pointer = std::remove_reference_t<reference>*;
 
         Iterator() = default;
         explicit Iterator(MapIterator position) : m_Position(position) {}
         reference operator*() const { return m_Position->second; }
         pointer operator->() const { return &m_Position->second; }
-        Iterator &operator++()
+        Iterator& operator++()
         {
             ++m_Position;
             return *this;
@@ -38,19 +38,19 @@ public:
             ++m_Position;
             return copy;
         }
-        bool operator==(const Iterator &other) const { return m_Position == other.m_Position; }
+        bool operator==(const Iterator& other) const { return m_Position == other.m_Position; }
 
     private:
         MapIterator m_Position{};
     };
 
-    explicit MapValueAdapter(Map &map) : m_Map(&map) {}
+    explicit MapValueAdapter(Map& map) : m_Map(&map) {}
     Iterator begin() const { return Iterator(m_Map->begin()); }
     Iterator end() const { return Iterator(m_Map->end()); }
     std::size_t size() const { return m_Map->size(); }
     bool empty() const { return m_Map->empty(); }
 
 private:
-    Map *m_Map;
+    Map* m_Map;
 };
 } // namespace Vireo

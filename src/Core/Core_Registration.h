@@ -3,9 +3,12 @@
 #include "Core/Core_DefineType.h"
 #include "Core/Core_FileAttr.h"
 #include "Core/Core_HandleAttr.h"
+#include "Core/Core_MemberCollectionSerializerAttr.h"
+#include "Core/Core_MemberPropertySerializerAttr.h"
 #include "Core/Core_RenderUpdateAttr.h"
 #include "Core/Core_TriggerAttr.h"
 #include "Core/Core_TriggerEventAttr.h"
+#include "Core/Core_TypeSerializerAttr.h"
 #include "Core/Core_UpdateWhilePausedAttr.h"
 #include "Reflection/SerializableAttr.h"
 

@@ -44,14 +44,14 @@ struct IsPair<std::pair<A, B>> : std::true_type
 
 // The object of class C a variant holds.
 template <class C>
-C &ObjectOf(const Variant &variant)
+C& ObjectOf(const Variant& variant)
 {
     return *VariantCast<C>(variant.GetObject(), variant.GetDataType());
 }
 
 // The value of type V an argument or value variant holds.
 template <class V>
-std::remove_cvref_t<V> &ValueOf(const Variant &variant)
+std::remove_cvref_t<V>& ValueOf(const Variant& variant)
 {
     return *VariantCast<std::remove_cvref_t<V>>(variant.GetObject(), variant.GetDataType());
 }
@@ -59,11 +59,11 @@ std::remove_cvref_t<V> &ValueOf(const Variant &variant)
 // A by-value variant of a result of declared type R (const when R is a const
 // reference or a const value).
 template <class R, class Value>
-ValVariant MakeResult(Value &&value)
+ValVariant MakeResult(Value&& value)
 {
     using Bare = std::remove_cvref_t<Value>;
     if constexpr (std::is_const_v<std::remove_reference_t<R>>)
-        return ValVariant(static_cast<const Bare &>(value));
+        return ValVariant(static_cast<const Bare&>(value));
     else if constexpr (std::is_const_v<std::remove_reference_t<Value>>)
         return ValVariant(Bare(value));
     else
@@ -121,7 +121,7 @@ struct ArgumentTypes<std::tuple<A...>>
 
 // Calls f with the arguments read as the parameter types; the object first for member functions.
 template <class F, class... Leading, std::size_t... I>
-decltype(auto) CallWith(const F &function, const Arguments &arguments, std::index_sequence<I...>, Leading &&...leading)
+decltype(auto) CallWith(const F& function, const Arguments& arguments, std::index_sequence<I...>, Leading&&... leading)
 {
     using Parameters = typename Signature<F>::Arguments;
     return std::invoke(function, std::forward<Leading>(leading)...,
@@ -130,11 +130,11 @@ decltype(auto) CallWith(const F &function, const Arguments &arguments, std::inde
 }
 
 template <class F>
-ValVariant InvokeStatic(const ThunkContext &context, const Arguments &arguments)
+ValVariant InvokeStatic(const ThunkContext& context, const Arguments& arguments)
 {
     using S = Signature<F>;
     constexpr auto count = std::tuple_size_v<typename S::Arguments>;
-    const F &function = context.As<F>();
+    const F& function = context.As<F>();
     if constexpr (std::is_void_v<typename S::Result>)
     {
         CallWith(function, arguments, std::make_index_sequence<count>());
@@ -147,12 +147,12 @@ ValVariant InvokeStatic(const ThunkContext &context, const Arguments &arguments)
 }
 
 template <class T, class F>
-ValVariant InvokeMember(const ThunkContext &context, const Arguments &arguments, const Variant &object)
+ValVariant InvokeMember(const ThunkContext& context, const Arguments& arguments, const Variant& object)
 {
     using S = Signature<F>;
     constexpr auto count = std::tuple_size_v<typename S::Arguments>;
-    const F &function = context.As<F>();
-    T &self = ObjectOf<T>(object);
+    const F& function = context.As<F>();
+    T& self = ObjectOf<T>(object);
     if constexpr (std::is_void_v<typename S::Result>)
     {
         CallWith(function, arguments, std::make_index_sequence<count>(), self);
@@ -166,13 +166,13 @@ ValVariant InvokeMember(const ThunkContext &context, const Arguments &arguments,
 
 // ---- constructors and destructor -----------------------------------------
 template <class T, class... A, std::size_t... I>
-void ConstructFrom(const Arguments &arguments, void *place, std::index_sequence<I...>)
+void ConstructFrom(const Arguments& arguments, void* place, std::index_sequence<I...>)
 {
     ::new (place) T(static_cast<A>(ValueOf<A>(arguments[I].GetVariant()))...);
 }
 
 template <class T, class... A>
-void Construct(const Arguments &arguments, void *place)
+void Construct(const Arguments& arguments, void* place)
 {
     if (place == nullptr)
         return;
@@ -183,11 +183,11 @@ void Construct(const Arguments &arguments, void *place)
 }
 
 template <class T>
-void Destroy(const Variant &value)
+void Destroy(const Variant& value)
 {
     if constexpr (!std::is_trivially_destructible_v<T>)
     {
-        void *object = value.GetObject();
+        void* object = value.GetObject();
         if (object != nullptr)
             ObjectOf<T>(value).~T();
     }
@@ -202,13 +202,13 @@ struct AccessorPair
 };
 
 template <class T, class G>
-using GetterResult = std::invoke_result_t<const G &, const T &>;
+using GetterResult = std::invoke_result_t<const G&, const T&>;
 
 template <class T, class G, class S>
-ValVariant GetProperty(const ThunkContext &context, const Variant &object)
+ValVariant GetProperty(const ThunkContext& context, const Variant& object)
 {
-    const auto &accessors = context.As<AccessorPair<G, S>>();
-    const T &self = ObjectOf<T>(object);
+    const auto& accessors = context.As<AccessorPair<G, S>>();
+    const T& self = ObjectOf<T>(object);
     // A data member is copied as a plain value; an accessor's declared constness is kept.
     using R = std::conditional_t<std::is_member_object_pointer_v<G>, std::remove_cvref_t<GetterResult<T, G>>,
                                  GetterResult<T, G>>;
@@ -216,11 +216,11 @@ ValVariant GetProperty(const ThunkContext &context, const Variant &object)
 }
 
 template <class T, class V, class G, class S>
-void SetProperty(const ThunkContext &context, const Variant &object, const Variant &value)
+void SetProperty(const ThunkContext& context, const Variant& object, const Variant& value)
 {
-    const auto &accessors = context.As<AccessorPair<G, S>>();
-    T &self = ObjectOf<T>(object);
-    const V &newValue = ValueOf<V>(value);
+    const auto& accessors = context.As<AccessorPair<G, S>>();
+    T& self = ObjectOf<T>(object);
+    const V& newValue = ValueOf<V>(value);
     if constexpr (std::is_member_object_pointer_v<S>)
         std::invoke(accessors.Setter, self) = newValue;
     else
@@ -230,7 +230,7 @@ void SetProperty(const ThunkContext &context, const Variant &object, const Varia
 // ---- collections -----------------------------------------------------------
 // The element an iterator designates: a map entry's value, a handle's object.
 template <class Element, class Reference>
-decltype(auto) ElementOf(Reference &&reference)
+decltype(auto) ElementOf(Reference&& reference)
 {
     using Bare = std::remove_cvref_t<Reference>;
     if constexpr (IsPair<Bare>::value && !std::is_same_v<Bare, std::remove_cvref_t<Element>>)
@@ -245,39 +245,36 @@ template <class It, class Element>
 struct IteratorThunks
 {
     // The cell is sized to the iterator and its destructor runs when freed.
-    static void *Copy(const void *cell)
+    static void* Copy(const void* cell)
     {
-        void *memory = New::Allocate(New::EngineAllocator(), sizeof(It));
-        return ::new (memory) It(*static_cast<const It *>(cell));
+        void* memory = New::Allocate(New::EngineAllocator(), sizeof(It));
+        return ::new (memory) It(*static_cast<const It*>(cell));
     }
-    static void Free(void *cell)
+    static void Free(void* cell)
     {
-        static_cast<It *>(cell)->~It();
+        static_cast<It*>(cell)->~It();
         New::Free(cell);
     }
-    static void Advance(void *cell) { ++*static_cast<It *>(cell); }
-    static bool Equal(const void *a, const void *b)
+    static void Advance(void* cell) { ++*static_cast<It*>(cell); }
+    static bool Equal(const void* a, const void* b) { return *static_cast<const It*>(a) == *static_cast<const It*>(b); }
+    static RefVariant Dereference(const void* cell)
     {
-        return *static_cast<const It *>(a) == *static_cast<const It *>(b);
-    }
-    static RefVariant Dereference(const void *cell)
-    {
-        const It &position = *static_cast<const It *>(cell);
-        auto &&element = ElementOf<Element>(*position);
+        const It& position = *static_cast<const It*>(cell);
+        auto&& element = ElementOf<Element>(*position);
         return RefVariant(element);
     }
-    static const IteratorOps *Ops()
+    static const IteratorOps* Ops()
     {
         static const IteratorOps s_Ops{&Copy, &Free, &Advance, &Equal, &Dereference, TypeInfoHash<It>()};
         return &s_Ops;
     }
     static EnumerableIterator Wrap(It position)
     {
-        void *memory = New::Allocate(New::EngineAllocator(), sizeof(It));
+        void* memory = New::Allocate(New::EngineAllocator(), sizeof(It));
         return EnumerableIterator(Ops(), ::new (memory) It(std::move(position)));
     }
-    static It &Unwrap(const EnumerableIterator &iterator) { return *static_cast<It *>(iterator.i_GetCell()); }
-    static bool Holds(const EnumerableIterator &iterator)
+    static It& Unwrap(const EnumerableIterator& iterator) { return *static_cast<It*>(iterator.i_GetCell()); }
+    static bool Holds(const EnumerableIterator& iterator)
     {
         return iterator.IsValid() && iterator.i_GetOps()->IteratorHash == TypeInfoHash<It>();
     }
@@ -292,27 +289,27 @@ struct CustomCollection
     I Insert;
     X Erase;
 
-    using It = std::remove_cvref_t<std::invoke_result_t<const B &, T &>>;
+    using It = std::remove_cvref_t<std::invoke_result_t<const B&, T&>>;
     using Cells = IteratorThunks<It, Element>;
 
-    static EnumerableIterator BeginThunk(const ThunkContext &context, const Variant &object)
+    static EnumerableIterator BeginThunk(const ThunkContext& context, const Variant& object)
     {
         return Cells::Wrap(std::invoke(context.As<CustomCollection>().Begin, ObjectOf<T>(object)));
     }
-    static EnumerableIterator EndThunk(const ThunkContext &context, const Variant &object)
+    static EnumerableIterator EndThunk(const ThunkContext& context, const Variant& object)
     {
         return Cells::Wrap(std::invoke(context.As<CustomCollection>().End, ObjectOf<T>(object)));
     }
-    static EnumerableIterator InsertThunk(const ThunkContext &context, const Variant &object,
-                                          const EnumerableIterator &position, const Variant &value)
+    static EnumerableIterator InsertThunk(const ThunkContext& context, const Variant& object,
+                                          const EnumerableIterator& position, const Variant& value)
     {
         if (!Cells::Holds(position))
             return position;
         return Cells::Wrap(std::invoke(context.As<CustomCollection>().Insert, ObjectOf<T>(object),
                                        Cells::Unwrap(position), ValueOf<Element>(value)));
     }
-    static EnumerableIterator EraseThunk(const ThunkContext &context, const Variant &object,
-                                         const EnumerableIterator &position)
+    static EnumerableIterator EraseThunk(const ThunkContext& context, const Variant& object,
+                                         const EnumerableIterator& position)
     {
         if (!Cells::Holds(position))
             return position;
@@ -331,7 +328,7 @@ struct IsFixedContainer<std::array<E, N>> : std::true_type
 };
 
 template <class C>
-using ContainerElement = std::remove_cvref_t<decltype(*std::begin(std::declval<C &>()))>;
+using ContainerElement = std::remove_cvref_t<decltype(*std::begin(std::declval<C&>()))>;
 
 // A standard container (or array) reached through an accessor of T that gives
 // a reference to it (a data member pointer, a member function, a lambda).
@@ -340,32 +337,32 @@ struct ContainerCollection
 {
     Access Accessor;
 
-    using Container = std::remove_reference_t<std::invoke_result_t<const Access &, T &>>;
-    using It = decltype(std::begin(std::declval<Container &>()));
+    using Container = std::remove_reference_t<std::invoke_result_t<const Access&, T&>>;
+    using It = decltype(std::begin(std::declval<Container&>()));
     using Element = ContainerElement<Container>;
     using Cells = IteratorThunks<It, Element>;
     static constexpr bool k_Fixed = IsFixedContainer<std::remove_cv_t<Container>>::value;
 
-    static Container &Of(const ThunkContext &context, const Variant &object)
+    static Container& Of(const ThunkContext& context, const Variant& object)
     {
         return std::invoke(context.As<ContainerCollection>().Accessor, ObjectOf<T>(object));
     }
-    static EnumerableIterator BeginThunk(const ThunkContext &context, const Variant &object)
+    static EnumerableIterator BeginThunk(const ThunkContext& context, const Variant& object)
     {
         return Cells::Wrap(std::begin(Of(context, object)));
     }
-    static EnumerableIterator EndThunk(const ThunkContext &context, const Variant &object)
+    static EnumerableIterator EndThunk(const ThunkContext& context, const Variant& object)
     {
         return Cells::Wrap(std::end(Of(context, object)));
     }
-    static EnumerableIterator InsertThunk(const ThunkContext &context, const Variant &object,
-                                          const EnumerableIterator &position, const Variant &value)
+    static EnumerableIterator InsertThunk(const ThunkContext& context, const Variant& object,
+                                          const EnumerableIterator& position, const Variant& value)
     {
         if (!Cells::Holds(position))
             return position;
-        Container &container = Of(context, object);
+        Container& container = Of(context, object);
         It at = Cells::Unwrap(position);
-        const Element &element = ValueOf<Element>(value);
+        const Element& element = ValueOf<Element>(value);
         if constexpr (k_Fixed)
         {
             // An array keeps its size: the element at the position is overwritten,
@@ -379,8 +376,8 @@ struct ContainerCollection
             return Cells::Wrap(container.insert(at, element));
         }
     }
-    static EnumerableIterator EraseThunk(const ThunkContext &context, const Variant &object,
-                                         const EnumerableIterator &position)
+    static EnumerableIterator EraseThunk(const ThunkContext& context, const Variant& object,
+                                         const EnumerableIterator& position)
     {
         if (!Cells::Holds(position))
             return position;
@@ -390,7 +387,7 @@ struct ContainerCollection
         }
         else
         {
-            Container &container = Of(context, object);
+            Container& container = Of(context, object);
             It at = Cells::Unwrap(position);
             if (at == std::end(container))
                 return position;

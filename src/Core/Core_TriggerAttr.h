@@ -10,7 +10,7 @@ namespace Vireo
 class TriggerAttr : public IAttribute<TriggerAttr, 0x280, true, false>
 {
 public:
-    TriggerAttr(const std::string &category, const std::string &text) : Category(category), Text(text) {}
+    TriggerAttr(const std::string& category, const std::string& text) : Category(category), Text(text) {}
 
     std::string Category;
     std::string Text;

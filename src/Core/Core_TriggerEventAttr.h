@@ -12,7 +12,7 @@ class Class;
 class TriggerEventAttr : public IAttribute<TriggerEventAttr, 0x400, true, false>
 {
 public:
-    TriggerEventAttr(Handle<Class> eventClass, const std::string &category, const std::string &text)
+    TriggerEventAttr(Handle<Class> eventClass, const std::string& category, const std::string& text)
         : EventClass(std::move(eventClass)), Category(category), Text(text)
     {
     }

@@ -17,7 +17,7 @@ constexpr std::uint32_t TypeNameHash(std::string_view name) noexcept
     }
     return hash;
 }
-inline std::uint32_t TypeNameHash(const char *name) noexcept
+inline std::uint32_t TypeNameHash(const char* name) noexcept
 {
     return TypeNameHash(std::string_view(name, std::strlen(name)));
 }
@@ -25,7 +25,7 @@ inline std::uint32_t TypeNameHash(const char *name) noexcept
 // Type id: FNV-1a of the demangled run-time type name ("Vireo::CTransform",
 // "int"), the one spelling every deliverable of a build computes alike. Ids
 // differ between compilers and are never written to files.
-std::uint32_t TypeInfoHash(const std::type_info &type);
+std::uint32_t TypeInfoHash(const std::type_info& type);
 
 #pragma GCC visibility push(hidden)
 // T's type id, computed once per type and deliverable.

@@ -23,12 +23,12 @@ TypeList i_ArgumentTypes()
 
 // Adds the static function under name to cls; false when the name is taken.
 template <class F>
-bool i_AddStaticFunction(const Handle<Class> &cls, const std::string &name, F function)
+bool i_AddStaticFunction(const Handle<Class>& cls, const std::string& name, F function)
 {
     if (!cls.IsValid() || cls->i_HasNamedField(name))
         return false;
     using S = Thunks::Signature<F>;
-    auto *field = New::Construct<Function>(
+    auto* field = New::Construct<Function>(
         New::EngineAllocator(), &Thunks::InvokeStatic<F>, ThunkContext::Of(function), TypeOf<typename S::Result>(),
         Thunks::ArgumentTypes<typename S::Arguments>::Make(), name, Handle<Type>(cls));
     return cls->i_AddNamedField(field);
@@ -39,16 +39,16 @@ template <class T>
 class TypeModifierCommon
 {
 public:
-    explicit TypeModifierCommon(const Handle<Type> &type) : m_Type(type) {}
+    explicit TypeModifierCommon(const Handle<Type>& type) : m_Type(type) {}
     virtual ~TypeModifierCommon() = default;
-    TypeModifierCommon(const TypeModifierCommon &) = delete;
-    TypeModifierCommon &operator=(const TypeModifierCommon &) = delete;
+    TypeModifierCommon(const TypeModifierCommon&) = delete;
+    TypeModifierCommon& operator=(const TypeModifierCommon&) = delete;
 
-    const Handle<Type> &GetType() const { return m_Type; }
+    const Handle<Type>& GetType() const { return m_Type; }
 
     // Attaches an attribute to the type itself; false when refused.
     template <class A, class... Args>
-    bool AddAttribute(Args &&...args)
+    bool AddAttribute(Args&&... args)
     {
         return m_Type->template AddAttribute<A>(std::forward<Args>(args)...);
     }
@@ -65,12 +65,12 @@ template <class T>
 class TypeModifierBase<0, T> : public TypeModifierCommon<T>
 {
 public:
-    explicit TypeModifierBase(const Handle<Primitive> &primitive)
+    explicit TypeModifierBase(const Handle<Primitive>& primitive)
         : TypeModifierCommon<T>(Handle<Type>(primitive)), m_Primitive(primitive)
     {
     }
 
-    const Handle<Primitive> &GetPrimitive() const { return m_Primitive; }
+    const Handle<Primitive>& GetPrimitive() const { return m_Primitive; }
 
     // Records sizeof(T) (or an explicit size); always the first step of a body.
     void SetSize(std::size_t size = sizeof(T)) { m_Primitive->i_SetSize(size); }
@@ -84,23 +84,16 @@ public:
             arguments.push_back(TypeOf<void>());
         else
             arguments = i_ArgumentTypes<Args...>();
-        auto *constructor =
+        auto* constructor =
             New::Construct<Constructor>(New::EngineAllocator(), TypeOf<T>(), &Thunks::Construct<T, Args...>, arguments);
         Handle<Constructor> handle(constructor, &Primitive::i_Handle_Constructor_Deleter);
         return m_Primitive->i_AddConstructor(handle);
     }
     bool AddDefaultConstructor() { return AddConstructor<>(); }
-    bool AddCopyConstructor() { return AddConstructor<const T &>(); }
+    bool AddCopyConstructor() { return AddConstructor<const T&>(); }
 
     // T's destructor, run in place without freeing; false when there is one already.
-    bool AddDestructor()
-    {
-        if (m_Primitive->GetDestructor().IsValid())
-            return false;
-        auto *destructor = New::Construct<Destructor>(New::EngineAllocator(), TypeOf<T>(), &Thunks::Destroy<T>);
-        Handle<Destructor> handle(destructor, &Primitive::i_Handle_Destructor_Deleter);
-        return m_Primitive->i_SetDestructor(handle);
-    }
+    bool AddDestructor() { return m_Primitive->template AddDestructor<T>(); }
 
     // Size, default constructor, copy constructor and destructor, in that order.
     void AddValueLifetime()
@@ -121,11 +114,11 @@ template <class T>
 class TypeModifierBase<1, T> : public TypeModifierBase<0, T>
 {
 public:
-    explicit TypeModifierBase(const Handle<Class> &cls) : TypeModifierBase<0, T>(Handle<Primitive>(cls)), m_Class(cls)
+    explicit TypeModifierBase(const Handle<Class>& cls) : TypeModifierBase<0, T>(Handle<Primitive>(cls)), m_Class(cls)
     {
     }
 
-    const Handle<Class> &GetClass() const { return m_Class; }
+    const Handle<Class>& GetClass() const { return m_Class; }
 
     // Declares B a base of T at the offset of T's B part; false when already declared.
     template <class B>
@@ -134,8 +127,8 @@ public:
         static_assert(std::is_base_of_v<B, T>, "not a base class");
         Handle<Class> base = TypeOf<B>().template DynamicCast<Class>();
         alignas(T) static unsigned char s_Probe[sizeof(T)];
-        T *derived = reinterpret_cast<T *>(s_Probe);
-        const int offset = static_cast<int>(reinterpret_cast<unsigned char *>(static_cast<B *>(derived)) - s_Probe);
+        T* derived = reinterpret_cast<T*>(s_Probe);
+        const int offset = static_cast<int>(reinterpret_cast<unsigned char*>(static_cast<B*>(derived)) - s_Probe);
         return m_Class->i_AddBase(base, offset);
     }
 
@@ -143,7 +136,7 @@ public:
     // pointer, a member function pointer, or a function (or captureless lambda)
     // taking the object; a setter of nullptr makes the property read-only.
     template <class G, class S>
-    bool AddProperty(const std::string &name, G getter, S setter)
+    bool AddProperty(const std::string& name, G getter, S setter)
     {
         using V = std::remove_cvref_t<Thunks::GetterResult<T, G>>;
         if constexpr (std::is_null_pointer_v<S>)
@@ -156,10 +149,10 @@ public:
     // A data member read and written in place.
     template <class M>
     requires std::is_member_object_pointer_v<M>
-    bool AddProperty(const std::string &name, M member) { return AddProperty(name, member, member); }
+    bool AddProperty(const std::string& name, M member) { return AddProperty(name, member, member); }
     // A property without a setter.
     template <class G>
-    bool AddReadOnlyProperty(const std::string &name, G getter)
+    bool AddReadOnlyProperty(const std::string& name, G getter)
     {
         return AddProperty(name, getter, nullptr);
     }
@@ -167,7 +160,7 @@ public:
     // A collection over a standard container or array reached through access (a
     // data member pointer, or a callable giving a reference to the container).
     template <class Access>
-    bool AddCollection(const std::string &name, Access access)
+    bool AddCollection(const std::string& name, Access access)
     {
         using Collection = Thunks::ContainerCollection<T, Access>;
         MemberCollection::Thunks thunks{&Collection::BeginThunk, &Collection::EndThunk, &Collection::InsertThunk,
@@ -180,7 +173,7 @@ public:
     // taking T&. An iterator yielding map entries or handles enumerates their
     // values / objects. fixedSize: insert overwrites, erase keeps.
     template <class Element, class B, class E, class I, class X>
-    bool AddCollection(const std::string &name, B begin, E end, I insert, X erase, bool fixedSize = false)
+    bool AddCollection(const std::string& name, B begin, E end, I insert, X erase, bool fixedSize = false)
     {
         using Collection = Thunks::CustomCollection<T, Element, B, E, I, X>;
         MemberCollection::Thunks thunks{&Collection::BeginThunk, &Collection::EndThunk, &Collection::InsertThunk,
@@ -192,12 +185,12 @@ public:
     // A member function, callable through Arguments; skipped when the name is taken.
     template <class F>
     requires std::is_member_function_pointer_v<F>
-    bool AddMemberFunction(const std::string &name, F function)
+    bool AddMemberFunction(const std::string& name, F function)
     {
         if (m_Class->i_HasNamedField(name))
             return false;
         using S = Thunks::Signature<F>;
-        auto *field = New::Construct<MemberFunction>(
+        auto* field = New::Construct<MemberFunction>(
             New::EngineAllocator(), &Thunks::InvokeMember<T, F>, ThunkContext::Of(function), S::k_Const,
             TypeOf<typename S::Result>(), Thunks::ArgumentTypes<typename S::Arguments>::Make(), name, TypeOf<T>());
         return m_Class->i_AddNamedField(field);
@@ -206,33 +199,33 @@ public:
     // A static function grouped under T; skipped when the name is taken.
     template <class F>
     requires std::is_function_v<std::remove_pointer_t<F>>
-    bool AddStaticFunction(const std::string &name, F function) { return i_AddStaticFunction(m_Class, name, function); }
+    bool AddStaticFunction(const std::string& name, F function) { return i_AddStaticFunction(m_Class, name, function); }
 
     // Attaches A to the named field of T; false when absent or refused.
     template <class A, class... Args>
-    bool AddFieldAttribute(const std::string &fieldName, Args &&...args)
+    bool AddFieldAttribute(const std::string& fieldName, Args&&... args)
     {
         return m_Class->template AddFieldAttribute<A>(fieldName, std::forward<Args>(args)...);
     }
 
 protected:
     template <class V>
-    bool i_AddProperty(const std::string &name, MemberProperty::Getter getter, MemberProperty::Setter setter,
-                       const ThunkContext &context)
+    bool i_AddProperty(const std::string& name, MemberProperty::Getter getter, MemberProperty::Setter setter,
+                       const ThunkContext& context)
     {
-        auto *property = New::Construct<MemberProperty>(New::EngineAllocator(), getter, setter, context, TypeOf<V>(),
+        auto* property = New::Construct<MemberProperty>(New::EngineAllocator(), getter, setter, context, TypeOf<V>(),
                                                         Qualifier{}, name, TypeOf<T>());
-        Handle<NamedField> handle(static_cast<NamedField *>(property), &Class::i_Handle_NamedField_Deleter);
+        Handle<NamedField> handle(static_cast<NamedField*>(property), &Class::i_Handle_NamedField_Deleter);
         return m_Class->i_AddNamedFieldHandle(handle);
     }
     template <class Element>
-    bool i_AddCollection(const std::string &name, const MemberCollection::Thunks &thunks, const ThunkContext &context,
+    bool i_AddCollection(const std::string& name, const MemberCollection::Thunks& thunks, const ThunkContext& context,
                          bool fixedSize)
     {
-        auto *collection =
+        auto* collection =
             New::Construct<MemberCollection>(New::EngineAllocator(), thunks, context, fixedSize,
                                              TypeOf<std::remove_cv_t<Element>>(), Qualifier{}, name, TypeOf<T>());
-        Handle<NamedField> handle(static_cast<NamedField *>(collection), &Class::i_Handle_NamedField_Deleter);
+        Handle<NamedField> handle(static_cast<NamedField*>(collection), &Class::i_Handle_NamedField_Deleter);
         return m_Class->i_AddNamedFieldHandle(handle);
     }
 
@@ -243,15 +236,15 @@ namespace Thunks
 {
 // Finds the constant whose value, read as V, equals the variant's.
 template <class V>
-Handle<EnumConstant> &ConstantByValue(Handle<EnumConstant> &result, const Variant &value,
-                                      const Enum::ConstantMap &constants)
+Handle<EnumConstant>& ConstantByValue(Handle<EnumConstant>& result, const Variant& value,
+                                      const Enum::ConstantMap& constants)
 {
     const V wanted = *VariantCast<V>(value.GetObject(), value.GetDataType());
     const bool byEnum = std::is_enum_v<V>;
-    for (const auto &entry : constants)
+    for (const auto& entry : constants)
     {
         RefVariant constant = byEnum ? entry.second->GetEnumValue() : entry.second->GetIntegralValue();
-        if (*static_cast<const V *>(constant.GetData()) == wanted)
+        if (*static_cast<const V*>(constant.GetData()) == wanted)
         {
             result = entry.second;
             return result;
@@ -267,12 +260,12 @@ template <class T>
 class TypeModifierBase<2, T> : public TypeModifierBase<0, T>
 {
 public:
-    explicit TypeModifierBase(const Handle<Enum> &enumType)
+    explicit TypeModifierBase(const Handle<Enum>& enumType)
         : TypeModifierBase<0, T>(Handle<Primitive>(enumType)), m_Enum(enumType)
     {
     }
 
-    const Handle<Enum> &GetEnum() const { return m_Enum; }
+    const Handle<Enum>& GetEnum() const { return m_Enum; }
 
     // Sets the integral type I when the enum has none, and then installs the
     // two constant lookups; false (nothing installed) otherwise.
@@ -285,12 +278,14 @@ public:
         return true;
     }
 
+    bool i_SetEnumUnderlyingInt() { return SetIntegralType<int>(); }
+
     // A constant; false when the enum has one of that name.
-    bool AddEnumConstant(const std::string &name, T value)
+    bool AddEnumConstant(const std::string& name, T value)
     {
         if (m_Enum->GetConstantByName(name).IsValid())
             return false;
-        auto *constant = New::Construct<EnumConstant>(New::EngineAllocator(), static_cast<long long>(value), name,
+        auto* constant = New::Construct<EnumConstant>(New::EngineAllocator(), static_cast<long long>(value), name,
                                                       Handle<Type>(m_Enum));
         Handle<EnumConstant> handle(constant, &Enum::i_Handle_EnumConstant_Deleter);
         return m_Enum->i_AddConstant(handle);
@@ -298,7 +293,7 @@ public:
 
     // Attaches A to the named constant; false when absent or refused.
     template <class A, class... Args>
-    bool AddConstantAttribute(const std::string &constantName, Args &&...args)
+    bool AddConstantAttribute(const std::string& constantName, Args&&... args)
     {
         Handle<EnumConstant> constant = m_Enum->GetConstantByName(constantName);
         return constant.IsValid() && constant->template AddAttribute<A>(std::forward<Args>(args)...);
@@ -319,22 +314,31 @@ template <class T>
 class TypeModifier : public TypeModifierBase<k_ModifierKind<T>, T>
 {
 public:
-    explicit TypeModifier(const Handle<StaticKind<T>> &type) : TypeModifierBase<k_ModifierKind<T>, T>(type) {}
+    explicit TypeModifier(const Handle<StaticKind<T>>& type) : TypeModifierBase<k_ModifierKind<T>, T>(type) {}
     void i_Register();
 };
 
+template <class T>
+bool Primitive::AddDestructor()
+{
+    if (GetDestructor().IsValid())
+        return false;
+    auto* destructor = New::Construct<Destructor>(New::EngineAllocator(), TypeOf<T>(), &Thunks::Destroy<T>);
+    return i_SetDestructor(Handle<Destructor>(destructor, &i_Handle_Destructor_Deleter));
+}
+
 template <auto F>
-bool Class::AddFunction(const std::string &name)
+bool Class::AddFunction(const std::string& name)
 {
     return i_AddStaticFunction(i_GetSelf(), name, F);
 }
 
 template <class E>
-bool Enum::AddConstant(const std::string &name, E value)
+bool Enum::AddConstant(const std::string& name, E value)
 {
     if (GetConstantByName(name).IsValid())
         return false;
-    auto *constant = New::Construct<EnumConstant>(New::EngineAllocator(), static_cast<long long>(value), name,
+    auto* constant = New::Construct<EnumConstant>(New::EngineAllocator(), static_cast<long long>(value), name,
                                                   Handle<Type>(Reflection::GetTypeByHash(GetTypeHash())));
     return i_AddConstant(Handle<EnumConstant>(constant, &i_Handle_EnumConstant_Deleter));
 }

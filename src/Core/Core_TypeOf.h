@@ -40,7 +40,7 @@ inline const char i_ModuleAnchor = 0;
 // T's cached type handle, refreshed from the type store while it is empty or
 // removed; never defines the type.
 template <class T>
-Handle<StaticKind<T>> &StaticType()
+Handle<StaticKind<T>>& StaticType()
 {
     using Bare = std::remove_cvref_t<T>;
     if constexpr (!std::is_same_v<Bare, T>)
@@ -52,7 +52,7 @@ Handle<StaticKind<T>> &StaticType()
         static Handle<StaticKind<T>> s_Type;
         if (s_Type.IsValid())
             return s_Type;
-        const TypeHashMap &types = Reflection::i_GetTypeHashMap();
+        const TypeHashMap& types = Reflection::i_GetTypeHashMap();
         auto found = types.find(TypeInfoHash<T>());
         if (found == types.end())
             return s_Type;
@@ -80,11 +80,11 @@ Handle<StaticKind<T>> VariantTypeOf()
 template <class T>
 Handle<Type> TypeOf()
 {
-    Handle<StaticKind<T>> &cached = StaticType<T>();
+    Handle<StaticKind<T>>& cached = StaticType<T>();
     if (cached.IsValid())
         return cached;
     Reflection::i_RunSpooledType(TypeInfoHash<std::remove_cvref_t<T>>());
-    Handle<StaticKind<T>> &defined = StaticType<T>();
+    Handle<StaticKind<T>>& defined = StaticType<T>();
     if (!defined.IsValid())
         Reflection::i_UncataloguedType();
     return defined;
@@ -99,14 +99,14 @@ Handle<StaticKind<T>> KindOf()
 }
 
 template <class T>
-concept HasGetType = requires(const T &object)
+concept HasGetType = requires(const T& object)
 {
     object.GetType();
 };
 
 // The dynamic type of an object through its own GetType virtual.
 template <class T>
-requires HasGetType<T> Handle<Class> TypeOf(const T &object)
+requires HasGetType<T> Handle<Class> TypeOf(const T& object)
 {
     auto type = object.GetType();
     if constexpr (std::is_same_v<decltype(type), Handle<Class>>)

@@ -10,16 +10,16 @@ class WeakHandle
 {
 public:
     WeakHandle() noexcept = default;
-    WeakHandle(const Handle<T> &handle) noexcept : m_Block(handle.m_Block), m_Object(handle.m_Object) { i_Count(); }
-    WeakHandle(const WeakHandle &other) noexcept : m_Block(other.m_Block), m_Object(other.m_Object) { i_Count(); }
-    WeakHandle(WeakHandle &&other) noexcept : m_Block(other.m_Block), m_Object(other.m_Object)
+    WeakHandle(const Handle<T>& handle) noexcept : m_Block(handle.m_Block), m_Object(handle.m_Object) { i_Count(); }
+    WeakHandle(const WeakHandle& other) noexcept : m_Block(other.m_Block), m_Object(other.m_Object) { i_Count(); }
+    WeakHandle(WeakHandle&& other) noexcept : m_Block(other.m_Block), m_Object(other.m_Object)
     {
         other.m_Block = nullptr;
         other.m_Object = nullptr;
     }
     ~WeakHandle() { Reset(); }
 
-    WeakHandle &operator=(WeakHandle other) noexcept
+    WeakHandle& operator=(WeakHandle other) noexcept
     {
         std::swap(m_Block, other.m_Block);
         std::swap(m_Object, other.m_Object);
@@ -53,7 +53,7 @@ private:
             ++m_Block->References;
     }
 
-    Detail::HandleBlock *m_Block = nullptr;
-    T *m_Object = nullptr;
+    Detail::HandleBlock* m_Block = nullptr;
+    T* m_Object = nullptr;
 };
 } // namespace Vireo

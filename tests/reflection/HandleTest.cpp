@@ -13,12 +13,12 @@ namespace
 class CountingAllocator : public New::IAllocator
 {
 public:
-    void *Allocate(unsigned size) override
+    void* Allocate(unsigned size) override
     {
         ++Live;
         return std::malloc(size);
     }
-    void Free(void *block) override
+    void Free(void* block) override
     {
         --Live;
         std::free(block);
@@ -45,18 +45,18 @@ struct Other : Tracked
 };
 
 int g_Deleted = 0;
-void *g_DeletedAddress = nullptr;
-void DeleteTracked(void *object)
+void* g_DeletedAddress = nullptr;
+void DeleteTracked(void* object)
 {
     ++g_Deleted;
     g_DeletedAddress = object;
-    delete static_cast<Tracked *>(object);
+    delete static_cast<Tracked*>(object);
 }
-void DeleteBoth(void *object)
+void DeleteBoth(void* object)
 {
     ++g_Deleted;
     g_DeletedAddress = object;
-    delete static_cast<Both *>(object);
+    delete static_cast<Both*>(object);
 }
 
 class HandleTest : public testing::Test
@@ -99,7 +99,7 @@ TEST_F(HandleTest, CopiesCountAndTheLastReleaseDeletesOnce)
 TEST_F(HandleTest, SelfAssignmentKeepsTheObject)
 {
     Handle<Tracked> only = Make();
-    Handle<Tracked> &alias = only;
+    Handle<Tracked>& alias = only;
     only = alias;
     EXPECT_TRUE(only.IsValid());
     EXPECT_EQ(only.GetUseCount(), 1);
@@ -112,7 +112,7 @@ TEST_F(HandleTest, SelfAssignmentKeepsTheObject)
 TEST_F(HandleTest, MoveAssignmentOverTheLastUseDeletesTheOldObject)
 {
     Handle<Tracked> target = Make();
-    Tracked *old = target.Get();
+    Tracked* old = target.Get();
     target = Make();
     EXPECT_EQ(g_Deleted, 1);
     EXPECT_EQ(g_DeletedAddress, old);
@@ -120,23 +120,23 @@ TEST_F(HandleTest, MoveAssignmentOverTheLastUseDeletesTheOldObject)
 
 TEST_F(HandleTest, ConvertingCopyToASecondBaseDeletesTheWholeObject)
 {
-    Both *object = new Both;
+    Both* object = new Both;
     {
         Handle<Both> derived(object, &DeleteBoth);
         Handle<Tracked> base = derived;
-        EXPECT_EQ(static_cast<void *>(base.Get()), static_cast<void *>(static_cast<Tracked *>(object)));
-        EXPECT_NE(static_cast<void *>(base.Get()), static_cast<void *>(object));
+        EXPECT_EQ(static_cast<void*>(base.Get()), static_cast<void*>(static_cast<Tracked*>(object)));
+        EXPECT_NE(static_cast<void*>(base.Get()), static_cast<void*>(object));
         derived.Reset();
         EXPECT_EQ(g_Deleted, 0);
     }
     // The deleter gets the pointer the handle was made with, not the base part's.
     EXPECT_EQ(g_Deleted, 1);
-    EXPECT_EQ(g_DeletedAddress, static_cast<void *>(object));
+    EXPECT_EQ(g_DeletedAddress, static_cast<void*>(object));
 }
 
 TEST_F(HandleTest, ConvertingAHandleWithANullObjectGivesAnEmptyHandle)
 {
-    Handle<Both> derived(static_cast<Both *>(nullptr), &DeleteBoth);
+    Handle<Both> derived(static_cast<Both*>(nullptr), &DeleteBoth);
     ASSERT_NE(derived.GetControlBlock(), nullptr);
     Handle<Tracked> base = derived;
     EXPECT_EQ(base.GetControlBlock(), nullptr);
@@ -193,7 +193,7 @@ TEST_F(HandleTest, CapturingDeleterRunsOnce)
     int calls = 0;
     {
         Handle<Tracked> handle(new Tracked,
-                               [&calls](Tracked *object)
+                               [&calls](Tracked* object)
                                {
                                    ++calls;
                                    delete object;
@@ -217,15 +217,15 @@ TEST(EngineAllocation, FailingAllocatorThrowsBadAllocation)
 {
     struct Exhausted : New::IAllocator
     {
-        void *Allocate(unsigned) override { return nullptr; }
-        void Free(void *) override { ADD_FAILURE() << "nothing was allocated"; }
+        void* Allocate(unsigned) override { return nullptr; }
+        void Free(void*) override { ADD_FAILURE() << "nothing was allocated"; }
     } exhausted;
     try
     {
         New::Allocate(exhausted, 32);
         FAIL() << "no exception";
     }
-    catch (const std::bad_alloc &error)
+    catch (const std::bad_alloc& error)
     {
         EXPECT_STREQ(error.what(), "bad allocation");
     }
@@ -237,9 +237,9 @@ TEST(EngineAllocation, BlocksReturnToTheAllocatorThatMadeThem)
     CountingAllocator first;
     CountingAllocator second;
     Reflection::SetAllocator(&first);
-    Handle<int> early(new int(1), [](int *value) { delete value; });
+    Handle<int> early(new int(1), [](int* value) { delete value; });
     Reflection::SetAllocator(&second);
-    Handle<int> late(new int(2), [](int *value) { delete value; });
+    Handle<int> late(new int(2), [](int* value) { delete value; });
     early.Reset();
     late.Reset();
     Reflection::SetAllocator(nullptr);

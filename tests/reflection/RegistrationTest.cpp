@@ -21,10 +21,10 @@ struct Widget
 
     int GetCount() const { return m_Count; }
     void SetCount(int count) { m_Count = count < 0 ? 0 : count; }
-    const std::string &GetLabel() const { return m_Label; }
+    const std::string& GetLabel() const { return m_Label; }
 
     int Add(int a, int b) const { return a + b + m_Count; }
-    void Rename(const std::string &label) { m_Label = label; }
+    void Rename(const std::string& label) { m_Label = label; }
     static float Half(float value) { return value / 2.0f; }
 
     int m_Count = 3;
@@ -88,7 +88,7 @@ protected:
     Widget m_Widget;
     RefVariant m_Object{m_Widget};
 
-    std::vector<RefVariant> Elements(const char *name)
+    std::vector<RefVariant> Elements(const char* name)
     {
         Handle<MemberCollection> collection = m_Class->GetMemberCollection(name);
         std::vector<RefVariant> elements;
@@ -96,7 +96,7 @@ protected:
             elements.push_back(*at);
         return elements;
     }
-    void Insert(const char *name, int value)
+    void Insert(const char* name, int value)
     {
         Handle<MemberCollection> collection = m_Class->GetMemberCollection(name);
         collection->Insert(m_Object, collection->End(m_Object), ValVariant(value));
@@ -251,9 +251,9 @@ TEST(FileAttr, ReplacesTheLastCppWhenAsked)
 {
     struct Case
     {
-        const char *Path;
+        const char* Path;
         bool ToHeader;
-        const char *Stored;
+        const char* Stored;
     };
     const Case cases[] = {
         {"..\\src\\Core\\Core_CSprite.cpp", true, "..\\src\\Core\\Core_CSprite.h"},
@@ -261,7 +261,7 @@ TEST(FileAttr, ReplacesTheLastCppWhenAsked)
         {"..\\src\\Core\\Core_CSprite.cpp", false, "..\\src\\Core\\Core_CSprite.cpp"},
         {"..\\src\\Core\\Core_CSprite.h", true, "..\\src\\Core\\Core_CSprite.h"},
     };
-    for (const Case &c : cases)
+    for (const Case& c : cases)
         EXPECT_EQ(FileAttr(c.Path, c.ToHeader).GetFile(), c.Stored) << c.Path;
 }
 
@@ -299,7 +299,7 @@ TEST(Constructors, BuildValuesInPlace)
 
     alignas(Widget) unsigned char memory[sizeof(Widget)];
     EXPECT_TRUE(widget->GetDefaultConstructor()->Construct(Arguments(), memory));
-    Widget &built = *reinterpret_cast<Widget *>(memory);
+    Widget& built = *reinterpret_cast<Widget*>(memory);
     EXPECT_EQ(built.m_Label, "widget");
     built.m_Count = 11;
     widget->GetDestructor()->Destroy(RefVariant(built));

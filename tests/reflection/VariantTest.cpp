@@ -58,10 +58,10 @@ protected:
     void SetUp() override
     {
         TypeOf<Archetype>();
-        m_Resource = static_cast<Resource *>(&m_Archetype);
+        m_Resource = static_cast<Resource*>(&m_Archetype);
     }
     Archetype m_Archetype;
-    Resource *m_Resource = nullptr;
+    Resource* m_Resource = nullptr;
 };
 } // namespace
 
@@ -70,7 +70,7 @@ TEST_F(VariantFixture, BasesRecordTheirOffsets)
     Handle<Class> archetype = KindOf<Archetype>();
     int offset = -1;
     ASSERT_TRUE(archetype->GetOffsetTo<Resource>(offset));
-    EXPECT_EQ(offset, reinterpret_cast<char *>(m_Resource) - reinterpret_cast<char *>(&m_Archetype));
+    EXPECT_EQ(offset, reinterpret_cast<char*>(m_Resource) - reinterpret_cast<char*>(&m_Archetype));
     EXPECT_NE(offset, 0);
     ASSERT_TRUE(archetype->GetOffsetTo<Named>(offset));
     EXPECT_EQ(offset, 0);
@@ -88,7 +88,7 @@ TEST_F(VariantFixture, ReferenceThroughASecondBaseLandsOnTheWholeObject)
     EXPECT_EQ(variant.GetDataType(), TypeOf<Archetype>());
     EXPECT_EQ(variant.GetData(), &m_Archetype);
     EXPECT_EQ(VariantCast<Resource>(variant), m_Resource);
-    EXPECT_EQ(VariantCast<Named>(variant), static_cast<Named *>(&m_Archetype));
+    EXPECT_EQ(VariantCast<Named>(variant), static_cast<Named*>(&m_Archetype));
     EXPECT_EQ(VariantCast<Archetype>(variant), &m_Archetype);
 }
 
@@ -120,8 +120,8 @@ TEST(Variants, QualifierFollowsTheValuesConstness)
     EXPECT_EQ(ValVariant(text).GetQualifier(), (Qualifier{0, 1}));
     EXPECT_EQ(ValVariant(plain).GetQualifier(), (Qualifier{0, 0}));
     EXPECT_EQ(RefVariant(text).GetQualifier(), (Qualifier{0, 1}));
-    EXPECT_EQ(VariantCast<float>(reinterpret_cast<void *>(&plain), TypeOf<float>().Get()),
-              reinterpret_cast<float *>(&plain));
+    EXPECT_EQ(VariantCast<float>(reinterpret_cast<void*>(&plain), TypeOf<float>().Get()),
+              reinterpret_cast<float*>(&plain));
 }
 
 TEST(Variants, ByValueVariantsOwnTheirCopies)
@@ -159,7 +159,7 @@ TEST(Variants, ArgumentsKeepReferencesAndCopies)
 TEST(Variants, PointerVariantsAreFollowedOnce)
 {
     Named named;
-    Named *pointer = &named;
+    Named* pointer = &named;
     RefVariant byPointer(KindOf<Named>(), &pointer, Qualifier{3, 0});
     EXPECT_EQ(byPointer.GetObject(), &named);
     EXPECT_TRUE(KindOf<Named>()->GetMemberProperty("Name")->Set(byPointer, ValVariant(std::string("second"))));

@@ -2,9 +2,9 @@
 
 namespace Vireo
 {
-void Arguments::Add(const Variant &argument)
+void Arguments::Add(const Variant& argument)
 {
-    if (const auto *value = dynamic_cast<const ValVariant *>(&argument))
+    if (const auto* value = dynamic_cast<const ValVariant*>(&argument))
         m_Frames.emplace_back(ValVariant(*value));
     else
         m_Frames.emplace_back(RefVariant(argument));

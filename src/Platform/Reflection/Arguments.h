@@ -10,20 +10,20 @@ class Arguments
 {
 public:
     Arguments() = default;
-    explicit Arguments(const RefVariant &argument) { m_Frames.emplace_back(argument); }
-    explicit Arguments(const ValVariant &argument) { m_Frames.emplace_back(ValVariant(argument)); }
+    explicit Arguments(const RefVariant& argument) { m_Frames.emplace_back(argument); }
+    explicit Arguments(const ValVariant& argument) { m_Frames.emplace_back(ValVariant(argument)); }
     template <class... Vs>
-    requires(sizeof...(Vs) > 1 && (std::is_base_of_v<Variant, Vs> && ...)) explicit Arguments(const Vs &...arguments)
+    requires(sizeof...(Vs) > 1 && (std::is_base_of_v<Variant, Vs> && ...)) explicit Arguments(const Vs&... arguments)
     {
         m_Frames.reserve(sizeof...(Vs));
         (Add(arguments), ...);
     }
 
     // Appends a value (copied when it is a by-value variant, referred to otherwise).
-    void Add(const Variant &argument);
-    void Add(ValVariant &&argument) { m_Frames.emplace_back(std::move(argument)); }
+    void Add(const Variant& argument);
+    void Add(ValVariant&& argument) { m_Frames.emplace_back(std::move(argument)); }
 
-    const VariantFrame &operator[](std::size_t index) const { return m_Frames[index]; }
+    const VariantFrame& operator[](std::size_t index) const { return m_Frames[index]; }
     std::size_t Size() const { return m_Frames.size(); }
     bool Empty() const { return m_Frames.empty(); }
 

@@ -4,13 +4,13 @@ namespace Vireo
 {
 bool AttributeOwner::i_HasAttributeHash(std::uint32_t hash) const
 {
-    for (const Handle<Attribute> &attribute : m_Attributes)
+    for (const Handle<Attribute>& attribute : m_Attributes)
         if (attribute->GetTypeHash() == hash)
             return true;
     return false;
 }
 
-bool AttributeOwner::i_AddAttributeHandle(const Handle<Attribute> &attribute)
+bool AttributeOwner::i_AddAttributeHandle(const Handle<Attribute>& attribute)
 {
     if (!attribute.IsValid() || !i_Accepts(attribute->GetTargetMask()))
         return false;
@@ -20,5 +20,5 @@ bool AttributeOwner::i_AddAttributeHandle(const Handle<Attribute> &attribute)
     return true;
 }
 
-void AttributeOwner::i_Handle_Attribute_Deleter(void *attribute) { New::Destroy(static_cast<Attribute *>(attribute)); }
+void AttributeOwner::i_Handle_Attribute_Deleter(void* attribute) { New::Destroy(static_cast<Attribute*>(attribute)); }
 } // namespace Vireo

@@ -29,22 +29,22 @@ public:
 
     explicit AttributeOwner(unsigned ownerKind) : m_OwnerKind(ownerKind) {}
     virtual ~AttributeOwner() = default;
-    AttributeOwner(const AttributeOwner &) = delete;
-    AttributeOwner &operator=(const AttributeOwner &) = delete;
+    AttributeOwner(const AttributeOwner&) = delete;
+    AttributeOwner& operator=(const AttributeOwner&) = delete;
 
     unsigned GetOwnerKind() const { return m_OwnerKind; }
 
     // Attaches a new A built from args; false when this owner's kind is not in
     // A's mask or it carries an A already.
     template <class A, class... Args>
-    bool AddAttribute(Args &&...args);
+    bool AddAttribute(Args&&... args);
 
     // The first attribute of class A, or an empty handle.
     template <class A>
     Handle<A> GetAttribute() const
     {
         const std::uint32_t hash = A::i_AttributeHash();
-        for (const Handle<Attribute> &attribute : m_Attributes)
+        for (const Handle<Attribute>& attribute : m_Attributes)
             if (attribute->GetTypeHash() == hash)
                 return attribute.template StaticCast<A>();
         return {};
@@ -55,17 +55,17 @@ public:
         return GetAttribute<A>().IsValid();
     }
 
-    const std::vector<Handle<Attribute>, New::StlAllocator<Handle<Attribute>>> &GetAttributes() const
+    const std::vector<Handle<Attribute>, New::StlAllocator<Handle<Attribute>>>& GetAttributes() const
     {
         return m_Attributes;
     }
 
     // Appends an attribute already made; same refusals as AddAttribute.
-    bool i_AddAttributeHandle(const Handle<Attribute> &attribute);
+    bool i_AddAttributeHandle(const Handle<Attribute>& attribute);
     bool i_Accepts(unsigned targetMask) const { return (targetMask & m_OwnerKind) != 0; }
     void i_ClearAttributes() { m_Attributes.clear(); }
 
-    static void i_Handle_Attribute_Deleter(void *attribute);
+    static void i_Handle_Attribute_Deleter(void* attribute);
 
 private:
     bool i_HasAttributeHash(std::uint32_t hash) const;
@@ -75,12 +75,12 @@ private:
 };
 
 template <class A, class... Args>
-bool AttributeOwner::AddAttribute(Args &&...args)
+bool AttributeOwner::AddAttribute(Args&&... args)
 {
     if (!i_Accepts(A::k_TargetMask) || (!A::k_AllowMultiple && i_HasAttributeHash(A::i_AttributeHash())))
         return false;
-    A *attribute = New::Construct<A>(New::EngineAllocator(), std::forward<Args>(args)...);
-    Handle<Attribute> handle(static_cast<Attribute *>(attribute), &i_Handle_Attribute_Deleter);
+    A* attribute = New::Construct<A>(New::EngineAllocator(), std::forward<Args>(args)...);
+    Handle<Attribute> handle(static_cast<Attribute*>(attribute), &i_Handle_Attribute_Deleter);
     m_Attributes.push_back(std::move(handle));
     return true;
 }

@@ -8,9 +8,9 @@ namespace Vireo
 class Binder
 {
 public:
-    void Bind(const Variant &object) { m_Binding = RefVariant(object); }
+    void Bind(const Variant& object) { m_Binding = RefVariant(object); }
     void Unbind() { m_Binding = RefVariant(); }
-    const RefVariant &GetBinding() const { return m_Binding; }
+    const RefVariant& GetBinding() const { return m_Binding; }
 
 private:
     RefVariant m_Binding;

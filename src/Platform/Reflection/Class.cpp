@@ -8,18 +8,18 @@
 
 namespace Vireo
 {
-Class::Class(std::uint32_t typeHash, const std::string &name) : Primitive(typeHash, name, tc_Class, ok_Class) {}
+Class::Class(std::uint32_t typeHash, const std::string& name) : Primitive(typeHash, name, tc_Class, ok_Class) {}
 
 Class::~Class() = default;
 
-Handle<NamedField> Class::GetNamedField(const std::string &name, bool searchBases) const
+Handle<NamedField> Class::GetNamedField(const std::string& name, bool searchBases) const
 {
-    for (const Handle<NamedField> &field : m_NamedFields)
+    for (const Handle<NamedField>& field : m_NamedFields)
         if (field->GetName() == name)
             return field;
     if (searchBases)
     {
-        for (const BaseEntry &base : m_Bases)
+        for (const BaseEntry& base : m_Bases)
         {
             if (!base.Base.IsValid())
                 continue;
@@ -31,27 +31,27 @@ Handle<NamedField> Class::GetNamedField(const std::string &name, bool searchBase
     return {};
 }
 
-Handle<MemberProperty> Class::GetMemberProperty(const std::string &name, bool searchBases) const
+Handle<MemberProperty> Class::GetMemberProperty(const std::string& name, bool searchBases) const
 {
     return GetNamedField(name, searchBases).DynamicCast<MemberProperty>();
 }
 
-Handle<MemberCollection> Class::GetMemberCollection(const std::string &name, bool searchBases) const
+Handle<MemberCollection> Class::GetMemberCollection(const std::string& name, bool searchBases) const
 {
     return GetNamedField(name, searchBases).DynamicCast<MemberCollection>();
 }
 
-Handle<MemberFunction> Class::GetMemberFunction(const std::string &name, bool searchBases) const
+Handle<MemberFunction> Class::GetMemberFunction(const std::string& name, bool searchBases) const
 {
     return GetNamedField(name, searchBases).DynamicCast<MemberFunction>();
 }
 
-Handle<Function> Class::GetFunction(const std::string &name, bool searchBases) const
+Handle<Function> Class::GetFunction(const std::string& name, bool searchBases) const
 {
     return GetNamedField(name, searchBases).DynamicCast<Function>();
 }
 
-Handle<LogicField> Class::GetLogicField(const std::string &name, bool searchBases) const
+Handle<LogicField> Class::GetLogicField(const std::string& name, bool searchBases) const
 {
     return GetNamedField(name, searchBases).DynamicCast<LogicField>();
 }
@@ -60,16 +60,16 @@ std::vector<Handle<Class>> Class::GetBaseClasses() const
 {
     std::vector<Handle<Class>> bases;
     bases.reserve(m_Bases.size());
-    for (const BaseEntry &base : m_Bases)
+    for (const BaseEntry& base : m_Bases)
         bases.push_back(base.Base);
     return bases;
 }
 
-bool Class::i_AddBase(const Handle<Class> &base, int offset)
+bool Class::i_AddBase(const Handle<Class>& base, int offset)
 {
     if (!base.IsValid())
         return false;
-    for (const BaseEntry &existing : m_Bases)
+    for (const BaseEntry& existing : m_Bases)
         if (existing.TypeHash == base->GetTypeHash())
             return false;
     m_Bases.push_back(BaseEntry{base->GetTypeHash(), base, offset});
@@ -82,14 +82,14 @@ bool Class::i_IsDerivedFrom(std::uint32_t typeHash) const
     return typeHash != GetTypeHash() && i_GetOffsetTo(typeHash, offset);
 }
 
-bool Class::i_GetOffsetTo(std::uint32_t typeHash, int &offset) const
+bool Class::i_GetOffsetTo(std::uint32_t typeHash, int& offset) const
 {
     if (typeHash == GetTypeHash())
     {
         offset = 0;
         return true;
     }
-    for (const BaseEntry &base : m_Bases)
+    for (const BaseEntry& base : m_Bases)
     {
         if (base.TypeHash == typeHash)
         {
@@ -97,7 +97,7 @@ bool Class::i_GetOffsetTo(std::uint32_t typeHash, int &offset) const
             return true;
         }
     }
-    for (const BaseEntry &base : m_Bases)
+    for (const BaseEntry& base : m_Bases)
     {
         int inner = 0;
         if (base.Base.IsValid() && base.Base->i_GetOffsetTo(typeHash, inner))
@@ -109,9 +109,9 @@ bool Class::i_GetOffsetTo(std::uint32_t typeHash, int &offset) const
     return false;
 }
 
-bool Class::IsAssignableTo(const Type &other) const { return IsEqualTo(other) || i_IsDerivedFrom(other.GetTypeHash()); }
+bool Class::IsAssignableTo(const Type& other) const { return IsEqualTo(other) || i_IsDerivedFrom(other.GetTypeHash()); }
 
-bool Class::i_AddNamedField(NamedField *field)
+bool Class::i_AddNamedField(NamedField* field)
 {
     if (field == nullptr)
         return false;
@@ -119,7 +119,7 @@ bool Class::i_AddNamedField(NamedField *field)
     return i_AddNamedFieldHandle(handle);
 }
 
-bool Class::i_AddNamedFieldHandle(const Handle<NamedField> &field)
+bool Class::i_AddNamedFieldHandle(const Handle<NamedField>& field)
 {
     if (!field.IsValid() || i_HasNamedField(field->GetName()))
         return false;
@@ -128,13 +128,13 @@ bool Class::i_AddNamedFieldHandle(const Handle<NamedField> &field)
     return true;
 }
 
-bool Class::i_HasNamedField(const std::string &name) const { return GetNamedField(name, false).IsValid(); }
+bool Class::i_HasNamedField(const std::string& name) const { return GetNamedField(name, false).IsValid(); }
 
 Handle<Class> Class::i_GetSelf() const { return Reflection::GetTypeByHash(GetTypeHash()).DynamicCast<Class>(); }
 
 void Class::i_Clear()
 {
-    for (Handle<NamedField> &field : m_NamedFields)
+    for (Handle<NamedField>& field : m_NamedFields)
         if (field.IsValid())
             field->i_Clear();
     m_NamedFields.clear();
@@ -142,5 +142,5 @@ void Class::i_Clear()
     Primitive::i_Clear();
 }
 
-void Class::i_Handle_NamedField_Deleter(void *field) { New::Destroy(static_cast<NamedField *>(field)); }
+void Class::i_Handle_NamedField_Deleter(void* field) { New::Destroy(static_cast<NamedField*>(field)); }
 } // namespace Vireo

@@ -22,58 +22,58 @@ public:
         int Offset;
     };
 
-    Class(std::uint32_t typeHash, const std::string &name);
+    Class(std::uint32_t typeHash, const std::string& name);
     ~Class() override;
 
     // The named field, searched in this class, then (with searchBases) in its
     // bases in declaration order; empty when absent.
-    Handle<NamedField> GetNamedField(const std::string &name, bool searchBases = false) const;
-    Handle<MemberProperty> GetMemberProperty(const std::string &name, bool searchBases = false) const;
-    Handle<MemberCollection> GetMemberCollection(const std::string &name, bool searchBases = false) const;
-    Handle<MemberFunction> GetMemberFunction(const std::string &name, bool searchBases = false) const;
-    Handle<Function> GetFunction(const std::string &name, bool searchBases = false) const;
+    Handle<NamedField> GetNamedField(const std::string& name, bool searchBases = false) const;
+    Handle<MemberProperty> GetMemberProperty(const std::string& name, bool searchBases = false) const;
+    Handle<MemberCollection> GetMemberCollection(const std::string& name, bool searchBases = false) const;
+    Handle<MemberFunction> GetMemberFunction(const std::string& name, bool searchBases = false) const;
+    Handle<Function> GetFunction(const std::string& name, bool searchBases = false) const;
     // A member or static function by name.
-    Handle<LogicField> GetLogicField(const std::string &name, bool searchBases = false) const;
+    Handle<LogicField> GetLogicField(const std::string& name, bool searchBases = false) const;
 
-    const std::vector<Handle<NamedField>, New::StlAllocator<Handle<NamedField>>> &GetNamedFields() const
+    const std::vector<Handle<NamedField>, New::StlAllocator<Handle<NamedField>>>& GetNamedFields() const
     {
         return m_NamedFields;
     }
     // Direct base classes in declaration order.
     std::vector<Handle<Class>> GetBaseClasses() const;
-    const std::vector<BaseEntry, New::StlAllocator<BaseEntry>> &i_GetBaseEntries() const { return m_Bases; }
+    const std::vector<BaseEntry, New::StlAllocator<BaseEntry>>& i_GetBaseEntries() const { return m_Bases; }
 
     // Records a direct base at an offset; false when that base is recorded already.
-    bool i_AddBase(const Handle<Class> &base, int offset);
+    bool i_AddBase(const Handle<Class>& base, int offset);
     // True when the class derives, directly or not, from the type id (never for itself).
     bool i_IsDerivedFrom(std::uint32_t typeHash) const;
     // The offset of the part with the type id (0 for the class itself); false when not derived.
-    bool i_GetOffsetTo(std::uint32_t typeHash, int &offset) const;
+    bool i_GetOffsetTo(std::uint32_t typeHash, int& offset) const;
     template <class B>
-    bool GetOffsetTo(int &offset) const;
+    bool GetOffsetTo(int& offset) const;
 
-    bool IsAssignableTo(const Type &other) const override;
+    bool IsAssignableTo(const Type& other) const override;
 
     // Adds a field the class takes ownership of (member and static functions).
-    bool i_AddNamedField(NamedField *field);
+    bool i_AddNamedField(NamedField* field);
     // Adds a field by handle; false when the name is taken.
-    bool i_AddNamedFieldHandle(const Handle<NamedField> &field);
-    bool i_HasNamedField(const std::string &name) const;
+    bool i_AddNamedFieldHandle(const Handle<NamedField>& field);
+    bool i_HasNamedField(const std::string& name) const;
 
     // Attaches A to the named field of this class; false when absent or refused.
     template <class A, class... Args>
-    bool AddFieldAttribute(const std::string &fieldName, Args &&...args);
+    bool AddFieldAttribute(const std::string& fieldName, Args&&... args);
 
     // Adds the static function F under name; false when the name is taken.
     template <auto F>
-    bool AddFunction(const std::string &name);
+    bool AddFunction(const std::string& name);
 
     // This class's own handle, from the type store.
     Handle<Class> i_GetSelf() const;
 
     void i_Clear() override;
 
-    static void i_Handle_NamedField_Deleter(void *field);
+    static void i_Handle_NamedField_Deleter(void* field);
 
 private:
     std::vector<Handle<NamedField>, New::StlAllocator<Handle<NamedField>>> m_NamedFields;

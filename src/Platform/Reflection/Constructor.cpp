@@ -13,7 +13,7 @@ bool Constructor::IsDefault() const
            m_ArgumentTypes[0]->GetTypeHash() == TypeInfoHash(typeid(void));
 }
 
-bool Constructor::Construct(const Arguments &arguments, void *memory) const
+bool Constructor::Construct(const Arguments& arguments, void* memory) const
 {
     if (memory == nullptr)
         return false;

@@ -9,14 +9,14 @@ namespace Vireo
 class DataField : public NamedField
 {
 public:
-    DataField(unsigned fieldType, unsigned ownerKind, const Handle<Type> &dataType, Qualifier qualifier,
-              const std::string &name, const Handle<Type> &declaringType)
+    DataField(unsigned fieldType, unsigned ownerKind, const Handle<Type>& dataType, Qualifier qualifier,
+              const std::string& name, const Handle<Type>& declaringType)
         : NamedField(fieldType, ownerKind, name, declaringType), m_DataType(dataType), m_Qualifier(qualifier)
     {
     }
 
-    const Handle<Type> &GetDataType() const { return m_DataType; }
-    const Qualifier &GetQualifier() const { return m_Qualifier; }
+    const Handle<Type>& GetDataType() const { return m_DataType; }
+    const Qualifier& GetQualifier() const { return m_Qualifier; }
 
     void i_Clear() override
     {

@@ -9,14 +9,14 @@ class Variant;
 class Destructor : public Field
 {
 public:
-    using Thunk = void (*)(const Variant &value);
+    using Thunk = void (*)(const Variant& value);
 
-    Destructor(const Handle<Type> &declaringType, Thunk thunk)
+    Destructor(const Handle<Type>& declaringType, Thunk thunk)
         : Field(ft_Destructor, ok_Destructor, declaringType), m_Thunk(thunk)
     {
     }
 
-    void Destroy(const Variant &value) const { m_Thunk(value); }
+    void Destroy(const Variant& value) const { m_Thunk(value); }
 
 private:
     Thunk m_Thunk;

@@ -5,11 +5,11 @@
 
 namespace Vireo
 {
-Enum::Enum(std::uint32_t typeHash, const std::string &name) : Primitive(typeHash, name, tc_Enum, ok_Enum) {}
+Enum::Enum(std::uint32_t typeHash, const std::string& name) : Primitive(typeHash, name, tc_Enum, ok_Enum) {}
 
 Enum::~Enum() = default;
 
-bool Enum::i_SetIntegralType(const Handle<Primitive> &integralType)
+bool Enum::i_SetIntegralType(const Handle<Primitive>& integralType)
 {
     if (m_IntegralType.IsValid() || !integralType.IsValid())
         return false;
@@ -23,7 +23,7 @@ void Enum::i_SetLookups(ConstantLookup byEnumValue, ConstantLookup byIntegralVal
     i_ConstantByIntegralValue = byIntegralValue;
 }
 
-bool Enum::i_AddConstant(const Handle<EnumConstant> &constant)
+bool Enum::i_AddConstant(const Handle<EnumConstant>& constant)
 {
     if (!constant.IsValid() || m_Constants.find(constant->GetName()) != m_Constants.end())
         return false;
@@ -33,13 +33,13 @@ bool Enum::i_AddConstant(const Handle<EnumConstant> &constant)
     return true;
 }
 
-Handle<EnumConstant> Enum::GetConstantByName(const std::string &name) const
+Handle<EnumConstant> Enum::GetConstantByName(const std::string& name) const
 {
     auto found = m_Constants.find(name);
     return found != m_Constants.end() ? found->second : Handle<EnumConstant>();
 }
 
-Handle<EnumConstant> Enum::GetConstantByValue(const Variant &enumValue) const
+Handle<EnumConstant> Enum::GetConstantByValue(const Variant& enumValue) const
 {
     Handle<EnumConstant> result;
     if (i_ConstantByEnumValue != nullptr && enumValue.GetData() != nullptr)
@@ -47,7 +47,7 @@ Handle<EnumConstant> Enum::GetConstantByValue(const Variant &enumValue) const
     return result;
 }
 
-Handle<EnumConstant> Enum::GetConstantByIntegralValue(const Variant &integralValue) const
+Handle<EnumConstant> Enum::GetConstantByIntegralValue(const Variant& integralValue) const
 {
     Handle<EnumConstant> result;
     if (i_ConstantByIntegralValue != nullptr && integralValue.GetData() != nullptr)
@@ -57,7 +57,7 @@ Handle<EnumConstant> Enum::GetConstantByIntegralValue(const Variant &integralVal
 
 Handle<EnumConstant> Enum::GetConstantByIntegralValue(long long value) const
 {
-    for (const auto &entry : m_Constants)
+    for (const auto& entry : m_Constants)
         if (entry.second->GetNumber() == value)
             return entry.second;
     return {};
@@ -65,7 +65,7 @@ Handle<EnumConstant> Enum::GetConstantByIntegralValue(long long value) const
 
 void Enum::i_Clear()
 {
-    for (auto &entry : m_Constants)
+    for (auto& entry : m_Constants)
         entry.second->i_Clear();
     m_Constants.clear();
     m_Order.clear();
@@ -73,5 +73,5 @@ void Enum::i_Clear()
     Primitive::i_Clear();
 }
 
-void Enum::i_Handle_EnumConstant_Deleter(void *constant) { New::Destroy(static_cast<EnumConstant *>(constant)); }
+void Enum::i_Handle_EnumConstant_Deleter(void* constant) { New::Destroy(static_cast<EnumConstant*>(constant)); }
 } // namespace Vireo

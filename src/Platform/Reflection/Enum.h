@@ -15,15 +15,15 @@ public:
     using ConstantMap = std::map<std::string, Handle<EnumConstant>, std::less<>,
                                  New::StlAllocator<std::pair<const std::string, Handle<EnumConstant>>>>;
     // Finds the constant for a value and fills result (empty when none matches).
-    using ConstantLookup = Handle<EnumConstant> &(*)(Handle<EnumConstant> &result, const Variant &value,
-                                                     const ConstantMap &constants);
+    using ConstantLookup = Handle<EnumConstant>& (*)(Handle<EnumConstant>& result, const Variant& value,
+                                                     const ConstantMap& constants);
 
-    Enum(std::uint32_t typeHash, const std::string &name);
+    Enum(std::uint32_t typeHash, const std::string& name);
     ~Enum() override;
 
-    const Handle<Primitive> &GetIntegralType() const { return m_IntegralType; }
+    const Handle<Primitive>& GetIntegralType() const { return m_IntegralType; }
     // Sets the integral type when there is none yet.
-    bool i_SetIntegralType(const Handle<Primitive> &integralType);
+    bool i_SetIntegralType(const Handle<Primitive>& integralType);
     template <class I>
     bool i_SetIntegralType();
     // The two lookups an enum registration installs with its integral type.
@@ -32,30 +32,30 @@ public:
     ConstantLookup i_ConstantByIntegralValue = nullptr;
 
     // Adds a constant; false when a constant of that name exists.
-    bool i_AddConstant(const Handle<EnumConstant> &constant);
+    bool i_AddConstant(const Handle<EnumConstant>& constant);
     // Registers a constant of value under name; false when the name is taken.
     template <class E>
-    bool AddConstant(const std::string &name, E value);
+    bool AddConstant(const std::string& name, E value);
 
     // Constants ordered by name (byte-wise).
-    const ConstantMap &GetConstants() const { return m_Constants; }
+    const ConstantMap& GetConstants() const { return m_Constants; }
     // Constants in registration order.
-    const std::vector<Handle<EnumConstant>, New::StlAllocator<Handle<EnumConstant>>> &GetConstantsInOrder() const
+    const std::vector<Handle<EnumConstant>, New::StlAllocator<Handle<EnumConstant>>>& GetConstantsInOrder() const
     {
         return m_Order;
     }
 
-    Handle<EnumConstant> GetConstantByName(const std::string &name) const;
+    Handle<EnumConstant> GetConstantByName(const std::string& name) const;
     // The constant whose value equals a variant of this enum; empty when none does.
-    Handle<EnumConstant> GetConstantByValue(const Variant &enumValue) const;
+    Handle<EnumConstant> GetConstantByValue(const Variant& enumValue) const;
     // The constant whose integral value equals a variant of the integral type.
-    Handle<EnumConstant> GetConstantByIntegralValue(const Variant &integralValue) const;
+    Handle<EnumConstant> GetConstantByIntegralValue(const Variant& integralValue) const;
     // The same for a plain number; the first match in name order.
     Handle<EnumConstant> GetConstantByIntegralValue(long long value) const;
 
     void i_Clear() override;
 
-    static void i_Handle_EnumConstant_Deleter(void *constant);
+    static void i_Handle_EnumConstant_Deleter(void* constant);
 
 private:
     Handle<Primitive> m_IntegralType;

@@ -9,13 +9,13 @@ namespace Vireo
 namespace
 {
 // The low bytes of the number in a value of size bytes (little-endian).
-void StoreNumber(unsigned char *target, long long number, std::size_t size)
+void StoreNumber(unsigned char* target, long long number, std::size_t size)
 {
     std::memcpy(target, &number, size < sizeof(number) ? size : sizeof(number));
 }
 } // namespace
 
-EnumConstant::EnumConstant(long long value, const std::string &name, const Handle<Type> &enumType)
+EnumConstant::EnumConstant(long long value, const std::string& name, const Handle<Type>& enumType)
     : NamedField(ft_EnumConstant, ok_EnumConstant, name, enumType), m_Number(value)
 {
     Handle<Enum> type = enumType.DynamicCast<Enum>();
@@ -32,17 +32,17 @@ EnumConstant::EnumConstant(long long value, const std::string &name, const Handl
 
 RefVariant EnumConstant::GetEnumValue() const
 {
-    return RefVariant(m_EnumType, const_cast<unsigned char *>(m_EnumValue), Qualifier{0, 1});
+    return RefVariant(m_EnumType, const_cast<unsigned char*>(m_EnumValue), Qualifier{0, 1});
 }
 
 RefVariant EnumConstant::GetIntegralValue() const
 {
-    return RefVariant(m_IntegralType, const_cast<unsigned char *>(m_IntegralValue), Qualifier{0, 1});
+    return RefVariant(m_IntegralType, const_cast<unsigned char*>(m_IntegralValue), Qualifier{0, 1});
 }
 
-void *EnumConstant::Assign(const Variant &target) const
+void* EnumConstant::Assign(const Variant& target) const
 {
-    void *data = target.GetObject();
+    void* data = target.GetObject();
     if (data != nullptr)
         std::memcpy(data, m_EnumValue, m_EnumSize);
     return data;

@@ -13,7 +13,7 @@ class Enum;
 class EnumConstant : public NamedField
 {
 public:
-    EnumConstant(long long value, const std::string &name, const Handle<Type> &enumType);
+    EnumConstant(long long value, const std::string& name, const Handle<Type>& enumType);
 
     long long GetNumber() const { return m_Number; }
     // A variant of the enum type referring to the constant's value.
@@ -21,7 +21,7 @@ public:
     // A variant of the integral type referring to the constant's value.
     RefVariant GetIntegralValue() const;
     // Writes the constant's value into a variant of the enum type; returns its data.
-    void *Assign(const Variant &target) const;
+    void* Assign(const Variant& target) const;
 
     void i_Clear() override;
 

@@ -15,23 +15,23 @@ class EnumerableField : public DataField, public Binder
 public:
     using DataField::DataField;
 
-    virtual EnumerableIterator Begin(const Variant &object) const = 0;
-    virtual EnumerableIterator End(const Variant &object) const = 0;
-    virtual EnumerableIterator Insert(const Variant &object, const EnumerableIterator &position,
-                                      const Variant &value) const = 0;
-    virtual EnumerableIterator Erase(const Variant &object, const EnumerableIterator &position) const = 0;
+    virtual EnumerableIterator Begin(const Variant& object) const = 0;
+    virtual EnumerableIterator End(const Variant& object) const = 0;
+    virtual EnumerableIterator Insert(const Variant& object, const EnumerableIterator& position,
+                                      const Variant& value) const = 0;
+    virtual EnumerableIterator Erase(const Variant& object, const EnumerableIterator& position) const = 0;
     virtual bool IsFixedSize() const = 0;
 
     EnumerableIterator Begin() const { return Begin(GetBinding()); }
     EnumerableIterator End() const { return End(GetBinding()); }
-    EnumerableIterator Insert(const EnumerableIterator &position, const Variant &value) const
+    EnumerableIterator Insert(const EnumerableIterator& position, const Variant& value) const
     {
         return Insert(GetBinding(), position, value);
     }
-    EnumerableIterator Erase(const EnumerableIterator &position) const { return Erase(GetBinding(), position); }
+    EnumerableIterator Erase(const EnumerableIterator& position) const { return Erase(GetBinding(), position); }
 
     // The bound object's collection as an array, and the reverse.
     Object ToObject() const;
-    bool FromObject(const Object &object) const;
+    bool FromObject(const Object& object) const;
 };
 } // namespace Vireo

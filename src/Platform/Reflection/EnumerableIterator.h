@@ -8,11 +8,11 @@ namespace Vireo
 // Operations on one kind of container iterator, kept in a cell of its own size.
 struct IteratorOps
 {
-    void *(*Copy)(const void *cell); // a new cell holding a copy
-    void (*Free)(void *cell);        // destroys the iterator, frees the cell
-    void (*Advance)(void *cell);
-    bool (*Equal)(const void *a, const void *b);
-    RefVariant (*Dereference)(const void *cell);
+    void* (*Copy)(const void* cell); // a new cell holding a copy
+    void (*Free)(void* cell);        // destroys the iterator, frees the cell
+    void (*Advance)(void* cell);
+    bool (*Equal)(const void* a, const void* b);
+    RefVariant (*Dereference)(const void* cell);
     std::uint32_t IteratorHash; // type id of the iterator type
 };
 
@@ -21,16 +21,16 @@ class EnumerableIterator
 {
 public:
     EnumerableIterator() = default;
-    EnumerableIterator(const IteratorOps *ops, void *cell) : m_Ops(ops), m_Cell(cell) {}
-    EnumerableIterator(const EnumerableIterator &other)
+    EnumerableIterator(const IteratorOps* ops, void* cell) : m_Ops(ops), m_Cell(cell) {}
+    EnumerableIterator(const EnumerableIterator& other)
         : m_Ops(other.m_Ops), m_Cell(other.m_Cell ? other.m_Ops->Copy(other.m_Cell) : nullptr)
     {
     }
-    EnumerableIterator(EnumerableIterator &&other) noexcept : m_Ops(other.m_Ops), m_Cell(other.m_Cell)
+    EnumerableIterator(EnumerableIterator&& other) noexcept : m_Ops(other.m_Ops), m_Cell(other.m_Cell)
     {
         other.m_Cell = nullptr;
     }
-    EnumerableIterator &operator=(EnumerableIterator other) noexcept
+    EnumerableIterator& operator=(EnumerableIterator other) noexcept
     {
         std::swap(m_Ops, other.m_Ops);
         std::swap(m_Cell, other.m_Cell);
@@ -43,12 +43,12 @@ public:
     }
 
     bool IsValid() const { return m_Cell != nullptr; }
-    EnumerableIterator &operator++()
+    EnumerableIterator& operator++()
     {
         m_Ops->Advance(m_Cell);
         return *this;
     }
-    bool operator==(const EnumerableIterator &other) const
+    bool operator==(const EnumerableIterator& other) const
     {
         if (m_Cell == nullptr || other.m_Cell == nullptr)
             return m_Cell == other.m_Cell;
@@ -58,11 +58,11 @@ public:
     RefVariant operator*() const { return m_Ops->Dereference(m_Cell); }
     RefVariant GetElement() const { return **this; }
 
-    const IteratorOps *i_GetOps() const { return m_Ops; }
-    void *i_GetCell() const { return m_Cell; }
+    const IteratorOps* i_GetOps() const { return m_Ops; }
+    void* i_GetCell() const { return m_Cell; }
 
 private:
-    const IteratorOps *m_Ops = nullptr;
-    void *m_Cell = nullptr;
+    const IteratorOps* m_Ops = nullptr;
+    void* m_Cell = nullptr;
 };
 } // namespace Vireo

@@ -21,13 +21,13 @@ public:
         ft_MemberFunction = 8,
     };
 
-    Field(unsigned fieldType, unsigned ownerKind, const Handle<Type> &declaringType)
+    Field(unsigned fieldType, unsigned ownerKind, const Handle<Type>& declaringType)
         : AttributeOwner(ownerKind), m_FieldType(fieldType), m_DeclaringType(declaringType)
     {
     }
 
     unsigned GetFieldType() const { return m_FieldType; }
-    const Handle<Type> &GetDeclaringType() const { return m_DeclaringType; }
+    const Handle<Type>& GetDeclaringType() const { return m_DeclaringType; }
 
     // Drops the links to other records (shutdown).
     virtual void i_Clear()

@@ -9,7 +9,7 @@
 
 namespace Vireo
 {
-bool LogicField::i_ArgumentsMatch(const Arguments &arguments) const
+bool LogicField::i_ArgumentsMatch(const Arguments& arguments) const
 {
     if (arguments.Size() != m_ArgumentTypes.size())
     {
@@ -19,8 +19,8 @@ bool LogicField::i_ArgumentsMatch(const Arguments &arguments) const
     }
     for (std::size_t i = 0; i < arguments.Size(); ++i)
     {
-        const Variant &argument = arguments[i].GetVariant();
-        const Handle<Primitive> &given = argument.GetDataType();
+        const Variant& argument = arguments[i].GetVariant();
+        const Handle<Primitive>& given = argument.GetDataType();
         if (argument.GetData() == nullptr || !given.IsValid() || !m_ArgumentTypes[i].IsValid() ||
             !given->IsAssignableTo(*m_ArgumentTypes[i]))
         {
@@ -32,14 +32,14 @@ bool LogicField::i_ArgumentsMatch(const Arguments &arguments) const
     return true;
 }
 
-ValVariant Function::Invoke(const Arguments &arguments) const
+ValVariant Function::Invoke(const Arguments& arguments) const
 {
     if (!i_ArgumentsMatch(arguments))
         return {};
     return m_Invoker(m_Context, arguments);
 }
 
-ValVariant MemberFunction::Invoke(const Arguments &arguments, const Variant &object) const
+ValVariant MemberFunction::Invoke(const Arguments& arguments, const Variant& object) const
 {
     if (object.GetObject() == nullptr || !i_ArgumentsMatch(arguments))
         return {};

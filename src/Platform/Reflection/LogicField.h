@@ -11,24 +11,24 @@ class Arguments;
 class LogicField : public NamedField
 {
 public:
-    LogicField(unsigned fieldType, unsigned ownerKind, const Handle<Type> &returnType, TypeList argumentTypes,
-               const std::string &name, const Handle<Type> &declaringType)
+    LogicField(unsigned fieldType, unsigned ownerKind, const Handle<Type>& returnType, TypeList argumentTypes,
+               const std::string& name, const Handle<Type>& declaringType)
         : NamedField(fieldType, ownerKind, name, declaringType), m_ReturnType(returnType),
           m_ArgumentTypes(std::move(argumentTypes))
     {
     }
 
-    const Handle<Type> &GetReturnType() const { return m_ReturnType; }
-    const TypeList &GetArgumentTypes() const { return m_ArgumentTypes; }
+    const Handle<Type>& GetReturnType() const { return m_ReturnType; }
+    const TypeList& GetArgumentTypes() const { return m_ArgumentTypes; }
 
     // Calls the function (a member function on its bound object). The result is
     // empty for a function without one, and when the arguments do not match the
     // registered parameters in number or type (reported on stderr).
-    virtual ValVariant Invoke(const Arguments &arguments) const = 0;
-    ValVariant operator()(const Arguments &arguments) const { return Invoke(arguments); }
+    virtual ValVariant Invoke(const Arguments& arguments) const = 0;
+    ValVariant operator()(const Arguments& arguments) const { return Invoke(arguments); }
 
     // True when the arguments match the parameters in number and type.
-    bool i_ArgumentsMatch(const Arguments &arguments) const;
+    bool i_ArgumentsMatch(const Arguments& arguments) const;
 
     void i_Clear() override
     {

@@ -4,11 +4,11 @@
 
 namespace Vireo
 {
-EnumerableIterator MemberCollection::Insert(const Variant &object, const EnumerableIterator &position,
-                                            const Variant &value) const
+EnumerableIterator MemberCollection::Insert(const Variant& object, const EnumerableIterator& position,
+                                            const Variant& value) const
 {
     // An element of another type would be read as the element type.
-    const Handle<Type> &elementType = GetDataType();
+    const Handle<Type>& elementType = GetDataType();
     if (value.GetData() == nullptr || !value.GetDataType().IsValid() || !elementType.IsValid() ||
         !value.GetDataType()->IsAssignableTo(*elementType))
         return position;

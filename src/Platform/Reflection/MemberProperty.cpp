@@ -7,7 +7,7 @@ namespace Vireo
 namespace
 {
 // A value may be written when its type is the property's or derives from it.
-bool Accepts(const Handle<Type> &propertyType, const Variant &value)
+bool Accepts(const Handle<Type>& propertyType, const Variant& value)
 {
     if (value.GetData() == nullptr || !propertyType.IsValid() || !value.GetDataType().IsValid())
         return false;
@@ -15,14 +15,14 @@ bool Accepts(const Handle<Type> &propertyType, const Variant &value)
 }
 } // namespace
 
-ValVariant MemberProperty::Get(const Variant &object) const
+ValVariant MemberProperty::Get(const Variant& object) const
 {
     if (m_Getter == nullptr || object.GetData() == nullptr)
         return {};
     return m_Getter(m_Context, object);
 }
 
-bool MemberProperty::Set(const Variant &object, const Variant &value) const
+bool MemberProperty::Set(const Variant& object, const Variant& value) const
 {
     if (m_Setter == nullptr || object.GetData() == nullptr || !Accepts(GetDataType(), value))
         return false;

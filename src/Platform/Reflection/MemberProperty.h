@@ -8,11 +8,11 @@ namespace Vireo
 class MemberProperty : public AccessorField
 {
 public:
-    using Getter = ValVariant (*)(const ThunkContext &context, const Variant &object);
-    using Setter = void (*)(const ThunkContext &context, const Variant &object, const Variant &value);
+    using Getter = ValVariant (*)(const ThunkContext& context, const Variant& object);
+    using Setter = void (*)(const ThunkContext& context, const Variant& object, const Variant& value);
 
-    MemberProperty(Getter getter, Setter setter, const ThunkContext &context, const Handle<Type> &valueType,
-                   Qualifier qualifier, const std::string &name, const Handle<Type> &declaringType)
+    MemberProperty(Getter getter, Setter setter, const ThunkContext& context, const Handle<Type>& valueType,
+                   Qualifier qualifier, const std::string& name, const Handle<Type>& declaringType)
         : AccessorField(ft_MemberProperty, ok_Property, valueType, qualifier, name, declaringType), m_Getter(getter),
           m_Setter(setter), m_Context(context)
     {
@@ -20,8 +20,8 @@ public:
 
     using AccessorField::Get;
     using AccessorField::Set;
-    ValVariant Get(const Variant &object) const override;
-    bool Set(const Variant &object, const Variant &value) const override;
+    ValVariant Get(const Variant& object) const override;
+    bool Set(const Variant& object, const Variant& value) const override;
     bool IsReadOnly() const override { return m_Setter == nullptr; }
     bool IsWriteOnly() const override { return m_Getter == nullptr; }
 

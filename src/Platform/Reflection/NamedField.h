@@ -10,19 +10,19 @@ namespace Vireo
 class NamedField : public Field
 {
 public:
-    NamedField(unsigned fieldType, unsigned ownerKind, const std::string &name, const Handle<Type> &declaringType)
+    NamedField(unsigned fieldType, unsigned ownerKind, const std::string& name, const Handle<Type>& declaringType)
         : Field(fieldType, ownerKind, declaringType), m_Name(name)
     {
     }
 
-    const std::string &GetName() const { return m_Name; }
+    const std::string& GetName() const { return m_Name; }
 
 private:
     std::string m_Name;
 };
 
 template <class A, class... Args>
-bool Class::AddFieldAttribute(const std::string &fieldName, Args &&...args)
+bool Class::AddFieldAttribute(const std::string& fieldName, Args&&... args)
 {
     Handle<NamedField> field = GetNamedField(fieldName, false);
     if (!field.IsValid())

@@ -5,12 +5,12 @@
 
 namespace Vireo
 {
-Primitive::Primitive(std::uint32_t typeHash, const std::string &name)
+Primitive::Primitive(std::uint32_t typeHash, const std::string& name)
     : Primitive(typeHash, name, tc_Primitive, ok_Primitive)
 {
 }
 
-Primitive::Primitive(std::uint32_t typeHash, const std::string &name, unsigned category, unsigned ownerKind)
+Primitive::Primitive(std::uint32_t typeHash, const std::string& name, unsigned category, unsigned ownerKind)
     : Type(typeHash, name, category, ownerKind)
 {
 }
@@ -19,7 +19,7 @@ Primitive::~Primitive() = default;
 
 namespace
 {
-bool SameTypes(const TypeList &a, const TypeList &b)
+bool SameTypes(const TypeList& a, const TypeList& b)
 {
     if (a.size() != b.size())
         return false;
@@ -30,11 +30,11 @@ bool SameTypes(const TypeList &a, const TypeList &b)
 }
 } // namespace
 
-bool Primitive::i_AddConstructor(const Handle<Constructor> &constructor)
+bool Primitive::i_AddConstructor(const Handle<Constructor>& constructor)
 {
     if (!constructor.IsValid())
         return false;
-    for (const Handle<Constructor> &existing : m_Constructors)
+    for (const Handle<Constructor>& existing : m_Constructors)
         if (SameTypes(existing->GetArgumentTypes(), constructor->GetArgumentTypes()))
             return false;
     m_Constructors.push_back(constructor);
@@ -44,7 +44,7 @@ bool Primitive::i_AddConstructor(const Handle<Constructor> &constructor)
 
 Handle<Constructor> Primitive::GetDefaultConstructor() const
 {
-    for (const Handle<Constructor> &constructor : m_Constructors)
+    for (const Handle<Constructor>& constructor : m_Constructors)
         if (constructor->IsDefault())
             return constructor;
     return {};
@@ -52,16 +52,16 @@ Handle<Constructor> Primitive::GetDefaultConstructor() const
 
 Handle<Constructor> Primitive::GetCopyConstructor() const
 {
-    for (const Handle<Constructor> &constructor : m_Constructors)
+    for (const Handle<Constructor>& constructor : m_Constructors)
     {
-        const TypeList &arguments = constructor->GetArgumentTypes();
+        const TypeList& arguments = constructor->GetArgumentTypes();
         if (arguments.size() == 1 && arguments[0].IsValid() && arguments[0]->GetTypeHash() == GetTypeHash())
             return constructor;
     }
     return {};
 }
 
-bool Primitive::i_SetDestructor(const Handle<Destructor> &destructor)
+bool Primitive::i_SetDestructor(const Handle<Destructor>& destructor)
 {
     if (m_Destructor.IsValid() || !destructor.IsValid())
         return false;
@@ -77,10 +77,10 @@ void Primitive::i_Clear()
     m_Destructor.Reset();
 }
 
-void Primitive::i_Handle_Constructor_Deleter(void *constructor)
+void Primitive::i_Handle_Constructor_Deleter(void* constructor)
 {
-    New::Destroy(static_cast<Constructor *>(constructor));
+    New::Destroy(static_cast<Constructor*>(constructor));
 }
 
-void Primitive::i_Handle_Destructor_Deleter(void *destructor) { New::Destroy(static_cast<Destructor *>(destructor)); }
+void Primitive::i_Handle_Destructor_Deleter(void* destructor) { New::Destroy(static_cast<Destructor*>(destructor)); }
 } // namespace Vireo

@@ -12,15 +12,15 @@ class Destructor;
 class Primitive : public Type
 {
 public:
-    Primitive(std::uint32_t typeHash, const std::string &name);
+    Primitive(std::uint32_t typeHash, const std::string& name);
     ~Primitive() override;
 
     std::size_t GetSize() const { return m_Size; }
     void i_SetSize(std::size_t size) { m_Size = size; }
 
     // Adds a constructor; false when one with the same argument types exists.
-    bool i_AddConstructor(const Handle<Constructor> &constructor);
-    const std::vector<Handle<Constructor>, New::StlAllocator<Handle<Constructor>>> &GetConstructors() const
+    bool i_AddConstructor(const Handle<Constructor>& constructor);
+    const std::vector<Handle<Constructor>, New::StlAllocator<Handle<Constructor>>>& GetConstructors() const
     {
         return m_Constructors;
     }
@@ -30,28 +30,31 @@ public:
     Handle<Constructor> GetCopyConstructor() const;
     bool IsConstructible() const { return GetDefaultConstructor().IsValid(); }
 
-    const Handle<Destructor> &GetDestructor() const { return m_Destructor; }
+    const Handle<Destructor>& GetDestructor() const { return m_Destructor; }
     // Sets the destructor and adds it to the fields; false when there is one already.
-    bool i_SetDestructor(const Handle<Destructor> &destructor);
+    bool i_SetDestructor(const Handle<Destructor>& destructor);
+    // Registers T's destructor (run in place, memory kept); false when there is one already.
+    template <class T>
+    bool AddDestructor();
 
     // True when this type is other or derives from it.
-    virtual bool IsAssignableTo(const Type &other) const { return IsEqualTo(other); }
+    virtual bool IsAssignableTo(const Type& other) const { return IsEqualTo(other); }
 
     // How by-value variants copy and destroy values of this type.
-    const ValueOps *i_GetValueOps() const { return m_ValueOps; }
-    void i_SetValueOps(const ValueOps *ops) { m_ValueOps = ops; }
+    const ValueOps* i_GetValueOps() const { return m_ValueOps; }
+    void i_SetValueOps(const ValueOps* ops) { m_ValueOps = ops; }
 
     void i_Clear() override;
 
-    static void i_Handle_Constructor_Deleter(void *constructor);
-    static void i_Handle_Destructor_Deleter(void *destructor);
+    static void i_Handle_Constructor_Deleter(void* constructor);
+    static void i_Handle_Destructor_Deleter(void* destructor);
 
 protected:
-    Primitive(std::uint32_t typeHash, const std::string &name, unsigned category, unsigned ownerKind);
+    Primitive(std::uint32_t typeHash, const std::string& name, unsigned category, unsigned ownerKind);
 
 private:
     std::size_t m_Size = 0;
-    const ValueOps *m_ValueOps = nullptr;
+    const ValueOps* m_ValueOps = nullptr;
     std::vector<Handle<Constructor>, New::StlAllocator<Handle<Constructor>>> m_Constructors;
     Handle<Destructor> m_Destructor;
 };

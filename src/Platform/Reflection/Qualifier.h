@@ -11,6 +11,6 @@ struct Qualifier
     std::uint32_t Indirection = 0;
     std::uint32_t Constness = 0;
 
-    bool operator==(const Qualifier &) const = default;
+    bool operator==(const Qualifier&) const = default;
 };
 } // namespace Vireo

@@ -11,27 +11,27 @@ class RefVariant : public Variant
 {
 public:
     RefVariant() = default;
-    RefVariant(const Handle<Primitive> &dataType, void *data, Qualifier qualifier = {})
+    RefVariant(const Handle<Primitive>& dataType, void* data, Qualifier qualifier = {})
         : Variant(dataType, qualifier), m_Data(data)
     {
     }
     // Refers to whatever another variant holds.
-    explicit RefVariant(const Variant &other)
+    explicit RefVariant(const Variant& other)
         : Variant(other.GetDataType(), other.GetQualifier()), m_Data(other.GetData())
     {
     }
-    RefVariant(const RefVariant &) = default;
-    RefVariant &operator=(const RefVariant &) = default;
+    RefVariant(const RefVariant&) = default;
+    RefVariant& operator=(const RefVariant&) = default;
 
     // Refers to object, typed by its dynamic type when it has a GetType virtual,
     // pointing at the start of that most-derived object.
     template <class T>
-    requires(!std::is_base_of_v<Variant, std::remove_cv_t<T>>) explicit RefVariant(T &object);
+    requires(!std::is_base_of_v<Variant, std::remove_cv_t<T>>) explicit RefVariant(T& object);
 
-    void *GetData() const override { return m_Data; }
+    void* GetData() const override { return m_Data; }
 
 private:
-    void *m_Data = nullptr;
+    void* m_Data = nullptr;
 };
 
 #pragma GCC visibility push(hidden)
@@ -40,16 +40,16 @@ namespace Detail
 // The registered type of an object (dynamic when it has GetType) and the
 // address of the start of that type's object.
 template <class T>
-std::pair<Handle<Primitive>, void *> TypedAddress(T &object)
+std::pair<Handle<Primitive>, void*> TypedAddress(T& object)
 {
     using Bare = std::remove_cv_t<T>;
-    void *address = const_cast<Bare *>(&object);
+    void* address = const_cast<Bare*>(&object);
     if constexpr (HasGetType<Bare>)
     {
         Handle<Class> type = TypeOf(object);
         int offset = 0;
         if (type.IsValid() && type->i_IsDerivedFrom(TypeInfoHash<Bare>()) && type->template GetOffsetTo<Bare>(offset))
-            address = static_cast<char *>(address) - offset;
+            address = static_cast<char*>(address) - offset;
         return {Handle<Primitive>(type), address};
     }
     else
@@ -60,7 +60,7 @@ std::pair<Handle<Primitive>, void *> TypedAddress(T &object)
 } // namespace Detail
 
 template <class T>
-requires(!std::is_base_of_v<Variant, std::remove_cv_t<T>>) RefVariant::RefVariant(T &object)
+requires(!std::is_base_of_v<Variant, std::remove_cv_t<T>>) RefVariant::RefVariant(T& object)
 {
     auto [type, address] = Detail::TypedAddress(object);
     m_DataType = std::move(type);

@@ -15,15 +15,15 @@ namespace
 constinit AllocatorSlot g_EngineAllocator;
 }
 
-IAllocator &EngineAllocator() { return g_EngineAllocator.Get(); }
+IAllocator& EngineAllocator() { return g_EngineAllocator.Get(); }
 } // namespace New
 
 namespace Vireo
 {
-std::uint32_t TypeInfoHash(const std::type_info &type)
+std::uint32_t TypeInfoHash(const std::type_info& type)
 {
     int status = 0;
-    char *readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    char* readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
     if (status != 0 || readable == nullptr)
         return TypeNameHash(type.name());
     const std::uint32_t hash = TypeNameHash(readable);
@@ -48,60 +48,60 @@ struct TypeStore
     TypeMap ByName;
 };
 
-TypeStore &Store()
+TypeStore& Store()
 {
-    static TypeStore *s_Store = ::new (std::malloc(sizeof(TypeStore))) TypeStore();
+    static TypeStore* s_Store = ::new (std::malloc(sizeof(TypeStore))) TypeStore();
     return *s_Store;
 }
 
-const char *const k_UncataloguedMessage =
+const char* const k_UncataloguedMessage =
     "Attempting to reference un-catalogued and un-spooled Type! Did you forget to add the Type?";
 
 // Breaks the links between records, then destroys them: every other holder
 // (the caches of each library) sees its type removed.
-void DestroyTypes(std::vector<Handle<Type>> &types)
+void DestroyTypes(std::vector<Handle<Type>>& types)
 {
-    for (Handle<Type> &type : types)
+    for (Handle<Type>& type : types)
         if (type.IsValid())
             type->i_Clear();
-    for (Handle<Type> &type : types)
+    for (Handle<Type>& type : types)
         type.i_Destroy();
     types.clear();
 }
 } // namespace
 
-void Reflection::SetAllocator(New::IAllocator *allocator) { New::g_EngineAllocator.Set(allocator); }
+void Reflection::SetAllocator(New::IAllocator* allocator) { New::g_EngineAllocator.Set(allocator); }
 
-New::IAllocator &Reflection::GetAllocator() { return New::EngineAllocator(); }
+New::IAllocator& Reflection::GetAllocator() { return New::EngineAllocator(); }
 
 void Reflection::Initialize() { DefineSpooledTypes(); }
 
 void Reflection::Uninitialize()
 {
-    TypeStore &store = Store();
+    TypeStore& store = Store();
     std::vector<Handle<Type>> types;
     types.reserve(store.ByHash.size() + store.ByName.size());
-    for (auto &entry : store.ByHash)
+    for (auto& entry : store.ByHash)
         types.push_back(entry.second);
-    for (auto &entry : store.ByName)
+    for (auto& entry : store.ByName)
         if (store.ByHash.find(entry.second->GetTypeHash()) == store.ByHash.end())
             types.push_back(entry.second);
     store.ByHash.clear();
     store.ByName.clear();
     DestroyTypes(types);
     store.Pending.clear();
-    for (const auto &entry : store.AllEntries)
+    for (const auto& entry : store.AllEntries)
         store.Pending.emplace(entry.first, entry.second);
 }
 
-Handle<Type> Reflection::GetType(const std::string &name)
+Handle<Type> Reflection::GetType(const std::string& name)
 {
-    TypeStore &store = Store();
+    TypeStore& store = Store();
     auto found = store.ByName.find(name);
     if (found != store.ByName.end())
         return found->second;
     // A type queued but not defined yet is defined on its first lookup by name.
-    for (const auto &entry : store.Pending)
+    for (const auto& entry : store.Pending)
     {
         if (name == entry.second.Name)
         {
@@ -115,7 +115,7 @@ Handle<Type> Reflection::GetType(const std::string &name)
 
 Handle<Type> Reflection::GetTypeByHash(std::uint32_t typeHash)
 {
-    TypeStore &store = Store();
+    TypeStore& store = Store();
     auto found = store.ByHash.find(typeHash);
     return found != store.ByHash.end() ? found->second : Handle<Type>();
 }
@@ -128,17 +128,17 @@ MapValueAdapter<const TypeMap> Reflection::GetTypes()
 
 void Reflection::DefineSpooledTypes()
 {
-    TypeSpooler &pending = Store().Pending;
+    TypeSpooler& pending = Store().Pending;
     while (!pending.empty())
         i_RunSpooledType(pending.begin()->first);
 }
 
-std::size_t Reflection::RemoveModuleTypes(const void *addressInModule)
+std::size_t Reflection::RemoveModuleTypes(const void* addressInModule)
 {
-    const void *module = i_ModuleOf(addressInModule);
+    const void* module = i_ModuleOf(addressInModule);
     if (module == nullptr)
         return 0;
-    TypeStore &store = Store();
+    TypeStore& store = Store();
     std::vector<Handle<Type>> types;
     for (auto entry = store.ByHash.begin(); entry != store.ByHash.end();)
     {
@@ -167,21 +167,21 @@ std::size_t Reflection::RemoveModuleTypes(const void *addressInModule)
     }
     const std::size_t removed = types.size();
     DestroyTypes(types);
-    std::erase_if(store.AllEntries, [module](const auto &entry) { return entry.second.Module == module; });
-    std::erase_if(store.Pending, [module](const auto &entry) { return entry.second.Module == module; });
+    std::erase_if(store.AllEntries, [module](const auto& entry) { return entry.second.Module == module; });
+    std::erase_if(store.Pending, [module](const auto& entry) { return entry.second.Module == module; });
     return removed;
 }
 
-TypeSpooler &Reflection::i_GetTypeSpooler() { return Store().Pending; }
+TypeSpooler& Reflection::i_GetTypeSpooler() { return Store().Pending; }
 
-TypeHashMap &Reflection::i_GetTypeHashMap() { return Store().ByHash; }
+TypeHashMap& Reflection::i_GetTypeHashMap() { return Store().ByHash; }
 
-TypeMap &Reflection::i_GetTypeMap() { return Store().ByName; }
+TypeMap& Reflection::i_GetTypeMap() { return Store().ByName; }
 
-void Reflection::i_SpoolType(std::uint32_t typeHash, const char *name, SpoolCallback callback,
-                             const void *moduleAddress)
+void Reflection::i_SpoolType(std::uint32_t typeHash, const char* name, SpoolCallback callback,
+                             const void* moduleAddress)
 {
-    TypeStore &store = Store();
+    TypeStore& store = Store();
     SpoolEntry entry{name, callback, i_ModuleOf(moduleAddress)};
     if (store.AllEntries.emplace(typeHash, entry).second)
         store.Pending.emplace(typeHash, entry);
@@ -189,7 +189,7 @@ void Reflection::i_SpoolType(std::uint32_t typeHash, const char *name, SpoolCall
 
 void Reflection::i_RunSpooledType(std::uint32_t typeHash)
 {
-    TypeSpooler &pending = Store().Pending;
+    TypeSpooler& pending = Store().Pending;
     auto found = pending.find(typeHash);
     if (found == pending.end())
         return;
@@ -201,26 +201,26 @@ void Reflection::i_RunSpooledType(std::uint32_t typeHash)
     pending.erase(typeHash);
 }
 
-void Reflection::i_EnterType(const Handle<Type> &type)
+void Reflection::i_EnterType(const Handle<Type>& type)
 {
-    TypeStore &store = Store();
+    TypeStore& store = Store();
     store.ByName.emplace(type->GetName(), type);
     store.ByHash.emplace(type->GetTypeHash(), type);
 }
 
-void *Reflection::i_Malloc(std::size_t size)
+void* Reflection::i_Malloc(std::size_t size)
 {
-    void *memory = std::malloc(size == 0 ? 1 : size);
+    void* memory = std::malloc(size == 0 ? 1 : size);
     if (memory == nullptr)
         throw New::BadAlloc();
     return memory;
 }
 
-void Reflection::i_Free(void *memory) { std::free(memory); }
+void Reflection::i_Free(void* memory) { std::free(memory); }
 
-void Reflection::i_Handle_Type_Deleter(void *type) { New::Destroy(static_cast<Type *>(type)); }
+void Reflection::i_Handle_Type_Deleter(void* type) { New::Destroy(static_cast<Type*>(type)); }
 
-const void *Reflection::i_ModuleOf(const void *address)
+const void* Reflection::i_ModuleOf(const void* address)
 {
     Dl_info info{};
     if (address == nullptr || dladdr(address, &info) == 0)

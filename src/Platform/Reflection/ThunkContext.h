@@ -12,7 +12,7 @@ struct ThunkContext
     alignas(16) unsigned char Bytes[48] = {};
 
     template <class C>
-    static ThunkContext Of(const C &content)
+    static ThunkContext Of(const C& content)
     {
         static_assert(std::is_trivially_copyable_v<C> && sizeof(C) <= sizeof(Bytes) && alignof(C) <= 16,
                       "accessors must be plain pointers or captureless lambdas");
@@ -21,9 +21,9 @@ struct ThunkContext
         return context;
     }
     template <class C>
-    const C &As() const
+    const C& As() const
     {
-        return *std::launder(reinterpret_cast<const C *>(Bytes));
+        return *std::launder(reinterpret_cast<const C*>(Bytes));
     }
 };
 } // namespace Vireo

@@ -7,15 +7,15 @@
 
 namespace Vireo
 {
-ValVariant::ValVariant(const ValVariant &other) : Variant(other)
+ValVariant::ValVariant(const ValVariant& other) : Variant(other)
 {
     if (other.m_Data != nullptr)
         i_SetData(other.m_Data, other.m_Ops);
 }
 
-ValVariant::ValVariant(ValVariant &&other) noexcept : ValVariant() { *this = std::move(other); }
+ValVariant::ValVariant(ValVariant&& other) noexcept : ValVariant() { *this = std::move(other); }
 
-ValVariant &ValVariant::operator=(const ValVariant &other)
+ValVariant& ValVariant::operator=(const ValVariant& other)
 {
     if (this == &other)
         return *this;
@@ -24,7 +24,7 @@ ValVariant &ValVariant::operator=(const ValVariant &other)
     return *this;
 }
 
-ValVariant &ValVariant::operator=(ValVariant &&other) noexcept
+ValVariant& ValVariant::operator=(ValVariant&& other) noexcept
 {
     if (this == &other)
         return *this;
@@ -54,9 +54,9 @@ ValVariant &ValVariant::operator=(ValVariant &&other) noexcept
 
 ValVariant::~ValVariant() { Clear(); }
 
-ValVariant ValVariant::CopyOf(const Variant &other)
+ValVariant ValVariant::CopyOf(const Variant& other)
 {
-    if (const auto *value = dynamic_cast<const ValVariant *>(&other))
+    if (const auto* value = dynamic_cast<const ValVariant*>(&other))
         return *value;
     ValVariant copy;
     copy.i_Reset(other.GetDataType(), Qualifier{0, other.GetQualifier().Constness});
@@ -77,7 +77,7 @@ void ValVariant::Clear()
     m_OnHeap = false;
 }
 
-void ValVariant::i_Reset(const Handle<Primitive> &dataType, Qualifier qualifier)
+void ValVariant::i_Reset(const Handle<Primitive>& dataType, Qualifier qualifier)
 {
     Clear();
     m_Ops = nullptr;
@@ -85,7 +85,7 @@ void ValVariant::i_Reset(const Handle<Primitive> &dataType, Qualifier qualifier)
     m_Qualifier = qualifier;
 }
 
-void *ValVariant::i_Storage(std::size_t size, std::size_t align)
+void* ValVariant::i_Storage(std::size_t size, std::size_t align)
 {
     if (size <= k_InlineSize && align <= 16)
     {
@@ -96,19 +96,19 @@ void *ValVariant::i_Storage(std::size_t size, std::size_t align)
     return New::Allocate(New::EngineAllocator(), size);
 }
 
-void ValVariant::i_SetData(const void *data)
+void ValVariant::i_SetData(const void* data)
 {
-    const ValueOps *ops = m_DataType.IsValid() ? m_DataType->i_GetValueOps() : nullptr;
+    const ValueOps* ops = m_DataType.IsValid() ? m_DataType->i_GetValueOps() : nullptr;
     i_SetData(data, ops);
 }
 
-void ValVariant::i_SetData(const void *data, const ValueOps *ops)
+void ValVariant::i_SetData(const void* data, const ValueOps* ops)
 {
     Clear();
     m_Ops = ops;
     if (data == nullptr || ops == nullptr || ops->Copy == nullptr)
         return;
-    void *storage = i_Storage(ops->Size, ops->Align);
+    void* storage = i_Storage(ops->Size, ops->Align);
     try
     {
         ops->Copy(storage, data);
@@ -123,21 +123,21 @@ void ValVariant::i_SetData(const void *data, const ValueOps *ops)
     m_Data = storage;
 }
 
-bool ValVariant::Reconstruct(const Handle<Primitive> &type, const Arguments &arguments)
+bool ValVariant::Reconstruct(const Handle<Primitive>& type, const Arguments& arguments)
 {
     i_Reset(type, Qualifier{});
     if (!type.IsValid())
         return false;
-    const ValueOps *ops = type->i_GetValueOps();
+    const ValueOps* ops = type->i_GetValueOps();
     Handle<Constructor> constructor;
-    for (const Handle<Constructor> &candidate : type->GetConstructors())
+    for (const Handle<Constructor>& candidate : type->GetConstructors())
     {
-        const TypeList &parameters = candidate->GetArgumentTypes();
+        const TypeList& parameters = candidate->GetArgumentTypes();
         bool matches = arguments.Empty() ? candidate->IsDefault()
                                          : !candidate->IsDefault() && parameters.size() == arguments.Size();
         for (std::size_t i = 0; matches && !arguments.Empty() && i < parameters.size(); ++i)
         {
-            const Handle<Primitive> &given = arguments[i].GetVariant().GetDataType();
+            const Handle<Primitive>& given = arguments[i].GetVariant().GetDataType();
             matches = given.IsValid() && parameters[i].IsValid() && given->IsAssignableTo(*parameters[i]);
         }
         if (matches)
@@ -148,7 +148,7 @@ bool ValVariant::Reconstruct(const Handle<Primitive> &type, const Arguments &arg
     }
     if (ops == nullptr || !constructor.IsValid())
         return false;
-    void *storage = i_Storage(ops->Size, ops->Align);
+    void* storage = i_Storage(ops->Size, ops->Align);
     bool built = false;
     try
     {

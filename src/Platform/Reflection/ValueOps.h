@@ -10,13 +10,13 @@ struct ValueOps
 {
     std::size_t Size;
     std::size_t Align;
-    void (*Copy)(void *target, const void *source); // null when the type cannot be copied
-    void (*Destroy)(void *value);
+    void (*Copy)(void* target, const void* source); // null when the type cannot be copied
+    void (*Destroy)(void* value);
 };
 
 #pragma GCC visibility push(hidden)
 template <class T>
-const ValueOps *ValueOpsOf()
+const ValueOps* ValueOpsOf()
 {
     if constexpr (std::is_void_v<T> || std::is_abstract_v<T> || !std::is_destructible_v<T>)
     {

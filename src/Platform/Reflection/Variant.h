@@ -12,33 +12,33 @@ class Variant
 {
 public:
     Variant() = default;
-    Variant(const Handle<Primitive> &dataType, Qualifier qualifier) : m_DataType(dataType), m_Qualifier(qualifier) {}
+    Variant(const Handle<Primitive>& dataType, Qualifier qualifier) : m_DataType(dataType), m_Qualifier(qualifier) {}
     virtual ~Variant() = default;
 
-    virtual void *GetData() const = 0;
+    virtual void* GetData() const = 0;
 
-    const Handle<Primitive> &GetDataType() const { return m_DataType; }
-    const Qualifier &GetQualifier() const { return m_Qualifier; }
+    const Handle<Primitive>& GetDataType() const { return m_DataType; }
+    const Qualifier& GetQualifier() const { return m_Qualifier; }
     bool IsConst() const { return m_Qualifier.Constness != 0; }
     // True when the variant holds data of a defined type.
     bool IsValid() const { return m_DataType.IsValid() && GetData() != nullptr; }
     // The object's address: the data, followed once more when it holds a pointer.
-    void *GetObject() const
+    void* GetObject() const
     {
-        void *data = GetData();
+        void* data = GetData();
         if (data != nullptr && m_Qualifier.Indirection == 3)
-            data = *static_cast<void **>(data);
+            data = *static_cast<void**>(data);
         return data;
     }
 
     // The T that the variant holds (its T part for a class derived from T).
     // The caller knows the type; nothing is checked.
     template <class T>
-    T &GetValue() const;
+    T& GetValue() const;
 
 protected:
-    Variant(const Variant &) = default;
-    Variant &operator=(const Variant &) = default;
+    Variant(const Variant&) = default;
+    Variant& operator=(const Variant&) = default;
 
     Handle<Primitive> m_DataType;
     Qualifier m_Qualifier;

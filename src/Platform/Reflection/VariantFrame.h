@@ -8,10 +8,10 @@ namespace Vireo
 class VariantFrame
 {
 public:
-    explicit VariantFrame(const RefVariant &reference) : m_Reference(reference) {}
+    explicit VariantFrame(const RefVariant& reference) : m_Reference(reference) {}
     explicit VariantFrame(ValVariant value) : m_Value(std::move(value)), m_ByValue(true) {}
 
-    const Variant &GetVariant() const
+    const Variant& GetVariant() const
     {
         if (m_ByValue)
             return m_Value;
