@@ -136,6 +136,58 @@ TEST(ShaderCompile, RegisterOutsideTheStageRangeIsAnError)
     EXPECT_NE(result.messages.find("b16"), std::string::npos) << result.messages;
 }
 
+TEST(ShaderCompile, TwoBuffersOnOneRegisterAreAnError)
+{
+    CompileResult result = Compile("float4 Loose; cbuffer B : register(b0) { float4 v; };\n"
+                                   "float4 main() : SV_TARGET { return v + Loose; }",
+                                   Stage::Pixel);
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.messages.find("share register b0"), std::string::npos) << result.messages;
+}
+
+TEST(ShaderCompile, EveryStageCompilesWithItsBindingRange)
+{
+    struct Case { const char* name; Stage stage; const char* source; std::vector<const char*> expected; };
+    const Case cases[] = {
+        {"geometry", Stage::Geometry, R"(
+cbuffer G : register(b3) { float4 Offset; };
+struct V { float4 p : SV_POSITION; };
+[maxvertexcount(3)] void main(point V input[1], inout TriangleStream<V> s)
+{ V v = input[0]; s.Append(v); v.p += Offset; s.Append(v); s.Append(v); })",
+         {"layout(max_vertices = 3, triangle_strip) out;", "layout(binding = 35, std140) uniform"}},
+        {"compute", Stage::Compute, R"(
+struct P { float4 a; float4 b; };
+StructuredBuffer<P> Source : register(t1);
+RWStructuredBuffer<P> Target : register(u2);
+cbuffer U : register(b0) { float Dt; float3 Pad; };
+[numthreads(64, 1, 1)] void main(uint3 id : SV_DispatchThreadID)
+{ P p = Source[id.x]; p.a += p.b * Dt; Target[id.x] = p; })",
+         {"layout(local_size_x = 64", "layout(binding = 49, std430) readonly buffer",
+          "layout(binding = 58, std430) buffer", "layout(binding = 48, std140) uniform"}},
+        {"hull", Stage::Hull, R"(
+struct CP { float3 p : POSITION; };
+struct PC { float e[3] : SV_TessFactor; float i : SV_InsideTessFactor; };
+PC Patch(InputPatch<CP, 3> ip) { PC o; o.e[0] = o.e[1] = o.e[2] = 1; o.i = 1; return o; }
+[domain("tri")] [partitioning("integer")] [outputtopology("triangle_cw")] [outputcontrolpoints(3)]
+[patchconstantfunc("Patch")]
+CP main(InputPatch<CP, 3> ip, uint i : SV_OutputControlPointID) { return ip[i]; })",
+         {"layout(vertices = 3) out;"}},
+        {"vertex structured buffer", Stage::Vertex, R"(
+struct Particle { float4 Position; float4 Colour; float4 Size; };
+StructuredBuffer<Particle> Particles : register(t0);
+float4 main(uint id : SV_VertexID) : SV_POSITION { return Particles[id].Position; })",
+         {"layout(binding = 0, std430) readonly buffer"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Decoded decoded = CompileAndDecode(c.source, c.stage);
+        EXPECT_EQ(decoded.stage, c.stage);
+        for (const char* text : c.expected)
+            EXPECT_NE(decoded.glsl.find(text), std::string::npos) << text << "\n" << decoded.glsl;
+    }
+}
+
 TEST(ShaderCompile, MissingFileGivesNoMessages)
 {
     CompileResult result = CompileHlslFile("no/such/shader_PS.hlsl", "main", Stage::Pixel);

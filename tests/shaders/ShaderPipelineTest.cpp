@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 using namespace Vireo::AssetGenerator;
 
@@ -215,6 +216,50 @@ float4 main() : SV_TARGET { return float4(Colour * Tint, Alpha * Count); }
     MakeTarget(4, 4);
     DrawFullScreen();
     ExpectNear(At(Pixels(), 1, 1), {255, 128, 32, 128});
+}
+
+TEST_F(ShaderPipeline, RowMajorMatricesTakeTheCpuLayoutAsStored)
+{
+    MakeShaders("float4 main(float4 p : SV_POSITION, float4 c : COLOR) : SV_TARGET { return c * 0.1; }", R"(
+cbuffer Matrices : register(b0) { row_major float4x4 World; };
+struct VSOut { float4 Position : SV_POSITION; float4 Colour : COLOR; };
+VSOut main(uint id : SV_VertexID)
+{
+    VSOut o;
+    float2 p = float2((id << 1) & 2, id & 2);
+    o.Position = float4(p * float2(2, -2) + float2(-1, 1), 0, 1);
+    o.Colour = mul(World, float4(1, 2, 3, 1));
+    return o;
+}
+)");
+    // Translation in elements 3, 7 and 11, as the maths library stores it.
+    const float world[16] = {1, 0, 0, 0.1f, 0, 1, 0, 0.2f, 0, 0, 1, 0.3f, 0, 0, 0, 1};
+    Com<ID3D11Buffer> buffer;
+    buffer.p = MakeConstantBuffer(world, sizeof(world));
+    ID3D11Buffer* buffers[] = {buffer};
+    context->VSSetConstantBuffers(0, 1, buffers);
+    MakeTarget(4, 4);
+    DrawFullScreen();
+    // (1.1, 2.2, 3.3, 1) * 0.1
+    ExpectNear(At(Pixels(), 1, 1), {28, 56, 84, 26});
+}
+
+TEST_F(ShaderPipeline, BuildStepCompilesEveryEntryPointOfAFolder)
+{
+    std::vector<uint8_t> code[2];
+    const char* files[2] = {"test-data/shaders/Fixture_VS.cso", "test-data/shaders/Fixture_PS.cso"};
+    for (int i = 0; i < 2; ++i)
+    {
+        std::ifstream file(files[i], std::ios::binary);
+        ASSERT_TRUE(file) << files[i] << " was not built";
+        code[i].assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    EXPECT_FALSE(std::filesystem::exists("test-data/shaders/Common.cso"));
+    ASSERT_EQ(device->CreateVertexShader(code[0].data(), code[0].size(), nullptr, &m_Vs), S_OK);
+    ASSERT_EQ(device->CreatePixelShader(code[1].data(), code[1].size(), nullptr, &m_Ps), S_OK);
+    MakeTarget(4, 4);
+    DrawFullScreen();
+    ExpectNear(At(Pixels(), 3, 3), {255, 128, 0, 255});
 }
 
 TEST_F(ShaderPipeline, InputLayoutMatchesElementsBySemantic)

@@ -61,6 +61,13 @@ bool CrossCompile(Stage stage, const std::vector<uint32_t>& input, CrossResult& 
                 error = "constant buffer register b" + std::to_string(slot) + " is out of range";
                 return false;
             }
+            for (const auto& block : blocks)
+                if (block.second == base + slot)
+                {
+                    // Globals outside any cbuffer land in "$Global" at b0.
+                    error = "two constant buffers share register b" + std::to_string(slot);
+                    return false;
+                }
             compiler.set_name(buffer.base_type_id, BlockName(base + slot));
             compiler.flatten_buffer_block(buffer.id);
             blocks.emplace_back(BlockName(base + slot), base + slot);
