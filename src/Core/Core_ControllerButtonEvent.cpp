@@ -6,6 +6,14 @@ namespace Vireo
 {
 Handle<Class> ControllerButtonEvent::GetType() const
 {
-    return GetStaticType<ControllerButtonEvent>();
+    // Defines the type on first use, so a record answers before the type store is filled.
+    return KindOf<ControllerButtonEvent>();
 }
+}
+
+VIREO_REGISTER_TYPE(Vireo::ControllerButtonEvent, "ControllerButtonEvent")
+{
+    AddValueLifetime();
+    AddBase<Vireo::ControllerEvent>();
+    AddProperty("Button", &Vireo::ControllerButtonEvent::Button);
 }

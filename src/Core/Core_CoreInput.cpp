@@ -1,5 +1,6 @@
 #include "Core/Core_CoreInput.h"
 
+#include "Core/Core_Registration.h"
 #include "Util/Input.h"
 
 namespace Vireo
@@ -64,4 +65,50 @@ bool CoreInput::MouseMiddleClickReleased() { return Input::MouseMiddleClickRelea
 void CoreInput::MouseSetPosition(int x, int y) { Input::MouseSetPosition(x, y); }
 void CoreInput::MouseSetCursorVisibility(bool visible) { Input::MouseSetCursorVisibility(visible); }
 bool CoreInput::MouseGetCursorVisibility() { return Input::MouseGetCursorVisibility(); }
+}
+
+namespace
+{
+using namespace Vireo;
+
+// The gamepad functions that triggers may call, with their sentences.
+struct TriggerEntry
+{
+    const char* Name;
+    const char* Sentence;
+};
+}
+
+VIREO_REGISTER_TYPE(Vireo::InputDirection, "InputDirection")
+{
+    AddValueLifetime();
+    SetIntegralType<int>();
+    AddEnumConstant("Left", Vireo::Left);
+    AddEnumConstant("Right", Vireo::Right);
+}
+
+VIREO_REGISTER_TYPE(Vireo::CoreInput, "CoreInput")
+{
+    AddValueLifetime();
+    AddStaticFunction("GamepadConnected", &CoreInput::GamepadConnected);
+    AddStaticFunction("GamepadButtonHeld", &CoreInput::GamepadButtonHeld);
+    AddStaticFunction("GamepadButtonTriggered", &CoreInput::GamepadButtonTriggered);
+    AddStaticFunction("GamepadButtonReleased", &CoreInput::GamepadButtonReleased);
+    AddStaticFunction("GamepadVibrate", &CoreInput::GamepadVibrate);
+    AddStaticFunction("GamepadStickXAxis", &CoreInput::GamepadStickXAxis);
+    AddStaticFunction("GamepadStickYAxis", &CoreInput::GamepadStickYAxis);
+    AddStaticFunction("GamepadTrigger", &CoreInput::GamepadTrigger);
+
+    const TriggerEntry entries[] = {
+        {"GamepadConnected", "Gamepad {0:index} is connected"},
+        {"GamepadButtonHeld", "Gamepad button {0:button} is held on controller {1:index}"},
+        {"GamepadButtonTriggered", "Gamepad button {0:button} is triggered on controller {1:index}"},
+        {"GamepadButtonReleased", "Gamepad button {0:button} is released on controller {1:index}"},
+        {"GamepadVibrate", "Vibrate controller {2:index} for {0:time} at {1:speed}hz"},
+        {"GamepadStickXAxis", "Get {0:side} stick x-axis on controller {1:index}"},
+        {"GamepadStickYAxis", "Get {0:side} stick y-axis on controller {1:index}"},
+        {"GamepadTrigger", "Get {0:side} trigger value on controller {1:index}"},
+    };
+    for (const TriggerEntry& entry : entries)
+        AddFieldAttribute<Vireo::TriggerAttr>(entry.Name, "Input", entry.Sentence);
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Core/Core_CollisionEvent.h"
 #include "Core/Core_EventDispatcher.h"
 #include "Util/Frametime.h"
 
@@ -237,6 +238,26 @@ TEST_F(EventDispatcherTest, RecordsThatOwnMemoryAreDestroyedWhenTheirQueueEmptie
     }
     EventDispatcher::Update();
     EXPECT_EQ(payload.use_count(), 1);
+}
+
+TEST_F(EventDispatcherTest, CollisionRecordsReleaseTheirEntityHandles)
+{
+    static unsigned char s_Stand;
+    Vireo::Handle<Vireo::Entity> entity(reinterpret_cast<Vireo::Entity*>(&s_Stand), [](Vireo::Entity*) {});
+    {
+        Vireo::CollisionEvent collision;
+        collision.Id = 1;
+        collision.Channels = 1;
+        collision.EntityA = entity;
+        EventDispatcher::Broadcast(collision);
+        EventDispatcher::BroadcastImmediate(collision);
+    }
+    EXPECT_EQ(entity.GetControlBlock()->Uses, 3);
+    EventDispatcher::Update();
+    EXPECT_EQ(entity.GetControlBlock()->Uses, 2);
+    EventDispatcher::Update();
+    EXPECT_EQ(entity.GetControlBlock()->Uses, 1);
+    EXPECT_EQ(entity.GetControlBlock()->References, 1);
 }
 
 TEST_F(EventDispatcherTest, UninitializeDestroysQueuedRecords)

@@ -3,11 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "Core/Core_CollisionEvent.h"
+#include "Core/Core_ControllerButtonEvent.h"
 #include "Core/Core_ControllerEvent.h"
 #include "Core/Core_Event.h"
 #include "Core/Core_KeyboardEvent.h"
 #include "Core/Core_LogicUpdateEvent.h"
 #include "Core/Core_Registration.h"
+#include "Core/Core_TriggerVolumeEvent.h"
 #include "Reflection/Arguments.h"
 #include "Reflection/RefVariant.h"
 #include "Reflection/Reflection.h"
@@ -47,6 +50,9 @@ TEST(EventRecords, RegisterTheirOwnFieldsAndTheirBase)
         {KindOf<LogicUpdateEvent>(), "LogicUpdateEvent", {"DeltaTime"}, {"Event"}},
         {KindOf<KeyboardEvent>(), "KeyboardEvent", {"Key"}, {"Event"}},
         {KindOf<ControllerEvent>(), "ControllerEvent", {"ControllerIndex"}, {"Event"}},
+        {KindOf<ControllerButtonEvent>(), "ControllerButtonEvent", {"Button"}, {"ControllerEvent"}},
+        {KindOf<CollisionEvent>(), "CollisionEvent", {"EntityA", "EntityB"}, {"Event"}},
+        {KindOf<TriggerVolumeEvent>(), "TriggerVolumeEvent", {"TriggeredVolume", "TriggeringEntity"}, {"Event"}},
     };
     for (const Case& c : cases)
     {
@@ -61,12 +67,14 @@ TEST(EventRecords, RegisterTheirOwnFieldsAndTheirBase)
 
 TEST(EventRecords, GetTypeGivesTheMostDerivedClass)
 {
-    LogicUpdateEvent update;
-    Event* record = &update;
+    TriggerVolumeEvent volume;
+    Event* record = &volume;
     Handle<Class> cls = record->GetType();
     ASSERT_TRUE(cls.IsValid());
-    EXPECT_EQ(cls->GetName(), "LogicUpdateEvent");
+    EXPECT_EQ(cls->GetName(), "TriggerVolumeEvent");
     // Inherited fields are reached through the registered base.
+    EXPECT_TRUE(cls->GetMemberProperty("TriggeringEntity").IsValid());
+    EXPECT_EQ(cls->GetMemberProperty("TriggeringEntity")->GetDataType(), TypeOf<Handle<Entity>>());
     EXPECT_TRUE(cls->GetMemberProperty("Channels", true).IsValid());
     EXPECT_FALSE(cls->GetMemberProperty("Channels", false).IsValid());
 }
@@ -84,6 +92,48 @@ TEST(EventRecords, RegisteredDefaultConstructorsSetTheDefaults)
 
     ASSERT_TRUE(KindOf<ControllerEvent>()->GetDefaultConstructor()->Construct(Arguments(), memory));
     EXPECT_EQ(reinterpret_cast<ControllerEvent*>(memory)->ControllerIndex, 0u);
+
+    ASSERT_TRUE(KindOf<ControllerButtonEvent>()->GetDefaultConstructor()->Construct(Arguments(), memory));
+    EXPECT_EQ(reinterpret_cast<ControllerButtonEvent*>(memory)->ControllerIndex, 0u);
+    EXPECT_EQ(reinterpret_cast<ControllerButtonEvent*>(memory)->Button, btn_Invalid);
+}
+
+// The copy constructor of a base record takes a derived one and copies its base part.
+TEST(EventRecords, RegisteredCopyConstructorAcceptsADerivedRecord)
+{
+    ControllerButtonEvent source;
+    source.Id = 8;
+    source.Channels = 5;
+    source.ControllerIndex = 2;
+    source.Button = btn_Y;
+
+    ControllerEvent copy;
+    ASSERT_TRUE(KindOf<ControllerEvent>()->GetCopyConstructor()->Construct(Arguments(RefVariant(source)), &copy));
+    EXPECT_EQ(copy.Id, 8u);
+    EXPECT_EQ(copy.Channels, 5u);
+    EXPECT_EQ(copy.ControllerIndex, 2u);
+}
+
+// Handles to entities count their holders; the records never dereference them.
+Handle<Entity> MakeEntityHandle()
+{
+    static unsigned char s_Stand;
+    return Handle<Entity>(reinterpret_cast<Entity*>(&s_Stand), [](Entity*) {});
+}
+
+TEST(EventRecords, CopyingACollisionCountsOnlyTheHandlesThatAreSet)
+{
+    CollisionEvent source;
+    source.EntityB = MakeEntityHandle();
+    const auto* block = source.EntityB.GetControlBlock();
+    {
+        CollisionEvent copy(source);
+        EXPECT_FALSE(copy.EntityA.GetControlBlock());
+        EXPECT_EQ(copy.EntityB.GetControlBlock(), block);
+        EXPECT_EQ(block->Uses, 2);
+        EXPECT_EQ(block->References, 2);
+    }
+    EXPECT_EQ(block->Uses, 1);
 }
 
 TEST(EventRecords, PropertiesReadAndWriteTheFields)
