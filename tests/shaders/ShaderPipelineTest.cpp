@@ -1,10 +1,9 @@
 // HLSL through the whole toolchain onto the GPU layer: compiled from files,
 // created as shader objects, drawn and read back.
 
-#include "D3D11/D3D11.h"
-#include "D3D11/TestHooks.h"
 #include "D3DX11/D3DX11.h"
 #include "DdsWriter.h"
+#include "GpuFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -18,24 +17,7 @@ using namespace Vireo::AssetGenerator;
 
 namespace
 {
-template <class T>
-struct Com
-{
-    T* p = nullptr;
-    Com() = default;
-    Com(const Com&) = delete;
-    Com& operator=(const Com&) = delete;
-    ~Com() { Reset(); }
-    void Reset()
-    {
-        if (p)
-            p->Release();
-        p = nullptr;
-    }
-    T** operator&() { return &p; }
-    T* operator->() const { return p; }
-    operator T*() const { return p; }
-};
+using GpuTest::Com;
 
 const char* k_FullScreenVs = R"(
 float4 main(uint id : SV_VertexID) : SV_POSITION
@@ -45,15 +27,12 @@ float4 main(uint id : SV_VertexID) : SV_POSITION
 }
 )";
 
-class ShaderPipeline : public ::testing::Test
+class ShaderPipeline : public GpuTest::GpuFixture
 {
 protected:
     void SetUp() override
     {
-        const D3D_FEATURE_LEVEL level = D3D_FEATURE_LEVEL_11_0;
-        ASSERT_EQ(D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, 0, &level, 1, D3D11_SDK_VERSION,
-                                    &device, nullptr, &context),
-                  S_OK);
+        GpuFixture::SetUp();
         m_Folder = std::filesystem::temp_directory_path() /
                    ("vireo_shader_pipeline_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
                     "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -62,8 +41,11 @@ protected:
 
     void TearDown() override
     {
-        context.Reset();
-        device.Reset();
+        m_Vs.Reset();
+        m_Ps.Reset();
+        m_Target.view.Reset();
+        m_Target.texture.Reset();
+        GpuFixture::TearDown();
         std::error_code error;
         std::filesystem::remove_all(m_Folder, error);
     }
@@ -98,42 +80,22 @@ protected:
         ASSERT_EQ(device->CreatePixelShader(ps.data(), ps.size(), nullptr, &m_Ps), S_OK);
     }
 
+    // A cleared target of that size, bound with a viewport over it.
     void MakeTarget(UINT width, UINT height)
     {
-        m_Target.Reset();
-        m_TargetView.Reset();
-        D3D11_TEXTURE2D_DESC desc;
-        desc.Width = width;
-        desc.Height = height;
-        desc.MipLevels = 1;
-        desc.ArraySize = 1;
-        desc.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
-        desc.SampleDesc = {1, 0};
-        desc.BindFlags = D3D11_BIND_RENDER_TARGET | D3D11_BIND_SHADER_RESOURCE;
-        ASSERT_EQ(device->CreateTexture2D(&desc, nullptr, &m_Target), S_OK);
-        ASSERT_EQ(device->CreateRenderTargetView(m_Target, nullptr, &m_TargetView), S_OK);
-        ID3D11RenderTargetView* views[] = {m_TargetView};
-        context->OMSetRenderTargets(1, views, nullptr);
-        const D3D11_VIEWPORT viewport{0, 0, float(width), float(height), 0, 1};
-        context->RSSetViewports(1, &viewport);
+        m_Target.view.Reset();
+        m_Target.texture.Reset();
+        GpuFixture::MakeTarget(m_Target, width, height);
+        Bind(m_Target, width, height);
         const float black[4] = {0, 0, 0, 0};
-        context->ClearRenderTargetView(m_TargetView, black);
+        context->ClearRenderTargetView(m_Target.view, black);
         m_Width = width;
     }
 
     ID3D11Buffer* MakeConstantBuffer(const void* data, UINT size)
     {
-        D3D11_BUFFER_DESC desc;
-        desc.ByteWidth = size;
-        desc.Usage = D3D11_USAGE_DYNAMIC;
-        desc.BindFlags = D3D11_BIND_CONSTANT_BUFFER;
-        desc.CPUAccessFlags = D3D11_CPU_ACCESS_WRITE;
-        ID3D11Buffer* buffer = nullptr;
-        EXPECT_EQ(device->CreateBuffer(&desc, nullptr, &buffer), S_OK);
-        D3D11_MAPPED_SUBRESOURCE mapped;
-        EXPECT_EQ(context->Map(buffer, 0, D3D11_MAP_WRITE_DISCARD, 0, &mapped), S_OK);
-        std::memcpy(mapped.pData, data, size);
-        context->Unmap(buffer, 0);
+        ID3D11Buffer* buffer = GpuFixture::MakeConstantBuffer(size);
+        Write(buffer, data, size);
         return buffer;
     }
 
@@ -146,26 +108,17 @@ protected:
         context->Draw(3, 0);
     }
 
-    std::vector<uint8_t> Pixels()
-    {
-        std::vector<uint8_t> pixels;
-        EXPECT_TRUE(Vireo::D3D11::ReadPixels(m_Target, pixels));
-        return pixels;
-    }
+    std::vector<uint8_t> Pixels() { return GpuFixture::Pixels(m_Target.texture); }
 
     std::array<int, 4> At(const std::vector<uint8_t>& pixels, UINT x, UINT y) const
     {
-        const size_t i = (size_t(y) * m_Width + x) * 4;
-        return {pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
+        return GpuTest::At(pixels, m_Width, x, y);
     }
 
-    Com<ID3D11Device> device;
-    Com<ID3D11DeviceContext> context;
     Com<ID3D11VertexShader> m_Vs;
     Com<ID3D11PixelShader> m_Ps;
     std::vector<uint8_t> m_VsCode;
-    Com<ID3D11Texture2D> m_Target;
-    Com<ID3D11RenderTargetView> m_TargetView;
+    Target m_Target;
     UINT m_Width = 0;
     std::filesystem::path m_Folder;
 };

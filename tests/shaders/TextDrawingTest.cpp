@@ -1,6 +1,5 @@
-#include "D3D11/D3D11.h"
-#include "D3D11/TestHooks.h"
 #include "FontWrapper/FW1FontWrapper.h"
+#include "GpuFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,67 +13,43 @@ void Release(T*& object)
     object = nullptr;
 }
 
-class TextDrawing : public ::testing::Test
+class TextDrawing : public GpuTest::GpuFixture
 {
 protected:
     static constexpr UINT k_Width = 160, k_Height = 64;
 
     void SetUp() override
     {
-        const D3D_FEATURE_LEVEL level = D3D_FEATURE_LEVEL_11_0;
-        ASSERT_EQ(D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, 0, &level, 1, D3D11_SDK_VERSION,
-                                    &m_Device, nullptr, &m_Context),
-                  S_OK);
+        GpuFixture::SetUp();
         IFW1Factory* factory = nullptr;
         ASSERT_EQ(FW1CreateFactory(FW1_VERSION, &factory), S_OK);
-        ASSERT_EQ(factory->CreateFontWrapper(m_Device, L"ROBO", &m_Wrapper), S_OK);
+        ASSERT_EQ(factory->CreateFontWrapper(device, L"ROBO", &m_Wrapper), S_OK);
         factory->Release();
-
-        D3D11_TEXTURE2D_DESC desc;
-        desc.Width = k_Width;
-        desc.Height = k_Height;
-        desc.MipLevels = 1;
-        desc.ArraySize = 1;
-        desc.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
-        desc.SampleDesc = {1, 0};
-        desc.BindFlags = D3D11_BIND_RENDER_TARGET | D3D11_BIND_SHADER_RESOURCE;
-        ASSERT_EQ(m_Device->CreateTexture2D(&desc, nullptr, &m_Target), S_OK);
-        ASSERT_EQ(m_Device->CreateRenderTargetView(m_Target, nullptr, &m_View), S_OK);
-        m_Context->OMSetRenderTargets(1, &m_View, nullptr);
-        const D3D11_VIEWPORT viewport{0, 0, float(k_Width), float(k_Height), 0, 1};
-        m_Context->RSSetViewports(1, &viewport);
+        MakeTarget(m_Target, k_Width, k_Height);
+        Bind(m_Target, k_Width, k_Height);
         const float black[4] = {0, 0, 0, 1};
-        m_Context->ClearRenderTargetView(m_View, black);
+        context->ClearRenderTargetView(m_Target.view, black);
     }
 
     void TearDown() override
     {
         Release(m_Wrapper);
-        Release(m_View);
-        Release(m_Target);
-        Release(m_Context);
-        Release(m_Device);
+        m_Target.view.Reset();
+        m_Target.texture.Reset();
+        GpuFixture::TearDown();
     }
 
-    std::vector<uint8_t> Pixels()
-    {
-        std::vector<uint8_t> pixels;
-        EXPECT_TRUE(Vireo::D3D11::ReadPixels(m_Target, pixels));
-        return pixels;
-    }
+    std::vector<uint8_t> Pixels() { return GpuFixture::Pixels(m_Target.texture); }
 
-    ID3D11Device* m_Device = nullptr;
-    ID3D11DeviceContext* m_Context = nullptr;
     IFW1FontWrapper* m_Wrapper = nullptr;
-    ID3D11Texture2D* m_Target = nullptr;
-    ID3D11RenderTargetView* m_View = nullptr;
+    Target m_Target;
 };
 }
 
 TEST_F(TextDrawing, CentredTextLightsPixelsAroundXInItsColour)
 {
     // Red at full alpha: 0xAABBGGRR.
-    m_Wrapper->DrawString(m_Context, L"HIH", L"ROBO", 32.0f, 100.0f, 10.0f, 0xFF0000FFu, FW1_CENTER | FW1_RESTORESTATE);
+    m_Wrapper->DrawString(context, L"HIH", L"ROBO", 32.0f, 100.0f, 10.0f, 0xFF0000FFu, FW1_CENTER | FW1_RESTORESTATE);
     const auto pixels = Pixels();
     double sumX = 0, weight = 0;
     UINT minY = k_Height, maxY = 0;
@@ -102,19 +77,19 @@ TEST_F(TextDrawing, RestoresTheStateItChanged)
 {
     D3D11_BLEND_DESC blendDesc;
     ID3D11BlendState* blend = nullptr;
-    ASSERT_EQ(m_Device->CreateBlendState(&blendDesc, &blend), S_OK);
+    ASSERT_EQ(device->CreateBlendState(&blendDesc, &blend), S_OK);
     const float factor[4] = {0, 0, 0, 0};
-    m_Context->OMSetBlendState(blend, factor, 0xFFFFFFFFu);
+    context->OMSetBlendState(blend, factor, 0xFFFFFFFFu);
 
-    m_Wrapper->DrawString(m_Context, L"A", L"Arial", 20.0f, 20.0f, 20.0f, 0xFFFFFFFFu, FW1_CENTER | FW1_RESTORESTATE);
+    m_Wrapper->DrawString(context, L"A", L"Arial", 20.0f, 20.0f, 20.0f, 0xFFFFFFFFu, FW1_CENTER | FW1_RESTORESTATE);
 
     ID3D11BlendState* after = nullptr;
     float afterFactor[4];
     UINT mask = 0;
-    m_Context->OMGetBlendState(&after, afterFactor, &mask);
+    context->OMGetBlendState(&after, afterFactor, &mask);
     EXPECT_EQ(after, blend);
     ID3D11PixelShader* shader = reinterpret_cast<ID3D11PixelShader*>(1);
-    m_Context->PSGetShader(&shader, nullptr, nullptr);
+    context->PSGetShader(&shader, nullptr, nullptr);
     EXPECT_EQ(shader, nullptr);
     Release(after);
     Release(blend);
@@ -130,8 +105,8 @@ TEST_F(TextDrawing, FactoryRefusesAnotherVersion)
     EXPECT_TRUE(FAILED(factory->CreateFontWrapper(nullptr, L"ROBO", &wrapper)));
     EXPECT_EQ(wrapper, nullptr);
     // An unknown family falls back to an installed font.
-    ASSERT_EQ(factory->CreateFontWrapper(m_Device, L"Not A Font", &wrapper), S_OK);
-    wrapper->DrawString(m_Context, L"X", 24.0f, 80.0f, 20.0f, 0xFFFFFFFFu, FW1_CENTER);
+    ASSERT_EQ(factory->CreateFontWrapper(device, L"Not A Font", &wrapper), S_OK);
+    wrapper->DrawString(context, L"X", 24.0f, 80.0f, 20.0f, 0xFFFFFFFFu, FW1_CENTER);
     wrapper->Release();
     factory->Release();
     size_t lit = 0;

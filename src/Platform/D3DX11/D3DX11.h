@@ -5,6 +5,7 @@
 
 #include "D3D11/D3D11.h"
 #include "D3D11/D3DCommon.h"
+#include "D3DX11/D3DCompiler.h"
 
 #include <string>
 

@@ -1,40 +1,16 @@
 #include "D3DX11/D3DCompiler.h"
 
+#include "D3D11/ComObject.h"
 #include "ShaderContainer/ShaderContainer.h"
 
-#include <atomic>
 #include <new>
 
 namespace
 {
-class ShaderReflection final : public ID3D11ShaderReflection
+class ShaderReflection final : public Vireo::D3D11::ComObject<ID3D11ShaderReflection>
 {
 public:
     explicit ShaderReflection(Vireo::ShaderContainer::Container container) : m_Container(std::move(container)) {}
-
-    HRESULT QueryInterface(REFIID iid, void** object) override
-    {
-        if (!object)
-            return E_POINTER;
-        if (iid == __uuidof(ID3D11ShaderReflection) || iid == __uuidof(IUnknown))
-        {
-            AddRef();
-            *object = static_cast<ID3D11ShaderReflection*>(this);
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-
-    ULONG AddRef() override { return ++m_References; }
-
-    ULONG Release() override
-    {
-        ULONG left = --m_References;
-        if (left == 0)
-            delete this;
-        return left;
-    }
 
     HRESULT GetDesc(D3D11_SHADER_DESC* desc) override
     {
@@ -82,7 +58,6 @@ private:
     ~ShaderReflection() override = default;
 
     Vireo::ShaderContainer::Container m_Container;
-    std::atomic<ULONG> m_References{1};
 };
 }
 

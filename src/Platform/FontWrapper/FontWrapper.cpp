@@ -1,11 +1,11 @@
 #include "FontWrapper/FW1FontWrapper.h"
 
+#include "D3D11/ComObject.h"
 #include "FontWrapper/ContextState.h"
 #include "FontWrapper/FontResolver.h"
 #include "FontWrapper/GlyphAtlas.h"
 #include "ShaderContainer/ShaderCompiler.h"
 
-#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -49,59 +49,28 @@ struct Vertex
     float colour[4];
 };
 
-template <class T>
-struct Releaser
+using Vireo::D3D11::ComObject;
+using Vireo::D3D11::Ref;
+
+// Runs a Create* call that hands back a new reference and keeps it in `out`.
+template <class T, class Call>
+HRESULT Make(Ref<T>& out, Call call)
 {
-    void operator()(T* object) const
-    {
-        if (object)
-            object->Release();
-    }
-};
-template <class T>
-using Ref = std::unique_ptr<T, Releaser<T>>;
+    T* object = nullptr;
+    HRESULT hr = call(&object);
+    out = Ref<T>::Adopt(object);
+    return hr;
+}
 
-template <class Interface>
-class RefCounted : public Interface
-{
-public:
-    HRESULT QueryInterface(REFIID iid, void** object) override
-    {
-        if (!object)
-            return E_POINTER;
-        if (iid == __uuidof(Interface) || iid == __uuidof(IUnknown))
-        {
-            this->AddRef();
-            *object = static_cast<Interface*>(this);
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++m_References; }
-    ULONG Release() override
-    {
-        ULONG left = --m_References;
-        if (left == 0)
-            delete this;
-        return left;
-    }
-
-protected:
-    virtual ~RefCounted() = default;
-
-private:
-    std::atomic<ULONG> m_References{1};
-};
-
-class Wrapper final : public RefCounted<IFW1FontWrapper>
+class Wrapper final : public ComObject<IFW1FontWrapper>
 {
 public:
     static HRESULT Create(ID3D11Device* device, const std::wstring& family, IFW1FontWrapper** out)
     {
-        std::unique_ptr<Wrapper, Releaser<Wrapper>> wrapper(new (std::nothrow) Wrapper(device, family));
-        if (!wrapper)
+        Wrapper* created = new (std::nothrow) Wrapper(device, family);
+        if (!created)
             return E_OUTOFMEMORY;
+        Ref<Wrapper> wrapper = Ref<Wrapper>::Adopt(created);
         if (ResolveFontFile(family).empty())
         {
             std::fprintf(stderr, "FontWrapper: no font file is installed for any family\n");
@@ -110,7 +79,7 @@ public:
         HRESULT hr = wrapper->CreateResources();
         if (FAILED(hr))
             return hr;
-        *out = wrapper.release();
+        *out = wrapper.Detach();
         return S_OK;
     }
 
@@ -152,26 +121,22 @@ private:
             std::fprintf(stderr, "FontWrapper: %s%s", vs.messages.c_str(), ps.messages.c_str());
             return E_FAIL;
         }
-        ID3D11VertexShader* vertexShader = nullptr;
-        ID3D11PixelShader* pixelShader = nullptr;
-        ID3D11InputLayout* layout = nullptr;
         const D3D11_INPUT_ELEMENT_DESC elements[] = {
             {"POSITION", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 0, D3D11_INPUT_PER_VERTEX_DATA, 0},
             {"TEXCOORD", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 8, D3D11_INPUT_PER_VERTEX_DATA, 0},
             {"COLOR", 0, DXGI_FORMAT_R32G32B32A32_FLOAT, 0, 16, D3D11_INPUT_PER_VERTEX_DATA, 0},
         };
-        HRESULT hr = m_Device->CreateVertexShader(vs.container.data(), vs.container.size(), nullptr, &vertexShader);
-        m_VertexShader.reset(vertexShader);
+        HRESULT hr = Make(m_VertexShader, [&](ID3D11VertexShader** out) {
+            return m_Device->CreateVertexShader(vs.container.data(), vs.container.size(), nullptr, out);
+        });
         if (SUCCEEDED(hr))
-        {
-            hr = m_Device->CreatePixelShader(ps.container.data(), ps.container.size(), nullptr, &pixelShader);
-            m_PixelShader.reset(pixelShader);
-        }
+            hr = Make(m_PixelShader, [&](ID3D11PixelShader** out) {
+                return m_Device->CreatePixelShader(ps.container.data(), ps.container.size(), nullptr, out);
+            });
         if (SUCCEEDED(hr))
-        {
-            hr = m_Device->CreateInputLayout(elements, 3, vs.container.data(), vs.container.size(), &layout);
-            m_Layout.reset(layout);
-        }
+            hr = Make(m_Layout, [&](ID3D11InputLayout** out) {
+                return m_Device->CreateInputLayout(elements, 3, vs.container.data(), vs.container.size(), out);
+            });
         if (FAILED(hr))
             return hr;
 
@@ -181,9 +146,7 @@ private:
         blend.RenderTarget[0].DestBlend = D3D11_BLEND_INV_SRC_ALPHA;
         blend.RenderTarget[0].SrcBlendAlpha = D3D11_BLEND_ONE;
         blend.RenderTarget[0].DestBlendAlpha = D3D11_BLEND_INV_SRC_ALPHA;
-        ID3D11BlendState* blendState = nullptr;
-        hr = m_Device->CreateBlendState(&blend, &blendState);
-        m_Blend.reset(blendState);
+        hr = Make(m_Blend, [&](ID3D11BlendState** out) { return m_Device->CreateBlendState(&blend, out); });
         if (FAILED(hr))
             return hr;
 
@@ -191,9 +154,8 @@ private:
         depth.DepthEnable = FALSE;
         depth.DepthWriteMask = D3D11_DEPTH_WRITE_MASK_ZERO;
         depth.StencilEnable = FALSE;
-        ID3D11DepthStencilState* depthState = nullptr;
-        hr = m_Device->CreateDepthStencilState(&depth, &depthState);
-        m_DepthStencil.reset(depthState);
+        hr = Make(m_DepthStencil,
+                  [&](ID3D11DepthStencilState** out) { return m_Device->CreateDepthStencilState(&depth, out); });
         if (FAILED(hr))
             return hr;
 
@@ -202,10 +164,8 @@ private:
         raster.CullMode = D3D11_CULL_NONE;
         raster.DepthClipEnable = TRUE;
         raster.ScissorEnable = FALSE;
-        ID3D11RasterizerState* rasterState = nullptr;
-        hr = m_Device->CreateRasterizerState(&raster, &rasterState);
-        m_Rasterizer.reset(rasterState);
-        return hr;
+        return Make(m_Rasterizer,
+                    [&](ID3D11RasterizerState** out) { return m_Device->CreateRasterizerState(&raster, out); });
     }
 
     Atlas* AtlasFor(const std::wstring& family, uint32_t pixelSize)
@@ -248,23 +208,23 @@ private:
             D3D11_SUBRESOURCE_DATA data;
             data.pSysMem = rgba.data();
             data.SysMemPitch = glyphs.Width() * 4;
-            ID3D11Texture2D* texture = nullptr;
-            ID3D11ShaderResourceView* view = nullptr;
-            if (FAILED(m_Device->CreateTexture2D(&desc, &data, &texture)))
+            if (FAILED(Make(atlas.texture, [&](ID3D11Texture2D** out) {
+                    return m_Device->CreateTexture2D(&desc, &data, out);
+                })))
                 return false;
-            atlas.texture.reset(texture);
             D3D11_SHADER_RESOURCE_VIEW_DESC viewDesc{};
             viewDesc.Format = desc.Format;
             viewDesc.ViewDimension = D3D11_SRV_DIMENSION_TEXTURE2D;
             viewDesc.Texture2D.MostDetailedMip = 0;
             viewDesc.Texture2D.MipLevels = 1;
-            if (FAILED(m_Device->CreateShaderResourceView(texture, &viewDesc, &view)))
+            if (FAILED(Make(atlas.view, [&](ID3D11ShaderResourceView** out) {
+                    return m_Device->CreateShaderResourceView(atlas.texture.Get(), &viewDesc, out);
+                })))
                 return false;
-            atlas.view.reset(view);
             atlas.uploadedHeight = glyphs.Height();
         }
         else
-            context->UpdateSubresource(atlas.texture.get(), 0, nullptr, rgba.data(), glyphs.Width() * 4, 0);
+            context->UpdateSubresource(atlas.texture.Get(), 0, nullptr, rgba.data(), glyphs.Width() * 4, 0);
         atlas.uploadedRevision = glyphs.Revision();
         return true;
     }
@@ -279,10 +239,8 @@ private:
         desc.Usage = D3D11_USAGE_DYNAMIC;
         desc.BindFlags = D3D11_BIND_VERTEX_BUFFER;
         desc.CPUAccessFlags = D3D11_CPU_ACCESS_WRITE;
-        ID3D11Buffer* buffer = nullptr;
-        if (FAILED(m_Device->CreateBuffer(&desc, nullptr, &buffer)))
+        if (FAILED(Make(m_Vertices, [&](ID3D11Buffer** out) { return m_Device->CreateBuffer(&desc, nullptr, out); })))
             return false;
-        m_Vertices.reset(buffer);
         m_VertexCapacity = capacity;
         return true;
     }
@@ -320,7 +278,7 @@ private:
         const float colour[4] = {float(color & 0xFF) / 255.0f, float((color >> 8) & 0xFF) / 255.0f,
                                  float((color >> 16) & 0xFF) / 255.0f, float(color >> 24) / 255.0f};
         D3D11_MAPPED_SUBRESOURCE mapped;
-        if (FAILED(context->Map(m_Vertices.get(), 0, D3D11_MAP_WRITE_DISCARD, 0, &mapped)))
+        if (FAILED(context->Map(m_Vertices.Get(), 0, D3D11_MAP_WRITE_DISCARD, 0, &mapped)))
             return;
         Vertex* out = static_cast<Vertex*>(mapped.pData);
         auto ndcX = [&](float px) { return (px - viewport.TopLeftX) / viewport.Width * 2.0f - 1.0f; };
@@ -340,25 +298,25 @@ private:
                 ++out;
             }
         }
-        context->Unmap(m_Vertices.get(), 0);
+        context->Unmap(m_Vertices.Get(), 0);
 
         std::optional<ContextState> saved;
         if (flags & FW1_RESTORESTATE)
             saved.emplace(context);
-        ID3D11Buffer* vertexBuffer = m_Vertices.get();
+        ID3D11Buffer* vertexBuffer = m_Vertices.Get();
         const UINT stride = sizeof(Vertex), offset = 0;
-        ID3D11ShaderResourceView* view = atlas->view.get();
+        ID3D11ShaderResourceView* view = atlas->view.Get();
         const FLOAT blendFactor[4] = {0, 0, 0, 0};
-        context->IASetInputLayout(m_Layout.get());
+        context->IASetInputLayout(m_Layout.Get());
         context->IASetVertexBuffers(0, 1, &vertexBuffer, &stride, &offset);
         context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
-        context->VSSetShader(m_VertexShader.get(), nullptr, 0);
+        context->VSSetShader(m_VertexShader.Get(), nullptr, 0);
         context->GSSetShader(nullptr, nullptr, 0);
-        context->PSSetShader(m_PixelShader.get(), nullptr, 0);
+        context->PSSetShader(m_PixelShader.Get(), nullptr, 0);
         context->PSSetShaderResources(0, 1, &view);
-        context->OMSetBlendState(m_Blend.get(), blendFactor, 0xFFFFFFFFu);
-        context->OMSetDepthStencilState(m_DepthStencil.get(), 0);
-        context->RSSetState(m_Rasterizer.get());
+        context->OMSetBlendState(m_Blend.Get(), blendFactor, 0xFFFFFFFFu);
+        context->OMSetDepthStencilState(m_DepthStencil.Get(), 0);
+        context->RSSetState(m_Rasterizer.Get());
         context->Draw(static_cast<UINT>(quads.size() * 6), 0);
     }
 
@@ -376,7 +334,7 @@ private:
     std::map<std::pair<std::string, uint32_t>, Atlas> m_Atlases;
 };
 
-class Factory final : public RefCounted<IFW1Factory>
+class Factory final : public ComObject<IFW1Factory>
 {
 public:
     HRESULT CreateFontWrapper(ID3D11Device* device, const WCHAR* fontFamily, IFW1FontWrapper** wrapper) override
