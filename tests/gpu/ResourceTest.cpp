@@ -402,3 +402,31 @@ void main() { items[gl_GlobalInvocationID.x].a = vec4(float(gl_GlobalInvocationI
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(values[i * 8], float(i));
 }
+
+TEST_F(TextureFixture, TextureDrawnIntoReadsAsAnEmptySlot)
+{
+    // Direct3D drops an input that is also the bound output; GL would leave
+    // the result undefined.
+    Target target;
+    MakeTarget(target, 1, 1);
+    const float green[4] = {0, 1, 0, 1};
+    context->ClearRenderTargetView(target.view, green);
+    Com<ID3D11ShaderResourceView> view;
+    ASSERT_EQ(device->CreateShaderResourceView(target.texture, nullptr, &view), S_OK);
+    Com<ID3D11SamplerState> sampler;
+    sampler.p = MakeSampler(D3D11_FILTER_MIN_MAG_MIP_POINT, D3D11_TEXTURE_ADDRESS_CLAMP);
+    Com<ID3D11PixelShader> ps;
+    ps.p = MakePs(R"(#version 450
+layout(binding = 16) uniform sampler2D t0;
+layout(location = 0) out vec4 o;
+void main() { o = texture(t0, vec2(0.5)) + vec4(0.0, 0.0, 1.0, 1.0); }
+)",
+                  {{16, 0, 0, false}});
+    Bind(target, 1, 1);
+    DrawFullScreen({0, 0, 0, 0});
+    context->PSSetShader(ps, nullptr, 0);
+    context->PSSetShaderResources(0, 1, &view.p);
+    context->PSSetSamplers(0, 1, &sampler.p);
+    context->Draw(3, 0);
+    EXPECT_EQ(At(Pixels(target.texture), 1, 0, 0), Rgba(0, 0, 255, 255));
+}
