@@ -54,6 +54,9 @@ void main()
 }
 )";
 
+// Writes white.
+inline const char* k_WhitePs = "#version 450\nlayout(location = 0) out vec4 o;\nvoid main() { o = vec4(1); }\n";
+
 // Colour from pixel cbuffer b0.
 inline const char* k_ConstantPs = R"(#version 450
 layout(std140, binding = 16) uniform Colour { vec4 colour; };
@@ -138,6 +141,21 @@ protected:
     {
         const D3D11_VIEWPORT viewport{x, y, width, height, 0.0f, 1.0f};
         context->RSSetViewports(1, &viewport);
+    }
+
+    // Binds a rasterizer state made from `desc`; the context keeps it alive.
+    void SetRasterizer(const D3D11_RASTERIZER_DESC& desc)
+    {
+        Com<ID3D11RasterizerState> state;
+        ASSERT_EQ(device->CreateRasterizerState(&desc, &state), S_OK);
+        context->RSSetState(state);
+    }
+
+    void SetNoCulling()
+    {
+        D3D11_RASTERIZER_DESC desc;
+        desc.CullMode = D3D11_CULL_NONE;
+        SetRasterizer(desc);
     }
 
     ID3D11Buffer* MakeConstantBuffer(UINT size)

@@ -143,11 +143,7 @@ float4 main(In i) : SV_Position { return mul(world, float4(i.position.xyz, 1)) +
     const float black[4] = {0, 0, 0, 1};
     context->ClearRenderTargetView(target.view, black);
     Bind(target, 4, 4);
-    D3D11_RASTERIZER_DESC noCull;
-    noCull.CullMode = D3D11_CULL_NONE;
-    Com<ID3D11RasterizerState> state;
-    ASSERT_EQ(device->CreateRasterizerState(&noCull, &state), S_OK);
-    context->RSSetState(state);
+    SetNoCulling();
     const UINT stride = 20, offset = 0;
     context->IASetInputLayout(layout);
     context->IASetVertexBuffers(0, 1, &vb.p, &stride, &offset);

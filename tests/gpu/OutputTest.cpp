@@ -54,9 +54,7 @@ TEST_F(GpuFixture, ClearsOnlyTheGivenTargetIgnoringScissorAndMasks)
     D3D11_RASTERIZER_DESC scissored;
     scissored.ScissorEnable = TRUE;
     scissored.CullMode = D3D11_CULL_NONE;
-    Com<ID3D11RasterizerState> rs;
-    ASSERT_EQ(device->CreateRasterizerState(&scissored, &rs), S_OK);
-    context->RSSetState(rs);
+    SetRasterizer(scissored);
     const D3D11_RECT rect{0, 0, 1, 1};
     context->RSSetScissorRects(1, &rect);
     D3D11_BLEND_DESC noWrites;
@@ -280,9 +278,7 @@ TEST_F(GpuFixture, ScissorRectangleLimitsTheDraw)
     desc.CullMode = D3D11_CULL_NONE;
     desc.FrontCounterClockwise = TRUE;
     desc.ScissorEnable = TRUE;
-    Com<ID3D11RasterizerState> state;
-    ASSERT_EQ(device->CreateRasterizerState(&desc, &state), S_OK);
-    context->RSSetState(state);
+    SetRasterizer(desc);
     const D3D11_RECT rect{2, 1, 5, 3}; // columns 2-4, rows 1-2 from the top
     context->RSSetScissorRects(1, &rect);
     Bind(target, 8, 8);
@@ -355,11 +351,7 @@ TEST_F(GpuFixture, TriangleAtTheTopLeftOfClipSpaceLandsInTheFirstRows)
     MakeTarget(target, 8, 8);
     const float black[4] = {0, 0, 0, 1};
     context->ClearRenderTargetView(target.view, black);
-    D3D11_RASTERIZER_DESC noCull;
-    noCull.CullMode = D3D11_CULL_NONE;
-    Com<ID3D11RasterizerState> state;
-    ASSERT_EQ(device->CreateRasterizerState(&noCull, &state), S_OK);
-    context->RSSetState(state);
+    SetNoCulling();
     Bind(target, 8, 8);
     Com<ID3D11VertexShader> vs;
     vs.p = MakeVs(R"(#version 450
@@ -371,7 +363,7 @@ void main()
 }
 )");
     Com<ID3D11PixelShader> ps;
-    ps.p = MakePs("#version 450\nlayout(location = 0) out vec4 o;\nvoid main() { o = vec4(1); }\n");
+    ps.p = MakePs(k_WhitePs);
     context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
     context->VSSetShader(vs, nullptr, 0);
     context->PSSetShader(ps, nullptr, 0);
@@ -410,9 +402,7 @@ TEST_P(CullTest, WindingIsJudgedOnScreen)
     D3D11_RASTERIZER_DESC desc;
     desc.CullMode = c.cull;
     desc.FrontCounterClockwise = c.frontCounterClockwise;
-    Com<ID3D11RasterizerState> state;
-    ASSERT_EQ(device->CreateRasterizerState(&desc, &state), S_OK);
-    context->RSSetState(state);
+    SetRasterizer(desc);
     Bind(target, 4, 4);
     // Screen top-left, top-right, bottom-left is clockwise with y down.
     Com<ID3D11VertexShader> vs;
@@ -433,7 +423,7 @@ void main()
 }
 )");
     Com<ID3D11PixelShader> ps;
-    ps.p = MakePs("#version 450\nlayout(location = 0) out vec4 o;\nvoid main() { o = vec4(1); }\n");
+    ps.p = MakePs(k_WhitePs);
     context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
     context->VSSetShader(vs, nullptr, 0);
     context->PSSetShader(ps, nullptr, 0);

@@ -286,11 +286,7 @@ void main()
     Target target;
     MakeTarget(target, 2, 2);
     Bind(target, 2, 2);
-    D3D11_RASTERIZER_DESC noCull;
-    noCull.CullMode = D3D11_CULL_NONE;
-    Com<ID3D11RasterizerState> state;
-    ASSERT_EQ(device->CreateRasterizerState(&noCull, &state), S_OK);
-    context->RSSetState(state);
+    SetNoCulling();
     context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
     context->VSSetShader(vs, nullptr, 0);
     context->PSSetShader(ps, nullptr, 0);
