@@ -73,6 +73,25 @@ TEST_F(TextDrawing, CentredTextLightsPixelsAroundXInItsColour)
     EXPECT_LT(maxY, 10u + 40u);
 }
 
+TEST_F(TextDrawing, LineBreaksStackLinesDownward)
+{
+    auto litRows = [&](const wchar_t* text) {
+        const float black[4] = {0, 0, 0, 1};
+        context->ClearRenderTargetView(m_Target.view, black);
+        m_Wrapper->DrawString(context, text, L"ROBO", 16.0f, 80.0f, 2.0f, 0xFFFFFFFFu, FW1_CENTER | FW1_RESTORESTATE);
+        const auto pixels = Pixels();
+        UINT last = 0;
+        for (UINT y = 0; y < k_Height; ++y)
+            for (UINT x = 0; x < k_Width; ++x)
+                if (pixels[(size_t(y) * k_Width + x) * 4] > 128)
+                    last = y;
+        return last;
+    };
+    const UINT one = litRows(L"HH");
+    const UINT two = litRows(L"HH\nHH");
+    EXPECT_GT(two, one + 10) << "the second line sits below the first";
+}
+
 TEST_F(TextDrawing, RestoresTheStateItChanged)
 {
     D3D11_BLEND_DESC blendDesc;

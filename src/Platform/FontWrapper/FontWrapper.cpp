@@ -259,19 +259,30 @@ private:
         if (!atlas)
             return;
 
-        // WCHAR is 32 bits here: a wide string is already UTF-32.
-        std::u32string line;
-        for (const WCHAR* c = text; *c && *c != L'\n'; ++c)
-            line += static_cast<char32_t>(*c);
+        // WCHAR is 32 bits here: a wide string is already UTF-32. Each '\n'
+        // starts a line below; the alignment flags apply line by line.
+        std::vector<std::u32string> lines(1);
+        for (const WCHAR* c = text; *c; ++c)
+            if (*c == L'\n')
+                lines.emplace_back();
+            else
+                lines.back() += static_cast<char32_t>(*c);
+        const float lineHeight = atlas->glyphs->LineHeight();
         float top = y;
         if (flags & FW1_VCENTER)
-            top -= atlas->glyphs->LineHeight() * 0.5f;
+            top -= lineHeight * float(lines.size()) * 0.5f;
         else if (flags & FW1_BOTTOM)
-            top -= atlas->glyphs->LineHeight();
-        float left = x;
-        if (flags & FW1_RIGHT)
-            left -= atlas->glyphs->MeasureWidth(line);
-        std::vector<GlyphQuad> quads = atlas->glyphs->Layout(line, left, top, (flags & FW1_CENTER) != 0);
+            top -= lineHeight * float(lines.size());
+        std::vector<GlyphQuad> quads;
+        for (size_t i = 0; i < lines.size(); ++i)
+        {
+            float left = x;
+            if (flags & FW1_RIGHT)
+                left -= atlas->glyphs->MeasureWidth(lines[i]);
+            std::vector<GlyphQuad> line =
+                atlas->glyphs->Layout(lines[i], left, top + lineHeight * float(i), (flags & FW1_CENTER) != 0);
+            quads.insert(quads.end(), line.begin(), line.end());
+        }
         if (quads.empty() || !Upload(context, *atlas) || !EnsureVertexCapacity(quads.size() * 6))
             return;
 
