@@ -7,6 +7,7 @@
 
 #include "Core/Core_Core.h"
 #include "Core/Core_IAllocator.h"
+#include "Reflection/Reflection.h"
 
 namespace Vireo
 {
@@ -128,6 +129,27 @@ void EventBuffer::Clear()
     {
         i_Blocks.back().Start = 0;
     }
+}
+
+std::vector<unsigned> EventBuffer::DestroyModuleRecords(const void* moduleBase)
+{
+    std::vector<unsigned> destroyed;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < i_Destroyers.size(); ++i)
+    {
+        const Destroyer destroyer = i_Destroyers[i];
+        if (Reflection::i_ModuleOf(reinterpret_cast<const void*>(destroyer.Destroy)) == moduleBase)
+        {
+            destroyer.Destroy(i_At(destroyer.Offset));
+            destroyed.push_back(destroyer.Offset);
+        }
+        else
+        {
+            i_Destroyers[kept++] = destroyer;
+        }
+    }
+    i_Destroyers.resize(kept);
+    return destroyed;
 }
 
 unsigned EventBuffer::GetCapacity() const

@@ -53,6 +53,11 @@ public:
     // sets the size to zero; the storage is kept for the next frame.
     void Clear();
 
+    // Destroys the records built by Emplace whose type's code lies in the shared
+    // library loaded at moduleBase (before it is unloaded) and returns their
+    // offsets, ascending. Their bytes stay; readers must no longer be given them.
+    std::vector<unsigned> DestroyModuleRecords(const void* moduleBase);
+
     // Bytes in use.
     unsigned GetSize() const { return i_Size; }
     // Bytes the buffer can hold before it takes more memory.

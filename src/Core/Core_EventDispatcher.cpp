@@ -1,8 +1,10 @@
 #include "Core/Core_EventDispatcher.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "Core/Core_Core.h"
+#include "Reflection/Reflection.h"
 #include "Util/Frametime.h"
 
 namespace Vireo
@@ -59,6 +61,25 @@ void EventDispatcher::DispatchDelayed(const std::string& spaceName, const Event&
 void EventDispatcher::BroadcastDelayed(const Event& record, double delay)
 {
     i_addDelayed(*_broadcastDelays, std::string(), record, delay);
+}
+
+void EventDispatcher::ReleaseModuleRecords(const void* addressInModule)
+{
+    const void* module = Reflection::i_ModuleOf(addressInModule);
+    if (module == nullptr || _first == nullptr)
+        return;
+    for (EventQueueInstance* queue : {_first, _second})
+    {
+        const std::vector<unsigned> released = queue->Buffer.DestroyModuleRecords(module);
+        if (released.empty())
+            continue;
+        for (auto& [name, offsets] : queue->Lists)
+        {
+            std::erase_if(offsets, [&released](unsigned offset) {
+                return std::binary_search(released.begin(), released.end(), offset);
+            });
+        }
+    }
 }
 
 double EventDispatcher::GetClock()

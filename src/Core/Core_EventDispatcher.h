@@ -75,6 +75,11 @@ public:
     static void DispatchDelayed(const std::string& spaceName, const Event& record, double delay);
     static void BroadcastDelayed(const Event& record, double delay);
 
+    // Destroys and unlists every queued record whose type's code lives in the
+    // shared library that holds addressInModule. The host calls it before it
+    // unloads the game module, whose record destructors go with it.
+    static void ReleaseModuleRecords(const void* addressInModule);
+
     // The sum of the frame times passed to Update (s); never reset.
     static double GetClock();
 
