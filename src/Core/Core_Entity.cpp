@@ -303,7 +303,8 @@ Object Entity::i_MemberCollection_Components_Serialize(std::vector<Handle<Compon
     return element;
 }
 
-std::vector<Handle<Component>>::iterator Entity::i_MemberCollection_Components_Deserialize(const Object& element)
+std::vector<Handle<Component>>::iterator Entity::i_MemberCollection_Components_Deserialize(const EnumerableField&,
+                                                                                          const Object& element)
 {
     std::string typeName;
     UniqueId id = UniqueId::Generate();

@@ -15,6 +15,7 @@
 namespace Vireo
 {
 class CTransform;
+class EnumerableField;
 class Object;
 class Space;
 
@@ -101,7 +102,8 @@ public:
     // naming a type that is not a constructible component, is reported and skipped
     // (the end position is returned).
     Object i_MemberCollection_Components_Serialize(std::vector<Handle<Component>>::iterator position);
-    std::vector<Handle<Component>>::iterator i_MemberCollection_Components_Deserialize(const Object& element);
+    std::vector<Handle<Component>>::iterator i_MemberCollection_Components_Deserialize(const EnumerableField& field,
+                                                                                      const Object& element);
 
 protected:
     friend class Space;

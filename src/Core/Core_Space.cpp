@@ -255,7 +255,7 @@ Object Space::i_MemberCollection_Entities_Serialize(EntityMap::iterator position
     return Object(CStrRef(position->second->GetId().AsString()));
 }
 
-Space::EntityMap::iterator Space::i_MemberCollection_Entities_Deserialize(const Object& element)
+Space::EntityMap::iterator Space::i_MemberCollection_Entities_Deserialize(const EnumerableField&, const Object& element)
 {
     std::string name;
     UniqueId id = UniqueId::Generate();

@@ -16,6 +16,7 @@
 namespace Vireo
 {
 class EntityTags;
+class EnumerableField;
 class Object;
 
 // A named set of entities keyed by id. Deleting is deferred: a deleted entity
@@ -82,7 +83,7 @@ public:
     // element, or an id already in the space, is reported and skipped (the end
     // position is returned).
     Object i_MemberCollection_Entities_Serialize(EntityMap::iterator position);
-    EntityMap::iterator i_MemberCollection_Entities_Deserialize(const Object& element);
+    EntityMap::iterator i_MemberCollection_Entities_Deserialize(const EnumerableField& field, const Object& element);
 
 private:
     // Marks the entity removed, deletes its children and queues it; the map entry stays.

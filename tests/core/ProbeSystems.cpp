@@ -1,0 +1,75 @@
+#include "ProbeSystems.h"
+
+#include "Core/Core_Registration.h"
+
+using namespace Vireo::Test;
+
+#define PROBE_SYSTEM(TYPE, ...)                                                                                        \
+    VIREO_REGISTER_TYPE(Vireo::Test::TYPE, #TYPE)                                                                      \
+    {                                                                                                                  \
+        SetSize();                                                                                                     \
+        AddDefaultConstructor();                                                                                       \
+        AddDestructor();                                                                                               \
+        AddBase<Vireo::System>();                                                                                      \
+        __VA_ARGS__                                                                                                    \
+    }
+
+PROBE_SYSTEM(SProbeOrder0)
+PROBE_SYSTEM(SProbeOrder5)
+PROBE_SYSTEM(SProbeOrder1000)
+PROBE_SYSTEM(SProbeOrderMinus401)
+PROBE_SYSTEM(SProbeOrderMinus201)
+PROBE_SYSTEM(SProbeOrderMinus101)
+PROBE_SYSTEM(SProbeAWriter)
+PROBE_SYSTEM(SProbeBReader)
+PROBE_SYSTEM(SProbeRenderZ, AddAttribute<Vireo::RenderUpdateAttr>();)
+PROBE_SYSTEM(SProbeRenderA, AddAttribute<Vireo::RenderUpdateAttr>();)
+PROBE_SYSTEM(SProbePaused, AddAttribute<Vireo::UpdateWhilePausedAttr>();)
+PROBE_SYSTEM(SProbeTuples)
+
+namespace Vireo::Test
+{
+namespace
+{
+std::string NameOf(const Handle<Entity>& entity)
+{
+    return entity.IsValid() ? entity->GetName() : std::string("?");
+}
+}
+
+void SProbeTuples::UpdateSpace(Handle<Space> space, Values::Range values, Tagged::Range tagged)
+{
+    for (const auto entry : values)
+    {
+        ProbeTrace::Write("Tuples.Value " + space->GetName() + " " + NameOf(entry.GetEntity()) +
+                          (entry.Get<CTestBox>().IsValid() ? " box" : " nobox"));
+    }
+    for (const auto entry : tagged)
+        ProbeTrace::Write("Tuples.Tagged " + space->GetName() + " " + NameOf(entry.GetEntity()));
+}
+
+void SProbeTuples::TupleAdded(Handle<Space> space, const UniqueId&, const EntityTags&, Handle<CTestValue>& value,
+                              Handle<CTestBox>&)
+{
+    const Handle<Entity> entity = value->GetEntity();
+    ProbeTrace::Write("Tuples.Added " + NameOf(entity));
+    if (s_SpawnOnAdd && NameOf(entity) == "Spawner")
+        space->AddEntity("Spawned", UniqueId::Generate())->AddComponent<CTestValue>();
+}
+
+void SProbeTuples::TupleRemoved(Handle<Space> space, const UniqueId&, const EntityTags&, Handle<CTestValue>& value,
+                                Handle<CTestBox>&)
+{
+    // The entity is still stored (its name readable) while the hook runs.
+    const Entity* owner = value.IsValid() ? value->GetOwner() : nullptr;
+    const std::string name = owner != nullptr ? owner->GetName() : std::string("?");
+    ProbeTrace::Write("Tuples.Removed " + name);
+    if (s_DeleteOnRemove && name == "Doomed")
+        space->RemoveEntity("Victim");
+}
+
+void SProbeTuples::TupleAdded(Handle<Space>, const UniqueId&, const EntityTags&, Handle<const CTestCollider>& collider)
+{
+    ProbeTrace::Write("Tuples.TaggedAdded " + NameOf(collider->GetEntity()));
+}
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Core/Core_ISystem.h"
+#include "TestComponents.h"
+
+namespace Vireo::Test
+{
+// The one trace every probe system writes to while a test arms it. Core
+// instantiates every registered system class, so unarmed probes stay inert.
+struct ProbeTrace
+{
+    static inline std::vector<std::string>* s_Lines = nullptr;
+
+    static void Write(const std::string& line)
+    {
+        if (s_Lines != nullptr)
+            s_Lines->push_back(line);
+    }
+};
+
+// Records its per-frame and fixed updates under its own name.
+template <int N, typename Self, typename... Tuples>
+class SProbe : public ISystem<N, Tuples...>
+{
+public:
+    void Update() override
+    {
+        ProbeTrace::Write(Name() + ".Update");
+        ISystem<N, Tuples...>::Update();
+    }
+    void FixedUpdate() override
+    {
+        ProbeTrace::Write(Name() + ".Fixed");
+        ISystem<N, Tuples...>::FixedUpdate();
+    }
+    Handle<Class> GetType() const override { return GetStaticType<Self>(); }
+
+    std::string Name() const
+    {
+        const Handle<Class> type = GetType();
+        return type.IsValid() ? type->GetName() : std::string("?");
+    }
+};
+
+// Update groups 0, 5, 1000 and the negative orders -401, -201, -101.
+class SProbeOrder0 : public SProbe<0, SProbeOrder0> {};
+class SProbeOrder5 : public SProbe<5, SProbeOrder5> {};
+class SProbeOrder1000 : public SProbe<1000, SProbeOrder1000> {};
+class SProbeOrderMinus401 : public SProbe<-401, SProbeOrderMinus401> {};
+class SProbeOrderMinus201 : public SProbe<-201, SProbeOrderMinus201> {};
+class SProbeOrderMinus101 : public SProbe<-101, SProbeOrderMinus101> {};
+
+// Group 7: a writer and a reader of CTestValue (names chosen so the writer sorts first).
+class SProbeAWriter : public SProbe<7, SProbeAWriter, EntityComponentTuple<CTestValue>> {};
+class SProbeBReader : public SProbe<7, SProbeBReader, EntityComponentTuple<const CTestValue>> {};
+
+// Render updates, filed by class name whatever their order.
+class SProbeRenderZ : public SProbe<3, SProbeRenderZ> {};
+class SProbeRenderA : public SProbe<-5, SProbeRenderA> {};
+
+// Keeps running while the scene is paused.
+class SProbePaused : public SProbe<9, SProbePaused> {};
+
+// Tuples: a required component, an optional one, a read-only one, and a tag.
+class SProbeTuples
+    : public SProbe<11, SProbeTuples, EntityComponentTuple<CTestValue, Optional<CTestBox>>,
+                    EntityComponentTuple<TupleTags<42>, const CTestCollider>>
+{
+public:
+    using Values = EntityComponentTuple<CTestValue, Optional<CTestBox>>;
+    using Tagged = EntityComponentTuple<TupleTags<42>, const CTestCollider>;
+
+    void UpdateSpace(Handle<Space> space, Values::Range values, Tagged::Range tagged) override;
+    void TupleAdded(Handle<Space> space, const UniqueId& id, const EntityTags& tags, Handle<CTestValue>& value,
+                    Handle<CTestBox>& box) override;
+    void TupleRemoved(Handle<Space> space, const UniqueId& id, const EntityTags& tags, Handle<CTestValue>& value,
+                      Handle<CTestBox>& box) override;
+    void TupleAdded(Handle<Space> space, const UniqueId& id, const EntityTags& tags,
+                    Handle<const CTestCollider>& collider) override;
+
+    // Armed by a test: the hooks add or delete entities to show the hand-over repeats.
+    static inline bool s_SpawnOnAdd = false;
+    static inline bool s_DeleteOnRemove = false;
+};
+}

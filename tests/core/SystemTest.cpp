@@ -1,0 +1,363 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Core/Core_CTransform.h"
+#include "Core/Core_Core.h"
+#include "Core/Core_Space.h"
+#include "Core/Core_STransform.h"
+#include "ProbeSystems.h"
+#include "Util/Frametime.h"
+
+namespace Vireo::Test
+{
+namespace
+{
+std::vector<std::string> Filter(const std::vector<std::string>& lines, const std::string& suffix)
+{
+    std::vector<std::string> kept;
+    for (const std::string& line : lines)
+    {
+        if (line.size() >= suffix.size() && line.compare(line.size() - suffix.size(), suffix.size(), suffix) == 0)
+            kept.push_back(line);
+    }
+    return kept;
+}
+
+std::vector<std::string> Starting(const std::vector<std::string>& lines, const std::string& prefix)
+{
+    std::vector<std::string> kept;
+    for (const std::string& line : lines)
+    {
+        if (line.rfind(prefix, 0) == 0)
+            kept.push_back(line);
+    }
+    return kept;
+}
+
+// The update-group probes in the order the frame must run them.
+const std::vector<std::string> k_GroupOrder = {
+    "SProbeOrder0.Update",         "SProbeOrder5.Update",         "SProbeBReader.Update",
+    "SProbeAWriter.Update",        "SProbePaused.Update",         "SProbeTuples.Update",
+    "SProbeOrder1000.Update",      "SProbeOrderMinus401.Update",  "SProbeOrderMinus201.Update",
+    "SProbeOrderMinus101.Update",
+};
+}
+
+class SystemTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ProbeTrace::s_Lines = &trace;
+        SProbeTuples::s_SpawnOnAdd = false;
+        SProbeTuples::s_DeleteOnRemove = false;
+        Frametime::SetManualDeltaTime(0.0);
+        Frametime::Initialize();
+        Core::Initialize();
+        space = Core::AddSpace("Test", UniqueId::Generate());
+    }
+
+    void TearDown() override
+    {
+        ProbeTrace::s_Lines = nullptr;
+        space = Handle<Space>();
+        Core::Uninitialize();
+        Frametime::UseRealTime();
+    }
+
+    // One frame of the given length with the fixed steps it makes due.
+    void Frame(unsigned fixedSteps = 0)
+    {
+        Frametime::SetManualDeltaTime(fixedSteps * Frametime::k_FixedDeltaTime);
+        Frametime::Measure();
+        Core::Update();
+    }
+
+    static const Class& ClassOf(const char* name)
+    {
+        return *Reflection::GetType(name).DynamicCast<Class>();
+    }
+
+    Handle<Entity> AddValueEntity(const std::string& name)
+    {
+        Handle<Entity> entity = space->AddEntity(name, UniqueId::Generate());
+        entity->AddComponent<CTestValue>();
+        return entity;
+    }
+
+    std::vector<std::string> trace;
+    Handle<Space> space;
+};
+
+TEST_F(SystemTest, GroupsRunInUnsignedOrderWithReadersBeforeWriters)
+{
+    Frame();
+    const std::vector<std::string> updates = Filter(trace, ".Update");
+    std::vector<std::string> groups;
+    std::copy_if(updates.begin(), updates.end(), std::back_inserter(groups),
+                 [](const std::string& line) { return line.find("Render") == std::string::npos; });
+    EXPECT_EQ(k_GroupOrder, groups);
+}
+
+TEST_F(SystemTest, RenderUpdatesRunAfterTheGroupsInClassNameOrder)
+{
+    Frame();
+    const std::vector<std::string> updates = Filter(trace, ".Update");
+    ASSERT_GE(updates.size(), 2u);
+    EXPECT_EQ("SProbeRenderA.Update", updates[updates.size() - 2]);
+    EXPECT_EQ("SProbeRenderZ.Update", updates.back());
+}
+
+TEST_F(SystemTest, FixedStepsRunEveryGroupSystemOncePerStep)
+{
+    for (const unsigned steps : {0u, 1u, 3u})
+    {
+        trace.clear();
+        Frame(steps);
+        const std::vector<std::string> fixed = Filter(trace, ".Fixed");
+        ASSERT_EQ(steps * k_GroupOrder.size(), fixed.size()) << steps << " steps";
+        for (unsigned step = 0; step < steps; ++step)
+        {
+            for (size_t i = 0; i < k_GroupOrder.size(); ++i)
+            {
+                const std::string expected = k_GroupOrder[i].substr(0, k_GroupOrder[i].find('.')) + ".Fixed";
+                EXPECT_EQ(expected, fixed[step * k_GroupOrder.size() + i]);
+            }
+        }
+        // Per-frame updates come before the fixed steps of the same frame.
+        if (steps > 0)
+        {
+            const auto lastUpdate = std::find(trace.begin(), trace.end(), "SProbeOrderMinus101.Update");
+            const auto firstFixed = std::find(trace.begin(), trace.end(), "SProbeOrder0.Fixed");
+            EXPECT_LT(lastUpdate, firstFixed);
+        }
+    }
+}
+
+TEST_F(SystemTest, SystemListIsInRunOrderWithTheTransformSystemLast)
+{
+    const std::vector<RefVariant> systems = Core::GetSystems();
+    ASSERT_EQ(Core::GetNumSystems(), systems.size());
+    std::vector<std::string> names;
+    for (const RefVariant& system : systems)
+        names.push_back(system.GetDataType()->GetName());
+    EXPECT_EQ("STransform", names.back());
+    EXPECT_EQ("SProbeRenderZ", names[names.size() - 2]);
+    EXPECT_EQ("SProbeRenderA", names[names.size() - 3]);
+    EXPECT_EQ("SProbeOrder0", names.front());
+
+    std::vector<RefVariant> array(Core::GetNumSystems());
+    Core::GetSystems(array.data());
+    for (size_t i = 0; i < systems.size(); ++i)
+        EXPECT_EQ(systems[i].GetData(), array[i].GetData());
+}
+
+TEST_F(SystemTest, TheSameSystemsAlwaysSortTheSameWay)
+{
+    std::vector<std::string> first;
+    for (const RefVariant& system : Core::GetSystems())
+        first.push_back(system.GetDataType()->GetName());
+    for (int round = 0; round < 3; ++round)
+    {
+        Core::Uninitialize();
+        Core::Initialize();
+        std::vector<std::string> again;
+        for (const RefVariant& system : Core::GetSystems())
+            again.push_back(system.GetDataType()->GetName());
+        EXPECT_EQ(first, again);
+    }
+    space = Core::AddSpace("Test", UniqueId::Generate());
+}
+
+TEST_F(SystemTest, ComponentTypeMapMarksConstComponentsReadOnly)
+{
+    const RefVariant tuples = Core::GetSystem(ClassOf("SProbeTuples"));
+    ASSERT_TRUE(tuples.IsValid());
+    const System& system = *static_cast<const System*>(tuples.GetData());
+    const auto& types = system.GetComponentTypes();
+    ASSERT_EQ(3u, types.size());
+    EXPECT_FALSE(types.at(TypeInfoHash<CTestValue>()));
+    EXPECT_FALSE(types.at(TypeInfoHash<CTestBox>()));
+    EXPECT_TRUE(types.at(TypeInfoHash<CTestCollider>()));
+    EXPECT_EQ(11u, system.GetUpdateOrder());
+    const RefVariant transform = Core::GetSystem(ClassOf("STransform"));
+    EXPECT_EQ(0xFFFFFFFFu, static_cast<const System*>(transform.GetData())->GetUpdateOrder());
+}
+
+TEST_F(SystemTest, TuplesMatchRequiredOptionalConstAndTaggedComponents)
+{
+    AddValueEntity("Plain");
+    Handle<Entity> boxed = AddValueEntity("Boxed");
+    boxed->AddComponent<CTestBox>();
+    Handle<Entity> tagged = space->AddEntity("Tagged", UniqueId::Generate());
+    tagged->AddComponent<CTestBox>();
+    tagged->GetTags().AddTag(42);
+    Handle<Entity> untagged = space->AddEntity("Untagged", UniqueId::Generate());
+    untagged->AddComponent<CTestBox>();
+    Frame();
+    trace.clear();
+    Frame();
+
+    std::vector<std::string> seen = Starting(trace, "Tuples.");
+    std::sort(seen.begin(), seen.end());
+    const std::vector<std::string> expected = {"Tuples.Tagged Test Tagged", "Tuples.Value Test Boxed box",
+                                               "Tuples.Value Test Plain nobox"};
+    EXPECT_EQ(expected, seen);
+}
+
+TEST_F(SystemTest, EntitiesReachSystemsAtTheEndOfTheFrameTheyWereAdded)
+{
+    Handle<Entity> entity = AddValueEntity("Late");
+    Frame();
+    const std::vector<std::string> added = Starting(trace, "Tuples.Added");
+    ASSERT_EQ(1u, added.size());
+    // It was handed over after the frame's updates.
+    const auto update = std::find(trace.begin(), trace.end(), "SProbeTuples.Update");
+    const auto hook = std::find(trace.begin(), trace.end(), "Tuples.Added Late");
+    EXPECT_LT(update, hook);
+    // Components added later bring it into no further tuples.
+    entity->GetTags().AddTag(42);
+    entity->AddComponent<CTestBox>();
+    trace.clear();
+    Frame();
+    EXPECT_TRUE(Starting(trace, "Tuples.Tagged").empty());
+}
+
+TEST_F(SystemTest, AnEntityAddedAndDeletedInOneFrameReachesNoSystem)
+{
+    Handle<Entity> entity = AddValueEntity("Brief");
+    ASSERT_TRUE(space->RemoveEntity(entity->GetId()));
+    Frame();
+    EXPECT_TRUE(Starting(trace, "Tuples.Added").empty());
+    EXPECT_TRUE(Starting(trace, "Tuples.Removed").empty());
+    EXPECT_FALSE(entity.IsValid());
+}
+
+TEST_F(SystemTest, DeletedEntitiesAreSkippedAndLeaveAtTheFrameEnd)
+{
+    Handle<Entity> doomed = AddValueEntity("Doomed");
+    AddValueEntity("Keeper");
+    Frame();
+    ASSERT_TRUE(space->RemoveEntity(doomed->GetId()));
+    trace.clear();
+    Frame();
+    const std::vector<std::string> values = Starting(trace, "Tuples.Value");
+    ASSERT_EQ(1u, values.size());
+    EXPECT_EQ("Tuples.Value Test Keeper nobox", values[0]);
+    EXPECT_EQ(std::vector<std::string>{"Tuples.Removed Doomed"}, Starting(trace, "Tuples.Removed"));
+}
+
+TEST_F(SystemTest, HooksThatAddOrDeleteEntitiesAreHandedOverInTheSameFrame)
+{
+    SProbeTuples::s_SpawnOnAdd = true;
+    SProbeTuples::s_DeleteOnRemove = true;
+    AddValueEntity("Spawner");
+    Handle<Entity> doomed = AddValueEntity("Doomed");
+    Handle<Entity> victim = AddValueEntity("Victim");
+    Frame();
+    std::vector<std::string> added = Starting(trace, "Tuples.Added");
+    std::sort(added.begin(), added.end());
+    const std::vector<std::string> expectedAdded = {"Tuples.Added Doomed", "Tuples.Added Spawned",
+                                                    "Tuples.Added Spawner", "Tuples.Added Victim"};
+    EXPECT_EQ(expectedAdded, added);
+
+    ASSERT_TRUE(space->RemoveEntity(doomed->GetId()));
+    trace.clear();
+    Frame();
+    const std::vector<std::string> removed = Starting(trace, "Tuples.Removed");
+    const std::vector<std::string> expectedRemoved = {"Tuples.Removed Doomed", "Tuples.Removed Victim"};
+    EXPECT_EQ(expectedRemoved, removed);
+    EXPECT_FALSE(victim.IsValid());
+}
+
+TEST_F(SystemTest, SpacesOfOneNameKeepTheirOwnLists)
+{
+    Handle<Space> twinA = Core::AddSpace("Twin", UniqueId::Generate());
+    Handle<Space> twinB = Core::AddSpace("Twin", UniqueId::Generate());
+    twinA->AddEntity("InA", UniqueId::Generate())->AddComponent<CTestValue>();
+    twinB->AddEntity("InB", UniqueId::Generate())->AddComponent<CTestValue>();
+    Frame();
+    trace.clear();
+    Frame();
+    std::vector<std::string> values = Starting(trace, "Tuples.Value Twin");
+    std::sort(values.begin(), values.end());
+    const std::vector<std::string> expected = {"Tuples.Value Twin InA nobox", "Tuples.Value Twin InB nobox"};
+    EXPECT_EQ(expected, values);
+}
+
+TEST_F(SystemTest, PauseRunsOnlyThePauseEnabledSystemsUntilTheTimerRunsOut)
+{
+    Core::PauseScene(1.0f);
+    EXPECT_TRUE(Core::IsPaused());
+    Frame(3);
+    EXPECT_EQ(std::vector<std::string>{"SProbePaused.Update"}, Filter(trace, ".Update"));
+    EXPECT_EQ(3u, Filter(trace, ".Fixed").size());
+
+    // Additions still reach every system while paused.
+    AddValueEntity("WhilePaused");
+    trace.clear();
+    Frame();
+    EXPECT_EQ(std::vector<std::string>{"Tuples.Added WhilePaused"}, Starting(trace, "Tuples.Added"));
+
+    // A pause of 0 ends at the start of the next frame, which runs in full.
+    Core::PauseScene(0.0f);
+    trace.clear();
+    Frame();
+    EXPECT_FALSE(Core::IsPaused());
+    EXPECT_EQ(k_GroupOrder.size() + 2, Filter(trace, ".Update").size());
+}
+
+TEST_F(SystemTest, ResumeEnablesASystemSwitchedOffThroughItsProperty)
+{
+    const Class& order5 = ClassOf("SProbeOrder5");
+    ASSERT_TRUE(Core::SetSystemProperty(order5, "Enabled", ValVariant(false)));
+    EXPECT_FALSE(Core::GetSystemProperty(order5, "Enabled").GetValue<bool>());
+    Frame();
+    EXPECT_EQ(0, std::count(trace.begin(), trace.end(), "SProbeOrder5.Update"));
+    Core::ResumeScene();
+    trace.clear();
+    Frame();
+    EXPECT_EQ(1, std::count(trace.begin(), trace.end(), "SProbeOrder5.Update"));
+    EXPECT_FALSE(Core::SetSystemProperty(order5, "NoSuchProperty", ValVariant(false)));
+    EXPECT_TRUE(Core::GetSystemProperty(order5, "NoSuchProperty").IsEmpty());
+}
+
+TEST_F(SystemTest, AddingAndRemovingSystems)
+{
+    const Class& tuples = ClassOf("SProbeTuples");
+    EXPECT_FALSE(Core::AddSystem(tuples));
+    ASSERT_TRUE(Core::RemoveSystem(tuples));
+    EXPECT_FALSE(Core::RemoveSystem(tuples));
+    EXPECT_FALSE(Core::GetSystem(tuples).IsValid());
+    Frame();
+    EXPECT_EQ(0, std::count(trace.begin(), trace.end(), "SProbeTuples.Update"));
+
+    // A system added while entities exist is handed them at once, but not deleted ones.
+    AddValueEntity("Existing");
+    Handle<Entity> deleted = AddValueEntity("Deleted");
+    ASSERT_TRUE(space->RemoveEntity(deleted->GetId()));
+    trace.clear();
+    ASSERT_TRUE(Core::AddSystem(tuples));
+    EXPECT_EQ(std::vector<std::string>{"Tuples.Added Existing"}, Starting(trace, "Tuples.Added"));
+    Core::UpdateSystemOrdering();
+    Frame();
+    EXPECT_EQ(1, std::count(trace.begin(), trace.end(), "SProbeTuples.Update"));
+}
+
+TEST_F(SystemTest, TheTransformSystemClearsDirtyFlagsAfterEveryOtherSystem)
+{
+    Handle<Entity> entity = space->AddEntity("Moving", UniqueId::Generate());
+    Handle<CTransform> transform = entity->AddComponent<CTransform>();
+    EXPECT_EQ(0xFFFFFFFFu, transform->GetDirtyFlags());
+    Frame();
+    // Its tuple-added hook cleared the flags.
+    EXPECT_EQ(0u, transform->GetDirtyFlags());
+    transform->SetPosition(1, 2, 3);
+    EXPECT_EQ(1u, transform->GetDirtyFlags());
+    Frame();
+    EXPECT_EQ(0u, transform->GetDirtyFlags());
+}
+}
