@@ -24,6 +24,47 @@ VIREO_REGISTER_TYPE(Vireo::CTransform, "CTransform")
     AddDestructor();
     AddBase<Vireo::Component>();
     AddAttribute<Vireo::FileAttr>("..\\..\\..\\..\\src\\Core\\Core_CTransform", true);
+    // Getters return copies; setters go through the public setters, so they set the dirty flags.
+    AddProperty(
+        "Position", [](const CTransform& t) { return t.GetPosition(); },
+        [](CTransform& t, const Vector3& position) { t.SetPosition(position); });
+    AddProperty(
+        "Rotation", [](const CTransform& t) { return t.GetRotation(); },
+        [](CTransform& t, const Quaternion& rotation) { t.SetRotation(rotation); });
+    AddProperty(
+        "Scale", [](const CTransform& t) { return t.GetScale(); },
+        [](CTransform& t, const Vector3& scale) { t.SetScale(scale); });
+
+    using VectorSetter = void (CTransform::*)(const Vector3&);
+    using ComponentSetter = void (CTransform::*)(float, float, float);
+    using RotationSetter = void (CTransform::*)(const Quaternion&);
+    using RotationComponentSetter = void (CTransform::*)(float, float, float, float);
+    const auto addTrigger = [this](const char* name, const char* sentence) {
+        AddFieldAttribute<Vireo::TriggerAttr>(name, "Transform", sentence);
+    };
+    AddMemberFunction("SetPosition", static_cast<VectorSetter>(&CTransform::SetPosition));
+    addTrigger("SetPosition", "Set position of {c:transform} to {0:vector}");
+    AddMemberFunction("SetPositionByComponents", static_cast<ComponentSetter>(&CTransform::SetPosition));
+    addTrigger("SetPositionByComponents", "Set position of {c:transform} to ({0:x}, {1:y}, {2:z})");
+    AddMemberFunction("GetPosition", &CTransform::GetPosition);
+    addTrigger("GetPosition", "Get position of {c:transform}");
+    AddMemberFunction("SetRotation", static_cast<RotationSetter>(&CTransform::SetRotation));
+    addTrigger("SetRotation", "Set rotation of {c:transform} to {0:quaternion}");
+    AddMemberFunction("SetRotationByComponents", static_cast<RotationComponentSetter>(&CTransform::SetRotation));
+    addTrigger("SetRotationByComponents", "Set rotation of {c:transform} to ({1:x}, {2:y}, {3:z}, {0:w})");
+    AddMemberFunction("GetRotation", &CTransform::GetRotation);
+    addTrigger("GetRotation", "Get rotation of {c:transform}");
+    AddMemberFunction("SetScale", static_cast<VectorSetter>(&CTransform::SetScale));
+    addTrigger("SetScale", "Set scale of {c:transform} to {0:vector}");
+    AddMemberFunction("SetScaleByComponents", static_cast<ComponentSetter>(&CTransform::SetScale));
+    addTrigger("SetScaleByComponents", "Set scale of {c:transform} to ({0:x}, {1:y}, {2:z})");
+    AddMemberFunction("GetScale", &CTransform::GetScale);
+    addTrigger("GetScale", "Get scale of {c:transform}");
+
+    // Files carry the parent's entity id; the link itself is restored after loading.
+    AddProperty(
+        "Parent", [](const CTransform& t) { return t.GetParentId(); },
+        [](CTransform& t, const Vireo::UniqueId& id) { t.SetParentId(id); });
 }
 
 namespace Vireo

@@ -1,6 +1,7 @@
 #include "Core/Core_Entity.h"
 
 #include "Core/Core_CTransform.h"
+#include "Core/Core_MemberCollectionSerializerAttr.h"
 #include "Core/Core_Registration.h"
 #include "Core/Core_Space.h"
 #include "Reflection/Arguments.h"
@@ -30,6 +31,9 @@ VIREO_REGISTER_TYPE(Vireo::Entity, "Entity")
             return entity.i_AddClone(component);
         },
         [](Entity& entity, ComponentList::iterator position) { return entity.i_EraseComponent(position); });
+    AddFieldAttribute<Vireo::MemberCollectionSerializerAttr<Entity, &Entity::i_MemberCollection_Components_Serialize,
+                                                            &Entity::i_MemberCollection_Components_Deserialize>>(
+        "Components");
     using Lookup = Vireo::Handle<Component> (Entity::*)(const std::string&) const;
     AddMemberFunction("GetComponentByName", static_cast<Lookup>(&Entity::GetComponent));
     AddFieldAttribute<Vireo::TriggerAttr>("GetComponentByName", "Entity", "Get component named {0:name} from {c:entity}");
@@ -339,12 +343,18 @@ std::vector<Handle<Component>>::iterator Entity::i_MemberCollection_Components_D
 
     // Only classes that are components may be built here: any other registered
     // type would be written into memory treated as a Component.
-    const Handle<Class> type = Reflection::GetType(typeName).template DynamicCast<Class>();
-    const Handle<Class> componentClass = KindOf<Component>();
-    if (!type.IsValid() || !type->IsAssignableTo(*componentClass))
+    const Handle<Type> registered = Reflection::GetType(typeName);
+    if (!registered.IsValid())
     {
-        std::printf("Skipping component '%s' of entity '%s': no component class is registered under that name.\n",
+        std::printf("Skipping component '%s' of entity '%s': no type is registered under that name.\n",
                     typeName.c_str(), i_Name.c_str());
+        return i_Components.end();
+    }
+    const Handle<Class> type = registered.template DynamicCast<Class>();
+    if (!type.IsValid() || !type->IsAssignableTo(*KindOf<Component>()))
+    {
+        std::printf("Skipping component '%s' of entity '%s': the type is not a component.\n", typeName.c_str(),
+                    i_Name.c_str());
         return i_Components.end();
     }
     const Handle<Constructor> constructor = type->GetDefaultConstructor();

@@ -5,6 +5,7 @@
 
 #include "Core/Core_Core.h"
 #include "Core/Core_EntityTags.h"
+#include "Core/Core_MemberCollectionSerializerAttr.h"
 #include "Core/Core_Registration.h"
 #include "Util/Object.h"
 
@@ -21,14 +22,22 @@ VIREO_REGISTER_TYPE(Vireo::Space, "Space")
         [](Space& space) { return space.i_GetEntityMap().end(); },
         [](Space& space, Space::EntityMap::iterator, const Entity& entity) { return space.i_AddCopy(entity); },
         [](Space& space, Space::EntityMap::iterator position) { return space.i_DeleteEntity(position); });
+    AddFieldAttribute<Vireo::MemberCollectionSerializerAttr<Space, &Space::i_MemberCollection_Entities_Serialize,
+                                                            &Space::i_MemberCollection_Entities_Deserialize>>("Entities");
     using NameLookup = Vireo::Handle<Entity> (Space::*)(const std::string&) const;
+    using IdLookup = Vireo::Handle<Entity> (Space::*)(const UniqueId&) const;
     using NameRemoval = bool (Space::*)(const std::string&);
+    using IdRemoval = bool (Space::*)(const UniqueId&);
     AddMemberFunction("GetName", &Space::GetName);
     AddFieldAttribute<Vireo::TriggerAttr>("GetName", "Space", "Get name of {c:space}");
     AddMemberFunction("GetEntityByName", static_cast<NameLookup>(&Space::GetEntity));
     AddFieldAttribute<Vireo::TriggerAttr>("GetEntityByName", "Space", "Get entity in {c:space} named {0:name}");
+    AddMemberFunction("GetEntityById", static_cast<IdLookup>(&Space::GetEntity));
+    AddFieldAttribute<Vireo::TriggerAttr>("GetEntityById", "Space", "Get entity in {c:space} with {0:id}");
     AddMemberFunction("RemoveEntityByName", static_cast<NameRemoval>(&Space::RemoveEntity));
     AddFieldAttribute<Vireo::TriggerAttr>("RemoveEntityByName", "Space", "Remove entity in {c:space} named {0:name}");
+    AddMemberFunction("RemoveEntityById", static_cast<IdRemoval>(&Space::RemoveEntity));
+    AddFieldAttribute<Vireo::TriggerAttr>("RemoveEntityById", "Space", "Remove entity in {c:space} with {0:id}");
 }
 
 VIREO_REGISTER_HANDLE_TYPE(Vireo::Space, "Handle<Space>")

@@ -8,6 +8,7 @@
 #include "Core/Core_Core.h"
 #include "Core/Core_Entity.h"
 #include "Core/Core_Space.h"
+#include "Reflection/Reflection.h"
 
 namespace Vireo::Test
 {
@@ -17,6 +18,7 @@ class CoreFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
+        Reflection::Initialize();
         Core::Initialize();
         space = Core::AddSpace("Test", UniqueId::Generate());
         ASSERT_TRUE(space.IsValid());
