@@ -290,10 +290,7 @@ void phBody::SynchronizeTransform()
 
 void phBody::Advance(float alpha)
 {
-	float beta = (alpha - sweep.alpha0) / (1.0f - sweep.alpha0);
-	sweep.c0 += beta * (sweep.c - sweep.c0);
-	sweep.a0 += beta * (sweep.a - sweep.a0);
-	sweep.alpha0 = alpha;
+	sweep.Advance(alpha);
 	sweep.c = sweep.c0;
 	sweep.a = sweep.a0;
 	SynchronizeTransform();

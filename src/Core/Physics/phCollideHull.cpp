@@ -61,7 +61,7 @@ int SupportVertex(const phHull* hull, const phVec3& direction)
 // Faces of hull (placed by xf) against the vertices of other (placed by otherXf).
 // Stops at the first separating face: the caller only needs to know that one exists.
 FaceQuery QueryFaceDirections(const phHull* hull, const phTransform& xf, const phHull* other,
-                              const phTransform& otherXf)
+                              const phTransform& otherXf, float margin)
 {
 	phTransform toOther = phMulT(otherXf, xf);
 	FaceQuery result;
@@ -75,7 +75,7 @@ FaceQuery QueryFaceDirections(const phHull* hull, const phTransform& xf, const p
 		{
 			result.index = i;
 			result.separation = separation;
-			if (separation > 0.0f)
+			if (separation > margin)
 				break;
 		}
 	}
@@ -241,7 +241,7 @@ int ReduceContactPoints(const ClipVertex* points, int count, const phVec3& norma
 
 // Clips the incident face against the reference face's side planes and fills a face manifold.
 void ClipFaces(phManifold& manifold, const phShape* referenceShape, const phHull* reference, int referenceFace,
-               const phShape* incidentShape, const phHull* incident, int incidentFace, bool flip)
+               const phShape* incidentShape, const phHull* incident, int incidentFace, bool flip, float margin)
 {
 	phTransform referenceXf = HullFrame(referenceShape);
 	phTransform incidentXf = HullFrame(incidentShape);
@@ -328,7 +328,7 @@ void ClipFaces(phManifold& manifold, const phShape* referenceShape, const phHull
 	// Keep the points below the reference face.
 	int kept = 0;
 	for (int i = 0; i < inputCount; ++i)
-		if (plane.Distance(input[i].position) <= 0.0f)
+		if (plane.Distance(input[i].position) <= margin)
 			output[kept++] = input[i];
 	if (kept == 0)
 		return;
@@ -568,21 +568,23 @@ void phCollideCapsuleHull(phManifold& manifold, const phShape* shapeA, const phS
 		ClipSegmentToFace(manifold, shapeA, shapeB, face.index, segment[0], segment[1], r);
 }
 
-void phCollideHulls(phManifold& manifold, const phShape* shapeA, const phShape* shapeB)
+// Hull pairs with the separation still accepted as contact: 0 in the narrow phase, the linear
+// slop in continuous sub-steps, where boxes stop at a small gap.
+void phCollideHullsWithin(phManifold& manifold, const phShape* shapeA, const phShape* shapeB, float margin)
 {
 	const phHull* hullA = shapeA->hull;
 	const phHull* hullB = shapeB->hull;
 	phTransform xfA = HullFrame(shapeA);
 	phTransform xfB = HullFrame(shapeB);
 
-	FaceQuery faceA = QueryFaceDirections(hullA, xfA, hullB, xfB);
-	if (faceA.separation > 0.0f)
+	FaceQuery faceA = QueryFaceDirections(hullA, xfA, hullB, xfB, margin);
+	if (faceA.separation > margin)
 		return;
-	FaceQuery faceB = QueryFaceDirections(hullB, xfB, hullA, xfA);
-	if (faceB.separation > 0.0f)
+	FaceQuery faceB = QueryFaceDirections(hullB, xfB, hullA, xfA, margin);
+	if (faceB.separation > margin)
 		return;
 	EdgeQuery edge = QueryEdgeDirections(hullA, xfA, hullB, xfB);
-	if (edge.separation > 0.0f)
+	if (edge.separation > margin)
 		return;
 
 	float maxFace = faceA.separation > faceB.separation ? faceA.separation : faceB.separation;
@@ -614,12 +616,17 @@ void phCollideHulls(phManifold& manifold, const phShape* shapeA, const phShape* 
 	{
 		phVec3 n = hullA->planes[faceA.index].normal;
 		int incident = FindIncidentFace(n, hullB, phMulT(xfA, xfB));
-		ClipFaces(manifold, shapeA, hullA, faceA.index, shapeB, hullB, incident, false);
+		ClipFaces(manifold, shapeA, hullA, faceA.index, shapeB, hullB, incident, false, margin);
 	}
 	else
 	{
 		phVec3 n = hullB->planes[faceB.index].normal;
 		int incident = FindIncidentFace(n, hullA, phMulT(xfB, xfA));
-		ClipFaces(manifold, shapeB, hullB, faceB.index, shapeA, hullA, incident, true);
+		ClipFaces(manifold, shapeB, hullB, faceB.index, shapeA, hullA, incident, true, margin);
 	}
+}
+
+void phCollideHulls(phManifold& manifold, const phShape* shapeA, const phShape* shapeB)
+{
+	phCollideHullsWithin(manifold, shapeA, shapeB, 0.0f);
 }

@@ -13,6 +13,8 @@ void phCollideCapsules(phManifold& manifold, const phShape* shapeA, const phShap
 void phCollideSphereHull(phManifold& manifold, const phShape* shapeA, const phShape* shapeB);
 void phCollideCapsuleHull(phManifold& manifold, const phShape* shapeA, const phShape* shapeB);
 void phCollideHulls(phManifold& manifold, const phShape* shapeA, const phShape* shapeB);
+// phCollideHulls accepting faces and points up to margin apart (continuous sub-steps).
+void phCollideHullsWithin(phManifold& manifold, const phShape* shapeA, const phShape* shapeB, float margin);
 
 // True when a pair must be swapped so the shape of lower kind comes first.
 bool phShouldSwap(int kindA, int kindB);

@@ -4,6 +4,7 @@
 #include "phManifold.h"
 
 class phBody;
+class phContactListener;
 struct phShape;
 struct phContact;
 struct phMeshContact;
@@ -49,4 +50,9 @@ struct phContact
 	phManifold manifold;
 
 	bool IsTouching() const { return (flags & e_touchingFlag) != 0; }
+
+	// Recomputes the manifold (margin: separation still accepted by hull pairs) and the touching flags.
+	void Evaluate(float margin = 0.0f);
+	// Evaluate, carry impulses over by point id, then tell the listener (if any) of a change.
+	void Update(phContactListener* listener, float margin = 0.0f);
 };

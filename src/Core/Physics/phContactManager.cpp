@@ -50,19 +50,6 @@ void UnlinkEdge(phContactEdge& edge, phBody* body)
 		body->contactList = edge.next;
 }
 
-// The triangle as a two-faced hull shape: a copy of the mesh shape pointing into the triangle.
-void MakeTriangleShape(const phShape* meshShape, int triangle, phShape& outShape, phHull& outHull)
-{
-	const phMeshTriangle& t = meshShape->mesh->triangles[triangle];
-	outHull = *GetTriangleHull();
-	outHull.vertices = const_cast<phVec3*>(t.vertices);
-	outHull.planes = const_cast<phHalfSpace*>(&t.front);
-	outHull.centroid = (1.0f / 3.0f) * (t.vertices[0] + t.vertices[1] + t.vertices[2]);
-	outShape = *meshShape;
-	outShape.kind = e_hullShape;
-	outShape.hull = &outHull;
-	outShape.mesh = nullptr;
-}
 }
 
 phContactManager::phContactManager(float inTimeStep, phStackAllocator* inStack, phHeap* inHeap, phThreadPool* inPool)
@@ -341,69 +328,16 @@ void phContactManager::RefreshTriangles()
 
 void phContactManager::Update(phContact* c)
 {
-	phManifold old = c->manifold;
-	c->manifold.pointCount = 0;
-	phShape* shapeA = c->shapeA;
-	phShape* shapeB = c->shapeB;
-	bool touching = false;
-
-	phShape triangleShape;
-	phHull triangleHull;
-	const phShape* b = shapeB;
-	if (c->triangle >= 0)
-	{
-		MakeTriangleShape(shapeB, c->triangle, triangleShape, triangleHull);
-		b = &triangleShape;
-	}
-
 	// Shapes whose current boxes are apart cannot touch; most pairs kept by the fat boxes are such.
-	if (c->triangle < 0 && !phTestOverlap(shapeA->aabb, shapeB->aabb))
+	if (c->triangle < 0 && !phTestOverlap(c->shapeA->aabb, c->shapeB->aabb))
 	{
-		touching = false;
+		c->manifold.pointCount = 0;
+		bool wasTouching = c->IsTouching();
+		c->flags = (c->flags & ~(phContact::e_touchingFlag | phContact::e_wasTouchingFlag)) |
+		           (wasTouching ? phContact::e_wasTouchingFlag : 0u);
+		return;
 	}
-	else if (shapeA->sensor || shapeB->sensor)
-	{
-		phDistanceInput input;
-		input.proxyA.Set(shapeA, 0);
-		if (c->triangle >= 0)
-			input.proxyB.Set(shapeB, c->triangle);
-		else
-			input.proxyB.Set(shapeB, 0);
-		input.transformA = phGetProxyTransform(shapeA, c->bodyA->transform);
-		input.transformB = phGetProxyTransform(shapeB, c->bodyB->transform);
-		input.useRadii = true;
-		phDistanceOutput output;
-		phDistance(input, output);
-		touching = output.distance == 0.0f;
-	}
-	else if (c->routine)
-	{
-		c->routine(c->manifold, shapeA, b);
-		touching = c->manifold.pointCount > 0;
-
-		// Impulses carry over by feature id.
-		for (int i = 0; i < c->manifold.pointCount; ++i)
-		{
-			phManifoldPoint& mp = c->manifold.points[i];
-			mp.normalImpulse = 0.0f;
-			mp.tangentImpulse[0] = 0.0f;
-			mp.tangentImpulse[1] = 0.0f;
-			for (int j = 0; j < old.pointCount; ++j)
-			{
-				if (old.points[j].id == mp.id)
-				{
-					mp.normalImpulse = old.points[j].normalImpulse;
-					mp.tangentImpulse[0] = old.points[j].tangentImpulse[0];
-					mp.tangentImpulse[1] = old.points[j].tangentImpulse[1];
-					break;
-				}
-			}
-		}
-	}
-
-	bool wasTouching = c->IsTouching();
-	c->flags = (c->flags & ~(phContact::e_touchingFlag | phContact::e_wasTouchingFlag)) |
-	           (wasTouching ? phContact::e_wasTouchingFlag : 0u) | (touching ? phContact::e_touchingFlag : 0u);
+	c->Update(nullptr);
 }
 
 void phContactManager::Collide()

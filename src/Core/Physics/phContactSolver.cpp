@@ -57,6 +57,8 @@ void phContactSolver::InitializeVelocityConstraints()
 			float vRel = phDot(vc.normal, velB.v + phCross(velB.w, vcp.rB) - velA.v - phCross(velA.w, vcp.rA));
 			if (vRel < -kRestitutionThreshold)
 				vcp.velocityBias = -vc.restitution * vRel;
+			if (speculative && world.separations[j] > 0.0f)
+				vcp.velocityBias = -(world.separations[j] + kLinearSlop) / dt;
 		}
 	}
 }

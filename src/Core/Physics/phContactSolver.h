@@ -109,6 +109,8 @@ public:
 	bool SolveTOIPositionConstraints(int toiIndexA, int toiIndexB);
 
 	phContact** contacts;
+	// Continuous sub-steps: points still apart may close their gap (and the slop) within the step.
+	bool speculative = false;
 	phVelocity* velocities;
 	phPosition* positions;
 	phVelocityConstraint* velocityConstraints;

@@ -1,5 +1,7 @@
 #include "phIsland.h"
 
+#include <initializer_list>
+
 #include "phBody.h"
 #include "phContact.h"
 #include "phScene.h"
@@ -117,9 +119,9 @@ void phIsland::Prepare()
 	}
 }
 
-void phIsland::Integrate()
+void phIsland::Integrate(int first, int last)
 {
-	for (int i = 0; i < bodyCount; ++i)
+	for (int i = first; i < last; ++i)
 	{
 		phVec3 v = velocities[i].v;
 		phVec3 w = velocities[i].w;
@@ -138,20 +140,17 @@ void phIsland::Integrate()
 	}
 }
 
-void phIsland::WriteBack()
+void phIsland::WriteBack(int i)
 {
-	for (int i = 0; i < bodyCount; ++i)
-	{
-		phBody* body = bodies[i];
-		// Static bodies may be shared with islands solved at the same time; their pose does not change.
-		if (body->IsStatic())
-			continue;
-		body->sweep.c = positions[i].c;
-		positions[i].q.GetAxisAngle(body->sweep.axis, body->sweep.a);
-		body->linearVelocity = velocities[i].v;
-		body->angularVelocity = velocities[i].w;
-		body->SynchronizeTransform();
-	}
+	phBody* body = bodies[i];
+	// Static bodies may be shared with islands solved at the same time; their pose does not change.
+	if (body->IsStatic())
+		return;
+	body->sweep.c = positions[i].c;
+	positions[i].q.GetAxisAngle(body->sweep.axis, body->sweep.a);
+	body->linearVelocity = velocities[i].v;
+	body->angularVelocity = velocities[i].w;
+	body->SynchronizeTransform();
 }
 
 void phIsland::Solve()
@@ -203,7 +202,7 @@ void phIsland::Solve()
 		solver.SolveVelocityConstraints();
 	solver.StoreImpulses();
 
-	Integrate();
+	Integrate(0, bodyCount);
 
 	bool positionSolved = false;
 	for (int i = 0; i < positionIterations; ++i)
@@ -215,7 +214,8 @@ void phIsland::Solve()
 		}
 	}
 
-	WriteBack();
+	for (int i = 0; i < bodyCount; ++i)
+		WriteBack(i);
 
 	fellAsleep = false;
 	if (!allowSleep)
@@ -275,6 +275,7 @@ void phIsland::SolveSubStep(int toiIndexA, int toiIndexB)
 	def.dt = timeStep;
 	def.enableFriction = enableFriction;
 	phContactSolver solver(def);
+	solver.speculative = true;
 
 	for (int i = 0; i < positionIterations; ++i)
 		if (solver.SolveTOIPositionConstraints(toiIndexA, toiIndexB))
@@ -283,6 +284,8 @@ void phIsland::SolveSubStep(int toiIndexA, int toiIndexB)
 	for (int index : {toiIndexA, toiIndexB})
 	{
 		phBody* body = bodies[index];
+		if (!body->IsDynamic())
+			continue;
 		body->sweep.c0 = positions[index].c;
 		positions[index].q.GetAxisAngle(body->sweep.axis, body->sweep.a0);
 	}
@@ -302,6 +305,12 @@ void phIsland::SolveSubStep(int toiIndexA, int toiIndexB)
 	for (int i = 0; i < velocityIterations; ++i)
 		solver.SolveVelocityConstraints();
 
-	Integrate();
-	WriteBack();
+	// Only the two impact bodies move on; neighbours keep their own motion.
+	for (int index : {toiIndexA, toiIndexB})
+	{
+		if (!bodies[index]->IsDynamic())
+			continue;
+		Integrate(index, index + 1);
+		WriteBack(index);
+	}
 }

@@ -45,6 +45,6 @@ struct phIsland
 	void Add(phContact* contact) { contacts[contactCount++] = contact; }
 
 private:
-	void Integrate();
-	void WriteBack();
+	void Integrate(int first, int last);
+	void WriteBack(int index);
 };

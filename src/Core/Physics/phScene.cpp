@@ -8,6 +8,7 @@
 #include "phBoxQueryDispatcher.h"
 #include "phContact.h"
 #include "phRayCastDispatcher.h"
+#include "phTimeOfImpact.h"
 #include "phHull.h"
 #include "phMeshData.h"
 #include "phProfile.h"
@@ -64,6 +65,19 @@ struct SphereTable
 		Split(ab, bc, ca, depth - 1, count);
 	}
 };
+
+// A shape's proxy with its vertices in the body frame, so the body's sweep places them.
+void SetBodyFrameProxy(phDistanceProxy& proxy, const phShape* shape, int triangle, phVec3* buffer)
+{
+	proxy.Set(shape, triangle);
+	if (shape->kind != e_hullShape && shape->kind != e_meshShape)
+		return;
+	int count = proxy.count < phHull::kMaxFeatures ? proxy.count : phHull::kMaxFeatures;
+	for (int i = 0; i < count; ++i)
+		buffer[i] = phMul(shape->transform, proxy.vertices[i]);
+	proxy.vertices = buffer;
+	proxy.count = count;
+}
 
 const SphereTable& GetSphereTable()
 {
@@ -373,16 +387,199 @@ void phScene::Step()
 	phProfile::End();
 
 	if (enableContinuous)
-	{
-		phProfile::Begin("Continuous timestep");
-		phProfile::End();
-	}
+		SolveTOI();
 
 	for (phBody* b = bodyList; b; b = b->next)
 	{
 		b->force.SetZero();
 		b->torque.SetZero();
 	}
+}
+
+void phScene::SolveTOI()
+{
+	constexpr int kMaxToiCount = 8;
+	constexpr int kMaxBodies = 64;
+	constexpr int kMaxContacts = 32;
+	// Hull pairs stop at the target gap of the impact search (the slop, give or take its tolerance),
+	// which the plain routine reports as apart.
+	constexpr float kToiMargin = 1.5f * phContactSolver::kLinearSlop;
+
+	phProfile::Begin("Continuous timestep");
+	phContactListener* listener = contactManager.listener;
+	phIsland island;
+	bool ready = island.Init(this, kMaxBodies, kMaxContacts);
+	phSweep* saved = static_cast<phSweep*>(stack.Allocate(int(sizeof(phSweep)) * kMaxBodies));
+
+	for (phBody* b = bodyList; b; b = b->next)
+	{
+		b->flags &= ~phBody::e_islandFlag;
+		b->sweep.alpha0 = 0.0f;
+	}
+	for (phContact* c = contactManager.contactList; c; c = c->next)
+	{
+		c->flags &= ~(phContact::e_islandFlag | phContact::e_toiFlag);
+		c->toi = 0.0f;
+		c->toiCount = 0;
+	}
+
+	phVec3 bufferA[phHull::kMaxFeatures], bufferB[phHull::kMaxFeatures];
+	while (ready && saved)
+	{
+		phContact* minContact = nullptr;
+		float minAlpha = 1.0f;
+		for (phContact* c = contactManager.contactList; c; c = c->next)
+		{
+			if (c->toiCount > kMaxToiCount)
+				continue;
+			float alpha = 1.0f;
+			if (c->flags & phContact::e_toiFlag)
+			{
+				alpha = c->toi;
+			}
+			else
+			{
+				if (c->shapeA->sensor || c->shapeB->sensor)
+					continue;
+				phBody* bA = c->bodyA;
+				phBody* bB = c->bodyB;
+				bool activeA = bA->IsAwake() && !bA->IsStatic();
+				bool activeB = bB->IsAwake() && !bB->IsStatic();
+				if (!activeA && !activeB)
+					continue;
+				if (bA->IsDynamic() && bB->IsDynamic())
+					continue;
+
+				float alpha0 = bA->sweep.alpha0;
+				if (bA->sweep.alpha0 < bB->sweep.alpha0)
+				{
+					alpha0 = bB->sweep.alpha0;
+					bA->sweep.Advance(alpha0);
+				}
+				else if (bB->sweep.alpha0 < bA->sweep.alpha0)
+				{
+					alpha0 = bA->sweep.alpha0;
+					bB->sweep.Advance(alpha0);
+				}
+
+				phTOIInput input;
+				SetBodyFrameProxy(input.proxyA, c->shapeA, 0, bufferA);
+				SetBodyFrameProxy(input.proxyB, c->shapeB, c->triangle >= 0 ? c->triangle : 0, bufferB);
+				input.sweepA = bA->sweep;
+				input.sweepB = bB->sweep;
+				input.tMax = 1.0f;
+				phTOIOutput output;
+				phTimeOfImpact(input, output);
+				if (output.state == phTOIOutput::e_touching)
+				{
+					alpha = alpha0 + (1.0f - alpha0) * output.t;
+					if (alpha > 1.0f)
+						alpha = 1.0f;
+				}
+				c->toi = alpha;
+				c->flags |= phContact::e_toiFlag;
+			}
+			if (alpha < minAlpha)
+			{
+				minContact = c;
+				minAlpha = alpha;
+			}
+		}
+		if (!minContact)
+			break;
+
+		phBody* bA = minContact->bodyA;
+		phBody* bB = minContact->bodyB;
+		phSweep backupA = bA->sweep, backupB = bB->sweep;
+		bA->Advance(minAlpha);
+		bB->Advance(minAlpha);
+		minContact->Update(listener, kToiMargin);
+		minContact->flags &= ~phContact::e_toiFlag;
+		++minContact->toiCount;
+		if (!minContact->IsTouching())
+		{
+			bA->sweep = backupA;
+			bB->sweep = backupB;
+			bA->SynchronizeTransform();
+			bB->SynchronizeTransform();
+			continue;
+		}
+
+		bA->WakeUp();
+		bB->WakeUp();
+		island.bodyCount = 0;
+		island.contactCount = 0;
+		island.Add(bA);
+		island.Add(bB);
+		island.Add(minContact);
+		saved[0] = backupA;
+		saved[1] = backupB;
+		bA->flags |= phBody::e_islandFlag;
+		bB->flags |= phBody::e_islandFlag;
+		minContact->flags |= phContact::e_islandFlag;
+
+		for (phBody* body : {bA, bB})
+		{
+			if (!body->IsDynamic())
+				continue;
+			for (phContactEdge* edge = body->contactList; edge; edge = edge->next)
+			{
+				if (island.bodyCount == kMaxBodies || island.contactCount == kMaxContacts)
+					break;
+				phContact* c = edge->contact;
+				if (c->flags & phContact::e_islandFlag)
+					continue;
+				phBody* other = edge->other;
+				if (other->IsDynamic() || c->shapeA->sensor || c->shapeB->sensor)
+					continue;
+				phSweep backup = other->sweep;
+				if (!(other->flags & phBody::e_islandFlag))
+					other->Advance(minAlpha);
+				c->Update(listener, kToiMargin);
+				if (!c->IsTouching())
+				{
+					other->sweep = backup;
+					other->SynchronizeTransform();
+					continue;
+				}
+				c->flags |= phContact::e_islandFlag;
+				island.Add(c);
+				if (other->flags & phBody::e_islandFlag)
+					continue;
+				other->flags |= phBody::e_islandFlag;
+				if (!other->IsStatic())
+					other->WakeUp();
+				saved[island.bodyCount] = backup;
+				island.Add(other);
+			}
+		}
+
+		island.Prepare();
+		island.SolveSubStep(bA->islandIndex, bB->islandIndex);
+
+		for (int i = 0; i < island.bodyCount; ++i)
+		{
+			phBody* body = island.bodies[i];
+			body->flags &= ~phBody::e_islandFlag;
+			if (!body->IsDynamic())
+			{
+				// Static and kinematic bodies keep their own motion over the step.
+				body->sweep = saved[i];
+				body->SynchronizeTransform();
+				continue;
+			}
+			body->SynchronizeProxies();
+			for (phContactEdge* edge = body->contactList; edge; edge = edge->next)
+				edge->contact->flags &= ~(phContact::e_toiFlag | phContact::e_islandFlag);
+		}
+		contactManager.broadPhase.FindNewPairs();
+		contactManager.RefreshTriangles();
+	}
+
+	if (saved)
+		stack.Free();
+	island.Release();
+	phProfile::End();
 }
 
 phHull* phScene::CreateBoxHull()

@@ -36,6 +36,8 @@ public:
 	void RemoveAllBodies();
 	// Advances the scene by timeStep.
 	void Step();
+	// The continuous time step: stops bodies at their first impact with static or kinematic geometry.
+	void SolveTOI();
 
 	void SetGravity(const phVec3& value) { gravity = value; }
 	const phVec3& GetGravity() const { return gravity; }

@@ -13,6 +13,17 @@ struct phSweep
 	float a = 0.0f;      // angle (radians) now
 	float alpha0 = 0.0f; // fraction of the step that c0 and a0 belong to
 
+	// Moves the start (c0, a0) forward to fraction alpha of the step; c and a stay.
+	void Advance(float alpha)
+	{
+		if (alpha0 >= 1.0f)
+			return;
+		float beta = (alpha - alpha0) / (1.0f - alpha0);
+		c0 += beta * (c - c0);
+		a0 += beta * (a - a0);
+		alpha0 = alpha;
+	}
+
 	// The body transform at fraction beta (0..1) of the step.
 	void GetTransform(phTransform& out, float beta) const
 	{
