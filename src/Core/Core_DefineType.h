@@ -46,6 +46,15 @@ void i_SpoolCallback(const std::string& name)
     DefineType<T>(name);
 }
 
+// Removes the module's types from the type store when the module is unloaded
+// (or the program ends), while its code is still mapped. Made with the
+// module's first registration, so it is destroyed after the module's caches.
+struct i_ModuleTypesGuard
+{
+    ~i_ModuleTypesGuard() { Reflection::RemoveModuleTypes(&i_ModuleAnchor); }
+};
+inline void i_GuardModuleTypes() { static i_ModuleTypesGuard s_Guard; }
+
 // The static object that queues T's registration when its library loads.
 template <class T>
 class SpoolType
@@ -53,6 +62,7 @@ class SpoolType
 public:
     explicit SpoolType(const char* name)
     {
+        i_GuardModuleTypes();
         Reflection::i_SpoolType(TypeInfoHash<T>(), name, &i_SpoolCallback<T>, &i_ModuleAnchor);
     }
 };

@@ -86,13 +86,13 @@ public:
     // exactly this pointer, whatever class later copies view the object as.
     Handle(T* object, void (*deleter)(void*))
     {
-        i_Create(
+        i_MakeBlock(
             object, [](void* o, void* c) { reinterpret_cast<void (*)(void*)>(c)(o); },
             reinterpret_cast<void*>(deleter));
     }
     Handle(T* object, void (*deleter)(T*)) requires(!std::is_void_v<T>)
     {
-        i_Create(object, &Detail::CallPlainDeleter<T>, reinterpret_cast<void*>(deleter));
+        i_MakeBlock(object, &Detail::CallPlainDeleter<T>, reinterpret_cast<void*>(deleter));
     }
     template <class F>
     requires(std::is_invocable_v<F&, T*> && !std::is_convertible_v<F, void (*)(void*)> &&
@@ -102,7 +102,7 @@ public:
         Holder* holder = New::Construct<Holder>(New::EngineAllocator(), Holder{std::move(deleter)});
         try
         {
-            i_Create(object, &Holder::Call, holder);
+            i_MakeBlock(object, &Holder::Call, holder);
         }
         catch (...)
         {
@@ -139,6 +139,13 @@ public:
         m_Object = other.m_Object;
         other.m_Block = nullptr;
         other.m_Object = nullptr;
+    }
+
+    // The first handle of object: uses 1, references 1.
+    template <class D>
+    static Handle i_Create(T* object, D deleter)
+    {
+        return Handle(object, std::move(deleter));
     }
 
     ~Handle()
@@ -258,7 +265,7 @@ private:
     friend class Handle;
     friend class WeakHandle<T>;
 
-    void i_Create(T* object, void (*deleter)(void*, void*), void* context)
+    void i_MakeBlock(T* object, void (*deleter)(void*, void*), void* context)
     {
         void* memory = New::Allocate(New::EngineAllocator(), sizeof(ControlBlock));
         auto* block = ::new (memory) ControlBlock();

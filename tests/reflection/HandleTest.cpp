@@ -73,7 +73,7 @@ protected:
         EXPECT_EQ(m_Allocator.Live, 0) << "a control block was not freed";
         Reflection::SetAllocator(nullptr);
     }
-    Handle<Tracked> Make() { return Handle<Tracked>(new Tracked, &DeleteTracked); }
+    Handle<Tracked> Make() { return Handle<Tracked>::i_Create(new Tracked, &DeleteTracked); }
 
     CountingAllocator m_Allocator;
 };

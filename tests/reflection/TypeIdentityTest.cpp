@@ -147,7 +147,7 @@ TEST(Spooling, GetTypesListsEveryQueuedTypeInNameOrder)
 #ifdef VIREO_TEST_MODULE_PATH
 TEST(ModuleUnload, RemovingAModuleTakesItsTypesAndAReloadRegistersThemAgain)
 {
-    for (int round = 0; round < 2; ++round)
+    for (int round = 0; round < 3; ++round)
     {
         void* module = dlopen(VIREO_TEST_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(module, nullptr) << dlerror();
@@ -156,12 +156,17 @@ TEST(ModuleUnload, RemovingAModuleTakesItsTypesAndAReloadRegistersThemAgain)
         Handle<Type> type = Reflection::GetType("ModuleThing");
         ASSERT_TRUE(type.IsValid()) << "round " << round;
         EXPECT_EQ(probe(), 42);
-        EXPECT_EQ(Reflection::RemoveModuleTypes(reinterpret_cast<void*>(probe)), 1u);
+        // Round 0 removes the types by hand; round 1 leaves it to the unload.
+        if (round == 0)
+        {
+            EXPECT_EQ(Reflection::RemoveModuleTypes(reinterpret_cast<void*>(probe)), 1u);
+            EXPECT_TRUE(type.IsRemoved());
+        }
+        EXPECT_EQ(dlclose(module), 0);
         EXPECT_TRUE(type.IsRemoved());
         EXPECT_FALSE(Reflection::GetType("ModuleThing").GetControlBlock());
         EXPECT_TRUE(Reflection::GetType("int").IsValid());
         type.Reset();
-        EXPECT_EQ(dlclose(module), 0);
     }
 }
 #endif

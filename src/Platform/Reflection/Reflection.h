@@ -78,7 +78,8 @@ public:
     static void DefineSpooledTypes();
 
     // Removes every type and queued registration of the shared library that holds
-    // address (any function or object of it), before that library is unloaded.
+    // address (any function or object of it). Each library that registers types
+    // does this itself when it is unloaded; calling it earlier is harmless.
     // Returns the number of types removed.
     static std::size_t RemoveModuleTypes(const void* addressInModule);
 

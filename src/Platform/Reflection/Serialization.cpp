@@ -67,33 +67,28 @@ Scalar ScalarOf(const Type& type)
 }
 
 // Integers of any registered width, read and written by size.
-std::int64_t ReadSigned(const void* data, std::size_t size)
+template <class Int8, class Int16, class Int32, class Int64>
+Int64 ReadInteger(const void* data, std::size_t size)
 {
     switch (size)
     {
     case 1:
-        return *static_cast<const std::int8_t*>(data);
+        return *static_cast<const Int8*>(data);
     case 2:
-        return *static_cast<const std::int16_t*>(data);
+        return *static_cast<const Int16*>(data);
     case 4:
-        return *static_cast<const std::int32_t*>(data);
+        return *static_cast<const Int32*>(data);
     default:
-        return *static_cast<const std::int64_t*>(data);
+        return *static_cast<const Int64*>(data);
     }
+}
+std::int64_t ReadSigned(const void* data, std::size_t size)
+{
+    return ReadInteger<std::int8_t, std::int16_t, std::int32_t, std::int64_t>(data, size);
 }
 std::uint64_t ReadUnsigned(const void* data, std::size_t size)
 {
-    switch (size)
-    {
-    case 1:
-        return *static_cast<const std::uint8_t*>(data);
-    case 2:
-        return *static_cast<const std::uint16_t*>(data);
-    case 4:
-        return *static_cast<const std::uint32_t*>(data);
-    default:
-        return *static_cast<const std::uint64_t*>(data);
-    }
+    return ReadInteger<std::uint8_t, std::uint16_t, std::uint32_t, std::uint64_t>(data, size);
 }
 void WriteInteger(void* data, std::size_t size, std::uint64_t bits) { std::memcpy(data, &bits, size > 8 ? 8 : size); }
 
