@@ -109,7 +109,11 @@ void EventDispatcher::i_broadcast(EventQueueInstance* queue, unsigned offset)
     _spaceNames(
         [](const std::string& spaceName, void* context) {
             auto* target = static_cast<Listing*>(context);
-            target->Queue->GetList(spaceName).push_back(target->Offset);
+            // Spaces that share a name read one list: list the record once for
+            // all of them, or each would be given it once per namesake.
+            std::vector<unsigned>& list = target->Queue->GetList(spaceName);
+            if (list.empty() || list.back() != target->Offset)
+                list.push_back(target->Offset);
         },
         &listing);
 }

@@ -48,7 +48,7 @@ public:
     // mask. Used within the frame in which it was made.
     static EventFilter GetEvents(const std::string& spaceName, unsigned mask);
 
-    // To every space Core holds now; read next frame.
+    // To every space Core holds now, once per space name; read next frame.
     template <typename T>
     static void Broadcast(const T& record)
     {
@@ -62,7 +62,8 @@ public:
         i_dispatch(_write, spaceName, _write->Buffer.Emplace(record));
     }
 
-    // To every space Core holds now; readable later in this same frame.
+    // To every space Core holds now, once per space name; readable later in
+    // this same frame.
     template <typename T>
     static void BroadcastImmediate(const T& record)
     {

@@ -38,6 +38,15 @@ struct OwningEvent : Event
     std::shared_ptr<int> Payload;
 };
 
+OwningEvent MakeOwningEvent(const std::shared_ptr<int>& payload)
+{
+    OwningEvent record;
+    record.Id = 20;
+    record.Channels = 1;
+    record.Payload = payload;
+    return record;
+}
+
 class EventDispatcherTest : public ::testing::Test
 {
 protected:
@@ -152,14 +161,19 @@ TEST_F(EventDispatcherTest, BroadcastWithNoSpacesReachesNobody)
     EXPECT_TRUE(EventDispatcher::_read->Lists.empty());
 }
 
-// Readers name spaces by name, so two spaces of one name read one list, which
-// holds a broadcast record once for each of them.
-TEST_F(EventDispatcherTest, BroadcastListsARecordOncePerSpaceOfAName)
+// Readers name spaces by name, so spaces of one name read one list: each of
+// them must be given a broadcast once, not once per namesake.
+TEST_F(EventDispatcherTest, SpacesSharingANameReadABroadcastOnce)
 {
-    g_SpaceNames = {"A", "A"};
+    g_SpaceNames = {"A", "B", "A"};
     EventDispatcher::Broadcast(MakeEvent(4, 1));
+    EventDispatcher::Dispatch("A", MakeEvent(5, 1));
+    EventDispatcher::Broadcast(MakeEvent(6, 1));
+    EventDispatcher::BroadcastImmediate(MakeEvent(7, 1));
+    EXPECT_EQ(Read("A"), Ids{7});
     EventDispatcher::Update();
-    EXPECT_EQ(Read("A"), (Ids{4, 4}));
+    EXPECT_EQ(Read("A"), (Ids{4, 5, 6}));
+    EXPECT_EQ(Read("B"), (Ids{4, 6}));
 }
 
 TEST_F(EventDispatcherTest, ImmediateBroadcastIsReadInTheSameFrameAfterThePreviousFramesRecords)
@@ -220,10 +234,7 @@ TEST_F(EventDispatcherTest, TwoUpdatesWithoutSendsEmptyEveryList)
 TEST_F(EventDispatcherTest, RecordsThatOwnMemoryAreDestroyedWhenTheirQueueEmpties)
 {
     auto payload = std::make_shared<int>(5);
-    OwningEvent record;
-    record.Id = 20;
-    record.Channels = 1;
-    record.Payload = payload;
+    OwningEvent record = MakeOwningEvent(payload);
     EventDispatcher::Dispatch("A", record);
     EventDispatcher::Broadcast(record);
     record.Payload.reset();
@@ -263,10 +274,7 @@ TEST_F(EventDispatcherTest, CollisionRecordsReleaseTheirEntityHandles)
 TEST_F(EventDispatcherTest, UninitializeDestroysQueuedRecords)
 {
     auto payload = std::make_shared<int>(5);
-    OwningEvent record;
-    record.Id = 20;
-    record.Channels = 1;
-    record.Payload = payload;
+    OwningEvent record = MakeOwningEvent(payload);
     EventDispatcher::Dispatch("A", record);
     EventDispatcher::BroadcastImmediate(record);
     record.Payload.reset();
