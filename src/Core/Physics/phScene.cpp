@@ -607,7 +607,179 @@ phMeshData* phScene::AllocateMeshData(const phVec3* vertices, const int* indices
 	return phMeshData::Create(heap, stack, vertices, vertexCount, indices, indexCount);
 }
 
+phMeshData* phScene::AllocateMeshData(const phVec3* vertices, int vertexCount)
+{
+	if (vertexCount < 3)
+		return nullptr;
+	int* indices = static_cast<int*>(stack.Allocate(int(sizeof(int)) * vertexCount));
+	if (!indices)
+		return nullptr;
+	for (int i = 0; i < vertexCount; ++i)
+		indices[i] = i;
+	// The mesh build takes scratch memory of its own: build, then give back both in order.
+	phMeshData* mesh = phMeshData::Create(heap, stack, vertices, vertexCount, indices, vertexCount);
+	stack.Free();
+	return mesh;
+}
+
 void phScene::FreeMeshData(phMeshData* mesh) { phFreeMeshData(heap, mesh); }
+
+namespace
+{
+const char* Bool(bool value) { return value ? "true" : "false"; }
+
+void DumpTransform(FILE* file, const phTransform& tx)
+{
+	const phMat3& r = tx.rotation;
+	std::fprintf(file, "\t\tphTransform tx;\n");
+	std::fprintf(file, "\t\ttx.position.Set( %.15lf, %.15lf, %.15lf );\n", double(tx.position.x), double(tx.position.y),
+	             double(tx.position.z));
+	std::fprintf(file,
+	             "\t\ttx.rotation.Set( %.15lf, %.15lf, %.15lf, %.15lf, %.15lf, %.15lf, %.15lf, %.15lf, %.15lf );\n",
+	             double(r.ex.x), double(r.ex.y), double(r.ex.z), double(r.ey.x), double(r.ey.y), double(r.ey.z),
+	             double(r.ez.x), double(r.ez.y), double(r.ez.z));
+}
+
+void DumpHull(FILE* file, const phHull* hull)
+{
+	// The real block size: the replay lays the arrays out behind the record itself.
+	std::fprintf(file, "\t\tphHull* hull = (phHull*)malloc( %d );\n",
+	             phHull::GetBlockSize(hull->vertexCount, hull->edgeCount, hull->faceCount));
+	std::fprintf(file, "\t\thull->vertices = (phVec3 *)PH_PTR_ADD( hull, sizeof( phHull ) );\n");
+	std::fprintf(file, "\t\thull->vertexCount = %d;\n", hull->vertexCount);
+	std::fprintf(file, "\t\thull->edges = (phHalfEdge *)PH_PTR_ADD( hull->vertices, sizeof( phVec3 ) * hull->vertexCount );\n");
+	std::fprintf(file, "\t\thull->edgeCount = %d;\n", hull->edgeCount);
+	std::fprintf(file, "\t\thull->faces = (phFace *)PH_PTR_ADD( hull->edges, sizeof( phHalfEdge ) * hull->edgeCount );\n");
+	std::fprintf(file, "\t\thull->faceCount = %d;\n", hull->faceCount);
+	std::fprintf(file, "\t\thull->planes = (phHalfSpace *)PH_PTR_ADD( hull->faces, sizeof( phFace ) * hull->faceCount );\n");
+	for (int i = 0; i < hull->vertexCount; ++i)
+	{
+		const phVec3& v = hull->vertices[i];
+		std::fprintf(file, "\t\thull->vertices[ %d ].Set( %f, %f, %f );\n", i, double(v.x), double(v.y), double(v.z));
+	}
+	for (int i = 0; i < hull->edgeCount; ++i)
+	{
+		const phHalfEdge& e = hull->edges[i];
+		std::fprintf(file, "\t\thull->edges[ %d ].face = u8( %d );\n", i, e.face);
+		std::fprintf(file, "\t\thull->edges[ %d ].next = u8( %d );\n", i, e.next);
+		std::fprintf(file, "\t\thull->edges[ %d ].twin = u8( %d );\n", i, e.twin);
+		std::fprintf(file, "\t\thull->edges[ %d ].vert = u8( %d );\n", i, e.vert);
+	}
+	for (int i = 0; i < hull->faceCount; ++i)
+	{
+		const phHalfSpace& plane = hull->planes[i];
+		std::fprintf(file, "\t\thull->faces[ %d ].edge = u8( %d );\n", i, hull->faces[i].edge);
+		std::fprintf(file, "\t\thull->faces[ %d ].vertexCount = u8( %d );\n", i, hull->faces[i].vertexCount);
+		std::fprintf(file, "\t\thull->planes[ %d ].normal.Set( %f, %f, %f );\n", i, double(plane.normal.x),
+		             double(plane.normal.y), double(plane.normal.z));
+		std::fprintf(file, "\t\thull->planes[ %d ].distance = %f;\n", i, double(plane.distance));
+	}
+	std::fprintf(file, "\t\thull->centroid.Set( %f, %f, %f );\n", double(hull->centroid.x), double(hull->centroid.y),
+	             double(hull->centroid.z));
+}
+
+void DumpShape(FILE* file, const phShape* shape, int index)
+{
+	std::fprintf(file, "\t{\n");
+	std::fprintf(file, "\t\tphShapeDef sd;\n");
+	std::fprintf(file, "\t\tsd.SetFriction( %.15lf );\n", double(shape->friction));
+	std::fprintf(file, "\t\tsd.SetRestitution( %.15lf );\n", double(shape->restitution));
+	std::fprintf(file, "\t\tsd.SetDensity( %.15lf );\n", double(shape->density));
+	std::fprintf(file, "\t\tsd.SetSensor( bool( %d ) );\n", shape->sensor ? 1 : 0);
+	switch (shape->kind)
+	{
+	case e_sphereShape:
+	{
+		const phVec3& c = shape->transform.position;
+		std::fprintf(file, "\t\tsd.SetSphere( %.15lf, phVec3( %.15lf, %.15lf, %.15lf ) );\n", double(shape->radius),
+		             double(c.x), double(c.y), double(c.z));
+		break;
+	}
+	case e_capsuleShape:
+	{
+		const phVec3 &a = shape->pointA, &b = shape->pointB;
+		std::fprintf(file,
+		             "\t\tsd.SetCapsule( %.15lf, phVec3( %.15lf, %.15lf, %.15lf ), phVec3( %.15lf, %.15lf, %.15lf ) );\n",
+		             double(shape->radius), double(a.x), double(a.y), double(a.z), double(b.x), double(b.y), double(b.z));
+		break;
+	}
+	case e_hullShape:
+		DumpTransform(file, shape->transform);
+		DumpHull(file, shape->hull);
+		std::fprintf(file, "\t\tsd.SetHull( tx, hull );\n");
+		break;
+	case e_meshShape:
+	{
+		const phMeshData* mesh = shape->mesh;
+		DumpTransform(file, shape->transform);
+		std::fprintf(file, "\t\tphVec3 v[ %d ] = {\n", 3 * mesh->triangleCount);
+		for (int t = 0; t < mesh->triangleCount; ++t)
+			for (const phVec3& p : mesh->triangles[t].vertices)
+				std::fprintf(file, "\t\t\tphVec3( %.15lf, %.15lf, %.15lf ),\n", double(p.x), double(p.y), double(p.z));
+		std::fprintf(file, "\t\t};\n");
+		std::fprintf(file, "\t\tconst phMeshData* mesh = m_scene->AllocateMeshData( v, %d );\n", 3 * mesh->triangleCount);
+		std::fprintf(file, "\t\tsd.SetMesh( tx, mesh );\n");
+		break;
+	}
+	default:
+		break;
+	}
+	std::fprintf(file, "\t\tbodies[ %d ]->AddShape( sd );\n", index);
+	std::fprintf(file, "\t}\n");
+}
+}
+
+void phScene::Dump(FILE* file) const
+{
+	if (!file)
+		return;
+	std::fprintf(file, "// Ensure 64/32-bit memory compatability with the dump contents\n");
+	std::fprintf(file, "assert( sizeof( int* ) == %d );\n", int(sizeof(int*)));
+	std::fprintf(file, "m_scene->SetGravity( phVec3( %.15lf, %.15lf, %.15lf ) );\n", double(gravity.x), double(gravity.y),
+	             double(gravity.z));
+	std::fprintf(file, "m_scene->SetAllowSleep( %s );\n", Bool(allowSleep));
+	std::fprintf(file, "m_scene->SetEnableFriction( %s );\n", Bool(enableFriction));
+	std::fprintf(file, "m_scene->SetEnableThreading( %s );\n", Bool(enableThreading));
+	std::fprintf(file, "m_scene->SetEnableContinuous( %s );\n\n", Bool(enableContinuous));
+	std::fprintf(file, "phBody** bodies = (phBody**)malloc( sizeof( phBody* ) * %d );\n", bodyCount);
+
+	int index = 0;
+	for (const phBody* b = bodyList; b; b = b->next, ++index)
+	{
+		std::fprintf(file, "{\n");
+		std::fprintf(file, "\tphBodyDef bd;\n");
+		unsigned type = b->flags & (phBody::e_staticFlag | phBody::e_dynamicFlag | phBody::e_kinematicFlag);
+		if (type == phBody::e_staticFlag)
+			std::fprintf(file, "\tbd.bodyType = phBodyType( %d );\n", 0);
+		else if (type == phBody::e_dynamicFlag)
+			std::fprintf(file, "\tbd.bodyType = phBodyType( %d );\n", 1);
+		else if (type == phBody::e_kinematicFlag)
+			std::fprintf(file, "\tbd.bodyType = phBodyType( %d );\n", 2);
+		const phVec3& p = b->transform.position;
+		std::fprintf(file, "\tbd.position.Set( %.15lf, %.15lf, %.15lf );\n", double(p.x), double(p.y), double(p.z));
+		std::fprintf(file, "\tbd.axis.Set( %.15lf, %.15lf, %.15lf );\n", double(b->sweep.axis.x), double(b->sweep.axis.y),
+		             double(b->sweep.axis.z));
+		std::fprintf(file, "\tbd.angle = %.15lf;\n", double(b->sweep.a));
+		std::fprintf(file, "\tbd.linearVelocity.Set( %.15lf, %.15lf, %.15lf );\n", double(b->linearVelocity.x),
+		             double(b->linearVelocity.y), double(b->linearVelocity.z));
+		std::fprintf(file, "\tbd.angularVelocity.Set( %.15lf, %.15lf, %.15lf );\n", double(b->angularVelocity.x),
+		             double(b->angularVelocity.y), double(b->angularVelocity.z));
+		std::fprintf(file, "\tbd.gravityScale = %.15lf;\n", double(b->gravityScale));
+		std::fprintf(file, "\tbd.layers = %d;\n", b->layers);
+		std::fprintf(file, "\tbd.allowSleep = bool( %d );\n", int(b->flags & phBody::e_allowSleepFlag));
+		std::fprintf(file, "\tbd.awake = bool( %d );\n", int(b->flags & phBody::e_awakeFlag));
+		std::fprintf(file, "\tbd.awake = bool( %d );\n", int(b->flags & phBody::e_awakeFlag));
+		std::fprintf(file, "\tbd.lockAxisX = bool( %d );\n", int(b->flags & phBody::e_lockAxisXFlag));
+		std::fprintf(file, "\tbd.lockAxisY = bool( %d );\n", int(b->flags & phBody::e_lockAxisYFlag));
+		std::fprintf(file, "\tbd.lockAxisZ = bool( %d );\n", int(b->flags & phBody::e_lockAxisZFlag));
+		std::fprintf(file, "\tbodies[ %d ] = m_scene->CreateBody( bd );\n\n", index);
+		for (const phShape* list : {b->spheres, b->capsules, b->hulls, b->meshes})
+			for (const phShape* shape = list; shape; shape = shape->next)
+				DumpShape(file, shape, index);
+		std::fprintf(file, "}\n\n");
+	}
+	std::fprintf(file, "free( bodies );\n");
+}
 
 void phScene::DrawShape(phRender& renderer, const phShape* shape)
 {

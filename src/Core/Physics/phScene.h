@@ -51,12 +51,16 @@ public:
 	void SetContactFilter(phContactFilter* filter) { contactManager.filter = filter; }
 
 	void Render(phRender& renderer);
+	// Writes the scene as source text that rebuilds it (a replay); the file stays open.
+	void Dump(FILE* file) const;
 
 	// The unit cube (side 1, centred on the origin) as a hull in the scene heap; null when full.
 	phHull* CreateBoxHull();
 	// Mesh data from indexed vertices in the scene heap; null for bad input or a full heap.
 	phMeshData* AllocateMeshData(const phVec3* vertices, int vertexCount, const int* indices, int indexCount);
 	phMeshData* AllocateMeshData(const phVec3* vertices, const int* indices, int indexCount);
+	// Mesh data from a triangle soup: every three vertices are one triangle (the form a dump replays).
+	phMeshData* AllocateMeshData(const phVec3* vertices, int vertexCount);
 	// Returns both blocks of mesh data to the heap.
 	void FreeMeshData(phMeshData* mesh);
 

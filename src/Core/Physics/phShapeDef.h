@@ -56,10 +56,11 @@ struct phShapeDef
 		transform = inTransform;
 		hull = inHull;
 	}
-	void SetMesh(const phTransform& inTransform, phMeshData* inMesh)
+	void SetMesh(const phTransform& inTransform, const phMeshData* inMesh)
 	{
 		kind = e_meshShape;
 		transform = inTransform;
-		mesh = inMesh;
+		// Shapes never write their mesh; the pointer is kept for the owner.
+		mesh = const_cast<phMeshData*>(inMesh);
 	}
 };
