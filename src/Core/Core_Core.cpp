@@ -12,7 +12,10 @@
 #include "Core/Core_Entity.h"
 #include "Core/Core_EventDispatcher.h"
 #include "Core/Core_LogicUpdateEvent.h"
+#include "Core/Core_Registration.h"
 #include "Core/Core_RenderUpdateAttr.h"
+#include "Core/Core_Resources.h"
+#include "Core/Core_CTransform.h"
 #include "Core/Core_Space.h"
 #include "Core/Core_STransform.h"
 #include "Core/Core_System.h"
@@ -22,9 +25,34 @@
 #include "Reflection/Arguments.h"
 #include "Reflection/Constructor.h"
 #include "Reflection/MemberProperty.h"
+#include "Reflection/Enum.h"
+#include "Reflection/EnumConstant.h"
 #include "Reflection/Reflection.h"
+#include "Reflection/Serialization.h"
+#include "Util/JSONSerializer.h"
 #include "Util/Frametime.h"
 #include "Util/Object.h"
+
+VIREO_REGISTER_TYPE(Vireo::Core, "Core")
+{
+    using Vireo::Core;
+    using Vireo::Handle;
+    using Vireo::Space;
+    using Vireo::TriggerAttr;
+    using NameLookup = Handle<Space> (*)(const std::string&);
+    using IdLookup = Handle<Space> (*)(const Vireo::UniqueId&);
+    SetSize();
+    AddStaticFunction("GetSpaceByName", static_cast<NameLookup>(&Core::GetSpace));
+    AddFieldAttribute<TriggerAttr>("GetSpaceByName", "Core", "Get space named {0:name}");
+    AddStaticFunction("GetSpaceById", static_cast<IdLookup>(&Core::GetSpace));
+    AddFieldAttribute<TriggerAttr>("GetSpaceById", "Core", "Get space with {0:id}");
+    AddStaticFunction("PauseScene", &Core::PauseScene);
+    AddFieldAttribute<TriggerAttr>("PauseScene", "Core", "Pause the current scene");
+    AddStaticFunction("PauseSceneFor", &Core::PauseScene);
+    AddFieldAttribute<TriggerAttr>("PauseSceneFor", "Core", "Pause the current scene for {0:duration} seconds.");
+    AddStaticFunction("ResumeScene", &Core::ResumeScene);
+    AddFieldAttribute<TriggerAttr>("ResumeScene", "Core", "Resumes the current scene");
+}
 
 namespace Vireo
 {
@@ -259,6 +287,22 @@ void Core::Initialize()
     if (s_Tables != nullptr)
         return;
     s_Tables = New::Construct<CoreTables>(GetAllocator());
+    // The registry keeps them; a missing file leaves whatever the registry makes of it.
+    struct DefaultResource
+    {
+        const char* name;
+        ResourceType type;
+        const char* file;
+    };
+    static const DefaultResource k_Defaults[] = {
+        {"default_capsule", ResourceType::Model, "default\\Capsule.zrv"},
+        {"default_cone", ResourceType::Model, "default\\Cone.zrv"},
+        {"default_cube", ResourceType::Model, "default\\Cube.zrv"},
+        {"default_sphere", ResourceType::Model, "default\\Sphere.zrv"},
+        {"default_phong", ResourceType::Material, "default\\default_phong.material"},
+    };
+    for (const DefaultResource& resource : k_Defaults)
+        Resources::Load(resource.type, resource.file, resource.name, false, UniqueId::Generate());
     PopulateSystems();
     UpdateSystemOrdering();
     EventDispatcher::SetSpaceNameWalker(&WalkSpaceNames);
@@ -671,5 +715,272 @@ const std::vector<Handle<Entity>>& Core::i_GetPendingAdditions()
 const std::vector<Handle<Entity>>& Core::i_GetPendingRemovals()
 {
     return s_Tables->pendingRemovals;
+}
+}
+
+namespace Vireo
+{
+namespace
+{
+char s_CurrentScene[Core::k_MaxScenePath + 1] = "";
+
+const Object* Member(const Object& composition, const char* name)
+{
+    if (!composition.IsComposition())
+        return nullptr;
+    const auto found = composition.FindChild(CStrRef(name));
+    return found != composition.ChildrenEnd() ? &found->GetValue() : nullptr;
+}
+
+const std::string* TextMember(const Object& composition, const char* name)
+{
+    const Object* member = Member(composition, name);
+    return member != nullptr && member->IsString() ? &member->GetString() : nullptr;
+}
+
+Handle<Enum> ResourceTypeEnum()
+{
+    return KindOf<ResourceType>();
+}
+
+// One space of a scene, checked before anything is changed.
+struct SceneSpace
+{
+    std::string name;
+    UniqueId id;
+    const Object* content;
+};
+
+// One resource group of a scene.
+struct SceneResources
+{
+    ResourceType type;
+    const Object* entries;
+};
+
+bool Reject(const char* reason)
+{
+    std::printf("Rejecting scene: %s\n", reason);
+    return false;
+}
+
+// Checks the whole scene and gathers what loading it needs; false for a
+// malformed scene (nothing has been changed then).
+bool ReadScene(const Object& scene, std::vector<SceneResources>& resources, std::vector<SceneSpace>& spaces)
+{
+    if (!scene.IsComposition() || scene.GetNumChildren() == 0)
+        return Reject("the scene is empty or not an object");
+    const Object* resourceGroups = Member(scene, "Resources");
+    if (resourceGroups == nullptr || !resourceGroups->IsComposition() || resourceGroups->GetNumChildren() == 0)
+        return Reject("\"Resources\" is missing or empty");
+    const Handle<Enum> types = ResourceTypeEnum();
+    for (auto group = resourceGroups->ChildrenBegin(); group != resourceGroups->ChildrenEnd(); ++group)
+    {
+        const Handle<EnumConstant> constant = types->GetConstantByName(group->GetName());
+        if (!constant.IsValid())
+        {
+            std::printf("Rejecting scene: \"%s\" is not a resource type\n", group->GetName().c_str());
+            return false;
+        }
+        if (!group->GetValue().IsArray())
+            return Reject("a resource group is not an array");
+        for (auto entry = group->GetValue().ArrayBegin(); entry != group->GetValue().ArrayEnd(); ++entry)
+        {
+            if (TextMember(*entry, "ResourceName") == nullptr || TextMember(*entry, "ResourceFile") == nullptr)
+                return Reject("a resource entry lacks \"ResourceName\" or \"ResourceFile\"");
+        }
+        resources.push_back({static_cast<ResourceType>(constant->GetNumber()), &group->GetValue()});
+    }
+
+    const Object* spaceList = Member(scene, "Spaces");
+    if (spaceList == nullptr)
+        return Reject("\"Spaces\" is missing");
+    if (spaceList->IsComposition())
+    {
+        if (spaceList->GetNumChildren() == 0)
+            return Reject("\"Spaces\" is empty");
+        for (auto member = spaceList->ChildrenBegin(); member != spaceList->ChildrenEnd(); ++member)
+        {
+            if (!member->GetValue().IsComposition())
+                return Reject("a space is not an object");
+            spaces.push_back({member->GetName(), UniqueId::Generate(), &member->GetValue()});
+        }
+        return true;
+    }
+    if (!spaceList->IsArray() || spaceList->GetArraySize() == 0)
+        return Reject("\"Spaces\" is empty or neither an array nor an object");
+    for (auto element = spaceList->ArrayBegin(); element != spaceList->ArrayEnd(); ++element)
+    {
+        const Object* serialized = Member(*element, "__serialized");
+        const Object* content = Member(*element, "__object");
+        const std::string* idText = serialized != nullptr ? TextMember(*serialized, "SpaceId") : nullptr;
+        const std::string* name = serialized != nullptr ? TextMember(*serialized, "SpaceName") : nullptr;
+        if (idText == nullptr || name == nullptr || content == nullptr || !content->IsComposition())
+            return Reject("a space lacks \"__serialized\", \"SpaceId\", \"SpaceName\" or \"__object\"");
+        UniqueId id(0);
+        if (!id.FromString(*idText))
+            return Reject("a space id is malformed");
+        const bool repeated = std::any_of(spaces.begin(), spaces.end(), [&](const SceneSpace& s) { return s.id == id; });
+        if (repeated)
+        {
+            // Two spaces cannot share an id: the later one is left out.
+            std::printf("Skipping space '%s' of the scene: id %s is used by an earlier space.\n", name->c_str(),
+                        idText->c_str());
+            continue;
+        }
+        spaces.push_back({*name, id, content});
+    }
+    return true;
+}
+
+// Links every transform that names a parent id to that entity of its own space.
+void RelinkTransforms()
+{
+    for (const auto& space : s_Tables->spaces)
+    {
+        for (const Handle<Entity>& entity : space.second->GetEntities())
+        {
+            const Handle<CTransform> transform = entity->GetComponent<CTransform>();
+            if (!transform.IsValid() || transform->GetParentId() == k_ObjectInvalid)
+                continue;
+            const Handle<Entity> parent = space.second->GetEntity(transform->GetParentId());
+            if (!parent.IsValid())
+                continue;
+            const Handle<CTransform> parentTransform = parent->GetComponent<CTransform>();
+            if (!parentTransform.IsValid() || parentTransform.Get() == transform->GetParent().Get())
+                continue;
+            if (!transform->SetParent(parentTransform))
+                std::printf("Refusing parent of entity '%s': the link would make a cycle.\n",
+                            entity->GetName().c_str());
+        }
+    }
+}
+
+bool StorePath(const char* path)
+{
+    const std::size_t length = std::strlen(path);
+    if (length > Core::k_MaxScenePath)
+        return false;
+    std::memcpy(s_CurrentScene, path, length + 1);
+    return true;
+}
+}
+
+Object Core::GetSystemProperties()
+{
+    Object properties(ot_Composition);
+    for (System* system : s_Tables->systems)
+    {
+        const Handle<Class> type = system->GetType();
+        if (type.IsValid())
+            properties.AddChild(CStrRef(type->GetName()), ToObject(RefVariant(*system)));
+    }
+    return properties;
+}
+
+bool Core::SaveScene(Object& scene)
+{
+    Object& resourceGroups = scene.AddChild(CStrRef("Resources"), Object(ot_Composition)).GetValue();
+    const Handle<Enum> types = ResourceTypeEnum();
+    for (int value = 0; value < k_ResourceTypeCount; ++value)
+    {
+        const Handle<EnumConstant> constant = types->GetConstantByIntegralValue(value);
+        Object& group = resourceGroups.AddChild(CStrRef(constant->GetName()), Object(ot_Array)).GetValue();
+        for (const auto& entry : Resources::GetResources(static_cast<ResourceType>(value)))
+        {
+            if (!entry.second.IsValid() || entry.second->IsRuntime())
+                continue;
+            entry.second->SerializeResourceEntry(group.AddElement(Object(ot_Composition)));
+        }
+    }
+    Object& spaceList = scene.AddChild(CStrRef("Spaces"), Object(ot_Array)).GetValue();
+    for (const auto& entry : s_Tables->spaces)
+    {
+        const Space& space = *entry.second;
+        Object element(ot_Composition);
+        Object serialized(ot_Composition);
+        serialized.AddChild(CStrRef("SpaceId"), Object(CStrRef(space.GetId().AsString())));
+        serialized.AddChild(CStrRef("SpaceName"), Object(CStrRef(space.GetName())));
+        element.AddChild(CStrRef("__serialized"), std::move(serialized));
+        element.AddChild(CStrRef("__object"), ToObject(RefVariant(*entry.second)));
+        spaceList.AddElement(std::move(element));
+    }
+    scene.AddChild(CStrRef("Systems"), GetSystemProperties());
+    return true;
+}
+
+bool Core::SaveScene(const char* path)
+{
+    if (std::strlen(path) > k_MaxScenePath)
+    {
+        std::printf("Cannot save scene '%s': the path is longer than %u characters.\n", path, k_MaxScenePath);
+        return false;
+    }
+    Object scene(ot_Composition);
+    SaveScene(scene);
+    if (!JSONSerializer::SerializeObject(scene, path, false))
+        return false;
+    StorePath(path);
+    return true;
+}
+
+bool Core::LoadScene(Object& scene)
+{
+    std::vector<SceneResources> resources;
+    std::vector<SceneSpace> spaces;
+    if (!ReadScene(scene, resources, spaces))
+        return false;
+
+    for (const SceneResources& group : resources)
+    {
+        for (auto entry = group.entries->ArrayBegin(); entry != group.entries->ArrayEnd(); ++entry)
+            Resources::LoadResourceEntry(group.type, *entry);
+    }
+    ClearSpaces();
+    for (const SceneSpace& sceneSpace : spaces)
+    {
+        const Handle<Space> space = AddSpace(sceneSpace.name, sceneSpace.id);
+        FromObject(*sceneSpace.content, RefVariant(*space));
+    }
+    RelinkTransforms();
+
+    if (const Object* systems = Member(scene, "Systems"))
+    {
+        for (System* system : s_Tables->systems)
+        {
+            const Handle<Class> type = system->GetType();
+            const Object* settings = type.IsValid() ? Member(*systems, type->GetName().c_str()) : nullptr;
+            if (settings != nullptr)
+                FromObject(*settings, RefVariant(*system));
+        }
+    }
+    return true;
+}
+
+bool Core::LoadScene(const char* path)
+{
+    // The argument may be the current scene path itself: copy it first.
+    const std::string file = path;
+    if (file.size() > k_MaxScenePath)
+    {
+        std::printf("Cannot load scene '%s': the path is longer than %u characters.\n", file.c_str(), k_MaxScenePath);
+        return false;
+    }
+    s_CurrentScene[0] = '\0';
+    Object scene;
+    if (!JSONSerializer::DeserializeObject(scene, file.c_str()))
+    {
+        std::printf("Cannot load scene '%s': the file cannot be read as JSON.\n", file.c_str());
+        return false;
+    }
+    if (!LoadScene(scene))
+        return false;
+    StorePath(file.c_str());
+    return true;
+}
+
+const char* Core::GetCurrentScene()
+{
+    return s_CurrentScene;
 }
 }

@@ -16,6 +16,7 @@ namespace Vireo
 {
 class Class;
 class Entity;
+class Object;
 class Space;
 class System;
 
@@ -77,6 +78,8 @@ public:
     // The named property of the system of that class; empty when either is missing.
     static ValVariant GetSystemProperty(const Class& systemClass, const std::string& name);
     static bool SetSystemProperty(const Class& systemClass, const std::string& name, const Variant& value);
+    // One member per system (its class name) holding its registered properties.
+    static Object GetSystemProperties();
 
     // Pauses for duration seconds: only systems whose class carries
     // UpdateWhilePausedAttr stay enabled.
@@ -84,6 +87,21 @@ public:
     // Ends the pause and enables every system.
     static void ResumeScene();
     static bool IsPaused();
+
+    // Writes the world to a JSON scene file; false when writing fails or the
+    // path is longer than k_MaxScenePath characters.
+    static bool SaveScene(const char* path);
+    // Appends "Resources", "Spaces" and "Systems" to a composition.
+    static bool SaveScene(Object& scene);
+    // Reads a scene file and rebuilds the world; false when the file cannot be
+    // read or the scene is rejected (the world is then unchanged).
+    static bool LoadScene(const char* path);
+    // Rebuilds the world from a scene object, after checking all of it; false
+    // (world unchanged, reason printed) for a malformed scene.
+    static bool LoadScene(Object& scene);
+    // Path of the scene last loaded or saved ("" when none).
+    static const char* GetCurrentScene();
+    static constexpr unsigned k_MaxScenePath = 511;
 
     // Entities entered into or deleted from a space this frame (the spaces call these).
     static void i_EntityAdded(const Handle<Entity>& entity);

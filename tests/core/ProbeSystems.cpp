@@ -15,7 +15,7 @@ using namespace Vireo::Test;
     }
 
 PROBE_SYSTEM(SProbeOrder0)
-PROBE_SYSTEM(SProbeOrder5)
+PROBE_SYSTEM(SProbeOrder5, AddProperty("Speed", &SProbeOrder5::Speed);)
 PROBE_SYSTEM(SProbeOrder1000)
 PROBE_SYSTEM(SProbeOrderMinus401)
 PROBE_SYSTEM(SProbeOrderMinus201)

@@ -47,7 +47,12 @@ public:
 
 // Update groups 0, 5, 1000 and the negative orders -401, -201, -101.
 class SProbeOrder0 : public SProbe<0, SProbeOrder0> {};
-class SProbeOrder5 : public SProbe<5, SProbeOrder5> {};
+class SProbeOrder5 : public SProbe<5, SProbeOrder5>
+{
+public:
+    // A setting that scene files carry.
+    float Speed = 1.0f;
+};
 class SProbeOrder1000 : public SProbe<1000, SProbeOrder1000> {};
 class SProbeOrderMinus401 : public SProbe<-401, SProbeOrderMinus401> {};
 class SProbeOrderMinus201 : public SProbe<-201, SProbeOrderMinus201> {};

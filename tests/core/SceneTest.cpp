@@ -1,0 +1,199 @@
+#include <cstdio>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "Core/Core_CTransform.h"
+#include "Core/Core_Core.h"
+#include "Core/Core_Resources.h"
+#include "Core/Core_Space.h"
+#include "ProbeSystems.h"
+#include "Util/Frametime.h"
+#include "Util/JSONSerializer.h"
+#include "Util/Object.h"
+
+namespace Vireo::Test
+{
+namespace
+{
+std::string Fixture(const char* name)
+{
+    return std::string(VIREO_TEST_SCENES) + name;
+}
+
+SProbeOrder5& Order5()
+{
+    const RefVariant system = Core::GetSystem(*Reflection::GetType("SProbeOrder5").DynamicCast<Class>());
+    return *static_cast<SProbeOrder5*>(system.GetData());
+}
+}
+
+class SceneTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Frametime::SetManualDeltaTime(0.0);
+        Frametime::Initialize();
+        Core::Initialize();
+        existing = Core::AddSpace("Existing", UniqueId::Generate());
+        Frame();
+        path = ::testing::TempDir() + "core_scene_test.scene";
+    }
+
+    void TearDown() override
+    {
+        existing = Handle<Space>();
+        Core::Uninitialize();
+        std::remove(path.c_str());
+        Frametime::UseRealTime();
+    }
+
+    static void Frame()
+    {
+        Frametime::Measure();
+        Core::Update();
+    }
+
+    Handle<Space> existing;
+    std::string path;
+};
+
+TEST_F(SceneTest, SaveThenLoadReproducesSpacesEntitiesLinksAndSettings)
+{
+    Handle<Space> gameplay = Core::AddSpace("Gameplay", UniqueId::Generate());
+    Handle<Entity> parent = gameplay->AddEntity("Parent", UniqueId::Generate());
+    parent->AddComponent<CTransform>()->SetPosition(5, 0, 0);
+    parent->AddComponent<CTestValue>(21);
+    parent->GetTags().AddTag(4);
+    Handle<Entity> child = gameplay->AddEntity("Child", UniqueId::Generate());
+    ASSERT_TRUE(child->AddComponent<CTransform>()->SetParent(parent->GetComponent<CTransform>()));
+    Order5().Speed = 3.0f;
+    const UniqueId gameplayId = gameplay->GetId();
+    const UniqueId existingId = existing->GetId();
+    const UniqueId parentId = parent->GetId();
+    const UniqueId childId = child->GetId();
+
+    ASSERT_TRUE(Core::SaveScene(path.c_str()));
+    EXPECT_EQ(path, Core::GetCurrentScene());
+    Order5().Speed = 1.0f;
+    Core::AddSpace("Extra", UniqueId::Generate());
+
+    ASSERT_TRUE(Core::LoadScene(path.c_str()));
+    Frame();
+    EXPECT_EQ(path, Core::GetCurrentScene());
+    EXPECT_EQ(2u, Core::GetSpaces().size());
+    EXPECT_FALSE(Core::GetSpace("Extra").IsValid());
+    EXPECT_EQ("Existing", Core::GetSpace(existingId)->GetName());
+    const Handle<Space> loaded = Core::GetSpace(gameplayId);
+    ASSERT_TRUE(loaded.IsValid());
+    EXPECT_EQ("Gameplay", loaded->GetName());
+    const Handle<Entity> loadedParent = loaded->GetEntity(parentId);
+    const Handle<Entity> loadedChild = loaded->GetEntity(childId);
+    ASSERT_TRUE(loadedParent.IsValid());
+    ASSERT_TRUE(loadedChild.IsValid());
+    EXPECT_EQ("Parent", loadedParent->GetName());
+    EXPECT_TRUE(loadedParent->GetTags().HasTag(4));
+    EXPECT_EQ(21, loadedParent->GetComponent<CTestValue>()->Value);
+    const Handle<CTransform> childTransform = loadedChild->GetComponent<CTransform>();
+    EXPECT_EQ(loadedParent->GetComponent<CTransform>().Get(), childTransform->GetParent().Get());
+    EXPECT_EQ(ZRV_Math::Vector3(5, 0, 0), childTransform->GetWorldPosition());
+    EXPECT_EQ(3.0f, Order5().Speed);
+    // The old world is gone by the end of the frame.
+    EXPECT_FALSE(gameplay.IsValid());
+    EXPECT_FALSE(parent.IsValid());
+}
+
+TEST_F(SceneTest, SavedFileListsResourcesByTypeAndSpacesWithIds)
+{
+    ASSERT_TRUE(Core::SaveScene(path.c_str()));
+    Object scene;
+    ASSERT_TRUE(JSONSerializer::DeserializeObject(scene, path.c_str()));
+    ASSERT_EQ(3u, scene.GetNumChildren());
+    EXPECT_EQ("Resources", scene.GetChild(0).GetName());
+    EXPECT_EQ("Spaces", scene.GetChild(1).GetName());
+    EXPECT_EQ("Systems", scene.GetChild(2).GetName());
+    const Object& resources = scene.GetChild(0).GetValue();
+    const char* const expected[] = {"Animation", "Texture", "Material", "Model", "ParticleEmitter", "Skeleton", "Archetype"};
+    ASSERT_EQ(7u, resources.GetNumChildren());
+    for (unsigned i = 0; i < 7; ++i)
+        EXPECT_EQ(expected[i], resources.GetChild(i).GetName());
+    // The default models are in the registry with their files.
+    EXPECT_EQ(4u, resources.GetChild(3).GetValue().GetArraySize());
+    const Object& space = scene.GetChild(1).GetValue()[0];
+    const Object& serialized = space.FindChild(CStrRef("__serialized"))->GetValue();
+    EXPECT_EQ(existing->GetId().AsString(), serialized.FindChild(CStrRef("SpaceId"))->GetValue().GetString());
+    EXPECT_EQ("Existing", serialized.FindChild(CStrRef("SpaceName"))->GetValue().GetString());
+}
+
+TEST_F(SceneTest, HandWrittenSceneLoadsWithItsElementForms)
+{
+    ASSERT_TRUE(Core::LoadScene(Fixture("valid.scene").c_str()));
+    Frame();
+    EXPECT_FALSE(existing.IsValid());
+    const Handle<Space> gameplay = Core::GetSpace("Gameplay");
+    ASSERT_TRUE(gameplay.IsValid());
+    UniqueId rootId(0), leafId(0);
+    ASSERT_TRUE(rootId.FromString("00000000-0000-0000-0000-000000000001"));
+    ASSERT_TRUE(leafId.FromString("00000000-0000-0000-0000-000000000002"));
+    const Handle<Entity> root = gameplay->GetEntity(rootId);
+    const Handle<Entity> leaf = gameplay->GetEntity(leafId);
+    ASSERT_TRUE(root.IsValid());
+    ASSERT_TRUE(leaf.IsValid());
+    EXPECT_EQ("Root", root->GetName());
+    EXPECT_EQ("Leaf", leaf->GetName());
+    EXPECT_TRUE(root->GetTags().HasTag(3));
+    const Handle<CTransform> leafTransform = leaf->GetComponent<CTransform>();
+    EXPECT_EQ(root->GetComponent<CTransform>().Get(), leafTransform->GetParent().Get());
+    EXPECT_EQ(ZRV_Math::Vector3(1, 0, 0), leafTransform->GetPosition());
+    EXPECT_EQ(2.5f, Order5().Speed);
+    EXPECT_TRUE(Resources::Get(ResourceType::Model, "crate").IsValid());
+
+    // Reloading the current scene reads the same file again.
+    ASSERT_TRUE(Core::LoadScene(Core::GetCurrentScene()));
+    EXPECT_EQ(Fixture("valid.scene"), Core::GetCurrentScene());
+}
+
+class MalformedSceneTest : public SceneTest, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(MalformedSceneTest, FailsWithoutChangingTheWorld)
+{
+    const UniqueId existingId = existing->GetId();
+    EXPECT_FALSE(Core::LoadScene(Fixture(GetParam()).c_str()));
+    Frame();
+    EXPECT_TRUE(existing.IsValid());
+    EXPECT_EQ(1u, Core::GetSpaces().size());
+    EXPECT_EQ(existing.Get(), Core::GetSpace(existingId).Get());
+    EXPECT_STREQ("", Core::GetCurrentScene());
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, MalformedSceneTest,
+                         ::testing::Values("empty_spaces.scene", "missing_resources.scene", "missing_spaces.scene",
+                                           "unknown_resource_type.scene", "missing_object.scene",
+                                           "missing_space_name.scene", "not_json.scene", "no_such_file.scene"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             return name.substr(0, name.find('.'));
+                         });
+
+TEST_F(SceneTest, SpacesSharingAnIdKeepTheFirst)
+{
+    ASSERT_TRUE(Core::LoadScene(Fixture("duplicate_space_id.scene").c_str()));
+    Frame();
+    EXPECT_EQ(1u, Core::GetSpaces().size());
+    EXPECT_TRUE(Core::GetSpace("First").IsValid());
+    EXPECT_FALSE(Core::GetSpace("Second").IsValid());
+}
+
+TEST_F(SceneTest, OverlongPathsAreRefusedRatherThanCut)
+{
+    const std::string longPath = ::testing::TempDir() + std::string(Core::k_MaxScenePath, 'x');
+    EXPECT_FALSE(Core::SaveScene(longPath.c_str()));
+    EXPECT_FALSE(Core::LoadScene(longPath.c_str()));
+    ASSERT_TRUE(Core::SaveScene(path.c_str()));
+    EXPECT_FALSE(Core::LoadScene(longPath.c_str()));
+    EXPECT_EQ(path, Core::GetCurrentScene());
+}
+}
