@@ -269,6 +269,23 @@ TEST_F(ShaderPipeline, CompileErrorGivesTextAndNoBytecode)
     EXPECT_NE(text.find("missingName"), std::string::npos) << text;
 }
 
+TEST_F(ShaderPipeline, MacrosAndAnUnknownProfile)
+{
+    const std::string path = WriteSource("Macro_PS.hlsl", "float4 main() : SV_TARGET { return float4(RED, 0, 0, 1); }");
+    const D3D10_SHADER_MACRO defines[] = {{"RED", "0.5"}, {nullptr, nullptr}};
+    Com<ID3D10Blob> code, errors;
+    ASSERT_EQ(D3DX11CompileFromFileA(path.c_str(), defines, nullptr, "main", "ps_4_0", 0x800, 0, nullptr, &code,
+                                     &errors, nullptr),
+              S_OK);
+    ASSERT_EQ(device->CreatePixelShader(code->GetBufferPointer(), code->GetBufferSize(), nullptr, &m_Ps), S_OK);
+    code.Reset();
+    EXPECT_TRUE(FAILED(D3DX11CompileFromFileA(path.c_str(), nullptr, nullptr, "main", "fx_5_0", 0x800, 0, nullptr,
+                                              &code, &errors, nullptr)));
+    EXPECT_EQ(code.p, nullptr);
+    ASSERT_NE(errors.p, nullptr);
+    EXPECT_NE(std::string(static_cast<const char*>(errors->GetBufferPointer())).find("fx_5_0"), std::string::npos);
+}
+
 TEST_F(ShaderPipeline, MissingSourceGivesNoBlobAtAll)
 {
     Com<ID3D10Blob> code, errors;
