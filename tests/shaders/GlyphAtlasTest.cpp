@@ -103,6 +103,19 @@ TEST_F(GlyphAtlasTest, AtlasGrowsAndKeepsEarlierGlyphs)
     EXPECT_EQ(after, firstTexels);
 }
 
+TEST(GlyphAtlasSizes, LargestSizeStillHoldsItsWidestGlyphs)
+{
+    std::string error;
+    auto atlas = GlyphAtlas::Create(ResolveFontFile(L"Arial"), 512, error);
+    ASSERT_TRUE(atlas) << error;
+    for (char32_t c : {U'W', U'M', U'@'})
+    {
+        const Glyph* glyph = atlas->GetGlyph(c);
+        ASSERT_NE(glyph, nullptr);
+        EXPECT_GT(glyph->width, 256u);
+    }
+}
+
 TEST(GlyphAtlasErrors, BadFontOrSizeFails)
 {
     std::string error;

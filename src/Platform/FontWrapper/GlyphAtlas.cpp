@@ -55,6 +55,9 @@ std::unique_ptr<GlyphAtlas> GlyphAtlas::Create(const std::string& fontFile, uint
         return nullptr;
     }
     atlas->m_PixelSize = pixelSize;
+    // Wide enough for the widest glyphs of this size.
+    while (atlas->m_Width < k_MaxAtlasSize && atlas->m_Width < pixelSize * 2)
+        atlas->m_Width *= 2;
     atlas->m_Ascender = static_cast<float>(ft.face->size->metrics.ascender) / 64.0f;
     atlas->m_LineHeight = static_cast<float>(ft.face->size->metrics.height) / 64.0f;
     atlas->m_Pixels.assign(size_t(atlas->m_Width) * atlas->m_Height, 0);
