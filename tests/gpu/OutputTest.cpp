@@ -442,3 +442,99 @@ INSTANTIATE_TEST_SUITE_P(
                       CullCase{"NoneKeepsCw", D3D11_CULL_NONE, TRUE, true, true},
                       CullCase{"NoneKeepsCcw", D3D11_CULL_NONE, FALSE, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GpuFixture, LineListDrawsAlongARow)
+{
+    Target target;
+    MakeTarget(target, 8, 8);
+    const float black[4] = {0, 0, 0, 1};
+    context->ClearRenderTargetView(target.view, black);
+    Bind(target, 8, 8);
+    // A line through the centres of row 2 (NDC y = 1 - 2 * 2.5 / 8).
+    Com<ID3D11VertexShader> vs;
+    vs.p = MakeVs(R"(#version 450
+out gl_PerVertex { vec4 gl_Position; };
+void main() { gl_Position = vec4(gl_VertexID == 0 ? -1.0 : 1.0, 0.375, 0.0, 1.0); }
+)");
+    Com<ID3D11PixelShader> ps;
+    ps.p = MakePs(k_WhitePs);
+    context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_LINELIST);
+    context->VSSetShader(vs, nullptr, 0);
+    context->PSSetShader(ps, nullptr, 0);
+    context->Draw(2, 0);
+    const auto pixels = Pixels(target.texture);
+    for (UINT x = 0; x < 8; ++x)
+    {
+        EXPECT_EQ(At(pixels, 8, x, 2)[0], 255) << x;
+        EXPECT_EQ(At(pixels, 8, x, 5)[0], 0) << x;
+    }
+}
+
+TEST_F(GpuFixture, IndexedDrawWithoutInputLayoutBuildsVerticesFromTheirIndex)
+{
+    // Particles: no vertex buffer or layout, only an index buffer; the
+    // vertex shader makes quad corners from the vertex index.
+    const uint32_t indices[6] = {0, 1, 2, 2, 1, 3};
+    D3D11_BUFFER_DESC desc{sizeof indices, D3D11_USAGE_DEFAULT, D3D11_BIND_INDEX_BUFFER, 0, 0, 0};
+    D3D11_SUBRESOURCE_DATA init{indices, 0, 0};
+    Com<ID3D11Buffer> ib;
+    ASSERT_EQ(device->CreateBuffer(&desc, &init, &ib), S_OK);
+    Com<ID3D11VertexShader> vs;
+    vs.p = MakeVs(R"(#version 450
+out gl_PerVertex { vec4 gl_Position; };
+void main()
+{
+    vec2 corner = vec2(gl_VertexID & 1, gl_VertexID >> 1);
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)");
+    Com<ID3D11PixelShader> ps;
+    ps.p = MakePs(k_WhitePs);
+    Target target;
+    MakeTarget(target, 4, 4);
+    const float black[4] = {0, 0, 0, 1};
+    context->ClearRenderTargetView(target.view, black);
+    Bind(target, 4, 4);
+    SetNoCulling();
+    context->IASetInputLayout(nullptr);
+    context->IASetVertexBuffers(0, 0, nullptr, nullptr, nullptr);
+    context->IASetIndexBuffer(ib, DXGI_FORMAT_R32_UINT, 0);
+    context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+    context->VSSetShader(vs, nullptr, 0);
+    context->PSSetShader(ps, nullptr, 0);
+    context->DrawIndexed(6, 0, 0);
+    const auto pixels = Pixels(target.texture);
+    for (UINT y = 0; y < 4; ++y)
+        for (UINT x = 0; x < 4; ++x)
+            EXPECT_EQ(At(pixels, 4, x, y)[0], 255) << x << "," << y;
+    // Without an index buffer an indexed draw draws nothing.
+    context->ClearRenderTargetView(target.view, black);
+    context->IASetIndexBuffer(nullptr, DXGI_FORMAT_R32_UINT, 0);
+    context->DrawIndexed(6, 0, 0);
+    EXPECT_EQ(At(Pixels(target.texture), 4, 1, 1)[0], 0);
+}
+
+TEST_F(GpuFixture, PointListDrawsOnePixelAndUndefinedTopologyDrawsNothing)
+{
+    Target target;
+    MakeTarget(target, 4, 4);
+    const float black[4] = {0, 0, 0, 1};
+    context->ClearRenderTargetView(target.view, black);
+    Bind(target, 4, 4);
+    // The centre of pixel (1, 2) counted from the top-left.
+    Com<ID3D11VertexShader> vs;
+    vs.p = MakeVs("#version 450\nout gl_PerVertex { vec4 gl_Position; };\n"
+                  "void main() { gl_Position = vec4(-0.25, -0.25, 0.0, 1.0); }\n");
+    Com<ID3D11PixelShader> ps;
+    ps.p = MakePs(k_WhitePs);
+    context->VSSetShader(vs, nullptr, 0);
+    context->PSSetShader(ps, nullptr, 0);
+    context->Draw(1, 0); // no topology yet
+    EXPECT_EQ(At(Pixels(target.texture), 4, 1, 2)[0], 0);
+    context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_POINTLIST);
+    context->Draw(1, 0);
+    const auto pixels = Pixels(target.texture);
+    for (UINT y = 0; y < 4; ++y)
+        for (UINT x = 0; x < 4; ++x)
+            EXPECT_EQ(At(pixels, 4, x, y)[0], x == 1 && y == 2 ? 255 : 0) << x << "," << y;
+}

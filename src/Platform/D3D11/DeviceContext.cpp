@@ -22,6 +22,8 @@ constexpr GLbitfield k_StageBits[] = {GL_VERTEX_SHADER_BIT, GL_FRAGMENT_SHADER_B
                                       GL_COMPUTE_SHADER_BIT};
 // Structured buffers use the lower half of a stage's storage range, UAVs the upper.
 constexpr UINT k_StructuredSlots = 8;
+// GL_POINTS is 0, so an undefined topology needs a value of its own.
+constexpr GLenum k_NoMode = ~GLenum(0);
 
 GLenum ToGlMode(D3D11_PRIMITIVE_TOPOLOGY topology)
 {
@@ -32,7 +34,7 @@ GLenum ToGlMode(D3D11_PRIMITIVE_TOPOLOGY topology)
     case D3D11_PRIMITIVE_TOPOLOGY_LINESTRIP: return GL_LINE_STRIP;
     case D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST: return GL_TRIANGLES;
     case D3D11_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP: return GL_TRIANGLE_STRIP;
-    default: return 0;
+    default: return k_NoMode;
     }
 }
 
@@ -767,7 +769,7 @@ bool DeviceContext::PrepareDraw()
     m_Device.MakeCurrent();
     if (m_FramebufferDirty)
         ApplyFramebuffer();
-    if (!m_HasTargets || !m_Mode || !m_Stages[k_Vertex].program)
+    if (!m_HasTargets || m_Mode == k_NoMode || !m_Stages[k_Vertex].program)
         return false;
     ApplyPrograms(k_Vertex, k_Compute);
     if (m_ColorMaskDirty)
@@ -828,7 +830,7 @@ void DeviceContext::ClearState()
     ID3D11UnorderedAccessView* noUnordered[D3D11_PS_CS_UAV_REGISTER_COUNT] = {};
     CSSetUnorderedAccessViews(0, D3D11_PS_CS_UAV_REGISTER_COUNT, noUnordered, nullptr);
     ReleaseBindings();
-    m_Mode = 0;
+    m_Mode = k_NoMode;
     m_Topology = D3D11_PRIMITIVE_TOPOLOGY_UNDEFINED;
     m_ViewportCount = 0;
     ApplyDefaultStates();

@@ -171,7 +171,7 @@ private:
     GLenum m_IndexType = 0;
     UINT m_IndexSize = 0;
     UINT m_IndexOffset = 0;
-    GLenum m_Mode = 0;
+    GLenum m_Mode = ~GLenum(0); // no topology set
     D3D11_PRIMITIVE_TOPOLOGY m_Topology = D3D11_PRIMITIVE_TOPOLOGY_UNDEFINED;
     D3D11_VIEWPORT m_Viewports[D3D11_VIEWPORT_AND_SCISSORRECT_OBJECT_COUNT_PER_PIPELINE] = {};
     UINT m_ViewportCount = 0;
