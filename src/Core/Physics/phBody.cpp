@@ -8,6 +8,8 @@
 #include "phHeap.h"
 #include "phScene.h"
 #include "phShape.h"
+#include "phSplitHull.h"
+#include "ZRV_Math/Random.h"
 
 phBody::phBody(const phBodyDef& def, phScene* inScene)
 {
@@ -160,6 +162,8 @@ void phBody::RemoveShape(phShape* shape)
 
 	manager.broadPhase.RemoveProxy(shape->proxyId);
 	ResetMassData();
+	if (shape->ownsHull)
+		scene->heap.Free(shape->hull);
 	shape->~phShape();
 	scene->heap.Free(shape);
 }
@@ -172,6 +176,8 @@ void phBody::DestroyShapeList(phShape*& head)
 	{
 		phShape* next = shape->next;
 		manager.broadPhase.RemoveProxy(shape->proxyId);
+		if (shape->ownsHull)
+			scene->heap.Free(shape->hull);
 		shape->~phShape();
 		scene->heap.Free(shape);
 		shape = next;
@@ -313,4 +319,135 @@ void phBody::WakeUp()
 		flags |= e_awakeFlag;
 		sleepTime = 0.0f;
 	}
+}
+
+void phBody::Shatter(const phVec3& point, float spread, int count, void (*onPiece)(phBody*))
+{
+	// The count comes from game data: 2^count pieces must stay reasonable.
+	constexpr int kMaxCuts = 10;
+	const phShape* cut = hulls;
+	if (!cut || !cut->hull || count < 1)
+		return;
+	if (count > kMaxCuts)
+		count = kMaxCuts;
+
+	phStackAllocator& stack = scene->stack;
+	phHeap& heap = scene->heap;
+	phTransform w = phMul(transform, cut->transform);
+	int maxPieces = 1 << count;
+	phHalfSpace* planes = static_cast<phHalfSpace*>(stack.Allocate(int(sizeof(phHalfSpace)) * count));
+	phHull** current = static_cast<phHull**>(stack.Allocate(int(sizeof(phHull*)) * maxPieces));
+	phHull** next = static_cast<phHull**>(stack.Allocate(int(sizeof(phHull*)) * maxPieces));
+	auto release = [&stack] {
+		stack.Free();
+		stack.Free();
+		stack.Free();
+	};
+	if (!planes || !current || !next)
+	{
+		release();
+		return;
+	}
+
+	const float scale = 3.051851e-05f;
+	for (int i = 0; i < count; ++i)
+	{
+		phVec3 offset, normal;
+		offset.z = 2.0f * spread * (float(ZRV_Math::RandomInt()) * scale) - spread;
+		offset.y = 2.0f * spread * (float(ZRV_Math::RandomInt()) * scale) - spread;
+		offset.x = 2.0f * spread * (float(ZRV_Math::RandomInt()) * scale) - spread;
+		normal.z = 2.0f * (float(ZRV_Math::RandomInt()) * scale) - 1.0f;
+		normal.y = 2.0f * (float(ZRV_Math::RandomInt()) * scale) - 1.0f;
+		normal.x = 2.0f * (float(ZRV_Math::RandomInt()) * scale) - 1.0f;
+		normal.Normalize();
+		float distance = phDot(normal, point + offset);
+		planes[i].normal = phMulT(w.rotation, normal);
+		planes[i].distance = distance - phDot(normal, w.position);
+	}
+
+	phSplitHullInput input;
+	input.hull = cut->hull;
+	input.plane = planes[0];
+	input.heap = &heap;
+	input.stack = &stack;
+	phSplitHullOutput output;
+	phSplitHull(input, output);
+	if (!output.ok)
+	{
+		release();
+		return;
+	}
+	int pieceCount = 2;
+	current[0] = output.front;
+	current[1] = output.back;
+	for (int i = 1; i < count; ++i)
+	{
+		int nextCount = 0;
+		for (int k = 0; k < pieceCount; ++k)
+		{
+			input.hull = current[k];
+			input.plane = planes[i];
+			phSplitHull(input, output);
+			if (output.ok)
+			{
+				next[nextCount++] = output.front;
+				next[nextCount++] = output.back;
+				heap.Free(current[k]);
+			}
+			else
+			{
+				next[nextCount++] = current[k];
+			}
+		}
+		phHull** swap = current;
+		current = next;
+		next = swap;
+		pieceCount = nextCount;
+	}
+
+	phBodyDef def;
+	def.bodyType = GetType();
+	def.position = transform.position;
+	def.axis = sweep.axis;
+	def.angle = sweep.a;
+	def.linearVelocity = linearVelocity;
+	def.angularVelocity = angularVelocity;
+	def.gravityScale = gravityScale;
+	def.layers = layers;
+	def.allowSleep = (flags & e_allowSleepFlag) != 0;
+	def.awake = (flags & e_awakeFlag) != 0;
+	def.lockAxisX = (flags & e_lockAxisXFlag) != 0;
+	def.lockAxisY = (flags & e_lockAxisYFlag) != 0;
+	def.lockAxisZ = (flags & e_lockAxisZFlag) != 0;
+
+	phShapeDef shapeDef;
+	shapeDef.kind = e_hullShape;
+	shapeDef.transform = cut->transform;
+	shapeDef.friction = cut->friction;
+	shapeDef.restitution = cut->restitution;
+	shapeDef.density = cut->density;
+	shapeDef.sensor = cut->sensor;
+	shapeDef.radius = 0.0f;
+	shapeDef.userData = nullptr;
+
+	for (int k = 0; k < pieceCount; ++k)
+	{
+		shapeDef.hull = current[k];
+		phBody* piece = scene->CreateBody(def);
+		phShape* shape = piece ? piece->AddShape(shapeDef) : nullptr;
+		if (!shape)
+		{
+			// Out of heap: the pieces not yet placed are dropped.
+			if (piece)
+				scene->RemoveBody(piece);
+			for (int j = k; j < pieceCount; ++j)
+				heap.Free(current[j]);
+			break;
+		}
+		shape->ownsHull = true;
+		if (onPiece)
+			onPiece(piece);
+	}
+	release();
+	scene->RemoveBody(this);
 }

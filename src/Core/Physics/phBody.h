@@ -48,6 +48,12 @@ public:
 	void PutToSleep();
 	void WakeUp();
 
+	// Cuts the first hull shape by count random planes near point (world; each plane's offset
+	// uniform in [-spread, spread] per axis), makes one body per piece, calls onPiece (may be
+	// null) with each and removes this body. count is clamped to 1..10; without a hull shape, or
+	// when the first plane misses the hull, nothing happens.
+	void Shatter(const phVec3& point, float spread, int count, void (*onPiece)(phBody*));
+
 	bool IsAwake() const { return (flags & e_awakeFlag) != 0; }
 	bool IsStatic() const { return (flags & e_staticFlag) != 0; }
 	bool IsDynamic() const { return (flags & e_dynamicFlag) != 0; }

@@ -35,6 +35,8 @@ struct phShape
 	phVec3 pointB;
 	phHull* hull = nullptr;        // not owned
 	phMeshData* mesh = nullptr;    // not owned
+	// The hull was made by the engine (a shatter piece) and goes with the shape.
+	bool ownsHull = false;
 	// Box at the body's current transform, grown by the radius; refreshed whenever proxies are.
 	phAABB aabb;
 
