@@ -244,17 +244,8 @@ decltype(auto) ElementOf(Reference&& reference)
 template <class It, class Element>
 struct IteratorThunks
 {
-    // The cell is sized to the iterator and its destructor runs when freed.
-    static void* Copy(const void* cell)
-    {
-        void* memory = New::Allocate(New::EngineAllocator(), sizeof(It));
-        return ::new (memory) It(*static_cast<const It*>(cell));
-    }
-    static void Free(void* cell)
-    {
-        static_cast<It*>(cell)->~It();
-        New::Free(cell);
-    }
+    static void CopyConstruct(void* target, const void* source) { ::new (target) It(*static_cast<const It*>(source)); }
+    static void Destroy(void* cell) { static_cast<It*>(cell)->~It(); }
     static void Advance(void* cell) { ++*static_cast<It*>(cell); }
     static bool Equal(const void* a, const void* b) { return *static_cast<const It*>(a) == *static_cast<const It*>(b); }
     static RefVariant Dereference(const void* cell)
@@ -265,14 +256,11 @@ struct IteratorThunks
     }
     static const IteratorOps* Ops()
     {
-        static const IteratorOps s_Ops{&Copy, &Free, &Advance, &Equal, &Dereference, TypeInfoHash<It>()};
+        static const IteratorOps s_Ops{sizeof(It), alignof(It), &CopyConstruct, &Destroy,
+                                       &Advance,   &Equal,      &Dereference,   TypeInfoHash<It>()};
         return &s_Ops;
     }
-    static EnumerableIterator Wrap(It position)
-    {
-        void* memory = New::Allocate(New::EngineAllocator(), sizeof(It));
-        return EnumerableIterator(Ops(), ::new (memory) It(std::move(position)));
-    }
+    static EnumerableIterator Wrap(const It& position) { return EnumerableIterator(Ops(), &position); }
     static It& Unwrap(const EnumerableIterator& iterator) { return *static_cast<It*>(iterator.i_GetCell()); }
     static bool Holds(const EnumerableIterator& iterator)
     {

@@ -42,6 +42,30 @@ enum class Mode
 struct PausedSystem
 {
 };
+
+// An iterator larger than any small cell, counting its live copies.
+struct BigIterator
+{
+    std::vector<int>::iterator Position;
+    char Padding[64] = {};
+    static inline int s_Live = 0;
+
+    BigIterator(std::vector<int>::iterator position) : Position(position) { ++s_Live; }
+    BigIterator(const BigIterator& other) : Position(other.Position) { ++s_Live; }
+    BigIterator& operator=(const BigIterator&) = default;
+    ~BigIterator() { --s_Live; }
+    BigIterator& operator++()
+    {
+        ++Position;
+        return *this;
+    }
+    int& operator*() const { return *Position; }
+    bool operator==(const BigIterator& other) const { return Position == other.Position; }
+};
+struct Bag
+{
+    std::vector<int> Items;
+};
 } // namespace RegistrationTest
 
 using RegistrationTest::Widget;
@@ -71,6 +95,18 @@ VIREO_REGISTER_TYPE(RegistrationTest::Mode, "Mode")
     AddEnumConstant("Both", RegistrationTest::Mode::Both);
     AddEnumConstant("Alias", RegistrationTest::Mode::Alias);
     AddEnumConstant("On", RegistrationTest::Mode::Both);
+}
+
+VIREO_REGISTER_TYPE(RegistrationTest::Bag, "Bag")
+{
+    using RegistrationTest::Bag;
+    using RegistrationTest::BigIterator;
+    AddValueLifetime();
+    AddCollection<int>(
+        "Items", [](Bag& bag) { return BigIterator(bag.Items.begin()); },
+        [](Bag& bag) { return BigIterator(bag.Items.end()); },
+        [](Bag& bag, BigIterator at, const int& value) { return BigIterator(bag.Items.insert(at.Position, value)); },
+        [](Bag& bag, BigIterator at) { return BigIterator(bag.Items.erase(at.Position)); });
 }
 
 VIREO_REGISTER_TYPE(RegistrationTest::PausedSystem, "PausedSystem")
@@ -189,6 +225,26 @@ TEST_F(RegistrationFixture, FixedArraysOverwriteAndNeverGrow)
 
     Insert("Triple", 4);
     EXPECT_EQ(Elements("Triple").size(), 3u);
+}
+
+TEST(CustomCollections, LargeIteratorsAreKeptWholeAndDestroyed)
+{
+    RegistrationTest::Bag bag;
+    RefVariant object(bag);
+    Handle<MemberCollection> items = KindOf<RegistrationTest::Bag>()->GetMemberCollection("Items");
+    ASSERT_TRUE(items.IsValid());
+    {
+        for (int value : {4, 5, 6})
+            items->Insert(object, items->End(object), ValVariant(value));
+        EnumerableIterator at = items->Begin(object);
+        EnumerableIterator copy = at;
+        ++copy;
+        EXPECT_EQ((*copy).GetValue<int>(), 5);
+        at = items->Erase(object, at);
+        EXPECT_EQ((*at).GetValue<int>(), 5);
+    }
+    EXPECT_EQ(bag.Items, (std::vector<int>{5, 6}));
+    EXPECT_EQ(RegistrationTest::BigIterator::s_Live, 0);
 }
 
 TEST_F(RegistrationFixture, MemberAndStaticFunctionsAreCalledThroughArguments)

@@ -16,7 +16,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
-#include <unordered_set>
+#include <vector>
 
 namespace Vireo
 {
@@ -262,23 +262,19 @@ bool IsSerializable(const NamedField& field)
 
 // The fields that make up a class's object form: its bases' (in declaration
 // order) and then its own; a field of the class hides a base field of its name.
-void CollectFields(const Class& type, std::vector<const NamedField*>& fields,
-                   std::unordered_set<std::string>& hiddenNames)
+void CollectFields(const Class& type, std::vector<const NamedField*>& fields)
 {
-    std::vector<std::string> added;
-    for (const Handle<NamedField>& field : type.GetNamedFields())
-        if (hiddenNames.insert(field->GetName()).second)
-            added.push_back(field->GetName());
+    const std::size_t first = fields.size();
     for (const Class::BaseEntry& base : type.i_GetBaseEntries())
         if (base.Base.IsValid())
-            CollectFields(*base.Base, fields, hiddenNames);
+            CollectFields(*base.Base, fields);
+    const std::size_t inherited = fields.size();
     for (const Handle<NamedField>& field : type.GetNamedFields())
-        for (const std::string& name : added)
-            if (name == field->GetName())
-            {
-                fields.push_back(field.Get());
-                break;
-            }
+    {
+        if (inherited > first)
+            std::erase_if(fields, [&](const NamedField* other) { return other->GetName() == field->GetName(); });
+        fields.push_back(field.Get());
+    }
 }
 
 Object CollectionToObject(const EnumerableField& field, const Variant& owner)
@@ -402,8 +398,8 @@ Object ClassToObject(const Class& type, const Variant& object)
 {
     Object result(ot_Composition);
     std::vector<const NamedField*> fields;
-    std::unordered_set<std::string> names;
-    CollectFields(type, fields, names);
+    fields.reserve(type.GetNamedFields().size());
+    CollectFields(type, fields);
     for (const NamedField* field : fields)
     {
         if (!IsSerializable(*field))
