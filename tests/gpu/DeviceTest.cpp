@@ -3,6 +3,8 @@
 
 #include "GpuFixture.h"
 
+#include <ostream>
+
 using namespace GpuTest;
 
 namespace
@@ -231,6 +233,8 @@ namespace
 {
 struct TextureCase
 {
+    // Test names show the case name instead of its bytes.
+    friend void PrintTo(const TextureCase& c, std::ostream* os) { *os << c.name; }
     const char* name;
     void (*edit)(D3D11_TEXTURE2D_DESC&);
     HRESULT expected;
@@ -280,6 +284,8 @@ namespace
 {
 struct BufferCase
 {
+    // Test names show the case name instead of its bytes.
+    friend void PrintTo(const BufferCase& c, std::ostream* os) { *os << c.name; }
     const char* name;
     D3D11_BUFFER_DESC desc;
     HRESULT expected;

@@ -3,6 +3,8 @@
 
 #include "GpuFixture.h"
 
+#include <ostream>
+
 #include <cmath>
 #include <cstring>
 
@@ -12,6 +14,8 @@ namespace
 {
 struct ClearCase
 {
+    // Test names show the case name instead of its bytes.
+    friend void PrintTo(const ClearCase& c, std::ostream* os) { *os << c.name; }
     const char* name;
     DXGI_FORMAT format;
     std::array<float, 4> colour;
@@ -113,6 +117,8 @@ namespace
 {
 struct DepthCase
 {
+    // Test names show the case name instead of its bytes.
+    friend void PrintTo(const DepthCase& c, std::ostream* os) { *os << c.name; }
     const char* name;
     D3D11_COMPARISON_FUNC func;
     float depth; // drawn against a depth cleared to 0.5
@@ -229,6 +235,8 @@ namespace
 {
 struct BlendCase
 {
+    // Test names show the case name instead of its bytes.
+    friend void PrintTo(const BlendCase& c, std::ostream* os) { *os << c.name; }
     const char* name;
     D3D11_BLEND src;
     D3D11_BLEND dst;
@@ -380,6 +388,8 @@ namespace
 {
 struct CullCase
 {
+    // Test names show the case name instead of its bytes.
+    friend void PrintTo(const CullCase& c, std::ostream* os) { *os << c.name; }
     const char* name;
     D3D11_CULL_MODE cull;
     BOOL frontCounterClockwise;

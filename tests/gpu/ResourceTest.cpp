@@ -2,6 +2,8 @@
 
 #include "GpuFixture.h"
 
+#include <ostream>
+
 using namespace GpuTest;
 
 namespace
@@ -73,6 +75,8 @@ protected:
 
 struct FilterCase
 {
+    // Test names show the case name instead of its bytes.
+    friend void PrintTo(const FilterCase& c, std::ostream* os) { *os << c.name; }
     const char* name;
     D3D11_FILTER filter;
     D3D11_TEXTURE_ADDRESS_MODE address;

@@ -98,7 +98,11 @@ void Window::Initialize()
     registry.headless = true;
     if (HeadlessRequested() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return;
-    if (SDL_GetNumVideoDisplays() < 1)
+    // SDL falls back to its off-screen drivers when there is no display;
+    // that is a headless run like any other.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool offScreenDriver = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if (offScreenDriver || SDL_GetNumVideoDisplays() < 1)
     {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return;
