@@ -155,3 +155,43 @@ float4 main(In i) : SV_Position { return mul(world, float4(i.position.xyz, 1)) +
     EXPECT_EQ(At(pixels, 4, 0, 1)[0], 0);
     EXPECT_EQ(At(pixels, 4, 2, 1), Rgba(255, 255, 0, 255));
 }
+
+TEST_F(HlslFixture, ClipSpaceTopLeftIsTheFirstRowAndWindingIsJudgedOnScreen)
+{
+    // Top-left, top-right, bottom-left of the upper-left quarter: clockwise
+    // on screen, so culled as a back face when counter-clockwise is front.
+    const char* vsSource = R"(
+float4 main(uint id : SV_VertexID) : SV_Position
+{
+    const float2 corners[3] = { float2(-1, 1), float2(0, 1), float2(-1, 0) };
+    return float4(corners[id], 0, 1);
+}
+)";
+    const char* psSource = "float4 main() : SV_Target { return float4(1, 1, 1, 1); }";
+    const auto vsCode = Compile(vsSource, Stage::Vertex);
+    const auto psCode = Compile(psSource, Stage::Pixel);
+    struct Case
+    {
+        D3D11_CULL_MODE cull;
+        bool drawn;
+    };
+    for (const Case c : {Case{D3D11_CULL_NONE, true}, Case{D3D11_CULL_FRONT, true}, Case{D3D11_CULL_BACK, false}})
+    {
+        Target target;
+        MakeTarget(target, 8, 8);
+        const float black[4] = {0, 0, 0, 1};
+        context->ClearRenderTargetView(target.view, black);
+        Bind(target, 8, 8);
+        D3D11_RASTERIZER_DESC desc;
+        desc.CullMode = c.cull;
+        desc.FrontCounterClockwise = TRUE;
+        SetRasterizer(desc);
+        vs.Reset();
+        ps.Reset();
+        DrawWith(vsCode, psCode);
+        const auto pixels = Pixels(target.texture);
+        EXPECT_EQ(At(pixels, 8, 0, 0)[0], c.drawn ? 255 : 0) << c.cull;
+        EXPECT_EQ(At(pixels, 8, 0, 7)[0], 0) << c.cull;
+        EXPECT_EQ(At(pixels, 8, 7, 0)[0], 0) << c.cull;
+    }
+}
