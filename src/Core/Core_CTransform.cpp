@@ -154,42 +154,6 @@ CTransform::~CTransform()
     i_DetachFromParent();
 }
 
-void CTransform::SetPosition(float x, float y, float z)
-{
-    i_Position.Set(x, y, z);
-    i_DirtyFlags |= df_Position;
-}
-
-void CTransform::SetPosition(const Vector3& position)
-{
-    i_Position = position;
-    i_DirtyFlags |= df_Position;
-}
-
-void CTransform::SetRotation(float w, float x, float y, float z)
-{
-    i_Rotation.Set(w, x, y, z);
-    i_DirtyFlags |= df_Rotation;
-}
-
-void CTransform::SetRotation(const Quaternion& rotation)
-{
-    i_Rotation = rotation;
-    i_DirtyFlags |= df_Rotation;
-}
-
-void CTransform::SetScale(float x, float y, float z)
-{
-    i_Scale.Set(x, y, z);
-    i_DirtyFlags |= df_Scale;
-}
-
-void CTransform::SetScale(const Vector3& scale)
-{
-    i_Scale = scale;
-    i_DirtyFlags |= df_Scale;
-}
-
 Matrix4 CTransform::GetWorldTransform() const
 {
     const Matrix4 local = Matrix4::Translate(i_Position) * ZRV_Math::ToMatrix4(i_Rotation) * Matrix4::Scale(i_Scale);

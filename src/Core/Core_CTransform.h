@@ -34,18 +34,42 @@ public:
 
     // Local position in the parent's space.
     const ZRV_Math::Vector3& GetPosition() const { return i_Position; }
-    void SetPosition(float x, float y, float z);
-    void SetPosition(const ZRV_Math::Vector3& position);
+    void SetPosition(float x, float y, float z)
+    {
+        i_Position.Set(x, y, z);
+        i_DirtyFlags |= df_Position;
+    }
+    void SetPosition(const ZRV_Math::Vector3& position)
+    {
+        i_Position = position;
+        i_DirtyFlags |= df_Position;
+    }
 
     // Local rotation (w first).
     const ZRV_Math::Quaternion& GetRotation() const { return i_Rotation; }
-    void SetRotation(float w, float x, float y, float z);
-    void SetRotation(const ZRV_Math::Quaternion& rotation);
+    void SetRotation(float w, float x, float y, float z)
+    {
+        i_Rotation.Set(w, x, y, z);
+        i_DirtyFlags |= df_Rotation;
+    }
+    void SetRotation(const ZRV_Math::Quaternion& rotation)
+    {
+        i_Rotation = rotation;
+        i_DirtyFlags |= df_Rotation;
+    }
 
     // Local scale per axis.
     const ZRV_Math::Vector3& GetScale() const { return i_Scale; }
-    void SetScale(float x, float y, float z);
-    void SetScale(const ZRV_Math::Vector3& scale);
+    void SetScale(float x, float y, float z)
+    {
+        i_Scale.Set(x, y, z);
+        i_DirtyFlags |= df_Scale;
+    }
+    void SetScale(const ZRV_Math::Vector3& scale)
+    {
+        i_Scale = scale;
+        i_DirtyFlags |= df_Scale;
+    }
 
     // Local-to-world matrix: parent's world matrix times Translate * Rotate * Scale.
     ZRV_Math::Matrix4 GetWorldTransform() const;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstring>
+
 #include "Util/UniqueId.h"
 
 namespace Vireo
@@ -16,8 +18,9 @@ public:
     CoreObject() : i_Id(UniqueId::Generate()) {}
 
     const UniqueId& GetId() const { return i_Id; }
-    // True once the owner has replaced the id by k_ObjectRemoved.
-    bool IsRemoved() const { return i_Id == k_ObjectRemoved; }
+    // True once the owner has replaced the id by k_ObjectRemoved. Inline: every
+    // tuple walk asks it once per entity.
+    bool IsRemoved() const { return std::memcmp(i_Id.GetBytes(), k_ObjectRemoved.GetBytes(), 16) == 0; }
 
     // Owners (spaces, entities, Core, resources) assign ids; nothing else should.
     void i_SetId(const UniqueId& id) { i_Id = id; }

@@ -89,6 +89,7 @@ public:
         indices.emplace(entity->GetId(), entities.size());
         ids.push_back(entity->GetId());
         entities.push_back(entity);
+        objects.push_back(entity.Get());
         std::apply([this](auto&... h) { i_AppendEach(std::index_sequence_for<Params...>(), h...); }, handles);
     }
 
@@ -96,6 +97,7 @@ public:
     {
         indices.erase(ids[index]);
         entities.erase(entities.begin() + static_cast<std::ptrdiff_t>(index));
+        objects.erase(objects.begin() + static_cast<std::ptrdiff_t>(index));
         ids.erase(ids.begin() + static_cast<std::ptrdiff_t>(index));
         std::apply([index](auto&... list) { (list.erase(list.begin() + static_cast<std::ptrdiff_t>(index)), ...); },
                    components);
@@ -107,14 +109,13 @@ public:
     }
 
     // Skipped by every walk: the entity is gone or deleted this frame.
-    bool IsGone(std::size_t index) const
-    {
-        const Handle<Entity>& entity = entities[index];
-        return !entity.IsValid() || entity->GetId() == k_ObjectRemoved;
-    }
+    bool IsGone(std::size_t index) const { return !entities[index].IsValid() || objects[index]->IsRemoved(); }
 
     std::vector<Handle<Entity>> entities;
     std::vector<UniqueId> ids;
+    // The entities' id holders, found once: reading an id through the virtual
+    // base on every walk would cost a table lookup per entity.
+    std::vector<const CoreObject*> objects;
     std::tuple<std::vector<typename Detail::TupleParameter<Params>::HandleType>...> components;
     std::unordered_map<UniqueId, std::size_t, UniqueIdHasher> indices;
 

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "Core/Core_CTransform.h"
+#include "Core/Core_TriggerAttr.h"
+#include "Reflection/Arguments.h"
+#include "Reflection/Function.h"
 #include "Core/Core_Core.h"
 #include "Core/Core_Space.h"
 #include "Core/Core_STransform.h"
@@ -359,5 +362,42 @@ TEST_F(SystemTest, TheTransformSystemClearsDirtyFlagsAfterEveryOtherSystem)
     EXPECT_EQ(1u, transform->GetDirtyFlags());
     Frame();
     EXPECT_EQ(0u, transform->GetDirtyFlags());
+}
+}
+
+namespace Vireo::Test
+{
+TEST_F(SystemTest, CoreTriggerFunctionsAreCallableThroughReflection)
+{
+    const Class& core = ClassOf("Core");
+    std::string name = "Test";
+    const ValVariant found = core.GetFunction("GetSpaceByName")->Invoke(Arguments(RefVariant(name)));
+    EXPECT_EQ(space.Get(), found.GetValue<Handle<Space>>().Get());
+    std::string missing = "Nowhere";
+    const ValVariant none = core.GetFunction("GetSpaceByName")->Invoke(Arguments(RefVariant(missing)));
+    EXPECT_FALSE(none.GetValue<Handle<Space>>().IsValid());
+    UniqueId id = space->GetId();
+    const ValVariant byId = core.GetFunction("GetSpaceById")->Invoke(Arguments(RefVariant(id)));
+    EXPECT_EQ(space.Get(), byId.GetValue<Handle<Space>>().Get());
+
+    float duration = 2.5f;
+    core.GetFunction("PauseSceneFor")->Invoke(Arguments(RefVariant(duration)));
+    EXPECT_TRUE(Core::IsPaused());
+    // 2.5 s of frame time end the pause; until then it holds.
+    Frametime::SetManualDeltaTime(1.0);
+    Frametime::Measure();
+    Core::Update();
+    EXPECT_TRUE(Core::IsPaused());
+    Frametime::SetManualDeltaTime(1.5);
+    Frametime::Measure();
+    Core::Update();
+    EXPECT_FALSE(Core::IsPaused());
+
+    core.GetFunction("PauseScene")->Invoke(Arguments(RefVariant(duration)));
+    EXPECT_TRUE(Core::IsPaused());
+    core.GetFunction("ResumeScene")->Invoke(Arguments());
+    EXPECT_FALSE(Core::IsPaused());
+    for (const char* function : {"GetSpaceByName", "GetSpaceById", "PauseScene", "PauseSceneFor", "ResumeScene"})
+        EXPECT_EQ("Core", core.GetFunction(function)->GetAttribute<TriggerAttr>()->Category) << function;
 }
 }
