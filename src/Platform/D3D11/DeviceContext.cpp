@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace Vireo::D3D11
 {
@@ -703,7 +704,9 @@ void DeviceContext::ApplyTextures(UINT stage)
         if (texture && stage != k_Compute && IsRenderTarget(view->Texture()))
         {
 #ifndef NDEBUG
-            std::fprintf(stderr, "D3D11: a texture bound as shader input is also a render target\n");
+            static bool s_Warned = false;
+            if (!std::exchange(s_Warned, true))
+                std::fprintf(stderr, "D3D11: a texture bound as shader input is also a render target\n");
 #endif
             texture = 0;
         }

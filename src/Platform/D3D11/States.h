@@ -21,7 +21,6 @@ public:
     {
         return m_Desc.RenderTarget[m_Desc.IndependentBlendEnable ? target : 0].RenderTargetWriteMask;
     }
-    bool Independent() const { return m_Desc.IndependentBlendEnable; }
 
     static void ApplyDefault();
 
@@ -72,7 +71,6 @@ public:
     void GetDesc(D3D11_SAMPLER_DESC* desc) override { *desc = m_Desc; }
 
     GLuint Name() const { return m_Name; }
-    bool IsComparison() const { return (m_Desc.Filter & 0x80) != 0; }
 
     // A GL sampler object with the settings of `desc`.
     static GLuint MakeSampler(const D3D11_SAMPLER_DESC& desc);

@@ -95,11 +95,6 @@ void RenderTargetView::GetResource(ID3D11Resource** resource)
     AddReference(m_Texture.Get(), resource);
 }
 
-bool RenderTargetView::IsInteger() const
-{
-    return FindFormat(m_Desc.Format)->Has(k_FormatInteger);
-}
-
 HRESULT DepthStencilView::Validate(ID3D11Resource* resource, const D3D11_DEPTH_STENCIL_VIEW_DESC* desc,
                                    D3D11_DEPTH_STENCIL_VIEW_DESC& outDesc)
 {

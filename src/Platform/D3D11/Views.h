@@ -41,7 +41,6 @@ public:
     Texture2D& Texture() const { return *m_Texture.Get(); }
     GLuint GlTexture() const { return m_Alias.Name(); }
     GLint Level() const { return GLint(m_Desc.Texture2D.MipSlice); }
-    bool IsInteger() const;
 
 private:
     Ref<Texture2D> m_Texture;
