@@ -1,5 +1,7 @@
 #include "ProbeSystems.h"
 
+#include "Core/Core_CoreEvents.h"
+#include "Core/Core_EventDispatcher.h"
 #include "Core/Core_Registration.h"
 
 using namespace Vireo::Test;
@@ -37,10 +39,23 @@ std::string NameOf(const Handle<Entity>& entity)
 }
 }
 
+void SProbePaused::Update()
+{
+    SProbe<9, SProbePaused>::Update();
+    for (const Event* event : EventDispatcher::GetEvents("Test", 0xFFFFFFFFu))
+    {
+        if (event->Id == ce_LogicUpdate)
+            ProbeTrace::Write("SProbePaused.LogicUpdate");
+    }
+}
+
 void SProbeTuples::UpdateSpace(Handle<Space> space, Values::Range values, Tagged::Range tagged)
 {
     for (const auto entry : values)
     {
+        // Lookups by id find the same entry within the space being updated.
+        if (Values::Find(entry.GetId()).GetEntity().Get() != entry.GetEntity().Get())
+            ProbeTrace::Write("Tuples.FindMismatch");
         ProbeTrace::Write("Tuples.Value " + space->GetName() + " " + NameOf(entry.GetEntity()) +
                           (entry.Get<CTestBox>().IsValid() ? " box" : " nobox"));
     }

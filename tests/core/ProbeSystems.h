@@ -66,8 +66,12 @@ class SProbeBReader : public SProbe<7, SProbeBReader, EntityComponentTuple<const
 class SProbeRenderZ : public SProbe<3, SProbeRenderZ> {};
 class SProbeRenderA : public SProbe<-5, SProbeRenderA> {};
 
-// Keeps running while the scene is paused.
-class SProbePaused : public SProbe<9, SProbePaused> {};
+// Keeps running while the scene is paused; notes the logic-update events it reads.
+class SProbePaused : public SProbe<9, SProbePaused>
+{
+public:
+    void Update() override;
+};
 
 // Tuples: a required component, an optional one, a read-only one, and a tag.
 class SProbeTuples

@@ -206,6 +206,7 @@ TEST_F(SystemTest, TuplesMatchRequiredOptionalConstAndTaggedComponents)
 
     std::vector<std::string> seen = Starting(trace, "Tuples.");
     std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(0, std::count(seen.begin(), seen.end(), "Tuples.FindMismatch"));
     const std::vector<std::string> expected = {"Tuples.Tagged Test Tagged", "Tuples.Value Test Boxed box",
                                                "Tuples.Value Test Plain nobox"};
     EXPECT_EQ(expected, seen);
@@ -298,6 +299,8 @@ TEST_F(SystemTest, PauseRunsOnlyThePauseEnabledSystemsUntilTheTimerRunsOut)
     Frame(3);
     EXPECT_EQ(std::vector<std::string>{"SProbePaused.Update"}, Filter(trace, ".Update"));
     EXPECT_EQ(3u, Filter(trace, ".Fixed").size());
+    // The logic-update event is still sent, and read in its own frame.
+    EXPECT_EQ(1, std::count(trace.begin(), trace.end(), "SProbePaused.LogicUpdate"));
 
     // Additions still reach every system while paused.
     AddValueEntity("WhilePaused");
