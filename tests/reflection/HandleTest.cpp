@@ -1,3 +1,4 @@
+#include "Core/Core_DefineType.h"
 #include "Core/Core_Handle.h"
 #include "Core/Core_Mallocator.h"
 #include "Core/Core_WeakHandle.h"
@@ -213,13 +214,21 @@ TEST_F(HandleTest, EqualityComparesTheObjectAddress)
     EXPECT_TRUE(Handle<Tracked>() == nullptr);
 }
 
+namespace
+{
+struct Exhausted : New::IAllocator
+{
+    void* Allocate(unsigned) override { return nullptr; }
+    void Free(void*) override { ADD_FAILURE() << "nothing was allocated"; }
+};
+struct Unmade
+{
+};
+} // namespace
+
 TEST(EngineAllocation, FailingAllocatorThrowsBadAllocation)
 {
-    struct Exhausted : New::IAllocator
-    {
-        void* Allocate(unsigned) override { return nullptr; }
-        void Free(void*) override { ADD_FAILURE() << "nothing was allocated"; }
-    } exhausted;
+    Exhausted exhausted;
     try
     {
         New::Allocate(exhausted, 32);
@@ -230,6 +239,20 @@ TEST(EngineAllocation, FailingAllocatorThrowsBadAllocation)
         EXPECT_STREQ(error.what(), "bad allocation");
     }
     New::Free(nullptr);
+}
+
+TEST(EngineAllocation, ExhaustionFailsTypeCreationAndHandlesCleanly)
+{
+    Exhausted exhausted;
+    Reflection::SetAllocator(&exhausted);
+    EXPECT_THROW(i_CreateType<Unmade>("Unmade"), New::BadAlloc);
+    EXPECT_FALSE(StaticType<Unmade>().GetControlBlock());
+    int value = 0;
+    bool deleted = false;
+    EXPECT_THROW(Handle<int>(&value, [&deleted](int*) { deleted = true; }), std::bad_alloc);
+    EXPECT_FALSE(deleted);
+    Reflection::SetAllocator(nullptr);
+    EXPECT_FALSE(Reflection::GetType("Unmade").GetControlBlock());
 }
 
 TEST(EngineAllocation, BlocksReturnToTheAllocatorThatMadeThem)
