@@ -1,6 +1,8 @@
 // Mean step time of our engine (no worker, all workers) and of Bullet on the same scenes.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdio>
@@ -31,9 +33,12 @@ struct SceneDesc
 	{
 		phVec3 position;
 		float radius;
+		phVec3 velocity;
 	};
 	std::vector<Box> boxes;
 	std::vector<Ball> balls;
+	std::vector<phVec3> terrain; // static triangle soup, three corners per triangle
+	bool continuous = false;
 };
 
 SceneDesc Pyramid()
@@ -68,7 +73,7 @@ SceneDesc Spheres()
 	SceneDesc d;
 	d.boxes.push_back({phVec3(0, -0.5f, 0), phVec3(200, 1, 200), false});
 	for (int i = 0; i < 2000; ++i)
-		d.balls.push_back({phVec3(-60.0f + (i % 50) * 2.5f, 0.5f, -60.0f + (i / 50) * 2.5f), 0.5f});
+		d.balls.push_back({phVec3(-60.0f + (i % 50) * 2.5f, 0.5f, -60.0f + (i / 50) * 2.5f), 0.5f, phVec3()});
 	return d;
 }
 
@@ -77,6 +82,7 @@ class OurWorld
 public:
 	OurWorld(const SceneDesc& desc, int workers) : scene(kTimeStep, phVec3(0, -9.8f, 0), workers)
 	{
+		scene.SetEnableContinuous(desc.continuous);
 		scene.SetEnableThreading(workers != 0);
 		scene.contactManager.threadedNarrowPhase = workers != 0;
 		std::map<std::tuple<float, float, float>, phHull*> hulls;
@@ -107,6 +113,18 @@ public:
 			shape.SetSphere(ball.radius, phVec3());
 			shape.SetFriction(0.6f);
 			shape.SetRestitution(0.0f);
+			phBody* body = scene.CreateBody(def);
+			body->AddShape(shape);
+			body->linearVelocity = ball.velocity;
+		}
+		if (!desc.terrain.empty())
+		{
+			phShapeDef shape;
+			phTransform identity;
+			shape.SetMesh(identity, scene.AllocateMeshData(desc.terrain.data(), int(desc.terrain.size())));
+			shape.SetFriction(0.6f);
+			shape.SetRestitution(0.0f);
+			phBodyDef def;
 			scene.CreateBody(def)->AddShape(shape);
 		}
 	}
@@ -128,7 +146,25 @@ public:
 			Add(new btBoxShape(btVector3(box.size.x / 2, box.size.y / 2, box.size.z / 2)), box.position,
 			    box.dynamic ? 1.0f : 0.0f);
 		for (const SceneDesc::Ball& ball : desc.balls)
-			Add(new btSphereShape(ball.radius), ball.position, 1.0f);
+		{
+			btRigidBody* body = Add(new btSphereShape(ball.radius), ball.position, 1.0f);
+			body->setLinearVelocity(btVector3(ball.velocity.x, ball.velocity.y, ball.velocity.z));
+			if (desc.continuous)
+			{
+				body->setCcdMotionThreshold(ball.radius);
+				body->setCcdSweptSphereRadius(0.5f * ball.radius);
+			}
+		}
+		if (!desc.terrain.empty())
+		{
+			mesh = std::make_unique<btTriangleMesh>();
+			for (size_t i = 0; i + 2 < desc.terrain.size(); i += 3)
+			{
+				const phVec3 &a = desc.terrain[i], &b = desc.terrain[i + 1], &c = desc.terrain[i + 2];
+				mesh->addTriangle(btVector3(a.x, a.y, a.z), btVector3(b.x, b.y, b.z), btVector3(c.x, c.y, c.z));
+			}
+			Add(new btBvhTriangleMeshShape(mesh.get(), true), phVec3(), 0.0f);
+		}
 	}
 
 	~BulletWorld()
@@ -144,7 +180,7 @@ public:
 	void Step() { world.stepSimulation(kTimeStep, 0); }
 
 private:
-	void Add(btCollisionShape* shape, const phVec3& p, float mass)
+	btRigidBody* Add(btCollisionShape* shape, const phVec3& p, float mass)
 	{
 		shapes.emplace_back(shape);
 		btVector3 inertia(0, 0, 0);
@@ -154,7 +190,9 @@ private:
 		info.m_startWorldTransform.setOrigin(btVector3(p.x, p.y, p.z));
 		info.m_friction = 0.6f;
 		info.m_restitution = 0.0f;
-		world.addRigidBody(new btRigidBody(info));
+		btRigidBody* body = new btRigidBody(info);
+		world.addRigidBody(body);
+		return body;
 	}
 
 	btDefaultCollisionConfiguration configuration;
@@ -162,13 +200,56 @@ private:
 	btDbvtBroadphase broadphase;
 	btSequentialImpulseConstraintSolver solver;
 	btDiscreteDynamicsWorld world;
+	std::unique_ptr<btTriangleMesh> mesh;
 	std::vector<std::unique_ptr<btCollisionShape>> shapes;
 };
+
+SceneDesc Terrain()
+{
+	// 100 x 100 quads of rolling hills: 20000 triangles.
+	SceneDesc d;
+	auto height = [](float x, float z) { return 0.8f * std::sin(0.15f * x) * std::cos(0.11f * z); };
+	const int n = 100;
+	const float cell = 1.0f;
+	for (int i = 0; i < n; ++i)
+		for (int j = 0; j < n; ++j)
+		{
+			float x0 = (i - n / 2) * cell, z0 = (j - n / 2) * cell, x1 = x0 + cell, z1 = z0 + cell;
+			phVec3 a(x0, height(x0, z0), z0), b(x0, height(x0, z1), z1), c(x1, height(x1, z1), z1), e(x1, height(x1, z0), z0);
+			for (const phVec3& p : {a, b, c, a, c, e})
+				d.terrain.push_back(p);
+		}
+	for (int i = 0; i < 2000; ++i)
+	{
+		float x = -40.0f + (i % 45) * 1.8f, z = -40.0f + (i / 45) * 1.8f;
+		d.balls.push_back({phVec3(x, height(x, z) + 0.8f, z), 0.3f, phVec3(2.0f, 0, 1.0f)});
+	}
+	return d;
+}
+
+SceneDesc FastSpheres()
+{
+	SceneDesc d;
+	d.continuous = true;
+	d.boxes.push_back({phVec3(0, -0.5f, 0), phVec3(60, 1, 60), false});
+	for (float x : {-20.0f, 20.0f})
+		d.boxes.push_back({phVec3(x, 5, 0), phVec3(0.1f, 10, 40), false});
+	for (float z : {-20.0f, 20.0f})
+		d.boxes.push_back({phVec3(0, 5, z), phVec3(40, 10, 0.1f), false});
+	for (int i = 0; i < 200; ++i)
+	{
+		float angle = 0.0314159f * i;
+		d.balls.push_back({phVec3(-10.0f + (i % 20), 1.0f + (i / 20) * 0.8f, -10.0f + (i % 7) * 3.0f), 0.2f,
+		                   phVec3(150.0f * std::cos(angle), 0, 150.0f * std::sin(angle))});
+	}
+	return d;
+}
 
 const std::vector<std::pair<std::string, std::function<SceneDesc()>>>& Scenes()
 {
 	static const std::vector<std::pair<std::string, std::function<SceneDesc()>>> scenes = {
-		{"pyramid20", Pyramid}, {"pit1000", Pit}, {"spheres2000", Spheres}};
+		{"pyramid20", Pyramid}, {"pit1000", Pit}, {"spheres2000", Spheres}, {"terrain2000", Terrain},
+		{"fast200", FastSpheres}};
 	return scenes;
 }
 

@@ -184,10 +184,10 @@ phIsland* phScene::AddIslandRecord()
 
 void phScene::SolveIslands()
 {
+	// Contacts carry no island flag between phases (each phase clears the flags it set), so only
+	// bodies need clearing here.
 	for (phBody* b = bodyList; b; b = b->next)
 		b->flags &= ~phBody::e_islandFlag;
-	for (phContact* c = contactManager.contactList; c; c = c->next)
-		c->flags &= ~phContact::e_islandFlag;
 
 	phIsland island;
 	bool ready = island.Init(this, bodyCount, contactManager.contactCount);
@@ -254,6 +254,8 @@ void phScene::SolveIslands()
 					}
 					island.Prepare();
 					island.Solve();
+					for (int i = 0; i < island.contactCount; ++i)
+						island.contacts[i]->flags &= ~phContact::e_islandFlag;
 					if (island.fellAsleep)
 						for (int i = 0; i < island.bodyCount; ++i)
 							if (island.bodies[i]->IsStatic() && !(island.bodies[i]->flags & kSleepPendingFlag))
@@ -267,6 +269,8 @@ void phScene::SolveIslands()
 			{
 				island.Prepare();
 				island.Solve();
+				for (int i = 0; i < island.contactCount; ++i)
+					island.contacts[i]->flags &= ~phContact::e_islandFlag;
 				if (island.fellAsleep)
 				{
 					for (int i = 0; i < island.bodyCount; ++i)
@@ -287,6 +291,11 @@ void phScene::SolveIslands()
 		}
 	}
 	phProfile::End();
+	// The contacts flagged while islands grew are exactly the islands' contacts.
+	auto clearContactFlags = [](const phIsland& isl) {
+		for (int i = 0; i < isl.contactCount; ++i)
+			isl.contacts[i]->flags &= ~phContact::e_islandFlag;
+	};
 
 	if (enableThreading)
 	{
@@ -352,7 +361,10 @@ void phScene::SolveIslands()
 	}
 
 	for (int i = islandCount - 1; i >= 0; --i)
+	{
+		clearContactFlags(islands[i]);
 		islands[i].Release();
+	}
 	islandCount = 0;
 	if (sleepers)
 		stack.Free();
@@ -556,6 +568,8 @@ void phScene::SolveTOI()
 
 		island.Prepare();
 		island.SolveSubStep(bA->islandIndex, bB->islandIndex);
+		for (int i = 0; i < island.contactCount; ++i)
+			island.contacts[i]->flags &= ~phContact::e_islandFlag;
 
 		for (int i = 0; i < island.bodyCount; ++i)
 		{
