@@ -121,10 +121,7 @@ using namespace Vireo::Bench;
 #define BENCH_COMPONENT(TYPE)                                                                                          \
     VIREO_REGISTER_TYPE(Vireo::Bench::TYPE, #TYPE)                                                                     \
     {                                                                                                                  \
-        SetSize();                                                                                                     \
-        AddDefaultConstructor();                                                                                       \
-        AddCopyConstructor();                                                                                          \
-        AddDestructor();                                                                                               \
+        AddValueLifetime();                                                                                            \
         AddBase<Vireo::Component>();                                                                                   \
     }
 #define BENCH_SYSTEM(TYPE)                                                                                             \

@@ -28,24 +28,13 @@ public:
 
     void Update() override
     {
-        for (std::size_t i = 0; i < i_Records.size(); ++i)
-        {
-            i_SetCurrent(i);
-            std::apply([&](auto&... buckets) { UpdateSpace(i_Spaces[i], typename Tuples::Range(&buckets)...); },
-                       i_Records[i]);
-        }
-        i_ClearCurrent();
+        i_ForEachSpace([this](Handle<Space> space, typename Tuples::Range... ranges) { UpdateSpace(space, ranges...); });
     }
 
     void FixedUpdate() override
     {
-        for (std::size_t i = 0; i < i_Records.size(); ++i)
-        {
-            i_SetCurrent(i);
-            std::apply([&](auto&... buckets) { FixedUpdateSpace(i_Spaces[i], typename Tuples::Range(&buckets)...); },
-                       i_Records[i]);
-        }
-        i_ClearCurrent();
+        i_ForEachSpace(
+            [this](Handle<Space> space, typename Tuples::Range... ranges) { FixedUpdateSpace(space, ranges...); });
     }
 
     void EntityAdded(const Handle<Entity>& entity) override
@@ -83,6 +72,18 @@ public:
 
 private:
     using Record = std::tuple<typename Tuples::Bucket...>;
+
+    // Calls call once per space record with the space and one range per tuple.
+    template <typename F>
+    void i_ForEachSpace(F&& call)
+    {
+        for (std::size_t i = 0; i < i_Records.size(); ++i)
+        {
+            i_SetCurrent(i);
+            std::apply([&](auto&... buckets) { call(i_Spaces[i], typename Tuples::Range(&buckets)...); }, i_Records[i]);
+        }
+        i_ClearCurrent();
+    }
 
     void i_SetCurrent(std::size_t record) { i_SetCurrentEach(record, std::index_sequence_for<Tuples...>()); }
 

@@ -4,7 +4,7 @@
 
 #include "Core/Core_Core.h"
 #include "Core/Core_ISystem.h"
-#include "Core/Core_Registration.h"
+#include "TestRegistration.h"
 #include "TestComponents.h"
 
 namespace Vireo::Test
@@ -28,18 +28,9 @@ public:
 };
 }
 
-#define CYCLE_SYSTEM(TYPE)                                                                                             \
-    VIREO_REGISTER_TYPE(Vireo::Test::TYPE, #TYPE)                                                                      \
-    {                                                                                                                  \
-        SetSize();                                                                                                     \
-        AddDefaultConstructor();                                                                                       \
-        AddDestructor();                                                                                               \
-        AddBase<Vireo::System>();                                                                                      \
-    }
-
-CYCLE_SYSTEM(SCycleA)
-CYCLE_SYSTEM(SCycleB)
-CYCLE_SYSTEM(SCycleC)
+VIREO_TEST_SYSTEM(SCycleA)
+VIREO_TEST_SYSTEM(SCycleB)
+VIREO_TEST_SYSTEM(SCycleC)
 
 TEST(SystemOrderCycleDeathTest, ARingOfReadersAndWritersEndsTheProgram)
 {

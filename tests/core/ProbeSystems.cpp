@@ -2,32 +2,22 @@
 
 #include "Core/Core_CoreEvents.h"
 #include "Core/Core_EventDispatcher.h"
-#include "Core/Core_Registration.h"
+#include "TestRegistration.h"
 
 using namespace Vireo::Test;
 
-#define PROBE_SYSTEM(TYPE, ...)                                                                                        \
-    VIREO_REGISTER_TYPE(Vireo::Test::TYPE, #TYPE)                                                                      \
-    {                                                                                                                  \
-        SetSize();                                                                                                     \
-        AddDefaultConstructor();                                                                                       \
-        AddDestructor();                                                                                               \
-        AddBase<Vireo::System>();                                                                                      \
-        __VA_ARGS__                                                                                                    \
-    }
-
-PROBE_SYSTEM(SProbeOrder0)
-PROBE_SYSTEM(SProbeOrder5, AddProperty("Speed", &SProbeOrder5::Speed);)
-PROBE_SYSTEM(SProbeOrder1000)
-PROBE_SYSTEM(SProbeOrderMinus401)
-PROBE_SYSTEM(SProbeOrderMinus201)
-PROBE_SYSTEM(SProbeOrderMinus101)
-PROBE_SYSTEM(SProbeAWriter)
-PROBE_SYSTEM(SProbeBReader)
-PROBE_SYSTEM(SProbeRenderZ, AddAttribute<Vireo::RenderUpdateAttr>();)
-PROBE_SYSTEM(SProbeRenderA, AddAttribute<Vireo::RenderUpdateAttr>();)
-PROBE_SYSTEM(SProbePaused, AddAttribute<Vireo::UpdateWhilePausedAttr>();)
-PROBE_SYSTEM(SProbeTuples)
+VIREO_TEST_SYSTEM(SProbeOrder0)
+VIREO_TEST_SYSTEM(SProbeOrder5, AddProperty("Speed", &SProbeOrder5::Speed);)
+VIREO_TEST_SYSTEM(SProbeOrder1000)
+VIREO_TEST_SYSTEM(SProbeOrderMinus401)
+VIREO_TEST_SYSTEM(SProbeOrderMinus201)
+VIREO_TEST_SYSTEM(SProbeOrderMinus101)
+VIREO_TEST_SYSTEM(SProbeAWriter)
+VIREO_TEST_SYSTEM(SProbeBReader)
+VIREO_TEST_SYSTEM(SProbeRenderZ, AddAttribute<Vireo::RenderUpdateAttr>();)
+VIREO_TEST_SYSTEM(SProbeRenderA, AddAttribute<Vireo::RenderUpdateAttr>();)
+VIREO_TEST_SYSTEM(SProbePaused, AddAttribute<Vireo::UpdateWhilePausedAttr>();)
+VIREO_TEST_SYSTEM(SProbeTuples)
 
 namespace Vireo::Test
 {

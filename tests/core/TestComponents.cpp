@@ -6,58 +6,40 @@ using namespace Vireo::Test;
 
 VIREO_REGISTER_TYPE(Vireo::Test::CTestValue, "CTestValue")
 {
-    SetSize();
-    AddDefaultConstructor();
-    AddCopyConstructor();
-    AddDestructor();
+    AddValueLifetime();
     AddBase<Vireo::Component>();
     AddProperty("Value", &CTestValue::Value);
 }
 
 VIREO_REGISTER_TYPE(Vireo::Test::CTestDerivedValue, "CTestDerivedValue")
 {
-    SetSize();
-    AddDefaultConstructor();
-    AddCopyConstructor();
-    AddDestructor();
+    AddValueLifetime();
     AddBase<CTestValue>();
     AddProperty("Extra", &CTestDerivedValue::Extra);
 }
 
 VIREO_REGISTER_TYPE(Vireo::Test::CTestCollider, "CTestCollider")
 {
-    SetSize();
-    AddDefaultConstructor();
-    AddCopyConstructor();
-    AddDestructor();
+    AddValueLifetime();
     AddBase<Vireo::Component>();
 }
 
 VIREO_REGISTER_TYPE(Vireo::Test::CTestBox, "CTestBox")
 {
-    SetSize();
-    AddDefaultConstructor();
-    AddCopyConstructor();
-    AddDestructor();
+    AddValueLifetime();
     AddBase<CTestCollider>();
     AddProperty("Extent", &CTestBox::Extent);
 }
 
 VIREO_REGISTER_TYPE(Vireo::Test::CTestCapsule, "CTestCapsule")
 {
-    SetSize();
-    AddDefaultConstructor();
-    AddCopyConstructor();
-    AddDestructor();
+    AddValueLifetime();
     AddBase<CTestCollider>();
 }
 
 VIREO_REGISTER_TYPE(Vireo::Test::CTestHooks, "CTestHooks")
 {
-    SetSize();
-    AddDefaultConstructor();
-    AddCopyConstructor();
-    AddDestructor();
+    AddValueLifetime();
     AddBase<Vireo::Component>();
 }
 
