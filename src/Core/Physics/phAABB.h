@@ -43,3 +43,23 @@ inline bool phTestOverlap(const phAABB& a, const phAABB& b)
 		return false;
 	return true;
 }
+
+// Separating-axis test of the segment p1 -> p2 against a box: the three box axes and the three
+// cross products with the segment, the latter with a small allowance.
+inline bool phTestSegmentOverlap(const phVec3& p1, const phVec3& p2, const phAABB& box)
+{
+	phVec3 d = p2 - p1;
+	phVec3 ad = phAbs(d);
+	phVec3 D = (p1 + p2) - (box.lower + box.upper);
+	phVec3 E = box.upper - box.lower;
+	if (std::fabs(D.x) > E.x + ad.x || std::fabs(D.y) > E.y + ad.y || std::fabs(D.z) > E.z + ad.z)
+		return false;
+	const float eps = 0.000001f;
+	if (std::fabs(d.z * D.y - d.y * D.z) > E.z * (ad.y + eps) + E.y * (ad.z + eps))
+		return false;
+	if (std::fabs(d.x * D.z - d.z * D.x) > E.z * (ad.x + eps) + E.x * (ad.z + eps))
+		return false;
+	if (std::fabs(d.y * D.x - d.x * D.y) > E.x * (ad.y + eps) + E.y * (ad.x + eps))
+		return false;
+	return true;
+}

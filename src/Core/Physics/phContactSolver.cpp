@@ -104,6 +104,12 @@ void phContactSolver::SolveVelocityConstraints()
 		phVec3 wA = velocities[vc.indexA].w, vA = velocities[vc.indexA].v;
 		phVec3 wB = velocities[vc.indexB].w, vB = velocities[vc.indexB].v;
 		float mA = vc.invMassA, mB = vc.invMassB;
+		auto apply = [&](const phVelocityConstraintPoint& point, const phVec3& p) {
+			vA -= mA * p;
+			wA -= vc.invIA * phCross(point.rA, p);
+			vB += mB * p;
+			wB += vc.invIB * phCross(point.rB, p);
+		};
 
 		for (int j = 0; j < vc.pointCount; ++j)
 		{
@@ -117,12 +123,8 @@ void phContactSolver::SolveVelocityConstraints()
 					float maxFriction = vc.friction * vcp.normalImpulse;
 					float impulse = vcp.tangentImpulse[k] + lambda;
 					impulse = impulse < -maxFriction ? -maxFriction : (impulse > maxFriction ? maxFriction : impulse);
-					phVec3 p = (impulse - vcp.tangentImpulse[k]) * tangents[k];
+					apply(vcp, (impulse - vcp.tangentImpulse[k]) * tangents[k]);
 					vcp.tangentImpulse[k] = impulse;
-					vA -= mA * p;
-					wA -= vc.invIA * phCross(vcp.rA, p);
-					vB += mB * p;
-					wB += vc.invIB * phCross(vcp.rB, p);
 				}
 			}
 
@@ -131,12 +133,8 @@ void phContactSolver::SolveVelocityConstraints()
 			float impulse = vcp.normalImpulse + lambda;
 			if (impulse < 0.0f)
 				impulse = 0.0f;
-			phVec3 p = (impulse - vcp.normalImpulse) * n;
+			apply(vcp, (impulse - vcp.normalImpulse) * n);
 			vcp.normalImpulse = impulse;
-			vA -= mA * p;
-			wA -= vc.invIA * phCross(vcp.rA, p);
-			vB += mB * p;
-			wB += vc.invIB * phCross(vcp.rB, p);
 		}
 		velocities[vc.indexA] = {wA, vA};
 		velocities[vc.indexB] = {wB, vB};

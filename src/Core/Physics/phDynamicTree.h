@@ -104,8 +104,6 @@ void phDynamicTree::RayCast(F&& callback, const phRayCastInput& input) const
 		return;
 	phVec3 p1 = input.origin;
 	phVec3 p2 = input.origin + input.maxFraction * input.direction;
-	phVec3 d = p2 - p1;
-	phVec3 ad = phAbs(d);
 	phGrowableStack<int32_t, 256> stack;
 	stack.Push(root);
 	while (!stack.IsEmpty())
@@ -114,16 +112,7 @@ void phDynamicTree::RayCast(F&& callback, const phRayCastInput& input) const
 		if (index == -1)
 			continue;
 		const phTreeNode& node = nodes[index];
-		phVec3 D = (p1 + p2) - (node.aabb.lower + node.aabb.upper);
-		phVec3 E = node.aabb.upper - node.aabb.lower;
-		if (std::fabs(D.x) > E.x + ad.x || std::fabs(D.y) > E.y + ad.y || std::fabs(D.z) > E.z + ad.z)
-			continue;
-		const float eps = 0.000001f;
-		if (std::fabs(d.z * D.y - d.y * D.z) > E.z * (ad.y + eps) + E.y * (ad.z + eps))
-			continue;
-		if (std::fabs(d.x * D.z - d.z * D.x) > E.z * (ad.x + eps) + E.x * (ad.z + eps))
-			continue;
-		if (std::fabs(d.y * D.x - d.x * D.y) > E.x * (ad.y + eps) + E.y * (ad.x + eps))
+		if (!phTestSegmentOverlap(p1, p2, node.aabb))
 			continue;
 		if (node.IsLeaf())
 		{

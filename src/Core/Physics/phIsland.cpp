@@ -119,6 +119,20 @@ void phIsland::Prepare()
 	}
 }
 
+phContactSolverDef phIsland::MakeSolverDef() const
+{
+	phContactSolverDef def;
+	def.contacts = contacts;
+	def.velocities = velocities;
+	def.positions = positions;
+	def.velocityConstraints = velocityConstraints;
+	def.positionConstraints = positionConstraints;
+	def.count = contactCount;
+	def.dt = timeStep;
+	def.enableFriction = enableFriction;
+	return def;
+}
+
 void phIsland::Integrate(int first, int last)
 {
 	for (int i = first; i < last; ++i)
@@ -186,16 +200,7 @@ void phIsland::Solve()
 		velocities[i].w = w;
 	}
 
-	phContactSolverDef def;
-	def.contacts = contacts;
-	def.velocities = velocities;
-	def.positions = positions;
-	def.velocityConstraints = velocityConstraints;
-	def.positionConstraints = positionConstraints;
-	def.count = contactCount;
-	def.dt = timeStep;
-	def.enableFriction = enableFriction;
-	phContactSolver solver(def);
+	phContactSolver solver(MakeSolverDef());
 	solver.InitializeVelocityConstraints();
 	solver.WarmStart();
 	for (int i = 0; i < velocityIterations; ++i)
@@ -265,16 +270,7 @@ void phIsland::SolveSubStep(int toiIndexA, int toiIndexB)
 		velocities[i].w = body->angularVelocity;
 	}
 
-	phContactSolverDef def;
-	def.contacts = contacts;
-	def.velocities = velocities;
-	def.positions = positions;
-	def.velocityConstraints = velocityConstraints;
-	def.positionConstraints = positionConstraints;
-	def.count = contactCount;
-	def.dt = timeStep;
-	def.enableFriction = enableFriction;
-	phContactSolver solver(def);
+	phContactSolver solver(MakeSolverDef());
 	solver.speculative = true;
 
 	for (int i = 0; i < positionIterations; ++i)

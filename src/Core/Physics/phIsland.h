@@ -45,6 +45,7 @@ struct phIsland
 	void Add(phContact* contact) { contacts[contactCount++] = contact; }
 
 private:
+	phContactSolverDef MakeSolverDef() const;
 	void Integrate(int first, int last);
 	void WriteBack(int index);
 };

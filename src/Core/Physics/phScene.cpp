@@ -195,6 +195,32 @@ void phScene::SolveIslands()
 	phBody** sleepers = static_cast<phBody**>(stack.Allocate(int(sizeof(phBody*)) * bodyCount));
 	int sleeperCount = 0;
 
+	// The contacts flagged while an island grew are exactly its contacts.
+	auto clearContactFlags = [](const phIsland& solved) {
+		for (int i = 0; i < solved.contactCount; ++i)
+			solved.contacts[i]->flags &= ~phContact::e_islandFlag;
+	};
+	// Shared static bodies sleep only after every island that could write them is done.
+	auto deferStaticSleep = [&](const phIsland& solved) {
+		if (!solved.fellAsleep)
+			return;
+		for (int i = 0; i < solved.bodyCount; ++i)
+		{
+			phBody* b = solved.bodies[i];
+			if (b->IsStatic() && !(b->flags & kSleepPendingFlag))
+			{
+				b->flags |= kSleepPendingFlag;
+				sleepers[sleeperCount++] = b;
+			}
+		}
+	};
+	auto solveNow = [&](phIsland& now) {
+		now.Prepare();
+		now.Solve();
+		clearContactFlags(now);
+		deferStaticSleep(now);
+	};
+
 	if (ready && pending && sleepers)
 	{
 		for (phBody* seed = bodyList; seed; seed = seed->next)
@@ -252,37 +278,12 @@ void phScene::SolveIslands()
 						record->Release();
 						--islandCount;
 					}
-					island.Prepare();
-					island.Solve();
-					for (int i = 0; i < island.contactCount; ++i)
-						island.contacts[i]->flags &= ~phContact::e_islandFlag;
-					if (island.fellAsleep)
-						for (int i = 0; i < island.bodyCount; ++i)
-							if (island.bodies[i]->IsStatic() && !(island.bodies[i]->flags & kSleepPendingFlag))
-							{
-								island.bodies[i]->flags |= kSleepPendingFlag;
-								sleepers[sleeperCount++] = island.bodies[i];
-							}
+					solveNow(island);
 				}
 			}
 			else
 			{
-				island.Prepare();
-				island.Solve();
-				for (int i = 0; i < island.contactCount; ++i)
-					island.contacts[i]->flags &= ~phContact::e_islandFlag;
-				if (island.fellAsleep)
-				{
-					for (int i = 0; i < island.bodyCount; ++i)
-					{
-						phBody* b = island.bodies[i];
-						if (b->IsStatic() && !(b->flags & kSleepPendingFlag))
-						{
-							b->flags |= kSleepPendingFlag;
-							sleepers[sleeperCount++] = b;
-						}
-					}
-				}
+				solveNow(island);
 			}
 
 			for (int i = 0; i < island.bodyCount; ++i)
@@ -291,11 +292,6 @@ void phScene::SolveIslands()
 		}
 	}
 	phProfile::End();
-	// The contacts flagged while islands grew are exactly the islands' contacts.
-	auto clearContactFlags = [](const phIsland& isl) {
-		for (int i = 0; i < isl.contactCount; ++i)
-			isl.contacts[i]->flags &= ~phContact::e_islandFlag;
-	};
 
 	if (enableThreading)
 	{
@@ -339,21 +335,11 @@ void phScene::SolveIslands()
 					islands[i].Solve();
 			}
 			for (int i = 0; i < islandCount; ++i)
-				if (islands[i].fellAsleep)
-					for (int k = 0; k < islands[i].bodyCount; ++k)
-					{
-						phBody* b = islands[i].bodies[k];
-						if (b->IsStatic() && !(b->flags & kSleepPendingFlag))
-						{
-							b->flags |= kSleepPendingFlag;
-							sleepers[sleeperCount++] = b;
-						}
-					}
+				deferStaticSleep(islands[i]);
 		}
 		phProfile::End();
 	}
 
-	// Shared static bodies sleep only after every island that could write them is done.
 	for (int i = 0; i < sleeperCount; ++i)
 	{
 		sleepers[i]->flags &= ~kSleepPendingFlag;
