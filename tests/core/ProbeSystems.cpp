@@ -29,6 +29,13 @@ std::string NameOf(const Handle<Entity>& entity)
 }
 }
 
+void SProbeRenderZ::Update()
+{
+    SProbe<3, SProbeRenderZ>::Update();
+    if (ProbeTrace::s_Watched != nullptr)
+        ProbeTrace::Write("SProbeRenderZ.Dirty " + std::to_string(ProbeTrace::s_Watched->GetDirtyFlags()));
+}
+
 void SProbePaused::Update()
 {
     SProbe<9, SProbePaused>::Update();

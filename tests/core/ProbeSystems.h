@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Core/Core_CTransform.h"
 #include "Core/Core_ISystem.h"
 #include "TestComponents.h"
 
@@ -13,6 +14,8 @@ namespace Vireo::Test
 struct ProbeTrace
 {
     static inline std::vector<std::string>* s_Lines = nullptr;
+    // A transform whose dirty flags the last render-update probe reports.
+    static inline const CTransform* s_Watched = nullptr;
 
     static void Write(const std::string& line)
     {
@@ -63,7 +66,11 @@ class SProbeAWriter : public SProbe<7, SProbeAWriter, EntityComponentTuple<CTest
 class SProbeBReader : public SProbe<7, SProbeBReader, EntityComponentTuple<const CTestValue>> {};
 
 // Render updates, filed by class name whatever their order.
-class SProbeRenderZ : public SProbe<3, SProbeRenderZ> {};
+class SProbeRenderZ : public SProbe<3, SProbeRenderZ>
+{
+public:
+    void Update() override;
+};
 class SProbeRenderA : public SProbe<-5, SProbeRenderA> {};
 
 // Keeps running while the scene is paused; notes the logic-update events it reads.

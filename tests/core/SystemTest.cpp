@@ -363,7 +363,11 @@ TEST_F(SystemTest, TheTransformSystemClearsDirtyFlagsAfterEveryOtherSystem)
     EXPECT_EQ(0u, transform->GetDirtyFlags());
     transform->SetPosition(1, 2, 3);
     EXPECT_EQ(1u, transform->GetDirtyFlags());
+    // The last render-update system still sees the change; the transform system clears it after.
+    ProbeTrace::s_Watched = transform.Get();
     Frame();
+    ProbeTrace::s_Watched = nullptr;
+    EXPECT_EQ(1, std::count(trace.begin(), trace.end(), "SProbeRenderZ.Dirty 1"));
     EXPECT_EQ(0u, transform->GetDirtyFlags());
 }
 }
