@@ -65,6 +65,11 @@ class SProbeOrderMinus101 : public SProbe<-101, SProbeOrderMinus101> {};
 class SProbeAWriter : public SProbe<7, SProbeAWriter, EntityComponentTuple<CTestValue>> {};
 class SProbeBReader : public SProbe<7, SProbeBReader, EntityComponentTuple<const CTestValue>> {};
 
+// Group 13: each reads what the other writes. Linked once, by the first shared
+// type of the later one (Q reads boxes that P writes), so no cycle arises.
+class SProbePairP : public SProbe<13, SProbePairP, EntityComponentTuple<const CTestValue, CTestBox>> {};
+class SProbePairQ : public SProbe<13, SProbePairQ, EntityComponentTuple<CTestValue, const CTestBox>> {};
+
 // Render updates, filed by class name whatever their order.
 class SProbeRenderZ : public SProbe<3, SProbeRenderZ>
 {

@@ -44,7 +44,7 @@ std::vector<std::string> Starting(const std::vector<std::string>& lines, const s
 const std::vector<std::string> k_GroupOrder = {
     "SProbeOrder0.Update",         "SProbeOrder5.Update",         "SProbeBReader.Update",
     "SProbeAWriter.Update",        "SProbePaused.Update",         "SProbeTuples.Update",
-    "SProbeOrder1000.Update",      "SProbeOrderMinus401.Update",  "SProbeOrderMinus201.Update",
+    "SProbePairQ.Update",          "SProbePairP.Update",          "SProbeOrder1000.Update",      "SProbeOrderMinus401.Update",  "SProbeOrderMinus201.Update",
     "SProbeOrderMinus101.Update",
 };
 }
