@@ -11,6 +11,9 @@
 // replaced: on Linux a replacement in a shared library is process-wide.
 namespace New
 {
+// Must outlive every library that allocated from it: libraries release their
+// last blocks at exit, after the program's own static objects are destroyed, so
+// a host keeps its allocator in storage that is never destroyed.
 class IAllocator
 {
 public:
