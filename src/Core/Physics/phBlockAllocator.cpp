@@ -4,19 +4,23 @@
 
 namespace
 {
-// Page header: next page, first element; padded so elements stay 16-byte aligned.
+// Page header: next page, first element; the elements start one alignment step behind it.
 struct PageHeader
 {
 	PageHeader* next;
 	void* first;
 };
-static_assert(sizeof(PageHeader) == 16);
+
+// Records of a cache line or more start on a cache line.
+size_t Alignment(int elementSize) { return elementSize >= 64 ? 64 : 16; }
 }
 
 phBlockAllocator::phBlockAllocator(int inElementSize, int inElementsPerPage)
 {
 	int minimum = int(sizeof(void*));
-	elementSize = ((inElementSize < minimum ? minimum : inElementSize) + 15) & ~15;
+	int size = inElementSize < minimum ? minimum : inElementSize;
+	int alignment = int(Alignment(size));
+	elementSize = (size + alignment - 1) & ~(alignment - 1);
 	elementsPerPage = inElementsPerPage > 0 ? inElementsPerPage : 1;
 }
 
@@ -26,11 +30,12 @@ void* phBlockAllocator::Allocate()
 {
 	if (!freeList)
 	{
-		size_t bytes = sizeof(PageHeader) + size_t(elementSize) * size_t(elementsPerPage);
-		PageHeader* page = static_cast<PageHeader*>(std::aligned_alloc(16, (bytes + 15) & ~size_t(15)));
+		size_t alignment = Alignment(elementSize);
+		size_t bytes = alignment + size_t(elementSize) * size_t(elementsPerPage);
+		PageHeader* page = static_cast<PageHeader*>(std::aligned_alloc(alignment, (bytes + alignment - 1) & ~(alignment - 1)));
 		if (!page)
 			return nullptr;
-		char* first = reinterpret_cast<char*>(page + 1);
+		char* first = reinterpret_cast<char*>(page) + alignment;
 		page->next = static_cast<PageHeader*>(pages);
 		page->first = first;
 		pages = page;

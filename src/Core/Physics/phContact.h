@@ -14,8 +14,8 @@ struct phContactEdge
 {
 	phBody* other = nullptr;
 	phContact* contact = nullptr;
-	phContactEdge* prev = nullptr;
 	phContactEdge* next = nullptr;
+	phContactEdge* prev = nullptr;
 };
 
 // Two shapes whose broad-phase boxes overlap; shape A has the lower kind.
@@ -29,21 +29,23 @@ struct phContact
 		e_toiFlag = 0x8,
 	};
 
+	// Flags and both edges share the record's first cache line: island building walks edges and
+	// reads only these.
+	unsigned flags = 0;
+	int triangle = -1;             // mesh triangle of a mesh contact's child, else -1
+	phContactEdge edgeA;           // in bodyA's list
+	phContactEdge edgeB;           // in bodyB's list
 	phShape* shapeA = nullptr;
 	phShape* shapeB = nullptr;
 	phBody* bodyA = nullptr;
 	phBody* bodyB = nullptr;
-	int triangle = -1;             // mesh triangle of a mesh contact's child, else -1
 	int treeLeaf = -1;             // mesh-tree leaf of that triangle, else -1
 	phMeshContact* parent = nullptr;
-	phContactEdge edgeA;           // in bodyA's list
-	phContactEdge edgeB;           // in bodyB's list
 	phContact* next = nullptr;
 	phContact* prev = nullptr;
 	float friction = 0.0f;
 	float restitution = 0.0f;
 	phCollideRoutine routine = nullptr;
-	unsigned flags = 0;
 	float toi = 0.0f;
 	int toiCount = 0;
 	// Last: the walks over contacts read the links and flags above, not the points.
