@@ -329,7 +329,18 @@ void phContactManager::RefreshTriangles()
 void phContactManager::Update(phContact* c)
 {
 	// Shapes whose current boxes are apart cannot touch; most pairs kept by the fat boxes are such.
-	if (c->triangle < 0 && !phTestOverlap(c->shapeA->aabb, c->shapeB->aabb))
+	phAABB boxB = c->shapeB->aabb;
+	if (c->triangle >= 0)
+	{
+		const phShape* mesh = c->shapeB;
+		phTransform frame = phMul(c->bodyB->transform, mesh->transform);
+		const phMeshTriangle& t = mesh->mesh->triangles[c->triangle];
+		phVec3 p0 = phMul(frame, t.vertices[0]), p1 = phMul(frame, t.vertices[1]), p2 = phMul(frame, t.vertices[2]);
+		boxB.lower = phMin(p0, phMin(p1, p2));
+		boxB.upper = phMax(p0, phMax(p1, p2));
+		boxB.Grow(mesh->radius);
+	}
+	if (!phTestOverlap(c->shapeA->aabb, boxB))
 	{
 		c->manifold.pointCount = 0;
 		bool wasTouching = c->IsTouching();
