@@ -103,8 +103,8 @@ struct CoreTables
 CoreTables* s_Tables = nullptr;
 
 // The physics system is built by the physics integration; it is recognised by
-// the type id of its class name.
-const std::uint32_t k_PhysicsSystemTypeId = TypeNameHash("Vireo::SPhysics");
+// the type id of its class name (tests may name another class).
+std::uint32_t s_PhysicsSystemTypeId = TypeNameHash("Vireo::SPhysics");
 
 void DeleteSpace(Space* space)
 {
@@ -554,7 +554,7 @@ bool Core::AddSystem(const Class& systemClass)
 
     if (typeId == TypeInfoHash<STransform>())
         s_Tables->transformSystem = system;
-    else if (typeId == k_PhysicsSystemTypeId)
+    else if (typeId == s_PhysicsSystemTypeId)
         s_Tables->physicsSystem = system;
     else if (systemClass.HasAttribute<RenderUpdateAttr>())
         s_Tables->renderUpdates.push_back(system);
@@ -693,6 +693,11 @@ void Core::ResumeScene()
 bool Core::IsPaused()
 {
     return s_Tables->paused;
+}
+
+void Core::i_SetPhysicsSystemType(std::uint32_t typeId)
+{
+    s_PhysicsSystemTypeId = typeId;
 }
 
 void Core::i_EntityAdded(const Handle<Entity>& entity)

@@ -103,6 +103,10 @@ public:
     static const char* GetCurrentScene();
     static constexpr unsigned k_MaxScenePath = 511;
 
+    // Test hook: the class (by type id) that takes the physics slot from the next
+    // AddSystem on; SPhysics by default.
+    static void i_SetPhysicsSystemType(std::uint32_t typeId);
+
     // Entities entered into or deleted from a space this frame (the spaces call these).
     static void i_EntityAdded(const Handle<Entity>& entity);
     static void i_EntityRemoved(const Handle<Entity>& entity);

@@ -70,6 +70,10 @@ class SProbeBReader : public SProbe<7, SProbeBReader, EntityComponentTuple<const
 class SProbePairP : public SProbe<13, SProbePairP, EntityComponentTuple<const CTestValue, CTestBox>> {};
 class SProbePairQ : public SProbe<13, SProbePairQ, EntityComponentTuple<CTestValue, const CTestBox>> {};
 
+// Stands in for the physics system when a test hands it the physics slot;
+// otherwise an ordinary member of group -301.
+class SProbePhysics : public SProbe<-301, SProbePhysics> {};
+
 // Render updates, filed by class name whatever their order.
 class SProbeRenderZ : public SProbe<3, SProbeRenderZ>
 {

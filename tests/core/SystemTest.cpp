@@ -42,9 +42,10 @@ std::vector<std::string> Starting(const std::vector<std::string>& lines, const s
 
 // The update-group probes in the order the frame must run them.
 const std::vector<std::string> k_GroupOrder = {
-    "SProbeOrder0.Update",         "SProbeOrder5.Update",         "SProbeBReader.Update",
-    "SProbeAWriter.Update",        "SProbePaused.Update",         "SProbeTuples.Update",
-    "SProbePairQ.Update",          "SProbePairP.Update",          "SProbeOrder1000.Update",      "SProbeOrderMinus401.Update",  "SProbeOrderMinus201.Update",
+    "SProbeOrder0.Update",   "SProbeOrder5.Update",        "SProbeBReader.Update",
+    "SProbeAWriter.Update",  "SProbePaused.Update",        "SProbeTuples.Update",
+    "SProbePairQ.Update",    "SProbePairP.Update",         "SProbeOrder1000.Update",
+    "SProbeOrderMinus401.Update", "SProbePhysics.Update",  "SProbeOrderMinus201.Update",
     "SProbeOrderMinus101.Update",
 };
 }
@@ -138,6 +139,37 @@ TEST_F(SystemTest, FixedStepsRunEveryGroupSystemOncePerStep)
             EXPECT_LT(lastUpdate, firstFixed);
         }
     }
+}
+
+TEST_F(SystemTest, ThePhysicsSystemRunsAfterTheGroupsInEachStepAndBeforeTheRenderUpdates)
+{
+    Core::Uninitialize();
+    Core::i_SetPhysicsSystemType(TypeInfoHash<SProbePhysics>());
+    Core::Initialize();
+    Core::i_SetPhysicsSystemType(TypeNameHash("Vireo::SPhysics"));
+    space = Core::AddSpace("Test", UniqueId::Generate());
+
+    Frame(2);
+    std::vector<std::string> groups = k_GroupOrder;
+    groups.erase(std::find(groups.begin(), groups.end(), "SProbePhysics.Update"));
+    const size_t perStep = groups.size() + 1;
+    const std::vector<std::string> fixed = Filter(trace, ".Fixed");
+    ASSERT_EQ(2 * perStep, fixed.size());
+    EXPECT_EQ("SProbePhysics.Fixed", fixed[perStep - 1]);
+    EXPECT_EQ("SProbePhysics.Fixed", fixed[2 * perStep - 1]);
+
+    std::vector<std::string> expected = groups;
+    expected.insert(expected.end(), {"SProbePhysics.Update", "SProbeRenderA.Update", "SProbeRenderZ.Update"});
+    EXPECT_EQ(expected, Filter(trace, ".Update"));
+    const std::vector<RefVariant> systems = Core::GetSystems();
+    EXPECT_EQ("SProbePhysics", systems[systems.size() - 4].GetDataType()->GetName());
+
+    // Paused, the physics system does not step.
+    Core::PauseScene(10.0f);
+    trace.clear();
+    Frame(1);
+    EXPECT_EQ(0, std::count(trace.begin(), trace.end(), "SProbePhysics.Fixed"));
+    Core::ResumeScene();
 }
 
 TEST_F(SystemTest, SystemListIsInRunOrderWithTheTransformSystemLast)
