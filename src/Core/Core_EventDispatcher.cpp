@@ -109,11 +109,8 @@ void EventDispatcher::i_broadcast(EventQueueInstance* queue, unsigned offset)
     _spaceNames(
         [](const std::string& spaceName, void* context) {
             auto* target = static_cast<Listing*>(context);
-            // Spaces that share a name read one list: list the record once for
-            // all of them, or each would be given it once per namesake.
-            std::vector<unsigned>& list = target->Queue->GetList(spaceName);
-            if (list.empty() || list.back() != target->Offset)
-                list.push_back(target->Offset);
+            // One listing per space: namesakes share a list, so it holds the record once per namesake.
+            target->Queue->GetList(spaceName).push_back(target->Offset);
         },
         &listing);
 }

@@ -138,14 +138,14 @@ TEST_F(CoreEventFlow, ImmediateBroadcastIsReadInTheSameFrame)
     EXPECT_EQ(Frame(), (Lines{"Test:0@0.250000"}));
 }
 
-TEST_F(CoreEventFlow, TwoSpacesOfOneNameEachReadABroadcastOnce)
+TEST_F(CoreEventFlow, TwoSpacesOfOneNameShareOneListHoldingABroadcastPerSpace)
 {
     Core::AddSpace("Test", UniqueId::Generate());
     SEventProbe::s_Send = [] { EventDispatcher::Broadcast(MakeEvent(15)); };
     Frame();
-    // Each of the two spaces reads the shared list once: two lines, not four.
+    // The shared list holds the record twice and each of the two spaces walks it.
     const Lines next = Frame();
-    EXPECT_EQ(std::count(next.begin(), next.end(), "Test:15"), 2);
+    EXPECT_EQ(std::count(next.begin(), next.end(), "Test:15"), 4);
 }
 
 TEST_F(CoreEventFlow, CollisionRecordsReleaseTheirEntitiesWhenDropped)

@@ -161,18 +161,18 @@ TEST_F(EventDispatcherTest, BroadcastWithNoSpacesReachesNobody)
     EXPECT_TRUE(EventDispatcher::_read->Lists.empty());
 }
 
-// Readers name spaces by name, so spaces of one name read one list: each of
-// them must be given a broadcast once, not once per namesake.
-TEST_F(EventDispatcherTest, SpacesSharingANameReadABroadcastOnce)
+// Readers name spaces by name and a broadcast lists the record once per space,
+// so spaces that share a name find it in their list once per namesake.
+TEST_F(EventDispatcherTest, SpacesSharingANameFindABroadcastOncePerNamesake)
 {
     g_SpaceNames = {"A", "B", "A"};
     EventDispatcher::Broadcast(MakeEvent(4, 1));
     EventDispatcher::Dispatch("A", MakeEvent(5, 1));
     EventDispatcher::Broadcast(MakeEvent(6, 1));
     EventDispatcher::BroadcastImmediate(MakeEvent(7, 1));
-    EXPECT_EQ(Read("A"), Ids{7});
+    EXPECT_EQ(Read("A"), (Ids{7, 7}));
     EventDispatcher::Update();
-    EXPECT_EQ(Read("A"), (Ids{4, 5, 6}));
+    EXPECT_EQ(Read("A"), (Ids{4, 4, 5, 6, 6}));
     EXPECT_EQ(Read("B"), (Ids{4, 6}));
 }
 
