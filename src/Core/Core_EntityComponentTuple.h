@@ -93,19 +93,33 @@ public:
         std::apply([this](auto&... h) { i_AppendEach(std::index_sequence_for<Params...>(), h...); }, handles);
     }
 
-    void Erase(std::size_t index)
+    // Calls leaving(index) for each entry whose entity is deleted, from the last
+    // to the first, then drops those entries in one pass keeping the order of
+    // the others. Returns how many left.
+    template <typename F>
+    std::size_t RemoveDeleted(F&& leaving)
     {
-        indices.erase(ids[index]);
-        entities.erase(entities.begin() + static_cast<std::ptrdiff_t>(index));
-        objects.erase(objects.begin() + static_cast<std::ptrdiff_t>(index));
-        ids.erase(ids.begin() + static_cast<std::ptrdiff_t>(index));
-        std::apply([index](auto&... list) { (list.erase(list.begin() + static_cast<std::ptrdiff_t>(index)), ...); },
-                   components);
-        for (auto& entry : indices)
+        std::vector<char> gone(entities.size(), 0);
+        std::size_t count = 0;
+        for (std::size_t index = entities.size(); index-- > 0;)
         {
-            if (entry.second > index)
-                --entry.second;
+            const Handle<Entity>& entity = entities[index];
+            if (entity.IsValid() && !objects[index]->IsRemoved())
+                continue;
+            leaving(index);
+            gone[index] = 1;
+            ++count;
         }
+        if (count == 0)
+            return 0;
+        i_Compact(entities, gone);
+        i_Compact(objects, gone);
+        i_Compact(ids, gone);
+        std::apply([&gone](auto&... list) { (i_Compact(list, gone), ...); }, components);
+        indices.clear();
+        for (std::size_t index = 0; index < ids.size(); ++index)
+            indices.emplace(ids[index], index);
+        return count;
     }
 
     // Skipped by every walk: the entity is gone or deleted this frame.
@@ -120,6 +134,18 @@ public:
     std::unordered_map<UniqueId, std::size_t, UniqueIdHasher> indices;
 
 private:
+    template <typename T>
+    static void i_Compact(std::vector<T>& list, const std::vector<char>& gone)
+    {
+        std::size_t kept = 0;
+        for (std::size_t index = 0; index < list.size(); ++index)
+        {
+            if (!gone[index])
+                list[kept++] = std::move(list[index]);
+        }
+        list.resize(kept);
+    }
+
     template <std::size_t... I, typename... H>
     void i_AppendEach(std::index_sequence<I...>, H&... handles)
     {

@@ -146,21 +146,18 @@ private:
     template <std::size_t I, typename Tuple>
     void i_RemoveFrom(std::size_t record)
     {
-        for (std::size_t entry = std::get<I>(i_Records[record]).Size(); entry-- > 0;)
-        {
-            auto& bucket = std::get<I>(i_Records[record]);
+        auto& bucket = std::get<I>(i_Records[record]);
+        const Handle<Space> space = i_Spaces[record];
+        const std::size_t removed = bucket.RemoveDeleted([&](std::size_t entry) {
             const Handle<Entity> entity = bucket.entities[entry];
-            if (entity.IsValid() && entity->GetId() != k_ObjectRemoved)
-                continue;
             const UniqueId id = bucket.ids[entry];
-            auto handles = i_HandlesAt(bucket, entry, std::make_index_sequence<std::tuple_size_v<typename Tuple::HandleTuple>>());
+            auto handles =
+                i_HandlesAt(bucket, entry, std::make_index_sequence<std::tuple_size_v<typename Tuple::HandleTuple>>());
             static const EntityTags k_NoTags;
             const EntityTags& tags = entity.IsValid() ? entity->GetTags() : k_NoTags;
-            std::apply([&](auto&... h) { static_cast<Tuple&>(*this).TupleRemoved(i_Spaces[record], id, tags, h...); },
-                       handles);
-            std::get<I>(i_Records[record]).Erase(entry);
-            --i_Counts[record];
-        }
+            std::apply([&](auto&... h) { static_cast<Tuple&>(*this).TupleRemoved(space, id, tags, h...); }, handles);
+        });
+        i_Counts[record] -= static_cast<unsigned>(removed);
     }
 
     template <typename Bucket, std::size_t... I>
