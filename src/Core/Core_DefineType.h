@@ -24,6 +24,12 @@ Handle<StaticKind<T>> i_CreateType(const std::string& name)
     return cached;
 }
 
+template <class T>
+Handle<StaticKind<T>> CreateType(const std::string& name)
+{
+    return i_CreateType<T>(name);
+}
+
 // Defines T under name and runs its registration body; empty (and no body run)
 // when T is defined already. The type is in the store before the body runs, so
 // a body may refer to its own type.

@@ -21,17 +21,30 @@ TypeList i_ArgumentTypes()
     return Thunks::ArgumentTypes<std::tuple<Args...>>::Make();
 }
 
+// A static function record for function under name, declared by declaringType;
+// the caller takes ownership.
+template <class F>
+Function* i_MakeFunction(const std::string& name, const Handle<Type>& declaringType, F function)
+{
+    using S = Thunks::Signature<F>;
+    return New::Construct<Function>(New::EngineAllocator(), &Thunks::InvokeStatic<F>, ThunkContext::Of(function),
+                                    TypeOf<typename S::Result>(), Thunks::ArgumentTypes<typename S::Arguments>::Make(),
+                                    name, declaringType);
+}
+
+template <auto F>
+Function* i_MakeFunction(const std::string& name, const Handle<Type>& declaringType)
+{
+    return i_MakeFunction(name, declaringType, F);
+}
+
 // Adds the static function under name to cls; false when the name is taken.
 template <class F>
 bool i_AddStaticFunction(const Handle<Class>& cls, const std::string& name, F function)
 {
     if (!cls.IsValid() || cls->i_HasNamedField(name))
         return false;
-    using S = Thunks::Signature<F>;
-    auto* field = New::Construct<Function>(
-        New::EngineAllocator(), &Thunks::InvokeStatic<F>, ThunkContext::Of(function), TypeOf<typename S::Result>(),
-        Thunks::ArgumentTypes<typename S::Arguments>::Make(), name, Handle<Type>(cls));
-    return cls->i_AddNamedField(field);
+    return cls->i_AddNamedField(i_MakeFunction(name, Handle<Type>(cls), function));
 }
 
 // What every registration body works through: the handle of the type being defined.
@@ -254,6 +267,21 @@ Handle<EnumConstant>& ConstantByValue(Handle<EnumConstant>& result, const Varian
     return result;
 }
 } // namespace Thunks
+
+// The two constant lookups an enum registration installs: by a value of the
+// enum E, and by an int (shared by every enum whose integral type is int).
+template <class E>
+Handle<EnumConstant>& FindEnumConstantByValue(Handle<EnumConstant>& result, const Variant& value,
+                                              const Enum::ConstantMap& constants)
+{
+    return Thunks::ConstantByValue<E>(result, value, constants);
+}
+
+inline Handle<EnumConstant>& FindEnumConstantByIntegralValue(Handle<EnumConstant>& result, const Variant& value,
+                                                             const Enum::ConstantMap& constants)
+{
+    return Thunks::ConstantByValue<int>(result, value, constants);
+}
 
 // Enums: integral type, lookups and constants.
 template <class T>

@@ -115,5 +115,11 @@ requires HasGetType<T> Handle<Class> TypeOf(const T& object)
         return type.template DynamicCast<Class>();
 }
 
+template <class T>
+requires HasGetType<T> Handle<Class> i_GetDynamicType(const T& object)
+{
+    return TypeOf(object);
+}
+
 #pragma GCC visibility pop
 } // namespace Vireo

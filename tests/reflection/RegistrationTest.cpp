@@ -346,6 +346,60 @@ TEST(EnumRegistration, ConstantsAreFoundByNameAndByValue)
     EXPECT_EQ(target, RegistrationTest::Mode::Both);
 }
 
+TEST(EnumRegistration, TheInstalledLookupsWalkConstantsInNameOrder)
+{
+    using RegistrationTest::Mode;
+    const Enum::ConstantMap& constants = KindOf<Mode>()->GetConstants();
+    struct Case
+    {
+        int Value;
+        const char* Found;
+    };
+    const Case cases[] = {{0, "Off"}, {4, "Alias"}, {5, "Both"}, {2, nullptr}, {-1, nullptr}};
+    for (const Case& c : cases)
+    {
+        Handle<EnumConstant> byInt;
+        FindEnumConstantByIntegralValue(byInt, ValVariant(c.Value), constants);
+        Handle<EnumConstant> byEnum;
+        FindEnumConstantByValue<Mode>(byEnum, ValVariant(static_cast<Mode>(c.Value)), constants);
+        if (c.Found == nullptr)
+        {
+            EXPECT_FALSE(byInt.GetControlBlock()) << c.Value;
+            EXPECT_FALSE(byEnum.GetControlBlock()) << c.Value;
+            continue;
+        }
+        ASSERT_TRUE(byInt.IsValid()) << c.Value;
+        ASSERT_TRUE(byEnum.IsValid()) << c.Value;
+        EXPECT_EQ(byInt->GetName(), c.Found);
+        EXPECT_EQ(byEnum->GetName(), c.Found);
+    }
+}
+
+TEST(TypeCreation, ADefinedTypeIsNeverCreatedOrDefinedAgain)
+{
+    Handle<Class> widget = KindOf<Widget>();
+    EXPECT_FALSE(CreateType<Widget>("Widget").GetControlBlock());
+    EXPECT_FALSE(DefineType<Widget>("Other").GetControlBlock());
+    i_SpoolCallback<Widget>("Other");
+    EXPECT_EQ(KindOf<Widget>(), widget);
+    EXPECT_EQ(widget->GetName(), "Widget");
+    EXPECT_FALSE(Reflection::GetType("Other").IsValid());
+}
+
+TEST(TypeCreation, AStaticFunctionRecordCarriesItsTypes)
+{
+    Handle<Class> widget = KindOf<Widget>();
+    Handle<NamedField> field(static_cast<NamedField*>(i_MakeFunction<&Widget::Half>("Halve", Handle<Type>(widget))),
+                             &Class::i_Handle_NamedField_Deleter);
+    Handle<Function> half = field.DynamicCast<Function>();
+    ASSERT_TRUE(half.IsValid());
+    EXPECT_EQ(half->GetName(), "Halve");
+    EXPECT_EQ(half->GetReturnType(), TypeOf<float>());
+    ASSERT_EQ(half->GetArgumentTypes().size(), 1u);
+    EXPECT_EQ(half->GetArgumentTypes()[0], TypeOf<float>());
+    EXPECT_FLOAT_EQ(half->Invoke(Arguments(ValVariant(5.0f))).GetValue<float>(), 2.5f);
+}
+
 TEST(Constructors, BuildValuesInPlace)
 {
     Handle<Class> widget = KindOf<Widget>();

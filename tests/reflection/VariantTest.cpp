@@ -92,6 +92,14 @@ TEST_F(VariantFixture, ReferenceThroughASecondBaseLandsOnTheWholeObject)
     EXPECT_EQ(VariantCast<Archetype>(variant), &m_Archetype);
 }
 
+TEST_F(VariantFixture, DynamicTypeIsTheMostDerivedClass)
+{
+    EXPECT_EQ(TypeOf(*m_Resource), KindOf<Archetype>());
+    EXPECT_EQ(i_GetDynamicType(*m_Resource), KindOf<Archetype>());
+    Resource plain;
+    EXPECT_EQ(i_GetDynamicType(plain), KindOf<Resource>());
+}
+
 TEST_F(VariantFixture, BasePropertiesWorkOnTheDerivedObject)
 {
     RefVariant variant(m_Archetype);
