@@ -10,6 +10,7 @@
 #include "Core/Core_TriggerEventAttr.h"
 #include "Core/Core_TypeSerializerAttr.h"
 #include "Core/Core_UpdateWhilePausedAttr.h"
+#include "Reflection/HideInEditorAttr.h"
 #include "Reflection/SerializableAttr.h"
 
 // Registers Handle<POINTEE> under NAME ("Handle<Entity>"): size, default and

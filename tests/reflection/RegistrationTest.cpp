@@ -303,6 +303,18 @@ TEST_F(RegistrationFixture, AttributesAreTakenOnceAndOnlyByTheirKindOfOwner)
     EXPECT_EQ(system->GetAttributes().size(), 1u);
 }
 
+TEST_F(RegistrationFixture, EditorHidingIsTakenOnceByFieldsOnly)
+{
+    EXPECT_TRUE(m_Class->AddFieldAttribute<HideInEditorAttr>("Count"));
+    EXPECT_FALSE(m_Class->AddFieldAttribute<HideInEditorAttr>("Count"));
+    EXPECT_TRUE(m_Class->AddFieldAttribute<HideInEditorAttr>("Values"));
+    EXPECT_FALSE(m_Class->AddFieldAttribute<HideInEditorAttr>("Add"));
+    EXPECT_FALSE(m_Class->AddFieldAttribute<HideInEditorAttr>("Missing"));
+    EXPECT_FALSE(m_Class->AddAttribute<HideInEditorAttr>());
+    EXPECT_TRUE(m_Class->GetNamedField("Count")->GetAttribute<HideInEditorAttr>().IsValid());
+    EXPECT_FALSE(m_Class->GetNamedField("Speed")->GetAttribute<HideInEditorAttr>().GetControlBlock());
+}
+
 TEST(FileAttr, ReplacesTheLastCppWhenAsked)
 {
     struct Case
