@@ -20,6 +20,9 @@ SpaceNameWalker EventDispatcher::_spaceNames = nullptr;
 
 void EventDispatcher::Initialize()
 {
+    // A second start begins afresh rather than leaking the queues and their records.
+    if (_first != nullptr)
+        Uninitialize();
     New::IAllocator& allocator = Core::GetAllocator();
     _first = New::Construct<EventQueueInstance>(allocator);
     _second = New::Construct<EventQueueInstance>(allocator);

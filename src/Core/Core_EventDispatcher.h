@@ -48,7 +48,8 @@ public:
     // mask. Used within the frame in which it was made.
     static EventFilter GetEvents(const std::string& spaceName, unsigned mask);
 
-    // To every space Core holds now, once per space name; read next frame.
+    // Listed once for every space Core holds now (spaces that share a name
+    // find it once per such space in their list); read next frame.
     template <typename T>
     static void Broadcast(const T& record)
     {
@@ -62,8 +63,7 @@ public:
         i_dispatch(_write, spaceName, _write->Buffer.Emplace(record));
     }
 
-    // To every space Core holds now, once per space name; readable later in
-    // this same frame.
+    // Listed like Broadcast, but readable later in this same frame.
     template <typename T>
     static void BroadcastImmediate(const T& record)
     {

@@ -110,7 +110,7 @@ TEST_F(CoreEventFlow, EverySpaceReadsTheLogicUpdateInItsOwnFrame)
     Core::AddSpace("Other", UniqueId::Generate());
     const Lines lines = Frame();
     EXPECT_EQ(lines.size(), 2u);
-    for (const std::string& name : {"Test", "Other"})
+    for (const char* name : {"Test", "Other"})
         EXPECT_NE(std::find(lines.begin(), lines.end(), name + std::string(":0@0.250000")), lines.end()) << name;
     EXPECT_EQ(Frame().size(), 2u);
 }

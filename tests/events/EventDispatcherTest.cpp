@@ -283,6 +283,23 @@ TEST_F(EventDispatcherTest, UninitializeDestroysQueuedRecords)
     EventDispatcher::Initialize();
 }
 
+// A second start without a stop drops what the first one held instead of leaking it.
+TEST_F(EventDispatcherTest, StartingAgainBeginsWithEmptyQueues)
+{
+    auto payload = std::make_shared<int>(5);
+    OwningEvent record = MakeOwningEvent(payload);
+    EventDispatcher::Dispatch("A", record);
+    EventDispatcher::BroadcastImmediate(record);
+    EventDispatcher::DispatchDelayed("A", MakeEvent(9, 1), 0.0);
+    record.Payload.reset();
+
+    EventDispatcher::Initialize();
+    EXPECT_EQ(payload.use_count(), 1);
+    EXPECT_EQ(Read("A"), Ids{});
+    EventDispatcher::Update();
+    EXPECT_EQ(Read("A"), Ids{});
+}
+
 // Frames last 0.25 s (the fixture's frame time).
 TEST_F(EventDispatcherTest, DelayedRecordIsSentAsAPlainEventWhenDue)
 {

@@ -44,15 +44,18 @@ TEST(EventRecords, RegisterTheirOwnFieldsAndTheirBase)
         const char* name;
         std::vector<std::string> properties;
         std::vector<std::string> bases;
+        std::size_t size;
     };
     const Case cases[] = {
-        {KindOf<Event>(), "Event", {"Id", "Channels"}, {}},
-        {KindOf<LogicUpdateEvent>(), "LogicUpdateEvent", {"DeltaTime"}, {"Event"}},
-        {KindOf<KeyboardEvent>(), "KeyboardEvent", {"Key"}, {"Event"}},
-        {KindOf<ControllerEvent>(), "ControllerEvent", {"ControllerIndex"}, {"Event"}},
-        {KindOf<ControllerButtonEvent>(), "ControllerButtonEvent", {"Button"}, {"ControllerEvent"}},
-        {KindOf<CollisionEvent>(), "CollisionEvent", {"EntityA", "EntityB"}, {"Event"}},
-        {KindOf<TriggerVolumeEvent>(), "TriggerVolumeEvent", {"TriggeredVolume", "TriggeringEntity"}, {"Event"}},
+        {KindOf<Event>(), "Event", {"Id", "Channels"}, {}, sizeof(Event)},
+        {KindOf<LogicUpdateEvent>(), "LogicUpdateEvent", {"DeltaTime"}, {"Event"}, sizeof(LogicUpdateEvent)},
+        {KindOf<KeyboardEvent>(), "KeyboardEvent", {"Key"}, {"Event"}, sizeof(KeyboardEvent)},
+        {KindOf<ControllerEvent>(), "ControllerEvent", {"ControllerIndex"}, {"Event"}, sizeof(ControllerEvent)},
+        {KindOf<ControllerButtonEvent>(), "ControllerButtonEvent", {"Button"}, {"ControllerEvent"},
+         sizeof(ControllerButtonEvent)},
+        {KindOf<CollisionEvent>(), "CollisionEvent", {"EntityA", "EntityB"}, {"Event"}, sizeof(CollisionEvent)},
+        {KindOf<TriggerVolumeEvent>(), "TriggerVolumeEvent", {"TriggeredVolume", "TriggeringEntity"}, {"Event"},
+         sizeof(TriggerVolumeEvent)},
     };
     for (const Case& c : cases)
     {
@@ -61,7 +64,7 @@ TEST(EventRecords, RegisterTheirOwnFieldsAndTheirBase)
         EXPECT_EQ(Reflection::GetType(c.name), Handle<Type>(c.cls)) << c.name;
         EXPECT_EQ(OwnPropertyNames(c.cls), c.properties) << c.name;
         EXPECT_EQ(BaseNames(c.cls), c.bases) << c.name;
-        EXPECT_GT(c.cls->GetSize(), 0u) << c.name;
+        EXPECT_EQ(c.cls->GetSize(), c.size) << c.name;
     }
 }
 
@@ -124,6 +127,8 @@ Handle<Entity> MakeEntityHandle()
 TEST(EventRecords, CopyingACollisionCountsOnlyTheHandlesThatAreSet)
 {
     CollisionEvent source;
+    source.Id = 1;
+    source.Channels = 1;
     source.EntityB = MakeEntityHandle();
     const auto* block = source.EntityB.GetControlBlock();
     {
