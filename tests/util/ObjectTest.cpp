@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 using namespace Vireo;
 
 TEST(Object, KindsAndDefaults)
@@ -98,6 +100,35 @@ TEST(Object, GrowingKeepsChildrenAndElements)
     EXPECT_EQ(array[42].GetString(), "42");
     const Object& constArray = array;
     EXPECT_TRUE(constArray[1000].IsNull());
+}
+
+TEST(Object, MoveAssigningIntoTheFreePlaceAppends)
+{
+    // The append of the serializers: make room, then move the value into the
+    // place after the last element.
+    for (ObjectType start : {ot_Array, ot_Null})
+    {
+        Object array(start);
+        for (int i = 0; i < 10; ++i)
+        {
+            array.i_CheckGrowArray();
+            Object value;
+            value.SetInt(i);
+            array[array.GetArraySize()] = std::move(value);
+        }
+        ASSERT_TRUE(array.IsArray());
+        ASSERT_EQ(array.GetArraySize(), 10u);
+        for (unsigned i = 0; i < 10; ++i)
+            EXPECT_EQ(array[i].GetInt(), int(i));
+    }
+
+    Object array(ot_Array);
+    array.AddElement(Object());
+    EXPECT_THROW(array[2], std::out_of_range);
+    Object text(CStrRef("not an array"));
+    EXPECT_THROW(text[0], std::out_of_range);
+    EXPECT_EQ(text.GetString(), "not an array");
+    EXPECT_EQ(array.GetArraySize(), 1u);
 }
 
 TEST(Object, NullBecomesAContainerOnFirstAdd)

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <unordered_set>
+#include <vector>
 
 using Vireo::UniqueId;
 
@@ -112,4 +115,47 @@ TEST(UniqueId, HashIsOverTheSixteenBytesOnly)
     (void)a.AsString(); // a has a cached text, b has built it anew
     EXPECT_EQ(a.Hash(), b.Hash());
     EXPECT_EQ(std::hash<UniqueId>()(a), Vireo::UniqueIdHasher()(b));
+}
+
+TEST(UniqueId, LessThanIsAStrictOrderOverAllSixteenBytes)
+{
+    // Each text differs from the one before it in exactly one part.
+    const char* ascending[] = {
+        "00000000-0000-0000-0000-000000000000",
+        "00000000-0000-0000-0000-0000000000ff",
+        "00000000-0000-0000-0100-000000000000",
+        "00000000-0000-0001-0000-000000000000",
+        "00000000-00ff-0000-0000-000000000000",
+        "00000001-0000-0000-0000-000000000000",
+        "000000ff-0000-0000-0000-000000000000",
+        "ff000000-0000-0000-0000-000000000000",
+        "ffffffff-ffff-ffff-ffff-ffffffffffff",
+    };
+    std::vector<UniqueId> ids;
+    for (const char* text : ascending)
+    {
+        ids.emplace_back(0);
+        ASSERT_TRUE(ids.back().FromString(text)) << text;
+    }
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        for (std::size_t j = 0; j < ids.size(); ++j)
+            EXPECT_EQ(ids[i] < ids[j], i < j) << ascending[i] << " < " << ascending[j];
+}
+
+TEST(UniqueId, OrderedSetOfIdsFollowsTheTextOrder)
+{
+    std::set<UniqueId> ordered;
+    std::vector<std::string> texts;
+    for (int i = 0; i < 200; ++i)
+    {
+        UniqueId id = UniqueId::Generate();
+        ASSERT_TRUE(ordered.insert(id).second);
+        ASSERT_FALSE(ordered.insert(id).second); // an equal id is no new member
+        texts.push_back(id.AsString());
+    }
+    std::sort(texts.begin(), texts.end());
+    std::vector<std::string> walked;
+    for (const UniqueId& id : ordered)
+        walked.push_back(id.AsString());
+    EXPECT_EQ(walked, texts);
 }

@@ -271,6 +271,8 @@ unsigned Object::GetArraySize() const
 
 Object& Object::operator[](unsigned index)
 {
+    if (index == m_Elements.size() && (m_Type == ot_Array || m_Type == ot_Null))
+        return AddElement(Object());
     return m_Elements.at(index);
 }
 

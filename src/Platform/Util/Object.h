@@ -105,6 +105,10 @@ public:
 
     // Array. A null value becomes an empty array on the first add.
     unsigned GetArraySize() const;
+    // Index GetArraySize() is the free place after the last element (the one
+    // i_CheckGrowArray makes room for): reaching it appends a null element, so
+    // `a.i_CheckGrowArray(); a[a.GetArraySize()] = std::move(v);` appends v.
+    // Any other index past the end throws std::out_of_range.
     Object& operator[](unsigned index);
     const Object& operator[](unsigned index) const;
     ArrayIterator ArrayBegin();

@@ -179,6 +179,18 @@ bool UniqueId::operator==(const UniqueId& other) const
     return std::memcmp(&m_Data1, &other.m_Data1, 16) == 0;
 }
 
+bool UniqueId::operator<(const UniqueId& other) const
+{
+    // Part by part, most significant first, as AsString prints them.
+    if (m_Data1 != other.m_Data1)
+        return m_Data1 < other.m_Data1;
+    if (m_Data2 != other.m_Data2)
+        return m_Data2 < other.m_Data2;
+    if (m_Data3 != other.m_Data3)
+        return m_Data3 < other.m_Data3;
+    return std::memcmp(m_Data4, other.m_Data4, sizeof(m_Data4)) < 0;
+}
+
 unsigned UniqueId::Hash() const
 {
     return SuperFastHash(reinterpret_cast<const char*>(GetBytes()), 16);

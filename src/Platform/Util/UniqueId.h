@@ -40,6 +40,9 @@ public:
 
     bool operator==(const UniqueId& other) const;
     bool operator!=(const UniqueId& other) const { return !(*this == other); }
+    // A strict total order for ordered sets and maps of ids: the order of the
+    // ids' text forms.
+    bool operator<(const UniqueId& other) const;
 
     // The 16 raw id bytes.
     const std::uint8_t* GetBytes() const { return reinterpret_cast<const std::uint8_t*>(&m_Data1); }
