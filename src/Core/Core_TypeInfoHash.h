@@ -26,6 +26,11 @@ inline std::uint32_t TypeNameHash(const char* name) noexcept
 // "int"), the one spelling every deliverable of a build computes alike. Ids
 // differ between compilers and are never written to files.
 std::uint32_t TypeInfoHash(const std::type_info& type);
+// The id a type of that (demangled) name gets.
+inline std::uint32_t TypeInfoHash(const char* name) noexcept
+{
+    return TypeNameHash(name);
+}
 
 #pragma GCC visibility push(hidden)
 // T's type id, computed once per type and deliverable.

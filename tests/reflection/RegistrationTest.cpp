@@ -315,6 +315,18 @@ TEST_F(RegistrationFixture, EditorHidingIsTakenOnceByFieldsOnly)
     EXPECT_FALSE(m_Class->GetNamedField("Speed")->GetAttribute<HideInEditorAttr>().GetControlBlock());
 }
 
+TEST(FileAttr, IsTakenOnceByATypeWhicheverWayTheFlagIsSpelt)
+{
+    Handle<Class> system = KindOf<RegistrationTest::PausedSystem>();
+    const std::string path = "..\\src\\Core\\S_Paused.cpp";
+    EXPECT_TRUE((system->AddAttribute<FileAttr, bool>(path, true)));
+    EXPECT_FALSE((system->AddAttribute<FileAttr, bool>(path, false)));
+    EXPECT_FALSE(system->AddAttribute<FileAttr>(path));
+    ASSERT_TRUE(system->GetAttribute<FileAttr>().IsValid());
+    EXPECT_EQ(system->GetAttribute<FileAttr>()->GetFile(), "..\\src\\Core\\S_Paused.h");
+    EXPECT_FALSE((KindOf<Widget>()->GetMemberProperty("Speed")->AddAttribute<FileAttr, bool>(path, true)));
+}
+
 TEST(FileAttr, ReplacesTheLastCppWhenAsked)
 {
     struct Case

@@ -52,7 +52,10 @@ TEST(TypeNameHash, IsThe32BitFnv1a)
         {"abc", 440920331u},
     };
     for (const Case& c : cases)
+    {
         EXPECT_EQ(TypeNameHash(c.Name), c.Expected) << '"' << c.Name << '"';
+        EXPECT_EQ(TypeInfoHash(c.Name), c.Expected) << '"' << c.Name << '"';
+    }
 }
 
 TEST(TypeInfoHash, HashesTheDemangledName)

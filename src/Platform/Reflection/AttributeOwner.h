@@ -2,6 +2,9 @@
 #include "Core/Core_Handle.h"
 #include "Reflection/Attribute.h"
 
+#include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace Vireo
@@ -37,7 +40,16 @@ public:
     // Attaches a new A built from args; false when this owner's kind is not in
     // A's mask or it carries an A already.
     template <class A, class... Args>
+    requires std::is_constructible_v<A, Args&&...>
     bool AddAttribute(Args&&... args);
+    // The same for attributes made from a text and a flag, spelt with the flag's
+    // type: AddAttribute<FileAttr, bool>(path, true).
+    template <class A, class Flag>
+    requires std::is_constructible_v<A, const std::string&, Flag>
+    bool AddAttribute(const std::string& text, Flag flag)
+    {
+        return AddAttribute<A, const std::string&, Flag>(text, std::move(flag));
+    }
 
     // The first attribute of class A, or an empty handle.
     template <class A>
@@ -75,6 +87,7 @@ private:
 };
 
 template <class A, class... Args>
+requires std::is_constructible_v<A, Args&&...>
 bool AttributeOwner::AddAttribute(Args&&... args)
 {
     if (!i_Accepts(A::k_TargetMask) || (!A::k_AllowMultiple && i_HasAttributeHash(A::i_AttributeHash())))
