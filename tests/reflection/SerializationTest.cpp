@@ -394,10 +394,10 @@ TEST_F(JsonFiles, AClassWithANonSerializableMemberRoundTrips)
     settings.Tags = {2, 9};
     settings.Secret = 99;
     const std::string path = Path("settings");
-    ASSERT_TRUE(JSONSerializer::SerializeVariant(RefVariant(settings), path.c_str(), false));
+    ASSERT_TRUE(JSONSerializer::SerializeVariant(RefVariant(settings), path, false));
     Settings read;
     read.Values.clear();
-    ASSERT_TRUE(JSONSerializer::DeserializeVariant(RefVariant(read), path.c_str()));
+    ASSERT_TRUE(JSONSerializer::DeserializeVariant(RefVariant(read), path));
     EXPECT_EQ(read.Count, 4);
     EXPECT_EQ(read.Tags, settings.Tags);
     EXPECT_EQ(read.Values, settings.Values);
