@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstring>
 
 #include "Util/UniqueId.h"
@@ -23,9 +24,21 @@ public:
     bool IsRemoved() const { return std::memcmp(i_Id.GetBytes(), k_ObjectRemoved.GetBytes(), 16) == 0; }
 
     // Owners (spaces, entities, Core, resources) assign ids; nothing else should.
-    void i_SetId(const UniqueId& id) { i_Id = id; }
+    void i_SetId(const UniqueId& id)
+    {
+        i_Id = id;
+        if (IsRemoved())
+            ++i_RemovalCount;
+    }
+
+    // Grows whenever an object is marked removed or an entity is destroyed
+    // unmarked: a tuple whose entries were all alive at the current count
+    // need not check each entity on a walk.
+    static std::uint64_t GetRemovalCount() { return i_RemovalCount; }
+    static void i_CountRemoval() { ++i_RemovalCount; }
 
 private:
     UniqueId i_Id;
+    static std::uint64_t i_RemovalCount;
 };
 }

@@ -86,6 +86,9 @@ Entity::Entity(Entity&& other) : CoreObject(), i_Tags(other.i_Tags), i_Component
 
 Entity::~Entity()
 {
+    // Tuples holding an entity destroyed without being deleted must look again.
+    if (!IsRemoved())
+        CoreObject::i_CountRemoval();
     i_ClearComponents();
 }
 

@@ -84,8 +84,11 @@ public:
 
     std::size_t Size() const { return entities.size(); }
 
+    // Appends a live entity.
     void Append(const Handle<Entity>& entity, HandleTuple&& handles)
     {
+        if (entities.empty())
+            checkedAt = CoreObject::GetRemovalCount();
         indices.emplace(entity->GetId(), entities.size());
         ids.push_back(entity->GetId());
         entities.push_back(entity);
@@ -99,6 +102,8 @@ public:
     template <typename F>
     std::size_t RemoveDeleted(F&& leaving)
     {
+        // Taken first: a hook deleting more entities leaves the bucket unchecked.
+        const std::uint64_t removals = CoreObject::GetRemovalCount();
         std::vector<char> gone(entities.size(), 0);
         std::size_t count = 0;
         for (std::size_t index = entities.size(); index-- > 0;)
@@ -110,6 +115,7 @@ public:
             gone[index] = 1;
             ++count;
         }
+        checkedAt = removals;
         if (count == 0)
             return 0;
         i_Compact(entities, gone);
@@ -122,8 +128,13 @@ public:
         return count;
     }
 
-    // Skipped by every walk: the entity is gone or deleted this frame.
-    bool IsGone(std::size_t index) const { return !entities[index].IsValid() || objects[index]->IsRemoved(); }
+    // Skipped by every walk: the entity is gone or deleted this frame. Nothing
+    // was removed since every entry was last checked: nothing to look up.
+    bool IsGone(std::size_t index) const
+    {
+        return CoreObject::GetRemovalCount() != checkedAt &&
+               (!entities[index].IsValid() || objects[index]->IsRemoved());
+    }
 
     std::vector<Handle<Entity>> entities;
     std::vector<UniqueId> ids;
@@ -132,6 +143,8 @@ public:
     std::vector<const CoreObject*> objects;
     std::tuple<std::vector<typename Detail::TupleParameter<Params>::HandleType>...> components;
     std::unordered_map<UniqueId, std::size_t, UniqueIdHasher> indices;
+    // The removal count at which every entry was last known alive.
+    std::uint64_t checkedAt = 0;
 
 private:
     template <typename T>
