@@ -64,7 +64,7 @@ Component* Component::Clone() const
         std::printf("Cannot clone a '%s': the class registers no copy constructor.\n", type->GetName().c_str());
         return nullptr;
     }
-    void* memory = New::Allocate(Core::GetAllocator(), type->GetSize());
+    void* memory = New::Allocate(ComponentPool::For(type->GetSize()), type->GetSize());
     try
     {
         copy->Construct(Arguments(RefVariant(*this)), memory);

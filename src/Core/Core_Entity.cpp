@@ -367,7 +367,7 @@ std::vector<Handle<Component>>::iterator Entity::i_MemberCollection_Components_D
                     typeName.c_str(), i_Name.c_str());
         return i_Components.end();
     }
-    void* memory = New::Allocate(Core::GetAllocator(), type->GetSize());
+    void* memory = New::Allocate(ComponentPool::For(type->GetSize()), type->GetSize());
     std::memset(memory, 0, type->GetSize());
     try
     {

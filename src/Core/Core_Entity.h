@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Core/Core_Component.h"
+#include "Core/Core_ComponentPool.h"
 #include "Core/Core_Core.h"
 #include "Core/Core_CoreObject.h"
 #include "Core/Core_EntityTags.h"
@@ -68,7 +69,7 @@ public:
         const Handle<Component> common = GetCommonComponent(*type);
         if (common.GetControlBlock() != nullptr)
             return common.template DynamicCast<T>();
-        T* component = New::Construct<T>(Core::GetAllocator(), std::forward<Args>(args)...);
+        T* component = New::Construct<T>(ComponentPool::For(sizeof(T)), std::forward<Args>(args)...);
         return i_AddComponent(component, UniqueId::Generate()).template DynamicCast<T>();
     }
 
