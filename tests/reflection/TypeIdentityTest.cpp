@@ -98,6 +98,20 @@ TEST(Spooling, ABodyFindsItsOwnType)
     IdentityTest::g_SeenInsideBody.Reset();
 }
 
+TEST(Spooling, AnEntryPutStraightIntoTheSpoolerIsDefinedOnFirstUse)
+{
+    struct Direct
+    {
+    };
+    const std::uint32_t id = TypeInfoHash<Direct>();
+    SpoolCallback callback = [](const std::string& name) { i_CreateType<Direct>(name); };
+    EXPECT_TRUE(Reflection::i_GetTypeSpooler().emplace(id, std::make_pair("Direct", callback)).second);
+    EXPECT_EQ(Reflection::i_GetTypeSpooler().at(id).second, callback);
+    EXPECT_EQ(TypeOf<Direct>()->GetName(), "Direct");
+    EXPECT_EQ(Reflection::i_GetTypeSpooler().count(id), 0u);
+    EXPECT_EQ(Reflection::GetType("Direct"), TypeOf<Direct>());
+}
+
 TEST(Spooling, ASecondEntryForOneIdKeepsTheFirst)
 {
     struct Late
@@ -109,7 +123,7 @@ TEST(Spooling, ASecondEntryForOneIdKeepsTheFirst)
         id, "LateFirst", [](const std::string& name) { i_CreateType<Late>(name); }, nullptr);
     Reflection::i_SpoolType(
         id, "LateSecond", [](const std::string&) { s_SecondRan = true; }, nullptr);
-    EXPECT_STREQ(Reflection::i_GetTypeSpooler().at(id).Name, "LateFirst");
+    EXPECT_STREQ(Reflection::i_GetTypeSpooler().at(id).first, "LateFirst");
     EXPECT_EQ(TypeOf<Late>()->GetName(), "LateFirst");
     EXPECT_FALSE(s_SecondRan);
 }

@@ -103,7 +103,7 @@ Handle<Type> Reflection::GetType(const std::string& name)
     // A type queued but not defined yet is defined on its first lookup by name.
     for (const auto& entry : store.Pending)
     {
-        if (name == entry.second.Name)
+        if (name == entry.second.first)
         {
             i_RunSpooledType(entry.first);
             found = store.ByName.find(name);
@@ -195,8 +195,8 @@ void Reflection::i_RunSpooledType(std::uint32_t typeHash)
         return;
     const SpoolEntry entry = found->second;
     {
-        const std::string name(entry.Name);
-        entry.Callback(name);
+        const std::string name(entry.first);
+        entry.second(name);
     }
     pending.erase(typeHash);
 }

@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 namespace Vireo
 {
@@ -37,11 +38,17 @@ public:
 
 using SpoolCallback = void (*)(const std::string& name);
 
-// A queued registration: the name has static lifetime in the queuing module.
-struct SpoolEntry
+// A queued registration {name, spool callback}, and the module that queued it;
+// the name has static lifetime in the queuing module.
+struct SpoolEntry : std::pair<const char*, SpoolCallback>
 {
-    const char* Name = nullptr;
-    SpoolCallback Callback = nullptr;
+    SpoolEntry() : pair(nullptr, nullptr) {}
+    SpoolEntry(const char* name, SpoolCallback callback, const void* module = nullptr)
+        : pair(name, callback), Module(module)
+    {
+    }
+    SpoolEntry(const std::pair<const char*, SpoolCallback>& entry) : pair(entry) {}
+
     const void* Module = nullptr;
 };
 
