@@ -148,6 +148,21 @@ VIREO_REGISTER_TYPE(SerializationTest::Textured, "Textured")
     AddFieldAttribute<MemberPropertySerializerAttr<Textured, std::string, &Textured::SerializeTexture,
                                                    &Textured::DeserializeTexture>>("Texture");
 }
+namespace SerializationTest
+{
+struct Track
+{
+    Vector3 Points[2] = {Vector3(1, 2, 3), Vector3(4, 5, 6)};
+    int After = -1;
+};
+} // namespace SerializationTest
+
+VIREO_REGISTER_TYPE(SerializationTest::Track, "Track")
+{
+    AddValueLifetime();
+    AddCollection("Points", &SerializationTest::Track::Points);
+}
+
 VIREO_REGISTER_TYPE(SerializationTest::Packed, "Packed")
 {
     AddValueLifetime();
@@ -288,6 +303,17 @@ TEST(FromObject, FixedArraysAreOverwrittenInOrderAndNeverPastTheirEnd)
     EXPECT_TRUE(FromObject(Parse(R"({"Grid":[7]})"), RefVariant(settings)));
     EXPECT_FLOAT_EQ(settings.Grid[0], 7.0f);
     EXPECT_FLOAT_EQ(settings.Grid[1], 2.0f);
+}
+
+TEST(FixedArrays, RecordElementsAreWrittenAsObjectsAndReadInPlace)
+{
+    SerializationTest::Track track;
+    EXPECT_EQ(Text(ToObject(RefVariant(track))),
+              R"({"Points":[{"x":1.0,"y":2.0,"z":3.0},{"x":4.0,"y":5.0,"z":6.0}]})");
+    EXPECT_TRUE(FromObject(Parse(R"({"Points":[{"x":9},{"x":7,"y":8,"z":0},{"x":1}]})"), RefVariant(track)));
+    EXPECT_EQ(Text(ToObject(RefVariant(track))),
+              R"({"Points":[{"x":9.0,"y":2.0,"z":3.0},{"x":7.0,"y":8.0,"z":0.0}]})");
+    EXPECT_EQ(track.After, -1);
 }
 
 TEST(ElementSerializer, WrapsEachElementAndReadsItBack)
