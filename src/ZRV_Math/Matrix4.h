@@ -134,3 +134,6 @@ constexpr Vector3 operator*(const Vector3& v, const Matrix4& m) { return m * v; 
 // v = M·v as a point; returns v.
 constexpr Vector3& operator*=(Vector3& v, const Matrix4& m) { v = m * v; return v; }
 }
+
+// TRS takes a Quaternion: complete it for every caller of this header.
+#include "ZRV_Math/Quaternion.h"

@@ -99,3 +99,6 @@ Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
 // Component-wise (b - a)·t + a, then normalized (identity for a zero result); no shortest-arc flip.
 Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t);
 }
+
+// The rotation conversions belong with the type: ToMatrix4, ToQuaternion, ToEuler, ToAxisAngle.
+#include "ZRV_Math/Rotation.h"
