@@ -145,11 +145,13 @@ private:
     void i_BecomeRoot(const UniqueId& keptParentId);
 
     ZRV_Math::Vector3 i_Position{0.0f, 0.0f, 0.0f};
+    // Beside the position: moving an entity and the end-of-frame clean then
+    // touch one cache line of the transform.
+    uint32_t i_DirtyFlags = df_All;
     ZRV_Math::Quaternion i_Rotation{};
     ZRV_Math::Vector3 i_Scale{1.0f, 1.0f, 1.0f};
     Handle<CTransform> i_Parent;
     UniqueId i_ParentId;
     std::vector<CTransform*> i_Children;
-    uint32_t i_DirtyFlags = df_All;
 };
 }
