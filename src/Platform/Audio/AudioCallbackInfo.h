@@ -28,7 +28,7 @@ struct AudioCallbackInfo
   uint32_t EventId = 0;          // the posted event
   uint32_t PlayingId = 0;        // what Audio::PostEvent returned
   const char* Label = "";        // act_Marker: the marker's text, never null
-  AudioMidiMessage Midi;         // act_Midi
+  AudioMidiMessage Midi{};       // act_Midi
   double Time = 0.0;             // sound-thread time of the notification (s)
 };
 
