@@ -75,6 +75,13 @@ Handle<StaticKind<T>> VariantTypeOf()
     return StaticType<T>();
 }
 
+// The same copy, written into the caller's handle.
+template <class T>
+void VariantTypeOf(Handle<Type>& type)
+{
+    type = StaticType<T>();
+}
+
 // T's registered type, defining it from its queued registration on first use.
 // A type never queued ends the program with the un-catalogued type message.
 template <class T>

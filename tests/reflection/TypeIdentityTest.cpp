@@ -132,6 +132,11 @@ TEST(Spooling, StaticTypeNeverDefinesAndStaysEmptyForUnknownTypes)
 {
     EXPECT_FALSE(StaticType<IdentityTest::NeverQueued>().GetControlBlock());
     EXPECT_FALSE(GetStaticType<IdentityTest::NeverQueued>().GetControlBlock());
+    Handle<Type> written = TypeOf<int>();
+    VariantTypeOf<IdentityTest::NeverQueued>(written);
+    EXPECT_FALSE(written.GetControlBlock());
+    VariantTypeOf<int>(written);
+    EXPECT_EQ(written, TypeOf<int>());
 }
 
 TEST(Spooling, UninitializeRemovesTypesAndTheyCanBeDefinedAgain)
