@@ -1,10 +1,12 @@
 // Mean step time of our engine (no worker, all workers) and of Bullet on the same scenes.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include <btBulletDynamicsCommon.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -130,6 +132,23 @@ public:
 	}
 
 	void Step() { scene.Step(); }
+
+	// FNV-1a over every body's pose and velocity: equal sums mean bit-identical results.
+	uint64_t Checksum() const
+	{
+		uint64_t hash = 14695981039346656037ull;
+		auto mix = [&hash](const void* data, size_t size) {
+			for (size_t i = 0; i < size; ++i)
+				hash = (hash ^ static_cast<const unsigned char*>(data)[i]) * 1099511628211ull;
+		};
+		for (const phBody* b = scene.GetBodyList(); b; b = b->next)
+		{
+			mix(&b->transform, sizeof(b->transform));
+			mix(&b->linearVelocity, sizeof(b->linearVelocity));
+			mix(&b->angularVelocity, sizeof(b->angularVelocity));
+		}
+		return hash;
+	}
 
 private:
 	phScene scene;
@@ -261,8 +280,8 @@ void RunSteps(benchmark::State& state, const SceneDesc& desc, Args... args)
 		world.Step();
 }
 
-// Mean seconds per step by benchmark name, filled by the reporter.
-std::map<std::string, double> gMeans;
+// Mean seconds per step of each repetition, by benchmark name, filled by the reporter.
+std::map<std::string, std::vector<double>> gMeans;
 
 class RecordingReporter : public benchmark::ConsoleReporter
 {
@@ -270,20 +289,45 @@ public:
 	void ReportRuns(const std::vector<Run>& runs) override
 	{
 		for (const Run& run : runs)
-			if (run.iterations > 0)
+			if (run.run_type == Run::RT_Iteration && run.iterations > 0)
 			{
 				std::string name = run.benchmark_name();
 				name = name.substr(0, name.find("/iterations"));
-				gMeans[name] = run.real_accumulated_time / double(run.iterations);
+				gMeans[name].push_back(run.real_accumulated_time / double(run.iterations));
 			}
 		ConsoleReporter::ReportRuns(runs);
 	}
 };
+
+// Median over repetitions: the machine is shared, and single slow runs are common.
+double Median(std::vector<double> values)
+{
+	if (values.empty())
+		return 0.0;
+	std::sort(values.begin(), values.end());
+	size_t half = values.size() / 2;
+	return values.size() % 2 ? values[half] : 0.5 * (values[half - 1] + values[half]);
+}
 }
 
 int main(int argc, char** argv)
 {
 	int allWorkers = phThreadPool::DefaultWorkerCount();
+	// --checksum: run every scene without timing and print the state after the steps, so that a
+	// change meant only for speed can be checked to leave the results unchanged.
+	if (argc > 1 && std::string(argv[1]) == "--checksum")
+	{
+		for (const auto& [name, make] : Scenes())
+			for (int workers : {0, allWorkers})
+			{
+				OurWorld world(make(), workers);
+				for (int i = 0; i < kSteps; ++i)
+					world.Step();
+				std::printf("%-12s workers %2d checksum %016llx\n", name.c_str(), workers,
+				            static_cast<unsigned long long>(world.Checksum()));
+			}
+		return 0;
+	}
 	for (const auto& [name, make] : Scenes())
 	{
 		SceneDesc desc = make();
@@ -301,13 +345,14 @@ int main(int argc, char** argv)
 	RecordingReporter reporter;
 	benchmark::RunSpecifiedBenchmarks(&reporter);
 
-	std::printf("\nMean step time over %d steps (%d workers for 'all'); ratio = Bullet / ours, above 1 is faster\n",
+	std::printf("\nMean step time over %d steps, median of the repetitions (%d workers for 'all'); "
+	            "ratio = Bullet / ours, above 1 is faster\n",
 	            kSteps, allWorkers);
 	for (const auto& [name, make] : Scenes())
 	{
 		auto find = [&](const std::string& suffix) {
 			auto it = gMeans.find(name + "/" + suffix);
-			return it == gMeans.end() ? 0.0 : it->second * 1000.0;
+			return it == gMeans.end() ? 0.0 : Median(it->second) * 1000.0;
 		};
 		double serial = find("ours_0_workers"), threaded = find("ours_all_workers"), bullet = find("bullet");
 		if (serial <= 0 || threaded <= 0 || bullet <= 0)
