@@ -1,5 +1,7 @@
 #include "phContactSolver.h"
 
+#include <cmath>
+
 #include "phContact.h"
 #include "phShape.h"
 #include "phWorldManifold.h"
@@ -14,6 +16,21 @@ phContactSolver::phContactSolver(const phContactSolverDef& def)
 	  dt(def.dt),
 	  enableFriction(def.enableFriction)
 {
+}
+
+namespace
+{
+// Friction axes of the iterations: the second form of the basis also when |n.x| is exactly the
+// threshold.
+void SolveBasis(const phVec3& n, phVec3 (&tangents)[2])
+{
+	if (std::fabs(n.x) > 0.57735026f)
+		tangents[0].Set(n.y, -n.x, 0.0f);
+	else
+		tangents[0].Set(0.0f, n.z, -n.y);
+	tangents[0].Normalize();
+	tangents[1] = phCross(n, tangents[0]);
+}
 }
 
 void phContactSolver::InitializeVelocityConstraints()
@@ -36,6 +53,9 @@ void phContactSolver::InitializeVelocityConstraints()
 		vc.normal = world.normal;
 		phVec3 t1, t2;
 		phComputeBasis(vc.normal, t1, t2);
+		vc.basis[0] = t1;
+		vc.basis[1] = t2;
+		SolveBasis(vc.normal, vc.tangents);
 
 		for (int j = 0; j < vc.pointCount; ++j)
 		{
@@ -68,8 +88,7 @@ void phContactSolver::WarmStart()
 	for (int i = 0; i < count; ++i)
 	{
 		const phVelocityConstraint& vc = velocityConstraints[i];
-		phVec3 t1, t2;
-		phComputeBasis(vc.normal, t1, t2);
+		const phVec3 t1 = vc.basis[0], t2 = vc.basis[1];
 		phVec3 wA = velocities[vc.indexA].w, vA = velocities[vc.indexA].v;
 		phVec3 wB = velocities[vc.indexB].w, vB = velocities[vc.indexB].v;
 		for (int j = 0; j < vc.pointCount; ++j)
@@ -91,27 +110,24 @@ void phContactSolver::SolveVelocityConstraints()
 	for (int i = 0; i < count; ++i)
 	{
 		phVelocityConstraint& vc = velocityConstraints[i];
-		const phVec3& n = vc.normal;
-		phVec3 tangents[2];
-		// The second form of the basis also when |n.x| is exactly the threshold.
-		if (std::fabs(n.x) > 0.57735026f)
-			tangents[0].Set(n.y, -n.x, 0.0f);
-		else
-			tangents[0].Set(0.0f, n.z, -n.y);
-		tangents[0].Normalize();
-		tangents[1] = phCross(n, tangents[0]);
+		// Local copies: the impulse stores below could otherwise alias them and force reloads.
+		const phVec3 n = vc.normal;
+		const phVec3 tangents[2] = {vc.tangents[0], vc.tangents[1]};
+		const phMat3 invIA = vc.invIA, invIB = vc.invIB;
+		const float friction = vc.friction;
+		const int pointCount = vc.pointCount;
 
 		phVec3 wA = velocities[vc.indexA].w, vA = velocities[vc.indexA].v;
 		phVec3 wB = velocities[vc.indexB].w, vB = velocities[vc.indexB].v;
-		float mA = vc.invMassA, mB = vc.invMassB;
+		const float mA = vc.invMassA, mB = vc.invMassB;
 		auto apply = [&](const phVelocityConstraintPoint& point, const phVec3& p) {
 			vA -= mA * p;
-			wA -= vc.invIA * phCross(point.rA, p);
+			wA -= invIA * phCross(point.rA, p);
 			vB += mB * p;
-			wB += vc.invIB * phCross(point.rB, p);
+			wB += invIB * phCross(point.rB, p);
 		};
 
-		for (int j = 0; j < vc.pointCount; ++j)
+		for (int j = 0; j < pointCount; ++j)
 		{
 			phVelocityConstraintPoint& vcp = vc.points[j];
 			if (enableFriction)
@@ -120,7 +136,7 @@ void phContactSolver::SolveVelocityConstraints()
 				{
 					phVec3 dv = vB + phCross(wB, vcp.rB) - vA - phCross(wA, vcp.rA);
 					float lambda = -vcp.tangentMass[k] * phDot(dv, tangents[k]);
-					float maxFriction = vc.friction * vcp.normalImpulse;
+					float maxFriction = friction * vcp.normalImpulse;
 					float impulse = vcp.tangentImpulse[k] + lambda;
 					impulse = impulse < -maxFriction ? -maxFriction : (impulse > maxFriction ? maxFriction : impulse);
 					apply(vcp, (impulse - vcp.tangentImpulse[k]) * tangents[k]);

@@ -34,6 +34,10 @@ struct phVelocityConstraint
 {
 	phVelocityConstraintPoint points[4];
 	phVec3 normal;
+	// Friction axes of the solve, fixed for the step (set with the normal).
+	phVec3 tangents[2];
+	// Warm-start axes (the basis the effective masses were computed with).
+	phVec3 basis[2];
 	phMat3 invIA;
 	phMat3 invIB;
 	float invMassA = 0.0f;
