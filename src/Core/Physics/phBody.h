@@ -92,6 +92,8 @@ public:
 	phBody* prev = nullptr;
 	int islandIndex = 0;
 	phContactEdge* contactList = nullptr;
+	// The touching ones of contactList, in its order: island building walks only these.
+	phContactEdge* touchingList = nullptr;
 
 private:
 	phShape** GetList(int kind);

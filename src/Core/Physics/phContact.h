@@ -16,6 +16,9 @@ struct phContactEdge
 	phContact* contact = nullptr;
 	phContactEdge* next = nullptr;
 	phContactEdge* prev = nullptr;
+	// The body's touching contacts, a sub-list in the same order as the full list.
+	phContactEdge* nextTouching = nullptr;
+	phContactEdge* prevTouching = nullptr;
 };
 
 // Two shapes whose broad-phase boxes overlap; shape A has the lower kind.
@@ -33,6 +36,7 @@ struct phContact
 	// reads only these.
 	unsigned flags = 0;
 	int triangle = -1;             // mesh triangle of a mesh contact's child, else -1
+	bool listed = false;           // edges linked in the bodies' touching lists
 	phContactEdge edgeA;           // in bodyA's list
 	phContactEdge edgeB;           // in bodyB's list
 	phShape* shapeA = nullptr;

@@ -20,13 +20,49 @@ struct UpdateJob
 {
 	phContact** contacts;
 	int count;
+	int changed; // contacts whose touching state or list link changed, moved to the front
 };
 
 void RunUpdateJob(void* argument)
 {
 	UpdateJob* job = static_cast<UpdateJob*>(argument);
+	job->changed = 0;
 	for (int i = 0; i < job->count; ++i)
-		phContactManager::Update(job->contacts[i]);
+	{
+		phContact* c = job->contacts[i];
+		phContactManager::Update(c);
+		bool touching = c->IsTouching();
+		bool wasTouching = (c->flags & phContact::e_wasTouchingFlag) != 0;
+		// The job owns its slice: entries before i are done and may be overwritten.
+		if (touching != wasTouching || touching != c->listed)
+			job->contacts[job->changed++] = c;
+	}
+}
+
+// Links the edge after the nearest listed edge before it in the full list, keeping the order.
+void LinkTouchingEdge(phContactEdge& edge, phBody* body)
+{
+	phContactEdge* before = edge.prev;
+	while (before && !before->contact->listed)
+		before = before->prev;
+	phContactEdge*& link = before ? before->nextTouching : body->touchingList;
+	edge.prevTouching = before;
+	edge.nextTouching = link;
+	if (link)
+		link->prevTouching = &edge;
+	link = &edge;
+}
+
+void UnlinkTouchingEdge(phContactEdge& edge, phBody* body)
+{
+	if (edge.prevTouching)
+		edge.prevTouching->nextTouching = edge.nextTouching;
+	else
+		body->touchingList = edge.nextTouching;
+	if (edge.nextTouching)
+		edge.nextTouching->prevTouching = edge.prevTouching;
+	edge.prevTouching = nullptr;
+	edge.nextTouching = nullptr;
 }
 
 void LinkEdge(phContactEdge& edge, phContact* contact, phBody* body, phBody* other)
@@ -141,6 +177,12 @@ phContact* phContactManager::Create(phShape* shapeA, phBody* bodyA, phShape* sha
 
 void phContactManager::Destroy(phContact* c)
 {
+	if (c->listed)
+	{
+		UnlinkTouchingEdge(c->edgeA, c->bodyA);
+		UnlinkTouchingEdge(c->edgeB, c->bodyB);
+		c->listed = false;
+	}
 	UnlinkEdge(c->edgeA, c->bodyA);
 	UnlinkEdge(c->edgeB, c->bodyB);
 	c->bodyA->WakeUp();
@@ -351,6 +393,24 @@ void phContactManager::Update(phContact* c)
 	c->Update(nullptr);
 }
 
+void phContactManager::SyncTouching(phContact* c)
+{
+	bool touching = c->IsTouching();
+	if (touching == c->listed)
+		return;
+	if (touching)
+	{
+		LinkTouchingEdge(c->edgeA, c->bodyA);
+		LinkTouchingEdge(c->edgeB, c->bodyB);
+	}
+	else
+	{
+		UnlinkTouchingEdge(c->edgeA, c->bodyA);
+		UnlinkTouchingEdge(c->edgeB, c->bodyB);
+	}
+	c->listed = touching;
+}
+
 void phContactManager::Collide()
 {
 	if (contactCount == 0)
@@ -407,6 +467,7 @@ void phContactManager::Collide()
 	{
 		jobs[j].contacts = array + j * per;
 		jobs[j].count = j == jobCount - 1 ? per + n % jobCount : per;
+		jobs[j].changed = 0;
 		if (jobs[j].count == 0)
 			continue;
 		if (threadedNarrowPhase && pool)
@@ -417,11 +478,15 @@ void phContactManager::Collide()
 	if (pool)
 		pool->HelpAndWait();
 
-	if (listener)
+	// Only the changed contacts, in the order of the contact list, as the jobs kept them.
+	for (int j = 0; j < jobCount; ++j)
 	{
-		for (int i = 0; i < n; ++i)
+		for (int i = 0; i < jobs[j].changed; ++i)
 		{
-			phContact* contact = array[i];
+			phContact* contact = jobs[j].contacts[i];
+			SyncTouching(contact);
+			if (!listener)
+				continue;
 			bool touching = (contact->flags & phContact::e_touchingFlag) != 0;
 			bool wasTouching = (contact->flags & phContact::e_wasTouchingFlag) != 0;
 			if (touching && !wasTouching)

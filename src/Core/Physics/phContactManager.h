@@ -37,6 +37,8 @@ public:
 	void RemoveContactsFromBody(phBody* body);
 	// Updates one contact's manifold and touching flags (no listener call).
 	static void Update(phContact* contact);
+	// Links or unlinks the contact in its bodies' touching lists to match its touching flag.
+	static void SyncTouching(phContact* contact);
 
 	float timeStep = 0.0f;
 	int workerCount = 0;

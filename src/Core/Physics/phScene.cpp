@@ -240,7 +240,7 @@ void phScene::SolveIslands()
 				b->WakeUp();
 				if (b->IsStatic())
 					continue;
-				for (phContactEdge* edge = b->contactList; edge; edge = edge->next)
+				for (phContactEdge* edge = b->touchingList; edge; edge = edge->nextTouching)
 				{
 					phContact* c = edge->contact;
 					if ((c->flags & phContact::e_islandFlag) || !c->IsTouching())
@@ -492,6 +492,7 @@ void phScene::SolveTOI()
 		bA->Advance(minAlpha);
 		bB->Advance(minAlpha);
 		minContact->Update(listener, kToiMargin);
+		phContactManager::SyncTouching(minContact);
 		minContact->flags &= ~phContact::e_toiFlag;
 		++minContact->toiCount;
 		if (!minContact->IsTouching())
@@ -534,6 +535,7 @@ void phScene::SolveTOI()
 				if (!(other->flags & phBody::e_islandFlag))
 					other->Advance(minAlpha);
 				c->Update(listener, kToiMargin);
+				phContactManager::SyncTouching(c);
 				if (!c->IsTouching())
 				{
 					other->sweep = backup;
