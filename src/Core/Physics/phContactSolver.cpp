@@ -72,6 +72,15 @@ void phContactSolver::InitializeVelocityConstraints()
 			vcp.normalMass = effectiveMass(vc.normal);
 			vcp.tangentMass[0] = effectiveMass(t1);
 			vcp.tangentMass[1] = effectiveMass(t2);
+			const phVec3* axes[3] = {&vc.tangents[0], &vc.tangents[1], &vc.normal};
+			for (int k = 0; k < 3; ++k)
+			{
+				phVelocityRow& row = vcp.rows[k];
+				row.rnA = phCross(vcp.rA, *axes[k]);
+				row.rnB = phCross(vcp.rB, *axes[k]);
+				row.iArnA = vc.invIA * row.rnA;
+				row.iBrnB = vc.invIB * row.rnB;
+			}
 
 			vcp.velocityBias = 0.0f;
 			float vRel = phDot(vc.normal, velB.v + phCross(velB.w, vcp.rB) - velA.v - phCross(velA.w, vcp.rA));
@@ -111,20 +120,22 @@ void phContactSolver::SolveVelocityConstraints()
 	{
 		phVelocityConstraint& vc = velocityConstraints[i];
 		// Local copies: the impulse stores below could otherwise alias them and force reloads.
-		const phVec3 n = vc.normal;
-		const phVec3 tangents[2] = {vc.tangents[0], vc.tangents[1]};
-		const phMat3 invIA = vc.invIA, invIB = vc.invIB;
+		const phVec3 axes[3] = {vc.tangents[0], vc.tangents[1], vc.normal};
 		const float friction = vc.friction;
 		const int pointCount = vc.pointCount;
+		const float mA = vc.invMassA, mB = vc.invMassB;
 
 		phVec3 wA = velocities[vc.indexA].w, vA = velocities[vc.indexA].v;
 		phVec3 wB = velocities[vc.indexB].w, vB = velocities[vc.indexB].v;
-		const float mA = vc.invMassA, mB = vc.invMassB;
-		auto apply = [&](const phVelocityConstraintPoint& point, const phVec3& p) {
-			vA -= mA * p;
-			wA -= invIA * phCross(point.rA, p);
-			vB += mB * p;
-			wB += invIB * phCross(point.rB, p);
+		// Relative velocity along a row's axis: (vB + wB x rB - vA - wA x rA) . axis.
+		auto speed = [&](const phVelocityRow& row, const phVec3& axis) {
+			return phDot(vB - vA, axis) + phDot(wB, row.rnB) - phDot(wA, row.rnA);
+		};
+		auto apply = [&](const phVelocityRow& row, const phVec3& axis, float impulse) {
+			vA -= (mA * impulse) * axis;
+			wA -= impulse * row.iArnA;
+			vB += (mB * impulse) * axis;
+			wB += impulse * row.iBrnB;
 		};
 
 		for (int j = 0; j < pointCount; ++j)
@@ -132,24 +143,22 @@ void phContactSolver::SolveVelocityConstraints()
 			phVelocityConstraintPoint& vcp = vc.points[j];
 			if (enableFriction)
 			{
+				float maxFriction = friction * vcp.normalImpulse;
 				for (int k = 0; k < 2; ++k)
 				{
-					phVec3 dv = vB + phCross(wB, vcp.rB) - vA - phCross(wA, vcp.rA);
-					float lambda = -vcp.tangentMass[k] * phDot(dv, tangents[k]);
-					float maxFriction = friction * vcp.normalImpulse;
+					float lambda = -vcp.tangentMass[k] * speed(vcp.rows[k], axes[k]);
 					float impulse = vcp.tangentImpulse[k] + lambda;
 					impulse = impulse < -maxFriction ? -maxFriction : (impulse > maxFriction ? maxFriction : impulse);
-					apply(vcp, (impulse - vcp.tangentImpulse[k]) * tangents[k]);
+					apply(vcp.rows[k], axes[k], impulse - vcp.tangentImpulse[k]);
 					vcp.tangentImpulse[k] = impulse;
 				}
 			}
 
-			phVec3 dv = vB + phCross(wB, vcp.rB) - vA - phCross(wA, vcp.rA);
-			float lambda = -vcp.normalMass * (phDot(dv, n) - vcp.velocityBias);
+			float lambda = -vcp.normalMass * (speed(vcp.rows[2], axes[2]) - vcp.velocityBias);
 			float impulse = vcp.normalImpulse + lambda;
 			if (impulse < 0.0f)
 				impulse = 0.0f;
-			apply(vcp, (impulse - vcp.normalImpulse) * n);
+			apply(vcp.rows[2], axes[2], impulse - vcp.normalImpulse);
 			vcp.normalImpulse = impulse;
 		}
 		velocities[vc.indexA] = {wA, vA};

@@ -19,8 +19,19 @@ struct phPosition
 	phVec3 c; // centre of mass
 };
 
+// One axis of a point, worked out once per step: (r x axis) of each body and its inverse inertia
+// times that, so an iteration needs only dot products and scaled adds.
+struct phVelocityRow
+{
+	phVec3 rnA;
+	phVec3 rnB;
+	phVec3 iArnA;
+	phVec3 iBrnB;
+};
+
 struct phVelocityConstraintPoint
 {
+	phVelocityRow rows[3]; // the two friction axes, then the normal
 	phVec3 rA;
 	phVec3 rB;
 	float normalImpulse = 0.0f;
