@@ -166,7 +166,9 @@ Handle<Component>& Entity::i_AddComponent(Component* component, const UniqueId& 
     component->i_SetId(id);
     component->i_Owner = this;
     component->i_OwnerId = GetId();
-    i_Components.emplace_back(component, &Entity::i_Handle_Component_Deleter);
+    // Component blocks side by side too: a system checking its handles walks them in order.
+    i_Components.emplace_back(component, &Entity::i_Handle_Component_Deleter,
+                              ComponentPool::For(sizeof(Detail::HandleBlock)));
     Handle<Component>& stored = i_Components.back();
     component->OnAttach();
     return stored;

@@ -94,6 +94,12 @@ public:
     {
         i_MakeBlock(object, &Detail::CallPlainDeleter<T>, reinterpret_cast<void*>(deleter));
     }
+    // As above, with the control block taken from blockAllocator (any routed
+    // allocator: the block is freed through its header).
+    Handle(T* object, void (*deleter)(T*), New::IAllocator& blockAllocator) requires(!std::is_void_v<T>)
+    {
+        i_MakeBlock(object, &Detail::CallPlainDeleter<T>, reinterpret_cast<void*>(deleter), blockAllocator);
+    }
     template <class F>
     requires(std::is_invocable_v<F&, T*> && !std::is_convertible_v<F, void (*)(void*)> &&
              !std::is_convertible_v<F, void (*)(T*)>) Handle(T* object, F deleter)
@@ -265,9 +271,10 @@ private:
     friend class Handle;
     friend class WeakHandle<T>;
 
-    void i_MakeBlock(T* object, void (*deleter)(void*, void*), void* context)
+    void i_MakeBlock(T* object, void (*deleter)(void*, void*), void* context,
+                     New::IAllocator& blockAllocator = New::EngineAllocator())
     {
-        void* memory = New::Allocate(New::EngineAllocator(), sizeof(ControlBlock));
+        void* memory = New::Allocate(blockAllocator, sizeof(ControlBlock));
         auto* block = ::new (memory) ControlBlock();
         block->Object = const_cast<void*>(static_cast<const volatile void*>(object));
         block->Deleter = deleter;
