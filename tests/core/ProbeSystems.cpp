@@ -58,6 +58,8 @@ void SProbeTuples::UpdateSpace(Handle<Space> space, Values::Range values, Tagged
             ProbeTrace::Write("Tuples.FindMismatch");
         ProbeTrace::Write("Tuples.Value " + space->GetName() + " " + NameOf(entry.GetEntity()) +
                           (entry.Get<CTestBox>().IsValid() ? " box" : " nobox"));
+        if (s_DeleteDuringWalk && NameOf(entry.GetEntity()) == "Walker")
+            space->RemoveEntity("Victim");
     }
     for (const auto entry : tagged)
         ProbeTrace::Write("Tuples.Tagged " + space->GetName() + " " + NameOf(entry.GetEntity()));

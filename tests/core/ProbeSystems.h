@@ -109,5 +109,7 @@ public:
     // Armed by a test: the hooks add or delete entities to show the hand-over repeats.
     static inline bool s_SpawnOnAdd = false;
     static inline bool s_DeleteOnRemove = false;
+    // Armed by a test: the walk deletes "Victim" when it meets "Walker".
+    static inline bool s_DeleteDuringWalk = false;
 };
 }

@@ -58,6 +58,7 @@ protected:
         ProbeTrace::s_Lines = &trace;
         SProbeTuples::s_SpawnOnAdd = false;
         SProbeTuples::s_DeleteOnRemove = false;
+        SProbeTuples::s_DeleteDuringWalk = false;
         Frametime::SetManualDeltaTime(0.0);
         Frametime::Initialize();
         Core::Initialize();
@@ -284,6 +285,39 @@ TEST_F(SystemTest, DeletedEntitiesAreSkippedAndLeaveAtTheFrameEnd)
     ASSERT_EQ(1u, values.size());
     EXPECT_EQ("Tuples.Value Test Keeper nobox", values[0]);
     EXPECT_EQ(std::vector<std::string>{"Tuples.Removed Doomed"}, Starting(trace, "Tuples.Removed"));
+}
+
+TEST_F(SystemTest, EveryLaterDeletionIsSkippedToo)
+{
+    // Each frame end confirms the survivors; the next deletion must still be seen.
+    const std::vector<std::string> names = {"First", "Second", "Third"};
+    for (const std::string& name : names)
+        AddValueEntity(name);
+    Frame();
+    for (std::size_t deleted = 0; deleted < names.size(); ++deleted)
+    {
+        ASSERT_TRUE(space->RemoveEntity(names[deleted]));
+        trace.clear();
+        Frame();
+        std::vector<std::string> expected;
+        for (std::size_t kept = deleted + 1; kept < names.size(); ++kept)
+            expected.push_back("Tuples.Value Test " + names[kept] + " nobox");
+        EXPECT_EQ(expected, Starting(trace, "Tuples.Value")) << "after deleting " << names[deleted];
+    }
+}
+
+TEST_F(SystemTest, AnEntityDeletedDuringAWalkIsSkippedLaterInThatWalk)
+{
+    AddValueEntity("Walker");
+    AddValueEntity("Victim");
+    AddValueEntity("Bystander");
+    Frame();
+    SProbeTuples::s_DeleteDuringWalk = true;
+    trace.clear();
+    Frame();
+    const std::vector<std::string> expected = {"Tuples.Value Test Walker nobox", "Tuples.Value Test Bystander nobox"};
+    EXPECT_EQ(expected, Starting(trace, "Tuples.Value"));
+    EXPECT_EQ(std::vector<std::string>{"Tuples.Removed Victim"}, Starting(trace, "Tuples.Removed"));
 }
 
 TEST_F(SystemTest, HooksThatAddOrDeleteEntitiesAreHandedOverInTheSameFrame)
