@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 using BYTE = uint8_t;
 using UINT8 = uint8_t;
@@ -88,3 +89,6 @@ constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057u);
 
 constexpr bool FAILED(HRESULT hr) { return hr < 0; }
 constexpr bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
+
+// Descriptions are cleared with this before their fields are filled.
+inline void ZeroMemory(void* destination, SIZE_T length) { std::memset(destination, 0, length); }
