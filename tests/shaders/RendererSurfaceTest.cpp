@@ -884,6 +884,95 @@ float4 main(Out i) : SV_TARGET { return i.colour; }
     SafeRelease(vs);
 }
 
+TEST_F(RendererSurface, ShadowMapDrawnWithNoRenderTargetAndNoPixelShader)
+{
+    ID3D10Blob* vs = Compile("PreDepth_VS.hlsl", R"(
+float4 main(uint id : SV_VertexID) : SV_POSITION
+{
+    float2 p = float2((id << 1) & 2, id & 2);
+    return float4(p * float2(2, -2) + float2(-1, 1), 0.25, 1);
+}
+)",
+                             "vs_4_0");
+    ASSERT_TRUE(vs);
+    ID3D11VertexShader* vertexShader = nullptr;
+    ASSERT_FALSE(FAILED(m_Device->CreateVertexShader(vs->GetBufferPointer(), vs->GetBufferSize(), NULL, &vertexShader)));
+
+    D3D11_TEXTURE2D_DESC depthDesc;
+    ZeroMemory(&depthDesc, sizeof(depthDesc));
+    depthDesc.Width = 1024;
+    depthDesc.Height = 1024;
+    depthDesc.MipLevels = 1;
+    depthDesc.ArraySize = 1;
+    depthDesc.Format = DXGI_FORMAT_R32_TYPELESS;
+    depthDesc.SampleDesc.Count = 1;
+    depthDesc.Usage = D3D11_USAGE_DEFAULT;
+    depthDesc.BindFlags = D3D11_BIND_DEPTH_STENCIL | D3D11_BIND_SHADER_RESOURCE;
+    ID3D11Texture2D* shadowTexture = nullptr;
+    ASSERT_FALSE(FAILED(m_Device->CreateTexture2D(&depthDesc, NULL, &shadowTexture)));
+    D3D11_DEPTH_STENCIL_VIEW_DESC dsvDesc;
+    ZeroMemory(&dsvDesc, sizeof(dsvDesc));
+    dsvDesc.Format = DXGI_FORMAT_D32_FLOAT;
+    dsvDesc.ViewDimension = D3D11_DSV_DIMENSION_TEXTURE2D;
+    ID3D11DepthStencilView* shadowDepth = nullptr;
+    ASSERT_FALSE(FAILED(m_Device->CreateDepthStencilView(shadowTexture, &dsvDesc, &shadowDepth)));
+
+    D3D11_RASTERIZER_DESC rasterDesc;
+    ZeroMemory(&rasterDesc, sizeof(rasterDesc));
+    rasterDesc.FillMode = D3D11_FILL_SOLID;
+    rasterDesc.CullMode = D3D11_CULL_FRONT;
+    rasterDesc.FrontCounterClockwise = true;
+    rasterDesc.DepthBias = 1;
+    rasterDesc.SlopeScaledDepthBias = 1.0f;
+    rasterDesc.DepthClipEnable = true;
+    ID3D11RasterizerState* shadowBias = nullptr;
+    ASSERT_FALSE(FAILED(m_Device->CreateRasterizerState(&rasterDesc, &shadowBias)));
+    D3D11_DEPTH_STENCIL_DESC depthState;
+    ZeroMemory(&depthState, sizeof(depthState));
+    depthState.DepthEnable = TRUE;
+    depthState.DepthWriteMask = D3D11_DEPTH_WRITE_MASK_ALL;
+    depthState.DepthFunc = D3D11_COMPARISON_LESS;
+    depthState.FrontFace = {D3D11_STENCIL_OP_KEEP, D3D11_STENCIL_OP_INCR, D3D11_STENCIL_OP_KEEP,
+                            D3D11_COMPARISON_ALWAYS};
+    depthState.BackFace = {D3D11_STENCIL_OP_KEEP, D3D11_STENCIL_OP_DECR, D3D11_STENCIL_OP_KEEP,
+                           D3D11_COMPARISON_ALWAYS};
+    ID3D11DepthStencilState* depthWrite = nullptr;
+    ASSERT_FALSE(FAILED(m_Device->CreateDepthStencilState(&depthState, &depthWrite)));
+
+    // The full-screen triangle winds clockwise on screen, so culling front
+    // (counter-clockwise) faces keeps it. Both spellings of "no target".
+    for (int form = 0; form < 2; ++form)
+    {
+        ID3D11RenderTargetView* nullTarget = nullptr;
+        if (form == 0)
+            m_Context->OMSetRenderTargets(0, NULL, shadowDepth);
+        else
+            m_Context->OMSetRenderTargets(1, &nullTarget, shadowDepth);
+        m_Context->ClearDepthStencilView(shadowDepth, D3D11_CLEAR_DEPTH | D3D11_CLEAR_STENCIL, 1.0f, 0);
+        m_Context->RSSetState(shadowBias);
+        m_Context->OMSetDepthStencilState(depthWrite, 1);
+        const D3D11_VIEWPORT viewport = {0.0f, 0.0f, 1024.0f, 1024.0f, 0.0f, 1.0f};
+        m_Context->RSSetViewports(1, &viewport);
+        m_Context->IASetInputLayout(NULL);
+        m_Context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+        m_Context->VSSetShader(vertexShader, NULL, 0);
+        m_Context->PSSetShader(NULL, NULL, 0);
+        m_Context->Draw(3, 0);
+
+        std::vector<float> depth;
+        ASSERT_TRUE(Vireo::D3D11::ReadPixels(shadowTexture, depth));
+        ASSERT_EQ(depth.size(), 1024u * 1024u);
+        EXPECT_NEAR(depth[512 * 1024 + 512], 0.25f, 1e-4f) << "form " << form;
+    }
+
+    SafeRelease(depthWrite);
+    SafeRelease(shadowBias);
+    SafeRelease(shadowDepth);
+    SafeRelease(shadowTexture);
+    SafeRelease(vertexShader);
+    SafeRelease(vs);
+}
+
 TEST_F(RendererSurface, TextManagerStartUpAndDraw)
 {
     IFW1Factory* fontFactory = nullptr;
