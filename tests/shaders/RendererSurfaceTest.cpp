@@ -330,9 +330,8 @@ TEST_F(RendererSurface, TargetsAndDepthTexturesSurviveAResize)
             m_Context->ClearRenderTargetView(view, colour);
         m_Context->ClearDepthStencilView(depthViews[0], D3D11_CLEAR_DEPTH | D3D11_CLEAR_STENCIL, 1.0f, 0);
 
-        // Resize: unbind, release every view of the back buffer, resize.
-        ID3D11RenderTargetView* nullViews[1] = {nullptr};
-        m_Context->OMSetRenderTargets(1, nullViews, NULL);
+        // Resize in the renderer's order: release every target while still
+        // bound, then bind one null view, then resize.
         for (ID3D11Texture2D*& texture : textures)
             SafeRelease(texture);
         for (ID3D11RenderTargetView*& view : targetViews)
@@ -346,6 +345,8 @@ TEST_F(RendererSurface, TargetsAndDepthTexturesSurviveAResize)
         }
         SafeRelease(backBufferView);
         SafeRelease(backBuffer);
+        ID3D11RenderTargetView* nullViews[1] = {nullptr};
+        m_Context->OMSetRenderTargets(1, nullViews, NULL);
 
         m_SwapChainDesc->BufferDesc.Width = 80;
         m_SwapChainDesc->BufferDesc.Height = 60;
