@@ -100,6 +100,8 @@ protected:
         if (m_SwapChain)
             m_SwapChain->SetFullscreenState(false, NULL);
         delete m_SwapChainDesc;
+        SafeRelease(m_BackBufferView);
+        SafeRelease(m_BackBuffer);
         SafeRelease(m_Context);
         SafeRelease(m_Device);
         SafeRelease(m_SwapChain);
@@ -205,7 +207,39 @@ protected:
         return view;
     }
 
+    // Binds the back buffer with a full viewport and clears it to black.
+    void BindClearedBackBuffer()
+    {
+        ASSERT_FALSE(FAILED(m_SwapChain->GetBuffer(0, __uuidof(ID3D11Texture2D), (LPVOID*)&m_BackBuffer)));
+        ASSERT_FALSE(FAILED(m_Device->CreateRenderTargetView(m_BackBuffer, NULL, &m_BackBufferView)));
+        const float black[4] = {0, 0, 0, 1};
+        m_Context->OMSetRenderTargets(1, &m_BackBufferView, NULL);
+        const D3D11_VIEWPORT viewport = {0.0f, 0.0f, k_Width, k_Height, 0.0f, 1.0f};
+        m_Context->RSSetViewports(1, &viewport);
+        m_Context->ClearRenderTargetView(m_BackBufferView, black);
+    }
+
+    // A depth texture as the depth-texture manager makes it.
+    ID3D11Texture2D* MakeDepthTexture(UINT width, UINT height)
+    {
+        D3D11_TEXTURE2D_DESC depthDesc;
+        ZeroMemory(&depthDesc, sizeof(depthDesc));
+        depthDesc.Width = width;
+        depthDesc.Height = height;
+        depthDesc.MipLevels = 1;
+        depthDesc.ArraySize = 1;
+        depthDesc.Format = DXGI_FORMAT_R32_TYPELESS;
+        depthDesc.SampleDesc.Count = 1;
+        depthDesc.Usage = D3D11_USAGE_DEFAULT;
+        depthDesc.BindFlags = D3D11_BIND_DEPTH_STENCIL | D3D11_BIND_SHADER_RESOURCE;
+        ID3D11Texture2D* depthTexture = nullptr;
+        EXPECT_FALSE(FAILED(m_Device->CreateTexture2D(&depthDesc, NULL, &depthTexture)));
+        return depthTexture;
+    }
+
     std::filesystem::path m_Folder;
+    ID3D11Texture2D* m_BackBuffer = nullptr;
+    ID3D11RenderTargetView* m_BackBufferView = nullptr;
     UINT m_Numerator = 0;
     UINT m_Denominator = 0;
     DXGI_SWAP_CHAIN_DESC* m_SwapChainDesc = nullptr;
@@ -291,18 +325,8 @@ TEST_F(RendererSurface, TargetsAndDepthTexturesSurviveAResize)
         const UINT depthSizes[2][2] = {{UINT(width), UINT(height)}, {1024, 1024}};
         for (int slot = 0; slot < 2; ++slot)
         {
-            D3D11_TEXTURE2D_DESC depthDesc;
-            ZeroMemory(&depthDesc, sizeof(depthDesc));
-            depthDesc.Width = depthSizes[slot][0];
-            depthDesc.Height = depthSizes[slot][1];
-            depthDesc.MipLevels = 1;
-            depthDesc.ArraySize = 1;
-            depthDesc.Format = DXGI_FORMAT_R32_TYPELESS;
-            depthDesc.SampleDesc.Count = 1;
-            depthDesc.Usage = D3D11_USAGE_DEFAULT;
-            depthDesc.BindFlags = D3D11_BIND_DEPTH_STENCIL | D3D11_BIND_SHADER_RESOURCE;
-            ID3D11Texture2D* depthTexture = nullptr;
-            ASSERT_FALSE(FAILED(m_Device->CreateTexture2D(&depthDesc, NULL, &depthTexture)));
+            ID3D11Texture2D* depthTexture = MakeDepthTexture(depthSizes[slot][0], depthSizes[slot][1]);
+            ASSERT_NE(depthTexture, nullptr);
             D3D11_DEPTH_STENCIL_VIEW_DESC dsvDesc;
             ZeroMemory(&dsvDesc, sizeof(dsvDesc));
             dsvDesc.Format = DXGI_FORMAT_D32_FLOAT;
@@ -695,10 +719,7 @@ cbuffer ParticleUpdateBuffer : register(b0) { float2 parameters; float deltaTime
 
     // Draw one 56-byte-vertex triangle covering the target through all three
     // graphics stages; w comes in as 1 from the three-float element.
-    ID3D11Texture2D* backBuffer = nullptr;
-    ASSERT_FALSE(FAILED(m_SwapChain->GetBuffer(0, __uuidof(ID3D11Texture2D), (LPVOID*)&backBuffer)));
-    ID3D11RenderTargetView* target = nullptr;
-    ASSERT_FALSE(FAILED(m_Device->CreateRenderTargetView(backBuffer, NULL, &target)));
+    BindClearedBackBuffer();
     float vertices[3][14] = {{-1, -1, 0}, {-1, 3, 0}, {3, -1, 0}};
     ID3D11Buffer* vertexBuffer = MakeBuffer(sizeof(vertices), D3D11_USAGE_DEFAULT, D3D11_BIND_VERTEX_BUFFER, 0, 0, 0,
                                             vertices);
@@ -709,12 +730,7 @@ cbuffer ParticleUpdateBuffer : register(b0) { float2 parameters; float deltaTime
     rasterDesc.DepthClipEnable = true;
     ID3D11RasterizerState* raster = nullptr;
     ASSERT_FALSE(FAILED(m_Device->CreateRasterizerState(&rasterDesc, &raster)));
-    const float black[4] = {0, 0, 0, 1};
-    m_Context->OMSetRenderTargets(1, &target, NULL);
-    const D3D11_VIEWPORT viewport = {0.0f, 0.0f, k_Width, k_Height, 0.0f, 1.0f};
-    m_Context->RSSetViewports(1, &viewport);
     m_Context->RSSetState(raster);
-    m_Context->ClearRenderTargetView(target, black);
     UINT stride = 56, offset = 0;
     m_Context->IASetVertexBuffers(0, 1, &vertexBuffer, &stride, &offset);
     m_Context->IASetInputLayout(layout);
@@ -725,7 +741,7 @@ cbuffer ParticleUpdateBuffer : register(b0) { float2 parameters; float deltaTime
     m_Context->Draw(3, 0);
     m_Context->GSSetShader(NULL, NULL, 0);
     std::vector<uint8_t> pixels;
-    ASSERT_TRUE(Vireo::D3D11::ReadPixels(backBuffer, pixels));
+    ASSERT_TRUE(Vireo::D3D11::ReadPixels(m_BackBuffer, pixels));
     const size_t middle = (size_t(k_Height / 2) * size_t(k_Width) + size_t(k_Width / 2)) * 4;
     EXPECT_EQ(pixels[middle + 1], 255);
 
@@ -783,8 +799,6 @@ cbuffer ParticleUpdateBuffer : register(b0) { float2 parameters; float deltaTime
     SafeRelease(bufferA);
     SafeRelease(raster);
     SafeRelease(vertexBuffer);
-    SafeRelease(target);
-    SafeRelease(backBuffer);
     SafeRelease(layout);
     SafeRelease(computeShader);
     SafeRelease(geometryShader);
@@ -844,15 +858,7 @@ float4 main(Out i) : SV_TARGET { return i.colour; }
     std::memcpy(mapped.pData, records, sizeof records);
     m_Context->Unmap(tier, 0);
 
-    ID3D11Texture2D* backBuffer = nullptr;
-    ASSERT_FALSE(FAILED(m_SwapChain->GetBuffer(0, __uuidof(ID3D11Texture2D), (LPVOID*)&backBuffer)));
-    ID3D11RenderTargetView* target = nullptr;
-    ASSERT_FALSE(FAILED(m_Device->CreateRenderTargetView(backBuffer, NULL, &target)));
-    const float black[4] = {0, 0, 0, 1};
-    m_Context->OMSetRenderTargets(1, &target, NULL);
-    const D3D11_VIEWPORT viewport = {0.0f, 0.0f, k_Width, k_Height, 0.0f, 1.0f};
-    m_Context->RSSetViewports(1, &viewport);
-    m_Context->ClearRenderTargetView(target, black);
+    BindClearedBackBuffer();
     ID3D11Buffer* noBuffer = nullptr;
     UINT stride = 0, offset = 0;
     m_Context->IASetVertexBuffers(0, 1, &noBuffer, &stride, &offset);
@@ -865,7 +871,7 @@ float4 main(Out i) : SV_TARGET { return i.colour; }
     m_Context->DrawIndexed(2 * 6, 0, 0);
 
     std::vector<uint8_t> pixels;
-    ASSERT_TRUE(Vireo::D3D11::ReadPixels(backBuffer, pixels));
+    ASSERT_TRUE(Vireo::D3D11::ReadPixels(m_BackBuffer, pixels));
     auto at = [&](float u, float v) {
         const size_t i = (size_t(v * k_Height) * size_t(k_Width) + size_t(u * k_Width)) * 4;
         return std::vector<int>{pixels[i], pixels[i + 1], pixels[i + 2]};
@@ -874,8 +880,6 @@ float4 main(Out i) : SV_TARGET { return i.colour; }
     EXPECT_EQ(at(0.75f, 0.5f), (std::vector<int>{0, 0, 255}));
     EXPECT_EQ(at(0.5f, 0.05f), (std::vector<int>{0, 0, 0}));
 
-    SafeRelease(target);
-    SafeRelease(backBuffer);
     SafeRelease(indexBuffer);
     SafeRelease(tierView);
     SafeRelease(tier);
@@ -899,18 +903,8 @@ float4 main(uint id : SV_VertexID) : SV_POSITION
     ID3D11VertexShader* vertexShader = nullptr;
     ASSERT_FALSE(FAILED(m_Device->CreateVertexShader(vs->GetBufferPointer(), vs->GetBufferSize(), NULL, &vertexShader)));
 
-    D3D11_TEXTURE2D_DESC depthDesc;
-    ZeroMemory(&depthDesc, sizeof(depthDesc));
-    depthDesc.Width = 1024;
-    depthDesc.Height = 1024;
-    depthDesc.MipLevels = 1;
-    depthDesc.ArraySize = 1;
-    depthDesc.Format = DXGI_FORMAT_R32_TYPELESS;
-    depthDesc.SampleDesc.Count = 1;
-    depthDesc.Usage = D3D11_USAGE_DEFAULT;
-    depthDesc.BindFlags = D3D11_BIND_DEPTH_STENCIL | D3D11_BIND_SHADER_RESOURCE;
-    ID3D11Texture2D* shadowTexture = nullptr;
-    ASSERT_FALSE(FAILED(m_Device->CreateTexture2D(&depthDesc, NULL, &shadowTexture)));
+    ID3D11Texture2D* shadowTexture = MakeDepthTexture(1024, 1024);
+    ASSERT_NE(shadowTexture, nullptr);
     D3D11_DEPTH_STENCIL_VIEW_DESC dsvDesc;
     ZeroMemory(&dsvDesc, sizeof(dsvDesc));
     dsvDesc.Format = DXGI_FORMAT_D32_FLOAT;
@@ -988,27 +982,17 @@ TEST_F(RendererSurface, TextManagerStartUpAndDraw)
     ASSERT_NE(fontWrapper, nullptr);
     EXPECT_TRUE(Vireo::Windows::GetMessageBoxLog().empty());
 
-    ID3D11Texture2D* backBuffer = nullptr;
-    ASSERT_FALSE(FAILED(m_SwapChain->GetBuffer(0, __uuidof(ID3D11Texture2D), (LPVOID*)&backBuffer)));
-    ID3D11RenderTargetView* target = nullptr;
-    ASSERT_FALSE(FAILED(m_Device->CreateRenderTargetView(backBuffer, NULL, &target)));
-    const float black[4] = {0, 0, 0, 1};
-    m_Context->OMSetRenderTargets(1, &target, NULL);
-    const D3D11_VIEWPORT viewport = {0.0f, 0.0f, k_Width, k_Height, 0.0f, 1.0f};
-    m_Context->RSSetViewports(1, &viewport);
-    m_Context->ClearRenderTargetView(target, black);
+    BindClearedBackBuffer();
     const std::wstring text = L"HH";
     const std::wstring family = L"ROBO";
     fontWrapper->DrawString(m_Context, text.c_str(), family.c_str(), 20.0f, k_Width / 2, 10.0f, 0xFF0000FF, 0x801);
     std::vector<uint8_t> pixels;
-    ASSERT_TRUE(Vireo::D3D11::ReadPixels(backBuffer, pixels));
+    ASSERT_TRUE(Vireo::D3D11::ReadPixels(m_BackBuffer, pixels));
     int lit = 0;
     for (size_t i = 0; i < pixels.size(); i += 4)
         lit += pixels[i] > 128 && pixels[i + 2] < 64;
     EXPECT_GT(lit, 0);
 
     fontWrapper->Release();
-    SafeRelease(target);
-    SafeRelease(backBuffer);
 }
 }
