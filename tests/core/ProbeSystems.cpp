@@ -21,6 +21,8 @@ VIREO_TEST_SYSTEM(SProbeRenderZ, AddAttribute<Vireo::RenderUpdateAttr>();)
 VIREO_TEST_SYSTEM(SProbeRenderA, AddAttribute<Vireo::RenderUpdateAttr>();)
 VIREO_TEST_SYSTEM(SProbePaused, AddAttribute<Vireo::UpdateWhilePausedAttr>();)
 VIREO_TEST_SYSTEM(SProbeTuples)
+VIREO_TEST_SYSTEM(SProbeWriteThenRead)
+VIREO_TEST_SYSTEM(SProbeReadThenWrite)
 
 namespace Vireo::Test
 {
@@ -51,6 +53,7 @@ void SProbePaused::Update()
 
 void SProbeTuples::UpdateSpace(Handle<Space> space, Values::Range values, Tagged::Range tagged)
 {
+    ProbeTrace::Write("TuplesSpace " + space->GetName());
     for (const auto entry : values)
     {
         // Lookups by id find the same entry within the space being updated.

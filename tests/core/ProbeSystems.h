@@ -70,6 +70,22 @@ class SProbeBReader : public SProbe<7, SProbeBReader, EntityComponentTuple<const
 class SProbePairP : public SProbe<13, SProbePairP, EntityComponentTuple<const CTestValue, CTestBox>> {};
 class SProbePairQ : public SProbe<13, SProbePairQ, EntityComponentTuple<CTestValue, const CTestBox>> {};
 
+// Group 77: CTestValue named written and read-only in one system, in both
+// orders; either way the system only reads it. No trace, so the group-order
+// tables stay as they are.
+class SProbeWriteThenRead
+    : public ISystem<77, EntityComponentTuple<CTestValue>, EntityComponentTuple<const CTestValue>>
+{
+public:
+    Handle<Class> GetType() const override { return GetStaticType<SProbeWriteThenRead>(); }
+};
+class SProbeReadThenWrite
+    : public ISystem<77, EntityComponentTuple<const CTestValue>, EntityComponentTuple<CTestValue>>
+{
+public:
+    Handle<Class> GetType() const override { return GetStaticType<SProbeReadThenWrite>(); }
+};
+
 // Stands in for the physics system when a test hands it the physics slot;
 // otherwise an ordinary member of group -301.
 class SProbePhysics : public SProbe<-301, SProbePhysics> {};

@@ -160,6 +160,9 @@ class MalformedSceneTest : public SceneTest, public ::testing::WithParamInterfac
 
 TEST_P(MalformedSceneTest, FailsWithoutChangingTheWorld)
 {
+    // A current scene first, so that the failed load visibly empties it.
+    ASSERT_TRUE(Core::SaveScene(path.c_str()));
+    ASSERT_EQ(path, Core::GetCurrentScene());
     const UniqueId existingId = existing->GetId();
     EXPECT_FALSE(Core::LoadScene(Fixture(GetParam()).c_str()));
     Frame();
@@ -167,6 +170,14 @@ TEST_P(MalformedSceneTest, FailsWithoutChangingTheWorld)
     EXPECT_EQ(1u, Core::GetSpaces().size());
     EXPECT_EQ(existing.Get(), Core::GetSpace(existingId).Get());
     EXPECT_STREQ("", Core::GetCurrentScene());
+}
+
+TEST_F(SceneTest, AFailedWriteKeepsTheCurrentScenePath)
+{
+    ASSERT_TRUE(Core::SaveScene(path.c_str()));
+    const std::string unwritable = ::testing::TempDir() + "no_such_folder/scene.scene";
+    EXPECT_FALSE(Core::SaveScene(unwritable.c_str()));
+    EXPECT_EQ(path, Core::GetCurrentScene());
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, MalformedSceneTest,
@@ -185,6 +196,24 @@ TEST_F(SceneTest, SpacesSharingAnIdKeepTheFirst)
     EXPECT_EQ(1u, Core::GetSpaces().size());
     EXPECT_TRUE(Core::GetSpace("First").IsValid());
     EXPECT_FALSE(Core::GetSpace("Second").IsValid());
+}
+
+TEST_F(SceneTest, AParentIdFromAnotherSpaceLinksNothing)
+{
+    ASSERT_TRUE(Core::LoadScene(Fixture("cross_space_parent.scene").c_str()));
+    Frame();
+    const Handle<Space> upper = Core::GetSpace("Upper");
+    const Handle<Space> lower = Core::GetSpace("Lower");
+    ASSERT_TRUE(upper.IsValid());
+    ASSERT_TRUE(lower.IsValid());
+    const Handle<Entity> anchor = upper->GetEntity("Anchor");
+    const Handle<Entity> stray = lower->GetEntity("Stray");
+    ASSERT_TRUE(anchor.IsValid());
+    ASSERT_TRUE(stray.IsValid());
+    const Handle<CTransform> strayTransform = stray->GetComponent<CTransform>();
+    EXPECT_FALSE(strayTransform->GetParent().IsValid());
+    EXPECT_TRUE(anchor->GetComponent<CTransform>()->GetChildren().empty());
+    EXPECT_EQ(ZRV_Math::Vector3(2, 0, 0), strayTransform->GetWorldPosition());
 }
 
 TEST_F(SceneTest, OverlongPathsAreRefusedRatherThanCut)

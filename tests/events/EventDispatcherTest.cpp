@@ -322,6 +322,23 @@ TEST_F(EventDispatcherTest, DelayedRecordIsSentAsAPlainEventWhenDue)
     EXPECT_EQ(Read("A"), Ids{});
 }
 
+// A delay runs from the clock at the time of the call, not from the clock's start.
+TEST_F(EventDispatcherTest, DelayCountsFromTheClockWhenTheRecordIsQueued)
+{
+    const double start = EventDispatcher::GetClock();
+    for (int frame = 0; frame < 3; ++frame)
+        EventDispatcher::Update();
+    ASSERT_DOUBLE_EQ(EventDispatcher::GetClock(), start + 0.75);
+    EventDispatcher::DispatchDelayed("A", MakeEvent(31, 1), 0.5);
+    EventDispatcher::BroadcastDelayed(MakeEvent(32, 1), 0.5);
+
+    // Due at start + 1.25: not at start + 1.0.
+    EventDispatcher::Update();
+    EXPECT_EQ(Read("A"), Ids{});
+    EventDispatcher::Update();
+    EXPECT_EQ(Read("A"), (Ids{31, 32}));
+}
+
 TEST_F(EventDispatcherTest, DueRecordsFollowTheFramesOwnDispatchesBeforeBroadcasts)
 {
     EventDispatcher::BroadcastDelayed(MakeEvent(3, 1), 0.0);
