@@ -14,7 +14,7 @@
 #include "Core/Core_LogicUpdateEvent.h"
 #include "Core/Core_Registration.h"
 #include "Core/Core_RenderUpdateAttr.h"
-#include "Core/Core_Resources.h"
+#include "Core/Resources/Core_Resources.h"
 #include "Core/Core_CTransform.h"
 #include "Core/Core_Space.h"
 #include "Core/Core_STransform.h"
@@ -891,11 +891,11 @@ bool Core::SaveScene(Object& scene)
     {
         const Handle<EnumConstant> constant = types->GetConstantByIntegralValue(value);
         Object& group = resourceGroups.AddChild(CStrRef(constant->GetName()), Object(ot_Array)).GetValue();
-        for (const auto& entry : Resources::GetResources(static_cast<ResourceType>(value)))
+        for (const Handle<Resource>& resource : Resources::GetResources(static_cast<ResourceType>(value)))
         {
-            if (!entry.second.IsValid() || entry.second->IsRuntime())
+            if (!resource.IsValid() || resource->IsRuntime())
                 continue;
-            entry.second->SerializeResourceEntry(group.AddElement(Object(ot_Composition)));
+            resource->SerializeResourceEntry(group.AddElement(Object(ot_Composition)));
         }
     }
     Object& spaceList = scene.AddChild(CStrRef("Spaces"), Object(ot_Array)).GetValue();

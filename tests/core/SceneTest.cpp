@@ -5,7 +5,8 @@
 
 #include "Core/Core_CTransform.h"
 #include "Core/Core_Core.h"
-#include "Core/Core_Resources.h"
+#include "Core/Resources/Core_Resources.h"
+#include "FakeResourceProvider.h"
 #include "Core/Core_Space.h"
 #include "ProbeSystems.h"
 #include "Util/Frametime.h"
@@ -35,6 +36,7 @@ protected:
     {
         Frametime::SetManualDeltaTime(0.0);
         Frametime::Initialize();
+        provider.Install();
         Core::Initialize();
         existing = Core::AddSpace("Existing", UniqueId::Generate());
         Frame();
@@ -45,6 +47,7 @@ protected:
     {
         existing = Handle<Space>();
         Core::Uninitialize();
+        provider.Uninstall();
         std::remove(path.c_str());
         Frametime::UseRealTime();
     }
@@ -55,6 +58,7 @@ protected:
         Core::Update();
     }
 
+    FakeResourceProvider provider;
     Handle<Space> existing;
     std::string path;
 };

@@ -1,7 +1,6 @@
-#include "Core/Core_Resource.h"
+#include "Core/Resources/Core_ResourceType.h"
 
 #include "Core/Core_Registration.h"
-#include "Util/Object.h"
 
 VIREO_REGISTER_TYPE(Vireo::ResourceType, "ResourceType")
 {
@@ -11,6 +10,7 @@ VIREO_REGISTER_TYPE(Vireo::ResourceType, "ResourceType")
     AddCopyConstructor();
     AddDestructor();
     SetIntegralType<int>();
+    // Archetype is registered before Skeleton; lookups go by value, not by this order.
     AddEnumConstant("Animation", ResourceType::Animation);
     AddEnumConstant("Texture", ResourceType::Texture);
     AddEnumConstant("Material", ResourceType::Material);
@@ -20,28 +20,13 @@ VIREO_REGISTER_TYPE(Vireo::ResourceType, "ResourceType")
     AddEnumConstant("Skeleton", ResourceType::Skeleton);
 }
 
-VIREO_REGISTER_TYPE(Vireo::Resource, "Resource")
-{
-    SetSize();
-}
-
 namespace Vireo
 {
-bool Resource::Save(const char*) const
+const char* GetResourceTypeName(ResourceType type)
 {
-    return false;
-}
-
-Handle<Class> Resource::GetType() const
-{
-    return GetStaticType<Resource>();
-}
-
-void Resource::SerializeResourceEntry(Object& out) const
-{
-    out.SetComposition();
-    out.AddChild(CStrRef("ResourceId"), Object(CStrRef(GetId().AsString())));
-    out.AddChild(CStrRef("ResourceFile"), Object(CStrRef(i_File)));
-    out.AddChild(CStrRef("ResourceName"), Object(CStrRef(i_Name)));
+    static const char* const k_Names[k_ResourceTypeCount] = {"Animation",       "Texture",  "Material", "Model",
+                                                             "ParticleEmitter", "Skeleton", "Archetype"};
+    const int value = static_cast<int>(type);
+    return value >= 0 && value < k_ResourceTypeCount ? k_Names[value] : "unknown";
 }
 }

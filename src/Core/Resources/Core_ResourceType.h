@@ -2,7 +2,8 @@
 
 namespace Vireo
 {
-// The kinds of loadable asset; scene files name them by these constant names.
+// The kinds of loadable asset; the value indexes the registry's per-kind tables
+// and scene files name each kind by its registered constant name.
 enum class ResourceType : int
 {
     Animation = 0,
@@ -16,4 +17,7 @@ enum class ResourceType : int
 
 // Code that walks every kind walks the values 0 to k_ResourceTypeCount - 1.
 constexpr int k_ResourceTypeCount = 7;
+
+// The constant's name ("Texture"); "unknown" for a value outside the kinds.
+const char* GetResourceTypeName(ResourceType type);
 }

@@ -1,0 +1,343 @@
+#include "Core/Resources/Core_Resources.h"
+
+#include <array>
+#include <cctype>
+#include <cstdio>
+
+#include "Core/Core_Core.h"
+#include "Core/Core_CoreObject.h"
+#include "Core/Core_Registration.h"
+#include "Core/Resources/Core_Archetype.h"
+#include "Core/Resources/Core_IResourceProvider.h"
+#include "Util/FileSystem.h"
+#include "Util/Object.h"
+
+VIREO_REGISTER_TYPE(Vireo::Resources, "Resources")
+{
+    SetSize();
+    AddStaticFunction("GetArchetype", &Vireo::Resources::GetArchetypeByName);
+    AddFieldAttribute<Vireo::TriggerAttr>("GetArchetype", "Resources", "Get archetype named {0:name}");
+}
+
+namespace Vireo
+{
+namespace
+{
+struct Registry
+{
+    std::string root;
+    std::array<std::string, k_ResourceTypeCount> folders;
+    std::array<Resources::Table, k_ResourceTypeCount> tables;
+};
+
+Registry* s_Registry = nullptr;
+// Providers enter themselves once and outlive any one Initialize.
+std::array<IResourceProvider*, k_ResourceTypeCount> s_Providers{};
+
+bool IsKind(ResourceType type)
+{
+    const int value = static_cast<int>(type);
+    return value >= 0 && value < k_ResourceTypeCount;
+}
+
+int Index(ResourceType type)
+{
+    return static_cast<int>(type);
+}
+
+// Registry, or null after printing why the call on that kind and file does nothing.
+Registry* RegistryFor(const char* action, ResourceType type, const std::string& file)
+{
+    if (s_Registry == nullptr)
+    {
+        std::printf("Cannot %s %s '%s': the resource registry is not initialized.\n", action,
+                    GetResourceTypeName(type), file.c_str());
+        return nullptr;
+    }
+    if (!IsKind(type))
+    {
+        std::printf("Cannot %s resource '%s': %d is not a resource kind.\n", action, file.c_str(),
+                    static_cast<int>(type));
+        return nullptr;
+    }
+    return s_Registry;
+}
+
+IResourceProvider* ProviderFor(const char* action, ResourceType type, const std::string& file)
+{
+    IResourceProvider* provider = s_Providers[Index(type)];
+    if (provider == nullptr)
+        std::printf("Cannot %s %s '%s': no provider serves that kind.\n", action, GetResourceTypeName(type),
+                    file.c_str());
+    return provider;
+}
+
+// Linux form of a path with any leading "./" dropped.
+std::string Normalized(const std::string& path)
+{
+    std::string normalized = FileSystem::NormalizePath(path);
+    std::size_t start = 0;
+    while (normalized.compare(start, 2, "./") == 0)
+        start += 2;
+    return normalized.substr(start);
+}
+
+bool HasParentComponent(const std::string& path)
+{
+    std::size_t start = 0;
+    while (start <= path.size())
+    {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        if (path.compare(start, end - start, "..") == 0 && end - start == 2)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+bool HasDrivePrefix(const std::string& path)
+{
+    return path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
+}
+
+const std::string* TextMember(const Object& entry, const char* name)
+{
+    const auto found = entry.FindChild(CStrRef(name));
+    if (found == entry.ChildrenEnd() || !found->GetValue().IsString())
+        return nullptr;
+    return &found->GetValue().GetString();
+}
+
+// A resource's own id from an entry; the sentinels and malformed texts name no id.
+UniqueId EntryId(const Object& entry)
+{
+    const std::string* text = TextMember(entry, "ResourceId");
+    UniqueId id = UniqueId::Generate();
+    if (text == nullptr)
+        return id;
+    UniqueId stored = id;
+    if (!stored.FromString(*text) || stored == k_ObjectInvalid || stored == k_ObjectRemoved)
+        return id;
+    return stored;
+}
+
+const Resources::Table& EmptyTable()
+{
+    static const Resources::Table s_Empty;
+    return s_Empty;
+}
+}
+
+void Resources::Initialize(const std::string& root)
+{
+    if (s_Registry != nullptr)
+        Uninitialize();
+    s_Registry = New::Construct<Registry>(Core::GetAllocator());
+    s_Registry->root = root;
+}
+
+void Resources::Uninitialize()
+{
+    if (s_Registry == nullptr)
+        return;
+    Flush();
+    // Entries a provider refused are released with the tables.
+    Registry* registry = s_Registry;
+    s_Registry = nullptr;
+    New::Destroy(registry);
+}
+
+bool Resources::IsInitialized()
+{
+    return s_Registry != nullptr;
+}
+
+void Resources::SetProvider(ResourceType type, IResourceProvider* provider)
+{
+    if (IsKind(type))
+        s_Providers[Index(type)] = provider;
+}
+
+void Resources::SetDirectory(ResourceType type, const std::string& folder)
+{
+    if (RegistryFor("set the folder of", type, folder) != nullptr)
+        s_Registry->folders[Index(type)] = folder;
+}
+
+std::string Resources::GetDirectory(ResourceType type)
+{
+    if (s_Registry == nullptr || !IsKind(type))
+        return std::string();
+    return s_Registry->folders[Index(type)];
+}
+
+const std::string& Resources::GetRootDirectory()
+{
+    static const std::string s_None;
+    return s_Registry != nullptr ? s_Registry->root : s_None;
+}
+
+bool Resources::IsPathAllowed(const std::string& file, bool fullPath)
+{
+    std::string rest = Normalized(file);
+    if (fullPath)
+    {
+        std::string root = Normalized(GetRootDirectory());
+        if (!root.empty() && root.back() != '/')
+            root += '/';
+        if (rest.compare(0, root.size(), root) != 0)
+            return false;
+        rest.erase(0, root.size());
+    }
+    return (rest.empty() || rest.front() != '/') && !HasDrivePrefix(rest) && !HasParentComponent(rest);
+}
+
+Handle<Resource> Resources::Load(ResourceType type, const std::string& file, const std::string& name, bool fullPath,
+                                 const UniqueId& id)
+{
+    Registry* registry = RegistryFor("load", type, file);
+    if (registry == nullptr)
+        return Handle<Resource>();
+    Table& table = registry->tables[Index(type)];
+    const auto found = table.find(name);
+    if (found != table.end())
+    {
+        if (found->second.IsValid())
+            return found->second;
+        // Destroyed behind the registry's back: the name is free again.
+        table.erase(found);
+    }
+
+    const std::string path = fullPath ? file : registry->root + registry->folders[Index(type)] + file;
+    if (!IsPathAllowed(file, fullPath))
+    {
+        std::printf("Refusing %s '%s': the path leaves the resource root '%s'.\n", GetResourceTypeName(type),
+                    path.c_str(), registry->root.c_str());
+        return Handle<Resource>();
+    }
+    IResourceProvider* provider = ProviderFor("load", type, path);
+    if (provider == nullptr)
+        return Handle<Resource>();
+    Handle<Resource> resource = provider->LoadResource(type, path);
+    if (resource.GetControlBlock() == nullptr || resource.Get() == nullptr)
+        return Handle<Resource>();
+    if (resource->GetResourceType() != type)
+    {
+        std::printf("Refusing %s '%s': its provider made a %s.\n", GetResourceTypeName(type), path.c_str(),
+                    GetResourceTypeName(resource->GetResourceType()));
+        return Handle<Resource>();
+    }
+    resource->i_SetResourceName(name);
+    resource->i_SetResourceFile(path);
+    resource->i_SetId(id);
+    table[name] = resource;
+    return resource;
+}
+
+Handle<Resource> Resources::LoadResourceEntry(ResourceType type, const Object& entry)
+{
+    if (!entry.IsComposition())
+        return Handle<Resource>();
+    const std::string* name = TextMember(entry, "ResourceName");
+    const std::string* file = TextMember(entry, "ResourceFile");
+    if (name == nullptr || file == nullptr)
+    {
+        std::printf("Refusing a %s entry '%s': it needs the texts \"ResourceName\" and \"ResourceFile\".\n",
+                    GetResourceTypeName(type), name != nullptr ? name->c_str() : (file != nullptr ? file->c_str() : ""));
+        return Handle<Resource>();
+    }
+    const Handle<Resource> registered = Get(type, *name);
+    if (registered.IsValid())
+        return registered;
+    return Load(type, *file, *name, true, EntryId(entry));
+}
+
+Handle<Resource> Resources::Get(ResourceType type, const std::string& name)
+{
+    if (s_Registry == nullptr || !IsKind(type))
+        return Handle<Resource>();
+    const Table& table = s_Registry->tables[Index(type)];
+    const auto found = table.find(name);
+    if (found == table.end() || !found->second.IsValid())
+        return Handle<Resource>();
+    return found->second;
+}
+
+MapValueAdapter<const Resources::Table> Resources::GetResources(ResourceType type)
+{
+    if (s_Registry == nullptr || !IsKind(type))
+        return MapValueAdapter<const Table>(EmptyTable());
+    return MapValueAdapter<const Table>(s_Registry->tables[Index(type)]);
+}
+
+bool Resources::Unload(ResourceType type, const std::string& name)
+{
+    const Handle<Resource> resource = Get(type, name);
+    return resource.IsValid() && Unload(resource);
+}
+
+bool Resources::Unload(const Handle<Resource>& resource)
+{
+    if (!resource.IsValid())
+        return false;
+    // The caller's handle may be the table's own: hold the resource through the erase.
+    const Handle<Resource> held = resource;
+    const ResourceType type = held->GetResourceType();
+    Registry* registry = RegistryFor("unload", type, held->GetResourceFile());
+    if (registry == nullptr)
+        return false;
+    IResourceProvider* provider = ProviderFor("unload", type, held->GetResourceFile());
+    if (provider == nullptr)
+        return false;
+    Table& table = registry->tables[Index(type)];
+    const auto found = table.find(held->GetResourceName());
+    if (!provider->UnloadResource(held))
+        return false;
+    // A runtime resource sharing a registered name leaves that entry alone.
+    if (found != table.end() && found->second.GetControlBlock() == held.GetControlBlock())
+        table.erase(found);
+    return true;
+}
+
+bool Resources::Reload(const Handle<Resource>& resource)
+{
+    if (!resource.IsValid())
+        return false;
+    const ResourceType type = resource->GetResourceType();
+    if (RegistryFor("reload", type, resource->GetResourceFile()) == nullptr)
+        return false;
+    IResourceProvider* provider = ProviderFor("reload", type, resource->GetResourceFile());
+    return provider != nullptr && provider->ReloadResource(resource);
+}
+
+void Resources::Flush(ResourceType type)
+{
+    if (s_Registry == nullptr || !IsKind(type))
+        return;
+    IResourceProvider* provider = s_Providers[Index(type)];
+    if (provider == nullptr)
+        return;
+    Table& table = s_Registry->tables[Index(type)];
+    for (auto entry = table.begin(); entry != table.end();)
+    {
+        const Handle<Resource> held = entry->second;
+        if (!held.IsValid() || provider->UnloadResource(held))
+            entry = table.erase(entry);
+        else
+            ++entry;
+    }
+}
+
+void Resources::Flush()
+{
+    for (int value = 0; value < k_ResourceTypeCount; ++value)
+        Flush(static_cast<ResourceType>(value));
+}
+
+Handle<Archetype> Resources::GetArchetypeByName(const std::string& name)
+{
+    return Get(ResourceType::Archetype, name).DynamicCast<Archetype>();
+}
+}
