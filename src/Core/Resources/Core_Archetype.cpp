@@ -76,6 +76,23 @@ bool Refuse(const char* file, const char* reason)
     return false;
 }
 
+// Whether the constructor takes exactly these arguments, each of its parameter's type.
+bool Fits(const Constructor& constructor, const Arguments& arguments)
+{
+    if (constructor.IsDefault())
+        return arguments.Size() == 0;
+    const TypeList& parameters = constructor.GetArgumentTypes();
+    if (parameters.size() != arguments.Size())
+        return false;
+    for (std::size_t i = 0; i < parameters.size(); ++i)
+    {
+        const Handle<Primitive> given = arguments[i].GetVariant().GetDataType();
+        if (!given.IsValid() || !parameters[i].IsValid() || !given->IsAssignableTo(*parameters[i]))
+            return false;
+    }
+    return true;
+}
+
 void DestroyArchetype(Archetype* archetype)
 {
     New::Destroy(archetype);
@@ -147,27 +164,31 @@ Handle<Component> Archetype::AddComponent(const Class& type, const Arguments& ar
         return common;
     if (!type.IsAssignableTo(*KindOf<Component>()))
         return Handle<Component>();
-    void* memory = New::Allocate(ComponentPool::For(type.GetSize()), type.GetSize());
-    bool built = false;
+    Handle<Constructor> chosen;
     for (const Handle<Constructor>& constructor : type.GetConstructors())
     {
-        std::memset(memory, 0, type.GetSize());
-        try
+        if (constructor.IsValid() && Fits(*constructor, arguments))
         {
-            built = constructor.IsValid() && constructor->Construct(arguments, memory);
+            chosen = constructor;
+            break;
         }
-        catch (...)
+    }
+    if (!chosen.IsValid())
+        return Handle<Component>();
+    void* memory = New::Allocate(ComponentPool::For(type.GetSize()), type.GetSize());
+    std::memset(memory, 0, type.GetSize());
+    try
+    {
+        if (!chosen->Construct(arguments, memory))
         {
             New::Free(memory);
-            throw;
+            return Handle<Component>();
         }
-        if (built)
-            break;
     }
-    if (!built)
+    catch (...)
     {
         New::Free(memory);
-        return Handle<Component>();
+        throw;
     }
     const Handle<Class> typeHandle = Reflection::GetType(type.GetName()).DynamicCast<Class>();
     return i_AddComponent(VariantCast<Component>(memory, typeHandle), id);

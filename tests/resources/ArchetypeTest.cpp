@@ -1,0 +1,332 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "../core/TestComponents.h"
+#include "Core/Core_CTransform.h"
+#include "Core/Core_Core.h"
+#include "Core/Core_Space.h"
+#include "Core/Resources/Core_Archetype.h"
+#include "Core/Resources/Core_CoreResourceProvider.h"
+#include "Core/Resources/Core_Resources.h"
+#include "RecordingProvider.h"
+#include "Reflection/Arguments.h"
+#include "Reflection/Class.h"
+#include "Reflection/Function.h"
+#include "Reflection/Reflection.h"
+#include "Reflection/ValVariant.h"
+#include "ResourceRoot.h"
+#include "Util/JSONSerializer.h"
+#include "Util/Object.h"
+
+namespace Vireo::Test
+{
+namespace
+{
+// A crate with a value and tag 4, a lid child (value 2) whose own child is a hinge.
+const char* const k_Crate = R"({
+  "Name": "Crate",
+  "Tags": { "Tags": [4] },
+  "Components": [ "CTransform", { "__serialized": "CTestValue", "__object": { "Value": 7 } } ],
+  "Children": [
+    { "Name": "Lid", "Tags": { "Tags": [] },
+      "Components": [ { "__serialized": "CTransform", "__object": { "Position": { "x": 0, "y": 1, "z": 0 } } },
+                      { "__serialized": "CTestValue", "__object": { "Value": 2 } } ],
+      "Children": [ { "Name": "Hinge", "Tags": { "Tags": [] }, "Components": [ "CTransform" ] } ] }
+  ]
+})";
+
+int ValueOf(const Entity& entity)
+{
+    const Handle<CTestValue> value = entity.GetComponent<CTestValue>();
+    return value.IsValid() ? value->Value : -1;
+}
+
+std::vector<Entity*> ChildrenOf(const Entity& entity)
+{
+    std::vector<Entity*> children;
+    for (CTransform* child : entity.GetComponent<CTransform>()->GetChildren())
+        children.push_back(child->GetOwner());
+    return children;
+}
+}
+
+class ArchetypeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Resources::Initialize(root.Root());
+        others.InstallFor({ResourceType::Model, ResourceType::Material});
+        core.Initialize();
+        Core::Initialize();
+        root.Write("archetypes/Crate.archetype", k_Crate);
+    }
+    void TearDown() override
+    {
+        Core::Uninitialize();
+        Resources::Uninitialize();
+        RecordingProvider::RemoveAll();
+    }
+
+    Handle<Archetype> Load(const char* file, const char* name)
+    {
+        return Resources::Load<Archetype>(file, name, false, UniqueId::Generate());
+    }
+
+    // The loaded crate as the file gives it.
+    static void ExpectCrate(const Archetype& crate)
+    {
+        EXPECT_EQ("Crate", crate.GetName());
+        EXPECT_TRUE(crate.GetTags().HasTag(4));
+        EXPECT_EQ(7, ValueOf(crate));
+        ASSERT_EQ(1u, crate.GetSerializedChildren().size());
+        const Archetype& lid = *crate.GetSerializedChildren()[0];
+        EXPECT_EQ("Lid", lid.GetName());
+        EXPECT_EQ(2, ValueOf(lid));
+        EXPECT_EQ(ZRV_Math::Vector3(0, 1, 0), lid.GetComponent<CTransform>()->GetPosition());
+        EXPECT_EQ(crate.GetComponent<CTransform>().Get(), lid.GetComponent<CTransform>()->GetParent().Get());
+        ASSERT_EQ(1u, lid.GetSerializedChildren().size());
+        EXPECT_EQ("Hinge", lid.GetSerializedChildren()[0]->GetName());
+        EXPECT_EQ(ChildrenOf(lid), std::vector<Entity*>{lid.GetSerializedChildren()[0].Get()});
+    }
+
+    ResourceRoot root{"archetypes"};
+    RecordingProvider others;
+    CoreResourceProvider core;
+};
+
+TEST_F(ArchetypeTest, LoadsNestedChildrenAndSavesThemBackToTheSameForm)
+{
+    const Handle<Archetype> crate = Load("Crate.archetype", "crate");
+    ASSERT_TRUE(crate.IsValid());
+    ExpectCrate(*crate);
+    EXPECT_EQ("crate", crate->GetResourceName());
+    EXPECT_EQ(root.Root() + "archetypes\\Crate.archetype", crate->GetResourceFile());
+
+    const std::string saved = root.Root() + "archetypes/Saved.archetype";
+    ASSERT_TRUE(crate->Save(saved.c_str()));
+    const Handle<Archetype> again = Load("Saved.archetype", "saved");
+    ASSERT_TRUE(again.IsValid());
+    ExpectCrate(*again);
+}
+
+TEST_F(ArchetypeTest, ArchetypeWithoutChildrenSavesAnEmptyChildrenArray)
+{
+    Archetype lone;
+    lone.SetName("Lone");
+    lone.Entity::AddComponent<CTestValue>(3);
+    const std::string path = root.Root() + "archetypes/Lone.archetype";
+    ASSERT_TRUE(lone.Save(path.c_str()));
+    Object saved;
+    ASSERT_TRUE(JSONSerializer::DeserializeObject(saved, path.c_str()));
+    const auto children = saved.FindChild(CStrRef("Children"));
+    ASSERT_NE(saved.ChildrenEnd(), children);
+    EXPECT_TRUE(children->GetValue().IsArray());
+    EXPECT_EQ(0u, children->GetValue().GetArraySize());
+    const Handle<Archetype> loaded = Load("Lone.archetype", "lone");
+    ASSERT_TRUE(loaded.IsValid());
+    EXPECT_TRUE(loaded->GetSerializedChildren().empty());
+    EXPECT_EQ(3, ValueOf(*loaded));
+}
+
+TEST_F(ArchetypeTest, FileWithoutNameGivesAnEmptyEntityNameUnderItsResourceName)
+{
+    root.Write("archetypes/Nameless.archetype", R"({ "Tags": { "Tags": [] }, "Components": [] })");
+    const Handle<Archetype> nameless = Load("Nameless.archetype", "nameless");
+    ASSERT_TRUE(nameless.IsValid());
+    EXPECT_EQ("", nameless->GetName());
+    EXPECT_EQ(nameless.Get(), Resources::GetArchetypeByName("nameless").Get());
+}
+
+TEST_F(ArchetypeTest, AddComponentOfAnExistingFamilyReturnsTheExistingOne)
+{
+    Archetype archetype;
+    const Handle<Component> box = archetype.AddComponent(*KindOf<CTestBox>(), Arguments(), UniqueId::Generate());
+    ASSERT_TRUE(box.IsValid());
+    const Handle<Component> capsule =
+        archetype.AddComponent(*KindOf<CTestCapsule>(), Arguments(), UniqueId::Generate());
+    EXPECT_EQ(box.Get(), capsule.Get());
+    EXPECT_EQ(1u, archetype.GetComponents().size());
+    const UniqueId id = UniqueId::Generate();
+    // No constructor of CTestValue takes an int: nothing is built from the wrong arguments.
+    EXPECT_FALSE(archetype.AddComponent(*KindOf<CTestValue>(), Arguments(ValVariant(9)), id).IsValid());
+    const Handle<Component> value = archetype.AddComponent(*KindOf<CTestValue>(), Arguments(), id);
+    ASSERT_TRUE(value.IsValid());
+    EXPECT_EQ(0, static_cast<CTestValue*>(value.Get())->Value);
+    EXPECT_EQ(id, value->GetId());
+    EXPECT_EQ(&archetype, static_cast<Entity*>(value->GetOwner()));
+    // Something that is no component is never built into the list.
+    EXPECT_FALSE(archetype.AddComponent(*KindOf<EntityTags>(), Arguments(), UniqueId::Generate()).IsValid());
+    EXPECT_TRUE(archetype.RemoveComponent(*KindOf<CTestBox>()));
+    EXPECT_FALSE(box.IsValid());
+    EXPECT_FALSE(archetype.RemoveComponent(*KindOf<CTestBox>()));
+}
+
+TEST_F(ArchetypeTest, RemoveSerializedChildTakesOnlyItsOwn)
+{
+    const Handle<Archetype> crate = Load("Crate.archetype", "crate");
+    Archetype foreign;
+    EXPECT_FALSE(crate->RemoveSerializedChild(&foreign));
+    EXPECT_FALSE(crate->RemoveSerializedChild(crate->GetSerializedChildren()[0]->GetSerializedChildren()[0].Get()));
+    ASSERT_EQ(1u, crate->GetSerializedChildren().size());
+    const Handle<Archetype> lid = crate->GetSerializedChildren()[0];
+    EXPECT_TRUE(crate->RemoveSerializedChild(lid.Get()));
+    EXPECT_FALSE(lid.IsValid());
+    EXPECT_TRUE(crate->GetSerializedChildren().empty());
+    EXPECT_TRUE(crate->GetComponent<CTransform>()->GetChildren().empty());
+}
+
+TEST_F(ArchetypeTest, CopyIsARuntimeResourceWithItsOwnComponentsAndChildren)
+{
+    const Handle<Archetype> crate = Load("Crate.archetype", "crate");
+    const Archetype copy(*crate);
+    EXPECT_NE(crate->GetId(), copy.GetId());
+    EXPECT_TRUE(copy.IsRuntime());
+    EXPECT_EQ("", copy.GetResourceName());
+    EXPECT_EQ(ResourceType::Archetype, copy.GetResourceType());
+    ExpectCrate(copy);
+    EXPECT_NE(crate->GetComponent<CTestValue>().Get(), copy.GetComponent<CTestValue>().Get());
+    EXPECT_NE(crate->GetSerializedChildren()[0].Get(), copy.GetSerializedChildren()[0].Get());
+
+    // Assignment takes the content and keeps the target's resource identity.
+    Archetype target;
+    target.i_SetResourceName("target");
+    const UniqueId targetId = target.GetId();
+    target = *crate;
+    ExpectCrate(target);
+    EXPECT_EQ("target", target.GetResourceName());
+    EXPECT_EQ(targetId, target.GetId());
+}
+
+TEST_F(ArchetypeTest, ReloadInPlaceKeepsHandlesAndInstancedEntitiesKeepTheirCopies)
+{
+    const Handle<Archetype> crate = Load("Crate.archetype", "crate");
+    const Handle<Space> space = Core::AddSpace("Gameplay", UniqueId::Generate());
+    const Handle<Entity> instance = space->AddEntity(*crate, "crate 1", UniqueId::Generate());
+    const UniqueId id = crate->GetId();
+    root.Write("archetypes/Crate.archetype",
+               R"({ "Name": "Barrel", "Tags": { "Tags": [9] },
+                    "Components": [ "CTransform", { "__serialized": "CTestValue", "__object": { "Value": 11 } } ],
+                    "Children": [] })");
+    ASSERT_TRUE(Resources::Reload(crate));
+    EXPECT_TRUE(crate.IsValid());
+    EXPECT_EQ(crate.Get(), Resources::GetArchetypeByName("crate").Get());
+    EXPECT_EQ("Barrel", crate->GetName());
+    EXPECT_TRUE(crate->GetTags().HasTag(9));
+    EXPECT_FALSE(crate->GetTags().HasTag(4));
+    EXPECT_EQ(11, ValueOf(*crate));
+    EXPECT_TRUE(crate->GetSerializedChildren().empty());
+    EXPECT_EQ(id, crate->GetId());
+    EXPECT_EQ("crate", crate->GetResourceName());
+    EXPECT_EQ(7, ValueOf(*instance));
+    EXPECT_EQ(1u, ChildrenOf(*instance).size());
+}
+
+TEST_F(ArchetypeTest, InstancingDuplicatesChildrenIntoTheSpaceWithParentLinks)
+{
+    const Handle<Archetype> crate = Load("Crate.archetype", "crate");
+    const Handle<Space> space = Core::AddSpace("Gameplay", UniqueId::Generate());
+    const Handle<Entity> instance = space->AddEntity(*crate, "crate 1", UniqueId::Generate());
+    EXPECT_EQ(3u, space->GetEntities().size());
+    const std::vector<Entity*> lids = ChildrenOf(*instance);
+    ASSERT_EQ(1u, lids.size());
+    EXPECT_EQ("Lid", lids[0]->GetName());
+    EXPECT_EQ(space.Get(), lids[0]->GetSpace().Get());
+    EXPECT_EQ(instance->GetId(), lids[0]->GetComponent<CTransform>()->GetParentId());
+    EXPECT_EQ(ZRV_Math::Vector3(0, 1, 0), lids[0]->GetComponent<CTransform>()->GetWorldPosition());
+    const std::vector<Entity*> hinges = ChildrenOf(*lids[0]);
+    ASSERT_EQ(1u, hinges.size());
+    EXPECT_EQ("Hinge", hinges[0]->GetName());
+    // The template is untouched.
+    EXPECT_EQ(1u, crate->GetSerializedChildren().size());
+}
+
+TEST_F(ArchetypeTest, GetArchetypeThroughReflection)
+{
+    const Handle<Archetype> crate = Load("Crate.archetype", "crate");
+    const Handle<Class> resources = Reflection::GetType("Resources").DynamicCast<Class>();
+    const Handle<Function> getArchetype = resources->GetFunction("GetArchetype");
+    ASSERT_TRUE(getArchetype.IsValid());
+    const ValVariant found = getArchetype->Invoke(Arguments(ValVariant(std::string("crate"))));
+    ASSERT_FALSE(found.IsEmpty());
+    EXPECT_EQ(crate.Get(), found.GetValue<Handle<Archetype>>().Get());
+    const ValVariant missing = getArchetype->Invoke(Arguments(ValVariant(std::string("none"))));
+    EXPECT_FALSE(missing.GetValue<Handle<Archetype>>().IsValid());
+}
+
+TEST_F(ArchetypeTest, UnloadDestroysTheArchetypeAndItsChildren)
+{
+    Handle<Archetype> crate = Load("Crate.archetype", "crate");
+    const Handle<Archetype> lid = crate->GetSerializedChildren()[0];
+    ASSERT_TRUE(Resources::Unload(crate));
+    EXPECT_FALSE(crate.IsValid());
+    EXPECT_FALSE(lid.IsValid());
+}
+
+struct MalformedArchetype
+{
+    const char* name;
+    const char* text;
+    const char* reason;
+};
+
+class MalformedArchetypeTest : public ArchetypeTest, public ::testing::WithParamInterface<MalformedArchetype>
+{
+};
+
+TEST_P(MalformedArchetypeTest, IsRefusedWholeWithAMessageNamingTheFile)
+{
+    const std::string file = std::string(GetParam().name) + ".archetype";
+    root.Write("archetypes/" + file, GetParam().text);
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(Load(file.c_str(), "broken").IsValid());
+    const std::string output = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(std::string::npos, output.find(file)) << output;
+    EXPECT_NE(std::string::npos, output.find(GetParam().reason)) << output;
+    EXPECT_TRUE(Resources::GetResources(ResourceType::Archetype).empty());
+
+    // A reload from a file broken the same way changes nothing.
+    const Handle<Archetype> crate = Load("Crate.archetype", "crate");
+    root.Write("archetypes/Crate.archetype", GetParam().text);
+    EXPECT_FALSE(Resources::Reload(crate));
+    ExpectCrate(*crate);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, MalformedArchetypeTest,
+    ::testing::Values(
+        MalformedArchetype{"NoComponents", R"({ "Name": "x", "Tags": { "Tags": [] } })", "Components"},
+        MalformedArchetype{"ComponentsNotArray", R"({ "Tags": { "Tags": [] }, "Components": {} })", "Components"},
+        MalformedArchetype{"NoTags", R"({ "Components": [ "CTransform" ] })", "Tags"},
+        MalformedArchetype{"TagsNotObject", R"({ "Tags": [1], "Components": [] })", "Tags"},
+        MalformedArchetype{"RootNotObject", R"([1, 2])", "root"},
+        MalformedArchetype{"ChildrenNotArray",
+                           R"({ "Tags": { "Tags": [] }, "Components": [ "CTransform" ], "Children": {} })",
+                           "Children"},
+        MalformedArchetype{"ChildWithoutTransform",
+                           R"({ "Tags": { "Tags": [] }, "Components": [ "CTransform" ],
+                                "Children": [ { "Tags": { "Tags": [] }, "Components": [ "CTestValue" ] } ] })",
+                           "CTransform"},
+        MalformedArchetype{"GrandchildWithoutTags",
+                           R"({ "Tags": { "Tags": [] }, "Components": [ "CTransform" ],
+                                "Children": [ { "Tags": { "Tags": [] }, "Components": [ "CTransform" ],
+                                                "Children": [ { "Components": [ "CTransform" ] } ] } ] })",
+                           "Tags"},
+        MalformedArchetype{"ParentWithoutTransform",
+                           R"({ "Tags": { "Tags": [] }, "Components": [],
+                                "Children": [ { "Tags": { "Tags": [] }, "Components": [ "CTransform" ] } ] })",
+                           "CTransform"}),
+    [](const ::testing::TestParamInfo<MalformedArchetype>& info) { return std::string(info.param.name); });
+
+TEST_F(ArchetypeTest, UnreadableFilesGiveNothingAndReloadKeepsTheArchetype)
+{
+    root.Write("archetypes/Truncated.archetype", std::string(k_Crate).substr(0, 80));
+    EXPECT_FALSE(Load("Truncated.archetype", "t").IsValid());
+    EXPECT_FALSE(Load("Missing.archetype", "m").IsValid());
+    const Handle<Archetype> crate = Load("Crate.archetype", "crate");
+    root.Write("archetypes/Crate.archetype", std::string(k_Crate).substr(0, 80));
+    EXPECT_FALSE(Resources::Reload(crate));
+    ExpectCrate(*crate);
+}
+}
