@@ -4,6 +4,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 namespace Vireo::Test
@@ -13,7 +15,9 @@ class ResourceRoot
 {
 public:
     explicit ResourceRoot(const std::string& name)
-        : m_Path(std::filesystem::path(::testing::TempDir()) / ("vireo_" + name))
+        // Tests run in parallel processes: each gets a folder of its own.
+        : m_Path(std::filesystem::path(::testing::TempDir()) /
+                 ("vireo_" + name + "_" + std::to_string(::getpid())))
     {
         std::filesystem::remove_all(m_Path);
         std::filesystem::create_directories(m_Path);
