@@ -11,3 +11,12 @@ cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInf
       -DVIREO_SANITIZE=thread -DVIREO_BUILD_BENCHMARKS=OFF
 cmake --build "$root/build-tsan" -j "$jobs" --target sanitized_tests
 ctest --test-dir "$root/build-tsan" -L tsan -j "$jobs" --output-on-failure
+
+# Every suite once more under the address and undefined-behaviour sanitizers,
+# built with clang so the same build also carries the fuzz targets; each of
+# those replays its seed corpus once (label "fuzz") beside the suites.
+cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+      -DVIREO_FUZZ=ON -DVIREO_BUILD_BENCHMARKS=OFF
+cmake --build "$root/build-asan" -j "$jobs"
+ctest --test-dir "$root/build-asan" -j "$jobs" --output-on-failure

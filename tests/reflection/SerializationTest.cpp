@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
 #include <set>
 #include <vector>
 
@@ -150,12 +152,37 @@ VIREO_REGISTER_TYPE(SerializationTest::Textured, "Textured")
 }
 namespace SerializationTest
 {
+enum Mood
+{
+    md_Calm,
+    md_Restless,
+    md_Angry,
+};
+struct Moody
+{
+    Mood Temper = md_Restless;
+};
+
 struct Track
 {
     Vector3 Points[2] = {Vector3(1, 2, 3), Vector3(4, 5, 6)};
     int After = -1;
 };
 } // namespace SerializationTest
+
+VIREO_REGISTER_TYPE(SerializationTest::Mood, "Mood")
+{
+    AddValueLifetime();
+    SetIntegralType<int>();
+    AddEnumConstant("Calm", SerializationTest::md_Calm);
+    AddEnumConstant("Restless", SerializationTest::md_Restless);
+    AddEnumConstant("Angry", SerializationTest::md_Angry);
+}
+VIREO_REGISTER_TYPE(SerializationTest::Moody, "Moody")
+{
+    AddValueLifetime();
+    AddProperty("Temper", &SerializationTest::Moody::Temper);
+}
 
 VIREO_REGISTER_TYPE(SerializationTest::Track, "Track")
 {
@@ -265,6 +292,47 @@ TEST(FromObject, MismatchedValuesAreRefusedAndLeaveTheMember)
     }
     Settings settings;
     EXPECT_FALSE(FromObject(Parse("[1]"), RefVariant(settings)));
+}
+
+// Integers no constant (or union of flag constants) names are reported and the
+// member keeps its value; so are finite numbers a float cannot hold.
+TEST(FromObject, EnumNumbersWithoutAConstantAndFloatsOutOfRangeAreRefused)
+{
+    const char* refused[] = {
+        R"({"Fire":99})",    R"({"Fire":40})",       R"({"Fire":-2})",       R"({"Window":2})",
+        R"({"Window":-4})",  R"({"Scale":1e300})",   R"({"Scale":-3.5e38})", R"({"Window":4.5})",
+    };
+    for (const char* json : refused)
+    {
+        Settings settings;
+        EXPECT_FALSE(FromObject(Parse(json), RefVariant(settings))) << json;
+        EXPECT_EQ(settings.Fire, btn_A) << json;
+        EXPECT_EQ(settings.Window, wco_Shown) << json;
+        EXPECT_EQ(settings.Scale, 1.0f) << json;
+    }
+    for (const char* json : {R"({"Temper":4})", R"({"Temper":7})", R"({"Temper":-1})"})
+    {
+        Moody moody;
+        EXPECT_FALSE(FromObject(Parse(json), RefVariant(moody))) << json;
+        EXPECT_EQ(moody.Temper, md_Restless) << json;
+    }
+}
+
+TEST(FromObject, EnumConstantsFlagUnionsAndFloatLimitsAreRead)
+{
+    Settings settings;
+    EXPECT_TRUE(FromObject(Parse(R"({"Fire":-1,"Window":0,"Scale":3.4028235e38})"), RefVariant(settings)));
+    EXPECT_EQ(settings.Fire, btn_Invalid);
+    EXPECT_EQ(int(settings.Window), 0);
+    EXPECT_EQ(settings.Scale, FLT_MAX);
+    EXPECT_TRUE(FromObject(Parse(R"({"Window":4133,"Scale":-Infinity})"), RefVariant(settings)));
+    EXPECT_EQ(settings.Window, wco_FullscreenDesktop | wco_Resizable | wco_Shown);
+    EXPECT_EQ(settings.Scale, -HUGE_VALF);
+    EXPECT_TRUE(FromObject(Parse(R"({"Scale":NaN})"), RefVariant(settings)));
+    EXPECT_TRUE(std::isnan(settings.Scale));
+    Moody moody;
+    EXPECT_TRUE(FromObject(Parse(R"({"Temper":2})"), RefVariant(moody)));
+    EXPECT_EQ(moody.Temper, md_Angry);
 }
 
 TEST(FromObject, CollectionsBecomeWhatTheArrayLists)

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
 #include <fstream>
 
 using namespace Vireo;
@@ -211,4 +215,117 @@ TEST_F(JSONFile, UnwritablePathFailsAndKeepsTheOldFile)
     Object read;
     ASSERT_TRUE(JSONSerializer::DeserializeObject(read, path.c_str()));
     EXPECT_EQ(read, SampleTree());
+}
+
+namespace
+{
+std::uint64_t Bits(double value)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof(bits));
+    return bits;
+}
+}
+
+// Each number text reads as the double the C library's correctly rounded
+// strtod gives, including texts this RapidJSON's own conversion misreads.
+TEST_F(JSONFile, NumbersReadAsTheNearestDouble)
+{
+    const char* texts[] = {
+        "0e39",
+        "0.00000000000000000000000",
+        "-0.0",
+        "9.999999999999999e-51",
+        "1.7976931348623157e308",
+        "2.2250738585072011e-308",
+        "2.2250738585072012e-308",
+        "4.9406564584124654e-324",
+        "5e-324",
+        "0.1",
+        "123456789012345678901234567890",
+        "-18446744073709551616",
+        "18446744073709551616",
+        "89255.0e-22",
+        "3.14159265358979323846264338327950288419716939937510",
+        "1e22",
+        "1e23",
+        "0.000000000000000000000000000000000000000000001e300",
+    };
+    for (const char* text : texts)
+    {
+        Object tree;
+        ASSERT_TRUE(JSONSerializer::DeserializeObjectFromString(tree, std::string("[") + text + "]")) << text;
+        ASSERT_EQ(tree.GetArraySize(), 1u);
+        EXPECT_EQ(Bits(tree[0].GetDouble()), Bits(std::strtod(text, nullptr))) << text;
+    }
+}
+
+TEST_F(JSONFile, IntegersKeepTheirKindUntilTheyLeaveSixtyFourBits)
+{
+    Object tree;
+    ASSERT_TRUE(JSONSerializer::DeserializeObjectFromString(
+        tree, "[-9223372036854775808, 18446744073709551615, 4294967296, -0, -9223372036854775809]"));
+    EXPECT_EQ(tree[0].GetInt64(), INT64_MIN);
+    EXPECT_EQ(tree[1].GetUInt64(), UINT64_MAX);
+    EXPECT_EQ(tree[2].GetInt64(), 4294967296);
+    EXPECT_TRUE(tree[3].IsIntegral());
+    EXPECT_EQ(tree[3].GetInt64(), 0);
+    EXPECT_EQ(tree[4].GetNumberKind(), nk_Double);
+    EXPECT_EQ(tree[4].GetDouble(), -9223372036854775809.0);
+}
+
+TEST_F(JSONFile, NumbersNoDoubleCanHoldAreAnError)
+{
+    const char* texts[] = {"-21e308", "-2.27214e308", "1.7976931348623159e308", "-3666626632666622666621e296",
+                           "1e400", "2e-324", "1e-400", "[1, 2, 1e309]"};
+    for (const char* text : texts)
+    {
+        Object tree = SampleTree();
+        std::string error;
+        EXPECT_FALSE(JSONSerializer::DeserializeObjectFromString(tree, text, &error)) << text;
+        EXPECT_NE(error, "") << text;
+        EXPECT_EQ(tree, SampleTree()) << text;
+    }
+    std::string error;
+    Object tree;
+    EXPECT_FALSE(JSONSerializer::DeserializeObjectFromString(tree, "[-21e308]", &error));
+    EXPECT_NE(error.find("range"), std::string::npos) << error;
+}
+
+TEST_F(JSONFile, NonFiniteTokensAreStillAccepted)
+{
+    Object tree;
+    ASSERT_TRUE(JSONSerializer::DeserializeObjectFromString(tree, "[NaN, Infinity, -Infinity]"));
+    EXPECT_TRUE(std::isnan(tree[0].GetDouble()));
+    EXPECT_EQ(tree[1].GetDouble(), HUGE_VAL);
+    EXPECT_EQ(tree[2].GetDouble(), -HUGE_VAL);
+}
+
+// Written doubles read back bit for bit, over random bit patterns of every
+// exponent and the hand-picked texts that used to lose their last digit.
+TEST_F(JSONFile, WrittenDoublesReadBackBitForBit)
+{
+    std::vector<double> values = {9.999999999999999e-51, 5e-324, 2.2250738585072009e-308, DBL_MAX, -DBL_MIN, 0.1, -0.0};
+    std::uint64_t state = 0x9E3779B97F4A7C15ull;
+    while (values.size() < 4000)
+    {
+        state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+        double value;
+        std::memcpy(&value, &state, sizeof(value));
+        if (std::isfinite(value))
+            values.push_back(value);
+    }
+    Object root(ot_Array);
+    for (double value : values)
+        root.AddElement(Number(value));
+    for (bool compact : {true, false})
+    {
+        std::string text;
+        ASSERT_TRUE(JSONSerializer::SerializeObjectToString(root, text, compact));
+        Object read;
+        ASSERT_TRUE(JSONSerializer::DeserializeObjectFromString(read, text));
+        ASSERT_EQ(read.GetArraySize(), values.size());
+        for (std::size_t i = 0; i < values.size(); ++i)
+            ASSERT_EQ(Bits(read[i].GetDouble()), Bits(values[i])) << i << " " << values[i];
+    }
 }

@@ -198,10 +198,16 @@ bool ScalarFromObject(Scalar kind, const Object& source, void* data, std::size_t
     case Scalar::Unsigned:
         return ReadWhole(source, data, size, false);
     case Scalar::Float:
+    {
+        // A finite number past the float range would silently become infinite.
         if (!source.IsNumber())
+            return false;
+        const double value = source.GetDouble();
+        if (std::isfinite(value) && !std::isfinite(static_cast<float>(value)))
             return false;
         *static_cast<float*>(data) = source.GetFloat();
         return true;
+    }
     case Scalar::Double:
         if (!source.IsNumber())
             return false;
@@ -222,6 +228,22 @@ bool IsSignedIntegral(const Enum& type)
 {
     const Handle<Primitive>& integral = type.GetIntegralType();
     return !integral.IsValid() || ScalarOf(*integral) != Scalar::Unsigned;
+}
+
+// True when value is the union of constants whose bits all lie inside it
+// (zero being the empty union).
+bool IsFlagCombination(const Enum& type, long long value)
+{
+    if (value < 0)
+        return false;
+    unsigned long long covered = 0;
+    for (const Handle<EnumConstant>& constant : type.GetConstantsInOrder())
+    {
+        const long long bits = constant->GetNumber();
+        if (bits > 0 && (bits & ~value) == 0)
+            covered |= static_cast<unsigned long long>(bits);
+    }
+    return covered == static_cast<unsigned long long>(value);
 }
 
 Object EnumToObject(const Enum& type, const void* data)
@@ -251,7 +273,18 @@ bool EnumFromObject(const Enum& type, const Object& source, void* data)
         WriteInteger(data, size, static_cast<std::uint64_t>(constant->GetNumber()));
         return true;
     }
-    return ReadWhole(source, data, size, IsSignedIntegral(type));
+    // Only values the enum can name are stored: a constant, or a combination
+    // of constants' bits as flag enums are written. Anything else would be a
+    // value the type does not hold.
+    std::uint64_t bits = 0;
+    if (!ReadWhole(source, &bits, size, IsSignedIntegral(type)))
+        return false;
+    const long long number =
+        IsSignedIntegral(type) ? ReadSigned(&bits, size) : static_cast<long long>(ReadUnsigned(&bits, size));
+    if (!type.GetConstantByIntegralValue(number).IsValid() && !IsFlagCombination(type, number))
+        return false;
+    WriteInteger(data, size, bits);
+    return true;
 }
 
 bool IsSerializable(const NamedField& field)

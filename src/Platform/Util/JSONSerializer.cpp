@@ -10,18 +10,23 @@
 #include <rapidjson/writer.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace Vireo::JSONSerializer
 {
 namespace
 {
+// Numbers arrive as their text and are converted here: this RapidJSON's own
+// full-precision conversion misreads some numbers, and without it doubles do
+// not read back bit for bit.
 constexpr unsigned k_ParseFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag |
-                                  rapidjson::kParseFullPrecisionFlag | rapidjson::kParseNanAndInfFlag;
+                                  rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseNanAndInfFlag;
 
 // The indenting writer of this RapidJSON ignores write flags, so validation
 // and non-finite numbers are handled here for both writers alike.
@@ -120,14 +125,11 @@ class TreeBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TreeB
 public:
     Object m_Root;
     bool m_TooDeep = false;
+    bool m_OutOfRange = false;
 
     bool Null() { return i_Place(Object()) != nullptr; }
     bool Bool(bool value) { i_Place(Object())->SetBool(value); return true; }
-    bool Int(int value) { i_Place(Object())->SetInt(value); return true; }
-    bool Uint(unsigned value) { i_Place(Object())->SetInt(value); return true; }
-    bool Int64(std::int64_t value) { i_Place(Object())->SetInt(value); return true; }
-    bool Uint64(std::uint64_t value) { i_Place(Object())->SetUInt(value); return true; }
-    bool Double(double value) { i_Place(Object())->SetDouble(value); return true; }
+    bool RawNumber(const char* text, rapidjson::SizeType length, bool);
     bool String(const char* text, rapidjson::SizeType length, bool)
     {
         return i_Place(Object(text, length)) != nullptr;
@@ -181,6 +183,50 @@ private:
     std::string m_Key;
 };
 
+// The reader has already checked the JSON number grammar (plus NaN and
+// Infinity). Integers keep their kind as long as they fit 64 bits; everything
+// else becomes the nearest double, and a magnitude no double can hold is an
+// error rather than an infinity or a zero.
+bool TreeBuilder::RawNumber(const char* text, rapidjson::SizeType length, bool)
+{
+    const char* end = text + length;
+    const bool integral = std::find_if(text, end, [](char c) { return !(c == '-' || (c >= '0' && c <= '9')); }) == end;
+    if (integral)
+    {
+        if (*text == '-')
+        {
+            std::int64_t value = 0;
+            if (std::from_chars(text, end, value).ec == std::errc())
+            {
+                i_Place(Object())->SetInt(value);
+                return true;
+            }
+        }
+        else
+        {
+            std::uint64_t value = 0;
+            if (std::from_chars(text, end, value).ec == std::errc())
+            {
+                Object* placed = i_Place(Object());
+                if (value <= std::numeric_limits<std::uint32_t>::max())
+                    placed->SetInt(std::int64_t(value));
+                else
+                    placed->SetUInt(value);
+                return true;
+            }
+        }
+    }
+    double value = 0.0;
+    auto [last, error] = std::from_chars(text, end, value);
+    if (error != std::errc() || last != end)
+    {
+        m_OutOfRange = true;
+        return false;
+    }
+    i_Place(Object())->SetDouble(value);
+    return true;
+}
+
 void Report(const char* path, const char* action, const std::string& what)
 {
     std::fprintf(stderr, "JSON: cannot %s '%s': %s\n", action, path, what.c_str());
@@ -224,7 +270,9 @@ bool DeserializeObjectFromString(Object& object, std::string_view text, std::str
     {
         if (outError)
         {
-            const char* what = builder.m_TooDeep ? "nested too deeply" : rapidjson::GetParseError_En(result.Code());
+            const char* what = builder.m_TooDeep      ? "nested too deeply"
+                               : builder.m_OutOfRange ? "number out of the range of a double"
+                                                      : rapidjson::GetParseError_En(result.Code());
             *outError = std::string(what) + " at offset " + std::to_string(result.Offset());
         }
         return false;
