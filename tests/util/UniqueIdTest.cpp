@@ -107,6 +107,36 @@ TEST(UniqueId, CopiesCarryBytesAndText)
     EXPECT_EQ(assigned.AsString(), "00000000-0000-0000-0000-000000000001");
 }
 
+// The text is cached per id: every way of giving an id new bytes must show the
+// new text, even where the old one was already built.
+TEST(UniqueId, CachedTextFollowsCopiesMovesAndAssignments)
+{
+    UniqueId source = UniqueId::Generate();
+    const std::string text = source.AsString();
+    const std::string zeros = "00000000-0000-0000-0000-000000000000";
+
+    UniqueId copyAssigned(0);
+    ASSERT_EQ(copyAssigned.AsString(), zeros);
+    copyAssigned = source;
+    EXPECT_EQ(copyAssigned.AsString(), text);
+
+    UniqueId moveAssigned(0);
+    ASSERT_EQ(moveAssigned.AsString(), zeros);
+    UniqueId temporary(source);
+    moveAssigned = std::move(temporary);
+    EXPECT_EQ(moveAssigned.AsString(), text);
+
+    UniqueId moved(std::move(moveAssigned));
+    EXPECT_EQ(moved.AsString(), text);
+
+    // A copy outlives its source and keeps its own text.
+    UniqueId* shortLived = new UniqueId(UniqueId::Generate());
+    const std::string shortText = shortLived->AsString();
+    UniqueId survivor(*shortLived);
+    delete shortLived;
+    EXPECT_EQ(survivor.AsString(), shortText);
+}
+
 TEST(UniqueId, HashIsOverTheSixteenBytesOnly)
 {
     UniqueId a = UniqueId::Generate();

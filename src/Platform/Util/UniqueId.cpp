@@ -67,44 +67,17 @@ int HexValue(char c)
 constexpr int k_TextLength = 36;
 }
 
-UniqueId::UniqueId() = default;
-
-UniqueId::UniqueId(std::uint8_t fill)
-{
-    std::memset(&m_Data1, fill, 16);
-}
-
-UniqueId::UniqueId(const UniqueId& other) : m_Text(other.m_Text)
-{
-    std::memcpy(&m_Data1, &other.m_Data1, 16);
-}
-
-UniqueId& UniqueId::operator=(const UniqueId& other)
-{
-    if (this != &other)
-    {
-        std::memcpy(&m_Data1, &other.m_Data1, 16);
-        m_Text = other.m_Text;
-    }
-    return *this;
-}
-
-UniqueId::UniqueId(UniqueId&& other) noexcept : m_Text(std::move(other.m_Text))
-{
-    std::memcpy(&m_Data1, &other.m_Data1, 16);
-}
-
 UniqueId& UniqueId::operator=(UniqueId&& other) noexcept
 {
     if (this != &other)
     {
         std::memcpy(&m_Data1, &other.m_Data1, 16);
-        m_Text = std::move(other.m_Text);
+        delete m_Text;
+        m_Text = other.m_Text;
+        other.m_Text = nullptr;
     }
     return *this;
 }
-
-UniqueId::~UniqueId() = default;
 
 UniqueId UniqueId::Generate()
 {
@@ -129,15 +102,15 @@ UniqueId UniqueId::Generate()
 
 const std::string& UniqueId::AsString() const
 {
-    if (m_Text.empty())
+    if (m_Text == nullptr)
     {
         char text[k_TextLength + 1];
         std::snprintf(text, sizeof(text), "%08x-%04x-%04x-%02x%02x-%02x%02x%02x%02x%02x%02x",
                       m_Data1, m_Data2, m_Data3, m_Data4[0], m_Data4[1], m_Data4[2], m_Data4[3],
                       m_Data4[4], m_Data4[5], m_Data4[6], m_Data4[7]);
-        m_Text.assign(text, k_TextLength);
+        m_Text = new std::string(text, k_TextLength);
     }
-    return m_Text;
+    return *m_Text;
 }
 
 bool UniqueId::FromString(std::string_view text)
@@ -170,13 +143,9 @@ bool UniqueId::FromString(std::string_view text)
     m_Data2 = static_cast<std::uint16_t>((digits[4] << 8) | digits[5]);
     m_Data3 = static_cast<std::uint16_t>((digits[6] << 8) | digits[7]);
     std::memcpy(m_Data4, digits + 8, 8);
-    m_Text.clear();
+    delete m_Text;
+    m_Text = nullptr;
     return true;
-}
-
-bool UniqueId::operator==(const UniqueId& other) const
-{
-    return std::memcmp(&m_Data1, &other.m_Data1, 16) == 0;
 }
 
 bool UniqueId::operator<(const UniqueId& other) const
@@ -199,6 +168,7 @@ unsigned UniqueId::Hash() const
 void UniqueId::i_SetBytes(const std::uint8_t bytes[16])
 {
     std::memcpy(&m_Data1, bytes, 16);
-    m_Text.clear();
+    delete m_Text;
+    m_Text = nullptr;
 }
 }

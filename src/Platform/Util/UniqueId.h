@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -15,15 +16,25 @@ public:
     static const UniqueId k_Invalid;
 
     // All sixteen bytes 0 (the same as UniqueId(0)).
-    UniqueId();
+    UniqueId() = default;
     // Every byte set to `fill` (0, 0xFE and 0xFF are the sentinels in use).
-    UniqueId(std::uint8_t fill);
+    UniqueId(std::uint8_t fill) { std::memset(&m_Data1, fill, 16); }
 
-    UniqueId(const UniqueId& other);
-    UniqueId& operator=(const UniqueId& other);
-    UniqueId(UniqueId&& other) noexcept;
+    // Copies take the bytes only; a copy builds its own text when asked.
+    UniqueId(const UniqueId& other) { std::memcpy(&m_Data1, &other.m_Data1, 16); }
+    UniqueId& operator=(const UniqueId& other)
+    {
+        if (this != &other)
+            i_SetBytes(other.GetBytes());
+        return *this;
+    }
+    UniqueId(UniqueId&& other) noexcept : m_Text(other.m_Text)
+    {
+        std::memcpy(&m_Data1, &other.m_Data1, 16);
+        other.m_Text = nullptr;
+    }
     UniqueId& operator=(UniqueId&& other) noexcept;
-    ~UniqueId();
+    ~UniqueId() { delete m_Text; }
 
     // A fresh id: never one this process generated before, never all 0x00,
     // all 0xFE or all 0xFF. Safe to call from any thread.
@@ -38,7 +49,7 @@ public:
     // unchanged when the text is malformed.
     bool FromString(std::string_view text);
 
-    bool operator==(const UniqueId& other) const;
+    bool operator==(const UniqueId& other) const { return std::memcmp(&m_Data1, &other.m_Data1, 16) == 0; }
     bool operator!=(const UniqueId& other) const { return !(*this == other); }
     // A strict total order for ordered sets and maps of ids: the order of the
     // ids' text forms.
@@ -56,8 +67,9 @@ private:
     std::uint16_t m_Data2 = 0;
     std::uint16_t m_Data3 = 0;
     std::uint8_t m_Data4[8] = {};
-    // Empty until AsString builds it; cleared whenever the bytes change.
-    mutable std::string m_Text;
+    // Kept out of line so that ids stay small and copies touch 16 bytes:
+    // null until AsString builds it, dropped whenever the bytes change.
+    mutable std::string* m_Text = nullptr;
 };
 
 static_assert(sizeof(std::uint32_t) + 2 * sizeof(std::uint16_t) + 8 == 16);
