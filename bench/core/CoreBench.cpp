@@ -1,7 +1,10 @@
 // Side by side in one run: (a) a frame of Core::Update over 10000 entities with
 // a transform and two components, run by five systems, against the same work as
 // a hand-written loop over plain arrays; (b) loading a scene file of 10000
-// entities against a bare RapidJSON parse of the same file.
+// entities against a bare RapidJSON parse of the same file; (c) churn: 10000
+// entities with four components walked by ten systems while 1000 entities are
+// added and 1000 removed every frame, against plain swap-remove arrays doing
+// the same.
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
 
@@ -114,6 +117,86 @@ public:
         benchmark::DoNotOptimize(alive);
     }
 };
+
+// The churn case's fourth component and its five further systems; entities of
+// the frame case carry no timer, so these walk nothing there.
+class CBenchTimer : public Component
+{
+public:
+    Handle<Class> GetType() const override { return GetStaticType<CBenchTimer>(); }
+    float Remaining = 10.0f;
+};
+
+class SBenchTick : public ISystem<6, EntityComponentTuple<CBenchTimer>>
+{
+public:
+    using Tuple = EntityComponentTuple<CBenchTimer>;
+    Handle<Class> GetType() const override { return GetStaticType<SBenchTick>(); }
+    void UpdateSpace(Handle<Space>, Tuple::Range range) override
+    {
+        for (const auto entry : range)
+            entry.Get<0>()->Remaining -= k_DeltaTime;
+    }
+};
+
+class SBenchTimerSlow : public ISystem<7, EntityComponentTuple<const CBenchTimer, CBenchVelocity>>
+{
+public:
+    using Tuple = EntityComponentTuple<const CBenchTimer, CBenchVelocity>;
+    Handle<Class> GetType() const override { return GetStaticType<SBenchTimerSlow>(); }
+    void UpdateSpace(Handle<Space>, Tuple::Range range) override
+    {
+        for (const auto entry : range)
+        {
+            if (entry.Get<0>()->Remaining < 1.0f)
+                entry.Get<1>()->Velocity *= 0.5f;
+        }
+    }
+};
+
+class SBenchTimerHeal : public ISystem<8, EntityComponentTuple<const CBenchTimer, CBenchHealth>>
+{
+public:
+    using Tuple = EntityComponentTuple<const CBenchTimer, CBenchHealth>;
+    Handle<Class> GetType() const override { return GetStaticType<SBenchTimerHeal>(); }
+    void UpdateSpace(Handle<Space>, Tuple::Range range) override
+    {
+        for (const auto entry : range)
+        {
+            if (entry.Get<0>()->Remaining > 5.0f)
+                entry.Get<1>()->Health += 0.001f;
+        }
+    }
+};
+
+class SBenchTimerCount : public ISystem<9, EntityComponentTuple<const CBenchTimer>>
+{
+public:
+    using Tuple = EntityComponentTuple<const CBenchTimer>;
+    Handle<Class> GetType() const override { return GetStaticType<SBenchTimerCount>(); }
+    void UpdateSpace(Handle<Space>, Tuple::Range range) override
+    {
+        int expiring = 0;
+        for (const auto entry : range)
+            expiring += entry.Get<0>()->Remaining < 0.0f ? 1 : 0;
+        benchmark::DoNotOptimize(expiring);
+    }
+};
+
+class SBenchTimerHeight : public ISystem<10, EntityComponentTuple<const CTransform, CBenchTimer>>
+{
+public:
+    using Tuple = EntityComponentTuple<const CTransform, CBenchTimer>;
+    Handle<Class> GetType() const override { return GetStaticType<SBenchTimerHeight>(); }
+    void UpdateSpace(Handle<Space>, Tuple::Range range) override
+    {
+        for (const auto entry : range)
+        {
+            if (entry.Get<0>()->GetPosition().y > 100.0f)
+                entry.Get<1>()->Remaining = 0.0f;
+        }
+    }
+};
 }
 
 using namespace Vireo::Bench;
@@ -140,6 +223,12 @@ BENCH_SYSTEM(SBenchDamp)
 BENCH_SYSTEM(SBenchRegenerate)
 BENCH_SYSTEM(SBenchBounds)
 BENCH_SYSTEM(SBenchCount)
+BENCH_COMPONENT(CBenchTimer)
+BENCH_SYSTEM(SBenchTick)
+BENCH_SYSTEM(SBenchTimerSlow)
+BENCH_SYSTEM(SBenchTimerHeal)
+BENCH_SYSTEM(SBenchTimerCount)
+BENCH_SYSTEM(SBenchTimerHeight)
 
 namespace
 {
@@ -208,6 +297,123 @@ void PlainArraysFrame(benchmark::State& state)
     }
 }
 
+constexpr int k_Churn = 1000;
+
+// Entities of the churn case: the frame case's three components and a timer.
+Handle<Entity> AddChurnEntity(const Handle<Space>& space, int i)
+{
+    const Handle<Entity> entity = space->AddEntity("Churn", UniqueId::Generate());
+    entity->AddComponent<CTransform>()->SetPosition(static_cast<float>(i), 1.0f, 0.0f);
+    entity->AddComponent<CBenchVelocity>();
+    entity->AddComponent<CBenchHealth>();
+    entity->AddComponent<CBenchTimer>();
+    return entity;
+}
+
+// Every frame the oldest 1000 entities go and 1000 new ones come.
+void ObjectModelChurn(benchmark::State& state)
+{
+    Frametime::SetManualDeltaTime(k_DeltaTime);
+    Frametime::Initialize();
+    Core::Initialize();
+    const Handle<Space> space = Core::AddSpace("Churn", UniqueId::Generate());
+    std::vector<UniqueId> alive;
+    for (int i = 0; i < k_Entities; ++i)
+        alive.push_back(AddChurnEntity(space, i)->GetId());
+    Frame();
+    std::size_t oldest = 0;
+    int next = k_Entities;
+    for (auto _ : state)
+    {
+        for (int i = 0; i < k_Churn; ++i)
+        {
+            space->RemoveEntity(alive[oldest]);
+            alive[oldest] = AddChurnEntity(space, next++)->GetId();
+            oldest = (oldest + 1) % alive.size();
+        }
+        Frame();
+    }
+    Core::Uninitialize();
+}
+
+// The churn case's ten steps over plain arrays, with swap-remove and append.
+void PlainArraysChurn(benchmark::State& state)
+{
+    std::vector<Vector3> positions, velocities;
+    std::vector<float> health, timers;
+    std::vector<unsigned> dirty;
+    auto add = [&](int i) {
+        positions.push_back(Vector3(static_cast<float>(i), 1.0f, 0.0f));
+        velocities.push_back(Vector3(1.0f, -0.5f, 0.25f));
+        health.push_back(50.0f);
+        timers.push_back(10.0f);
+        dirty.push_back(0xFFFFFFFFu);
+    };
+    auto remove = [&](std::size_t i) {
+        positions[i] = positions.back(), positions.pop_back();
+        velocities[i] = velocities.back(), velocities.pop_back();
+        health[i] = health.back(), health.pop_back();
+        timers[i] = timers.back(), timers.pop_back();
+        dirty[i] = dirty.back(), dirty.pop_back();
+    };
+    for (int i = 0; i < k_Entities; ++i)
+        add(i);
+    int next = k_Entities;
+    std::size_t victim = 0;
+    for (auto _ : state)
+    {
+        for (int i = 0; i < k_Churn; ++i)
+        {
+            remove(victim % positions.size());
+            add(next++);
+            victim += 7;
+        }
+        const std::size_t n = positions.size();
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            positions[i] += velocities[i] * k_DeltaTime;
+            dirty[i] |= 1u;
+        }
+        for (std::size_t i = 0; i < n; ++i)
+            velocities[i] *= 0.999f;
+        for (std::size_t i = 0; i < n; ++i)
+            health[i] = std::min(health[i] + k_DeltaTime, 100.0f);
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            if (positions[i].y < 0.0f)
+                health[i] -= 0.01f;
+        }
+        int alive = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            alive += health[i] > 0.0f ? 1 : 0;
+        benchmark::DoNotOptimize(alive);
+        for (std::size_t i = 0; i < n; ++i)
+            timers[i] -= k_DeltaTime;
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            if (timers[i] < 1.0f)
+                velocities[i] *= 0.5f;
+        }
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            if (timers[i] > 5.0f)
+                health[i] += 0.001f;
+        }
+        int expiring = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            expiring += timers[i] < 0.0f ? 1 : 0;
+        benchmark::DoNotOptimize(expiring);
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            if (positions[i].y > 100.0f)
+                timers[i] = 0.0f;
+        }
+        for (std::size_t i = 0; i < n; ++i)
+            dirty[i] = 0;
+        benchmark::ClobberMemory();
+    }
+}
+
 std::string g_ScenePath;
 
 void WriteScene()
@@ -246,7 +452,9 @@ void BareParse(benchmark::State& state)
     }
 }
 
-std::map<std::string, double> g_Means;
+// Seconds per iteration of each benchmark: its median when repetitions ran,
+// else its single run. Aggregate rows other than the median are ignored.
+std::map<std::string, double> g_Seconds;
 
 class RecordingReporter : public benchmark::ConsoleReporter
 {
@@ -255,21 +463,41 @@ public:
     {
         for (const Run& run : runs)
         {
-            if (run.iterations > 0)
-                g_Means[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
+            const double seconds =
+                run.iterations > 0 ? run.real_accumulated_time / static_cast<double>(run.iterations) : 0.0;
+            if (run.run_type == Run::RT_Aggregate)
+            {
+                if (run.aggregate_name == "median")
+                {
+                    // Aggregates carry the per-iteration time already.
+                    g_Seconds[run.run_name.str()] = run.GetAdjustedRealTime() / Multiplier(run.time_unit);
+                    i_HasMedian[run.run_name.str()] = true;
+                }
+            }
+            else if (!i_HasMedian[run.run_name.str()])
+                g_Seconds[run.run_name.str()] = seconds;
         }
         ConsoleReporter::ReportRuns(runs);
     }
+
+private:
+    static double Multiplier(benchmark::TimeUnit unit)
+    {
+        switch (unit)
+        {
+        case benchmark::kNanosecond: return 1e9;
+        case benchmark::kMicrosecond: return 1e6;
+        case benchmark::kMillisecond: return 1e3;
+        default: return 1.0;
+        }
+    }
+    std::map<std::string, bool> i_HasMedian;
 };
 
-double Mean(const char* prefix)
+double Seconds(const char* name)
 {
-    for (const auto& entry : g_Means)
-    {
-        if (entry.first.rfind(prefix, 0) == 0)
-            return entry.second;
-    }
-    return 0.0;
+    const auto found = g_Seconds.find(name);
+    return found != g_Seconds.end() ? found->second : 0.0;
 }
 }
 
@@ -278,6 +506,8 @@ int main(int argc, char** argv)
     WriteScene();
     benchmark::RegisterBenchmark("frame/object_model", ObjectModelFrame)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("frame/plain_arrays", PlainArraysFrame)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("churn/object_model", ObjectModelChurn)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("churn/plain_arrays", PlainArraysChurn)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("load/object_model", ObjectModelLoad)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("load/bare_parse", BareParse)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
@@ -286,11 +516,15 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     std::remove(g_ScenePath.c_str());
 
-    const double frame = Mean("frame/object_model"), plain = Mean("frame/plain_arrays");
-    const double load = Mean("load/object_model"), parse = Mean("load/bare_parse");
-    std::printf("\n%d entities; ratio = object model / baseline, aim below 1.5x (frame) and 3x (load)\n", k_Entities);
+    const double frame = Seconds("frame/object_model"), plain = Seconds("frame/plain_arrays");
+    const double churn = Seconds("churn/object_model"), plainChurn = Seconds("churn/plain_arrays");
+    const double load = Seconds("load/object_model"), parse = Seconds("load/bare_parse");
+    std::printf("\n%d entities; ratio = object model / baseline (medians when repeated);"
+                " aims: frame 2x, churn 3x, load 3x\n", k_Entities);
     std::printf("frame update  object model %9.3f us  plain arrays %9.3f us  ratio %6.2fx\n", frame * 1e6, plain * 1e6,
                 plain > 0 ? frame / plain : 0.0);
+    std::printf("churn frame   object model %9.3f us  plain arrays %9.3f us  ratio %6.2fx\n", churn * 1e6,
+                plainChurn * 1e6, plainChurn > 0 ? churn / plainChurn : 0.0);
     std::printf("scene load    object model %9.3f ms  bare parse   %9.3f ms  ratio %6.2fx\n", load * 1e3, parse * 1e3,
                 parse > 0 ? load / parse : 0.0);
     return 0;

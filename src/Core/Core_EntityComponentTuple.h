@@ -87,9 +87,11 @@ public:
     // Appends a live entity.
     void Append(const Handle<Entity>& entity, HandleTuple&& handles)
     {
-        if (entities.empty())
+        // An entity its own hook already deleted must still be checked for.
+        if (entities.empty() && entity.IsValid() && !entity->IsRemoved())
             checkedAt = CoreObject::GetRemovalCount();
-        indices.emplace(entity->GetId(), entities.size());
+        if (i_IndexBuilt)
+            i_Index.emplace(entity->GetId(), entities.size());
         ids.push_back(entity->GetId());
         entities.push_back(entity);
         objects.push_back(entity.Get());
@@ -104,7 +106,9 @@ public:
     {
         // Taken first: a hook deleting more entities leaves the bucket unchecked.
         const std::uint64_t removals = CoreObject::GetRemovalCount();
-        std::vector<char> gone(entities.size(), 0);
+        if (removals == checkedAt)
+            return 0;
+        i_Gone.assign(entities.size(), 0);
         std::size_t count = 0;
         for (std::size_t index = entities.size(); index-- > 0;)
         {
@@ -112,19 +116,19 @@ public:
             if (entity.IsValid() && !objects[index]->IsRemoved())
                 continue;
             leaving(index);
-            gone[index] = 1;
+            i_Gone[index] = 1;
             ++count;
         }
         checkedAt = removals;
         if (count == 0)
             return 0;
-        i_Compact(entities, gone);
-        i_Compact(objects, gone);
-        i_Compact(ids, gone);
-        std::apply([&gone](auto&... list) { (i_Compact(list, gone), ...); }, components);
-        indices.clear();
-        for (std::size_t index = 0; index < ids.size(); ++index)
-            indices.emplace(ids[index], index);
+        i_Compact(entities, i_Gone);
+        i_Compact(objects, i_Gone);
+        i_Compact(ids, i_Gone);
+        std::apply([this](auto&... list) { (i_Compact(list, i_Gone), ...); }, components);
+        // Positions moved: the id index is rebuilt by the next lookup, if any.
+        i_IndexBuilt = false;
+        i_Index.clear();
         return count;
     }
 
@@ -142,11 +146,35 @@ public:
     // base on every walk would cost a table lookup per entity.
     std::vector<const CoreObject*> objects;
     std::tuple<std::vector<typename Detail::TupleParameter<Params>::HandleType>...> components;
-    std::unordered_map<UniqueId, std::size_t, UniqueIdHasher> indices;
     // The removal count at which every entry was last known alive.
     std::uint64_t checkedAt = 0;
 
+    // The position of the entry with that id; false when absent.
+    bool IndexOf(const UniqueId& id, std::size_t& outIndex) const
+    {
+        if (!i_IndexBuilt)
+        {
+            i_Index.clear();
+            i_Index.reserve(ids.size());
+            for (std::size_t index = 0; index < ids.size(); ++index)
+                i_Index.emplace(ids[index], index);
+            i_IndexBuilt = true;
+        }
+        const auto found = i_Index.find(id);
+        if (found == i_Index.end())
+            return false;
+        outIndex = found->second;
+        return true;
+    }
+
 private:
+    // Built on the first lookup after a removal: most tuples are only walked,
+    // and keeping it current would cost a map update per arrival and removal.
+    mutable std::unordered_map<UniqueId, std::size_t, UniqueIdHasher> i_Index;
+    mutable bool i_IndexBuilt = false;
+    // Scratch marks of a removal pass, kept so that passes allocate nothing.
+    std::vector<char> i_Gone;
+
     template <typename T>
     static void i_Compact(std::vector<T>& list, const std::vector<char>& gone)
     {
@@ -274,10 +302,10 @@ public:
     {
         if (i_Current == nullptr)
             return Entry();
-        const auto found = i_Current->indices.find(id);
-        if (found == i_Current->indices.end())
+        std::size_t index = 0;
+        if (!i_Current->IndexOf(id, index))
             return Entry();
-        return Entry(i_Current, found->second);
+        return Entry(i_Current, index);
     }
 
     // Set by the owning system around each per-space call.

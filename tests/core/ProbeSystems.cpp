@@ -75,6 +75,8 @@ void SProbeTuples::TupleAdded(Handle<Space> space, const UniqueId&, const Entity
     ProbeTrace::Write("Tuples.Added " + NameOf(entity));
     if (s_SpawnOnAdd && NameOf(entity) == "Spawner")
         space->AddEntity("Spawned", UniqueId::Generate())->AddComponent<CTestValue>();
+    if (s_DeleteOnAdd && NameOf(entity) == "SelfDestruct")
+        space->RemoveEntity(entity->GetId());
 }
 
 void SProbeTuples::TupleRemoved(Handle<Space> space, const UniqueId&, const EntityTags&, Handle<CTestValue>& value,

@@ -125,6 +125,8 @@ public:
     // Armed by a test: the hooks add or delete entities to show the hand-over repeats.
     static inline bool s_SpawnOnAdd = false;
     static inline bool s_DeleteOnRemove = false;
+    // Armed by a test: the add hook deletes "SelfDestruct".
+    static inline bool s_DeleteOnAdd = false;
     // Armed by a test: the walk deletes "Victim" when it meets "Walker".
     static inline bool s_DeleteDuringWalk = false;
 };

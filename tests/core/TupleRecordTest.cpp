@@ -43,6 +43,7 @@ protected:
         SProbeTuples::s_SpawnOnAdd = false;
         SProbeTuples::s_DeleteOnRemove = false;
         SProbeTuples::s_DeleteDuringWalk = false;
+        SProbeTuples::s_DeleteOnAdd = false;
         Frametime::SetManualDeltaTime(0.0);
         Frametime::Initialize();
         Core::Initialize();
@@ -51,6 +52,7 @@ protected:
     void TearDown() override
     {
         ProbeTrace::s_Lines = nullptr;
+        SProbeTuples::s_DeleteOnAdd = false;
         Core::Uninitialize();
         Frametime::UseRealTime();
     }
@@ -119,6 +121,51 @@ TEST_F(TupleRecordTest, RecordsAfterADroppedOneStillTakeTheirSpacesEntities)
         "Tuples.Value Middle InMiddle nobox", "Tuples.Value Middle LateInMiddle nobox"};
     EXPECT_EQ(expected, Starting(trace, "Tuples.Value"));
     EXPECT_EQ(2u, RecordCount());
+}
+
+// Removals move the later entries up; a lookup by id must follow them.
+TEST_F(TupleRecordTest, LookupsByIdFollowEntriesMovedByEarlierRemovals)
+{
+    const Handle<Space> space = Core::AddSpace("Lookups", UniqueId::Generate());
+    for (const char* name : {"A", "B", "C", "D", "E"})
+        AddValue(space, name);
+    Frame();
+    ASSERT_TRUE(space->RemoveEntity("A"));
+    ASSERT_TRUE(space->RemoveEntity("C"));
+    Frame();
+    trace.clear();
+    Frame();
+    EXPECT_EQ(0, std::count(trace.begin(), trace.end(), "Tuples.FindMismatch"));
+    const std::vector<std::string> expected = {"Tuples.Value Lookups B nobox", "Tuples.Value Lookups D nobox",
+                                               "Tuples.Value Lookups E nobox"};
+    EXPECT_EQ(expected, Starting(trace, "Tuples.Value"));
+}
+
+// Whether or not others share the bucket, an entity deleted by the hook that
+// admitted it is never walked and leaves at the next frame end.
+TEST_F(TupleRecordTest, AnEntityDeletedByItsOwnAddHookIsNeverWalked)
+{
+    for (const bool withSurvivor : {false, true})
+    {
+        const Handle<Space> space = Core::AddSpace(withSurvivor ? "Shared" : "Alone", UniqueId::Generate());
+        SProbeTuples::s_DeleteOnAdd = true;
+        AddValue(space, "SelfDestruct");
+        if (withSurvivor)
+            AddValue(space, "Survivor");
+        Frame();
+        SProbeTuples::s_DeleteOnAdd = false;
+        trace.clear();
+        Frame();
+        const std::string name = space->GetName();
+        const std::vector<std::string> expected =
+            withSurvivor ? std::vector<std::string>{"Tuples.Value Shared Survivor nobox"} : std::vector<std::string>{};
+        EXPECT_EQ(expected, Starting(trace, "Tuples.Value " + name)) << name;
+        trace.clear();
+        Frame();
+        EXPECT_EQ(expected, Starting(trace, "Tuples.Value " + name)) << name;
+        Core::RemoveSpace(space->GetId());
+        Frame();
+    }
 }
 
 TEST_F(TupleRecordTest, AComponentNamedWrittenAndReadOnlyCountsAsReadOnly)
