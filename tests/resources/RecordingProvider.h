@@ -7,6 +7,7 @@
 #include "Core/Core_Core.h"
 #include "Core/Resources/Core_IResourceProvider.h"
 #include "Core/Resources/Core_Resources.h"
+#include "Core/Resources/Core_Texture.h"
 
 namespace Vireo::Test
 {
@@ -57,14 +58,18 @@ public:
     bool refuseUnloads = false;
 
 private:
-    static void Destroy(RecordedResource* resource) { New::Destroy(resource); }
+    static void Destroy(Resource* resource) { New::Destroy(resource); }
 
     Handle<Resource> LoadResource(ResourceType type, const std::string& path) override
     {
         calls.push_back({"load", type, path});
-        if (failLoads)
+        // A folder is no file: what a material's empty map entry asks for.
+        if (failLoads || path.empty() || path.back() == '\\' || path.back() == '/')
             return Handle<Resource>();
-        return Handle<RecordedResource>(New::Construct<RecordedResource>(Core::GetAllocator(), type, path), &Destroy);
+        // Textures are real ones, so materials can hold them.
+        if (type == ResourceType::Texture)
+            return Handle<Resource>(New::Construct<Texture>(Core::GetAllocator(), path), &Destroy);
+        return Handle<Resource>(New::Construct<RecordedResource>(Core::GetAllocator(), type, path), &Destroy);
     }
     bool UnloadResource(const Handle<Resource>& resource) override
     {

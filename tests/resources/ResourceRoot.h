@@ -4,43 +4,49 @@
 #include <fstream>
 #include <string>
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace Vireo::Test
 {
-// A resource root of the test's own under the temporary folder, removed afterwards.
+// A resource folder of the test's own: a fresh temporary folder holding
+// "resources/", made the working folder so the registry's root is the usual
+// relative "resources\\". Tests run in parallel processes, so each has its own.
 class ResourceRoot
 {
 public:
     explicit ResourceRoot(const std::string& name)
-        // Tests run in parallel processes: each gets a folder of its own.
-        : m_Path(std::filesystem::path(::testing::TempDir()) /
-                 ("vireo_" + name + "_" + std::to_string(::getpid())))
+        : m_Previous(std::filesystem::current_path()),
+          m_Base(std::filesystem::path(::testing::TempDir()) / ("vireo_" + name + "_" + std::to_string(::getpid())))
     {
-        std::filesystem::remove_all(m_Path);
-        std::filesystem::create_directories(m_Path);
+        std::filesystem::remove_all(m_Base);
+        std::filesystem::create_directories(m_Base / "resources");
+        std::filesystem::current_path(m_Base);
     }
-    ~ResourceRoot() { std::filesystem::remove_all(m_Path); }
+    ~ResourceRoot()
+    {
+        std::filesystem::current_path(m_Previous);
+        std::filesystem::remove_all(m_Base);
+    }
 
-    // The registry's root: the folder with a trailing separator.
-    std::string Root() const { return m_Path.string() + "/"; }
-    // Writes text to a file below the root (folders made as needed); returns its path.
+    // The registry's root.
+    static std::string Root() { return "resources\\"; }
+    // Writes text to a file below "resources/" (folders made as needed); returns its path.
     std::string Write(const std::string& relative, const std::string& text) const
     {
-        const std::filesystem::path file = m_Path / relative;
+        const std::filesystem::path file = m_Base / "resources" / relative;
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << text;
         return file.string();
     }
     std::string Read(const std::string& relative) const
     {
-        std::ifstream in(m_Path / relative, std::ios::binary);
+        std::ifstream in(m_Base / "resources" / relative, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
 private:
-    std::filesystem::path m_Path;
+    std::filesystem::path m_Previous;
+    std::filesystem::path m_Base;
 };
 }
