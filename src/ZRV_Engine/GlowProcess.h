@@ -1,0 +1,12 @@
+#pragma once
+
+#include "ZRV_Engine/Process.h"
+
+namespace ZRV_CORE
+{
+class GlowProcess : public Process
+{
+public:
+    void Render() override;
+};
+}

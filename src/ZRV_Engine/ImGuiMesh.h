@@ -1,0 +1,35 @@
+#pragma once
+
+struct ID3D11Buffer;
+struct ID3D11Device;
+struct ID3D11DeviceContext;
+
+namespace ZRV_CORE
+{
+// The interface's vertices: the caller's array of 36-byte vertices and its GPU copy.
+class ImGuiMesh
+{
+public:
+    static constexpr unsigned k_Stride = 36;
+
+    ImGuiMesh(void* vertices, unsigned capacity) : m_RawVertices(vertices), m_Capacity(capacity) {}
+    bool CreateVertexBuffer(ID3D11Device* device);
+    // Copies the current count (clamped to the capacity) into the GPU buffer.
+    void UpdateBuffer(ID3D11DeviceContext* context);
+    void Destroy();
+
+    void SetCurrentVertexCount(unsigned count) { m_CurrentVertexCount = count; }
+    unsigned GetCurrentVertexCount() const { return m_CurrentVertexCount; }
+    unsigned GetCapacity() const { return m_Capacity; }
+    void SetTextureName(const char* name) { m_TextureName = name; }
+    const char* GetTextureName() const { return m_TextureName; }
+    ID3D11Buffer* GetVertexBuffer() const { return m_VertexBuffer; }
+
+private:
+    ID3D11Buffer* m_VertexBuffer = nullptr;
+    const char* m_TextureName = nullptr;
+    unsigned m_CurrentVertexCount = 0;
+    void* m_RawVertices = nullptr;
+    unsigned m_Capacity = 0;
+};
+}

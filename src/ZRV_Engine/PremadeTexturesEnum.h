@@ -1,0 +1,10 @@
+#pragma once
+
+namespace ZRV_Engine
+{
+enum PremadeTexturesEnum
+{
+    PremadeNoise = 0,
+    PremadeTextureCount = 1,
+};
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace ZRV_Engine
+{
+enum ResourceResult
+{
+    ResourceOk = 0,
+    ResourceAlreadyRegistered = 1,
+    ResourceError = -1,
+};
+}

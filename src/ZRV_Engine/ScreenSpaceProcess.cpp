@@ -1,0 +1,9 @@
+#include "ZRV_Engine/ScreenSpaceProcess.h"
+
+namespace ZRV_CORE
+{
+// Drawn by a later stage of the renderer; the frame sequence already runs it.
+void ScreenSpaceProcess::Render()
+{
+}
+}

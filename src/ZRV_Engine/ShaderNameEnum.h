@@ -1,0 +1,50 @@
+#pragma once
+
+namespace ZRV_CORE
+{
+enum ShaderNameEnum
+{
+    ColorShader = 0,
+    PreDepthShader,
+    PreDepthAnimationsShader,
+    ImGuiShader,
+    ScreenSpaceShader,
+    GBufferShader,
+    GBufferDestructableShardsShader,
+    GBufferAnimationShader,
+    GBufferVertextDisplacementShader,
+    GBufferMaterializationShader,
+    FullScreenCopyShader,
+    FullScreenCopyDepthShader,
+    IBLShader,
+    DirectionalLightShader,
+    PointLightShader,
+    PointEdgeLightShader,
+    SpotLightShader,
+    SpotLightShadowShader,
+    SSAOShader,
+    SSAOBlurShader,
+    DOFShader,
+    BloomBrightPassShader,
+    BloomShader,
+    OcclusionMapShader,
+    GodRayShader,
+    GodRaysCombineShader,
+    BillBoardShader,
+    WorldSpaceShader,
+    ChromaticAbberationShader,
+    BlurVShader,
+    BlurHShader,
+    SkyBoxShader,
+    GPUParticleRenderShader,
+    CPUParticleRenderBillBoardShader,
+    CPUParticleRenderWorldShader,
+    ShaderToyTestShader,
+    ShaderToyGalaxyShader,
+    ShaderToyCirclesShader,
+    ShaderToyTubeShader,
+    ShaderToyTube2Shader,
+    ShaderCount,
+};
+static_assert(ShaderCount == 40);
+}

@@ -1,0 +1,49 @@
+#include "ZRV_Engine/TextManager.h"
+
+#include "FontWrapper/FW1FontWrapper.h"
+#include "Windows/MessageBox.h"
+#include "ZRV_Engine/RenderContextManager.h"
+#include "ZRV_Engine/RenderDataManager.h"
+#include "ZRV_Engine/RenderSystem.h"
+#include "ZRV_Engine/SafeRelease.h"
+
+namespace ZRV_CORE
+{
+void TextManager::Init()
+{
+    if (FAILED(FW1CreateFactory(0x110F, &m_Factory)))
+        MessageBoxA(NULL, "FW1CreateFactory", "Error", MB_OK);
+    if (m_Factory &&
+        FAILED(m_Factory->CreateFontWrapper(RenderSystem::GetRenderContextManager()->GetDevice(), L"ROBO",
+                                            &m_FontWrapper)))
+        MessageBoxA(NULL, "CreateFontWrapper", "Error", MB_OK);
+    SafeRelease(m_Factory);
+}
+
+void TextManager::DrawTextA(ID3D11DeviceContext* context, std::wstring text, const Vector2& position, float size,
+                            const Vector3& color, std::wstring fontFamily)
+{
+    if (!m_FontWrapper)
+        return;
+    const RenderDataManager* data = RenderSystem::GetRenderDataManager();
+    const float width = float(data->GetScreenWidth());
+    const float height = float(data->GetScreenHeight());
+    const float x = width * (position.x + 1.0f) * 0.5f;
+    const float y = height - (position.y + 1.0f) * height * 0.5f;
+    m_FontWrapper->DrawString(context, text.c_str(), fontFamily.c_str(), size, x, y, VecColorToHex(color), 0x801);
+}
+
+void TextManager::Destroy()
+{
+    SafeRelease(m_FontWrapper);
+    SafeRelease(m_Factory);
+}
+
+unsigned TextManager::VecColorToHex(const Vector3& color)
+{
+    const unsigned r = unsigned(color.x * 255.0f) & 0xFF;
+    const unsigned g = unsigned(color.y * 255.0f) & 0xFF;
+    const unsigned b = unsigned(color.z * 255.0f) & 0xFF;
+    return 0xFF000000u | (b << 16) | (g << 8) | r;
+}
+}

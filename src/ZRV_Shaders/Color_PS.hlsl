@@ -1,0 +1,6 @@
+#include "VertexTypes.hlsli"
+
+float4 main(ColorOut input) : SV_TARGET
+{
+    return input.Color;
+}
