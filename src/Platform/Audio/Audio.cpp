@@ -36,6 +36,7 @@ namespace
   AudioState* g_State = nullptr;
   std::atomic<uint32_t> g_NextPlayingId{1};
   std::atomic<AudioMessageHook> g_MessageHook{nullptr};
+  std::atomic<AudioCommandHook> g_CommandHook{nullptr};
 
   void SoundThread(AudioState& state, double startTime)
   {
@@ -73,6 +74,8 @@ namespace
       return false;
     AudioCommand command;
     fill(command);
+    if (AudioCommandHook hook = g_CommandHook.load())
+      hook(command);
     g_State->Commands.Push(std::move(command));
     return true;
   }
@@ -250,6 +253,11 @@ bool Audio::UnloadBank(const std::string& path)
 void Audio::SetMessageHook(AudioMessageHook hook)
 {
   g_MessageHook.store(hook);
+}
+
+void Audio::SetCommandHook(AudioCommandHook hook)
+{
+  g_CommandHook.store(hook);
 }
 
 void Audio::Report(const std::string& message)

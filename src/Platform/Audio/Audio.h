@@ -9,6 +9,10 @@
 /// Receives every message the sound engine reports (also written to stderr); any thread.
 using AudioMessageHook = void (*)(const char* message);
 
+struct AudioCommand;
+/// Sees each call accepted for the sound thread, on the calling thread, before it is queued.
+using AudioCommandHook = void (*)(const AudioCommand& command);
+
 // The event-based sound engine. Calls queue commands for the sound thread, which
 // applies them when Update commits them; notifications come back on the sound
 // thread through the callback given to PostEvent. Ids are 32-bit.
@@ -54,6 +58,8 @@ public:
 
   /// Where reported messages also go; null for stderr only.
   static void SetMessageHook(AudioMessageHook hook);
+  /// Test hook: what the engine asked of the library (posts, transforms, ...); null for none.
+  static void SetCommandHook(AudioCommandHook hook);
   /// Reports a message of the sound engine (stderr and the hook); any thread.
   static void Report(const std::string& message);
 };
