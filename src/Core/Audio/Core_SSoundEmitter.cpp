@@ -31,12 +31,16 @@ constexpr uint32_t k_GameObjectOffset = 2;
 constexpr uint32_t k_PostedKinds = act_EndOfEvent | act_EndOfPlaylistItem | act_Marker;
 }
 
-void SSoundEmitter::TupleAdded(Handle<Space>, const UniqueId& id, const EntityTags&, Handle<CSoundEmitter>&,
-                               Handle<const CTransform>&, Handle<CMidiController>&)
+void SSoundEmitter::TupleAdded(Handle<Space>, const UniqueId& id, const EntityTags&, Handle<CSoundEmitter>& emitter,
+                               Handle<const CTransform>& transform, Handle<CMidiController>&)
 {
     const uint32_t gameObject = NextGameObjectId;
     GameObjectIds[id] = gameObject;
     Audio::RegisterGameObject(gameObject);
+    // The transform system clears a new transform's flags when it enters its own
+    // lists, so the first update would find it unchanged: place the object now.
+    if (emitter.IsValid() && emitter->Type == Positional && transform.IsValid())
+        i_SendTransform(gameObject, *transform);
     {
         std::lock_guard<std::mutex> lock(TriggerQueues.Lock);
         TriggerQueues.Queues.try_emplace(gameObject);
