@@ -99,13 +99,14 @@ TEST_F(SoundEmitterSystem, GameObjectsAreNumberedAsEntitiesEnterAndNeverReused)
 {
     const Handle<Entity> first = AddEmitter("First", Positional, false, false);
     const Handle<Entity> second = AddEmitter("Second", NonPositional, true, true);
+    const UniqueId firstId = first->GetId();
     Frame();
     EXPECT_EQ(ObjectsOf(AudioCalls::Take(AudioCommand::ack_Register)), (std::vector<uint32_t>{0, 1}));
     EXPECT_EQ(GameObjectOf(first), 0u);
     EXPECT_EQ(GameObjectOf(second), 1u);
 
     // A removal and an addition in one frame: the removal posts its event, then unregisters.
-    space->RemoveEntity(first->GetId());
+    space->RemoveEntity(firstId);
     const Handle<Entity> third = AddEmitter("Third", Positional, false, false);
     Frame();
     const std::vector<AudioCalls::Call> calls = AudioCalls::Take();
@@ -121,7 +122,7 @@ TEST_F(SoundEmitterSystem, GameObjectsAreNumberedAsEntitiesEnterAndNeverReused)
     EXPECT_EQ(calls[2].Type, AudioCommand::ack_Register);
     EXPECT_EQ(calls[2].GameObject, 2u);
     EXPECT_EQ(GameObjectOf(third), 2u);
-    EXPECT_EQ(System().GameObjectIds.count(first->GetId()), 0u);
+    EXPECT_EQ(System().GameObjectIds.count(firstId), 0u);
     EXPECT_EQ(System().TriggerQueues.Queues.count(0), 0u);
 
     // Without the flag the game object is only unregistered.
