@@ -3,6 +3,7 @@
 #include <array>
 #include <cctype>
 #include <cstdio>
+#include <unordered_map>
 
 #include "Core/Core_Core.h"
 #include "Core/Core_CoreObject.h"
@@ -23,11 +24,36 @@ namespace Vireo
 {
 namespace
 {
+// One kind's resources in name order, with a hashed index for lookups by name.
+struct KindTable
+{
+    using Position = Resources::Table::iterator;
+
+    Position Find(const std::string& name)
+    {
+        const auto found = index.find(name);
+        return found != index.end() ? found->second : byName.end();
+    }
+    void Insert(const std::string& name, const Handle<Resource>& resource)
+    {
+        const Position position = byName.insert_or_assign(name, resource).first;
+        index[name] = position;
+    }
+    Position Erase(Position position)
+    {
+        index.erase(position->first);
+        return byName.erase(position);
+    }
+
+    Resources::Table byName;
+    std::unordered_map<std::string, Position> index;
+};
+
 struct Registry
 {
     std::string root;
     std::array<std::string, k_ResourceTypeCount> folders;
-    std::array<Resources::Table, k_ResourceTypeCount> tables;
+    std::array<KindTable, k_ResourceTypeCount> tables;
 };
 
 Registry* s_Registry = nullptr;
@@ -200,14 +226,14 @@ Handle<Resource> Resources::Load(ResourceType type, const std::string& file, con
     Registry* registry = RegistryFor("load", type, file);
     if (registry == nullptr)
         return Handle<Resource>();
-    Table& table = registry->tables[Index(type)];
-    const auto found = table.find(name);
-    if (found != table.end())
+    KindTable& table = registry->tables[Index(type)];
+    const auto found = table.Find(name);
+    if (found != table.byName.end())
     {
         if (found->second.IsValid())
             return found->second;
         // Destroyed behind the registry's back: the name is free again.
-        table.erase(found);
+        table.Erase(found);
     }
 
     const std::string path = fullPath ? file : registry->root + registry->folders[Index(type)] + file;
@@ -232,7 +258,7 @@ Handle<Resource> Resources::Load(ResourceType type, const std::string& file, con
     resource->i_SetResourceName(name);
     resource->i_SetResourceFile(path);
     resource->i_SetId(id);
-    table[name] = resource;
+    table.Insert(name, resource);
     return resource;
 }
 
@@ -258,9 +284,9 @@ Handle<Resource> Resources::Get(ResourceType type, const std::string& name)
 {
     if (s_Registry == nullptr || !IsKind(type))
         return Handle<Resource>();
-    const Table& table = s_Registry->tables[Index(type)];
-    const auto found = table.find(name);
-    if (found == table.end() || !found->second.IsValid())
+    KindTable& table = s_Registry->tables[Index(type)];
+    const auto found = table.Find(name);
+    if (found == table.byName.end() || !found->second.IsValid())
         return Handle<Resource>();
     return found->second;
 }
@@ -269,7 +295,7 @@ MapValueAdapter<const Resources::Table> Resources::GetResources(ResourceType typ
 {
     if (s_Registry == nullptr || !IsKind(type))
         return MapValueAdapter<const Table>(EmptyTable());
-    return MapValueAdapter<const Table>(s_Registry->tables[Index(type)]);
+    return MapValueAdapter<const Table>(s_Registry->tables[Index(type)].byName);
 }
 
 bool Resources::Unload(ResourceType type, const std::string& name)
@@ -291,13 +317,13 @@ bool Resources::Unload(const Handle<Resource>& resource)
     IResourceProvider* provider = ProviderFor("unload", type, held->GetResourceFile());
     if (provider == nullptr)
         return false;
-    Table& table = registry->tables[Index(type)];
-    const auto found = table.find(held->GetResourceName());
+    KindTable& table = registry->tables[Index(type)];
+    const auto found = table.Find(held->GetResourceName());
     if (!provider->UnloadResource(held))
         return false;
     // A runtime resource sharing a registered name leaves that entry alone.
-    if (found != table.end() && found->second.GetControlBlock() == held.GetControlBlock())
-        table.erase(found);
+    if (found != table.byName.end() && found->second.GetControlBlock() == held.GetControlBlock())
+        table.Erase(found);
     return true;
 }
 
@@ -319,12 +345,12 @@ void Resources::Flush(ResourceType type)
     IResourceProvider* provider = s_Providers[Index(type)];
     if (provider == nullptr)
         return;
-    Table& table = s_Registry->tables[Index(type)];
-    for (auto entry = table.begin(); entry != table.end();)
+    KindTable& table = s_Registry->tables[Index(type)];
+    for (auto entry = table.byName.begin(); entry != table.byName.end();)
     {
         const Handle<Resource> held = entry->second;
         if (!held.IsValid() || provider->UnloadResource(held))
-            entry = table.erase(entry);
+            entry = table.Erase(entry);
         else
             ++entry;
     }

@@ -1,0 +1,65 @@
+// A material file is read as the graphics provider reads it, its maps asked of
+// a registry whose texture kind records names only; an accepted material is
+// saved back and read again in place.
+#include "Core/Core_Core.h"
+#include "Core/Resources/Core_IResourceProvider.h"
+#include "Core/Resources/Core_Material.h"
+#include "Core/Resources/Core_Resources.h"
+#include "Core/Resources/Core_Texture.h"
+#include "Reflection/Reflection.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+class NamedTextures : public Vireo::IResourceProvider
+{
+    static void Destroy(Vireo::Texture* texture) { New::Destroy(texture); }
+    Vireo::Handle<Vireo::Resource> LoadResource(Vireo::ResourceType, const std::string& path) override
+    {
+        return Vireo::Handle<Vireo::Texture>(New::Construct<Vireo::Texture>(Vireo::Core::GetAllocator(), path),
+                                             &Destroy);
+    }
+    bool UnloadResource(const Vireo::Handle<Vireo::Resource>& resource) override
+    {
+        Vireo::Handle<Vireo::Resource> held = resource;
+        held.i_Destroy();
+        return true;
+    }
+    bool ReloadResource(const Vireo::Handle<Vireo::Resource>&) override { return true; }
+};
+
+NamedTextures s_Textures;
+std::string s_Path;
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    Vireo::Reflection::Initialize();
+    Vireo::Resources::Initialize("resources\\");
+    Vireo::Resources::SetProvider(Vireo::ResourceType::Texture, &s_Textures);
+    s_Path = "/tmp/vireo_fuzz_" + std::to_string(::getpid()) + "\\m.material";
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using namespace Vireo;
+    std::FILE* file = std::fopen(s_Path.c_str(), "wb");
+    if (file == nullptr)
+        return 0;
+    std::fwrite(data, 1, size, file);
+    std::fclose(file);
+    if (Material* material = LoadMaterialFile(s_Path.c_str(), nullptr))
+    {
+        if (material->Save(s_Path.c_str()))
+            LoadMaterialFile(s_Path.c_str(), material);
+        _internal::_handle_material_deleter(material);
+    }
+    ::unlink(s_Path.c_str());
+    Resources::Flush();
+    return 0;
+}
