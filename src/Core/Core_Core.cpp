@@ -332,8 +332,36 @@ bool Core::IsInitialized()
     return s_Tables != nullptr;
 }
 
+namespace
+{
+bool s_Updating = false;
+bool s_SceneRequested = false;
+std::string s_RequestedScene;
+}
+
+bool Core::IsUpdating()
+{
+    return s_Updating;
+}
+
+bool Core::LoadSceneAtFrameEnd(const char* path)
+{
+    if (path == nullptr)
+        return false;
+    if (!s_Updating)
+        return LoadScene(path);
+    s_RequestedScene = path;
+    s_SceneRequested = true;
+    return true;
+}
+
 void Core::Update()
 {
+    struct UpdatingScope
+    {
+        UpdatingScope() { s_Updating = true; }
+        ~UpdatingScope() { s_Updating = false; }
+    } updating;
     const float deltaTime = Frametime::GetDeltaTimeF();
     s_Tables->pauseTimer -= deltaTime;
     if (s_Tables->paused && s_Tables->pauseTimer <= 0.0f)
@@ -414,6 +442,15 @@ void Core::Update()
     }
 
     EventDispatcher::Update();
+
+    if (s_SceneRequested)
+    {
+        s_SceneRequested = false;
+        const std::string scene = std::move(s_RequestedScene);
+        s_RequestedScene.clear();
+        s_Updating = false;
+        LoadScene(scene.c_str());
+    }
 }
 
 Handle<Space> Core::AddSpace(const std::string& name, const UniqueId& id)

@@ -99,6 +99,13 @@ public:
     // Rebuilds the world from a scene object, after checking all of it; false
     // (world unchanged, reason printed) for a malformed scene.
     static bool LoadScene(Object& scene);
+    // LoadScene for callers inside a frame (systems, menus): inside Update the
+    // path is copied and the scene loaded once the frame has ended, and true is
+    // returned (a failure is reported then); outside Update it loads at once
+    // and returns LoadScene's result. A later request in the same frame wins.
+    static bool LoadSceneAtFrameEnd(const char* path);
+    // Whether Update is running.
+    static bool IsUpdating();
     // Path of the scene last loaded or saved ("" when none).
     static const char* GetCurrentScene();
     static constexpr unsigned k_MaxScenePath = 511;

@@ -186,6 +186,19 @@ bool FileSystem::GetUniqueFileName(const char* base, char* out)
     return false;
 }
 
+std::string FileSystem::CreatePrivateDirectory(const char* prefix)
+{
+    if (!prefix || !*prefix || std::strpbrk(prefix, "/\\"))
+        return "";
+    char folder[k_MaxPath];
+    if (GetTemporaryDirectory(folder, k_MaxPath) == 0)
+        return "";
+    std::string pattern = std::string(folder) + prefix + "XXXXXX";
+    if (!mkdtemp(pattern.data()))
+        return "";
+    return pattern + "/";
+}
+
 bool FileSystem::ParseExtension(const char* path, char* out, unsigned size)
 {
     if (!out || size == 0)

@@ -40,6 +40,11 @@ public:
     // normalised name and must hold k_MaxPath characters. False when no name
     // was made (null arguments, too long, folder missing or unwritable).
     static bool GetUniqueFileName(const char* base, char* out);
+    // Makes a new folder that only this user can enter (mode 0700) directly in
+    // the temporary folder, named prefix plus six random characters (mkdtemp),
+    // so no other local user can have made it first. Returns its path ending in
+    // '/', or "" when it cannot be made (prefix empty or holding a separator).
+    static std::string CreatePrivateDirectory(const char* prefix);
     // Writes the extension of the path's last component with its dot (".cpp";
     // "" when there is none) into out. False, out holding "", when the
     // extension does not fit in `size` characters with the null.

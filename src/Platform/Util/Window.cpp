@@ -69,6 +69,9 @@ public:
     std::vector<Handle<Window>> windows;
     std::vector<WindowObserver*> observers;
     std::vector<Pending> pending;
+    // Destroyed windows stay allocated (hidden) until Uninitialize: the GPU
+    // layer may still draw to the native window in the frame that removed it.
+    std::vector<Window*> closed;
     SdlInputBackend input;
 };
 
@@ -122,6 +125,9 @@ void Window::Uninitialize()
     while (!registry.windows.empty())
         Destroy(Handle<Window>(registry.windows.back()));
     registry.pending.clear();
+    for (Window* window : registry.closed)
+        i_Close(window);
+    registry.closed.clear();
     if (!registry.headless)
     {
         registry.input.Close();
@@ -253,9 +259,22 @@ void Window::Destroy(const Handle<Window>& window)
 {
     if (!window.IsValid())
         return;
-    Handle<Window> victim = window;
-    victim.i_Destroy();
-    WindowRegistry::Get().Prune();
+    WindowRegistry& registry = WindowRegistry::Get();
+    Window* target = window.Get();
+    if (!registry.initialized)
+    {
+        Handle<Window> victim = window;
+        victim.i_Destroy();
+        registry.Prune();
+        return;
+    }
+    // Every handle reads as removed at once; the memory and the native window
+    // go in Uninitialize.
+    window.GetControlBlock()->Removed = true;
+    if (auto* native = static_cast<SDL_Window*>(target->m_Native))
+        SDL_HideWindow(native);
+    registry.closed.push_back(target);
+    registry.Prune();
 }
 
 void Window::RegisterObserver(WindowObserver* observer)

@@ -44,7 +44,9 @@ public:
     // The window that has the input focus (headless windows always count as
     // focused); an empty handle when there is none.
     static Handle<Window> GetActiveWindow();
-    // Closes the window at once; every handle to it then reads as removed.
+    // Every handle to the window reads as removed at once and the window is
+    // hidden; it is freed (and its native window destroyed) by Uninitialize,
+    // so a renderer may still present to it in the same frame.
     static void Destroy(const Handle<Window>& window);
 
     static void RegisterObserver(WindowObserver* observer);

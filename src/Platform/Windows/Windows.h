@@ -2,6 +2,7 @@
 
 // Everything the layers and their callers use of the Windows headers.
 
+#include "Windows/Library.h"
 #include "Windows/MessageBox.h"
 #include "Windows/Types.h"
 #include "Windows/Unknown.h"

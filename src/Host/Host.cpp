@@ -1,0 +1,146 @@
+#include "Host/Host.h"
+
+#include "Host/WindowResizeObserver.h"
+
+#include <cstdio>
+#include <string>
+
+namespace Vireo
+{
+namespace
+{
+constexpr unsigned k_TemporaryFolderSize = 260;
+constexpr int k_CenteredOnDisplay = 0x2FFF0000;
+constexpr int k_KeyEditor = 53;   // grave accent
+constexpr int k_KeyFullScreen = 58; // F1
+constexpr int k_KeyWindowed = 59;   // F2
+}
+
+Host::Host(const HostCalls& calls, New::IAllocator& allocator) : m_Calls(calls), m_Allocator(allocator) {}
+
+int Host::Run(const HostOptions& options)
+{
+    const HostCalls& c = m_Calls;
+    // Made as on the target platform; the rebuild uses its own private folder.
+    char temporary[k_TemporaryFolderSize] = {};
+    c.GetTemporaryDirectory(temporary, k_TemporaryFolderSize);
+    c.CreateDirectory((std::string(temporary) + "Vireo").c_str());
+
+    c.FrametimeInitialize();
+    c.RandomInitialize();
+    c.InputInitialize();
+    c.WindowInitialize();
+
+    int width = 0, height = 0;
+    c.WindowGetMaxResolutionSupport(width, height);
+    Handle<Window> window = c.WindowCreate("Brightvale", width, height, k_CenteredOnDisplay, k_CenteredOnDisplay,
+                                           WindowCreationOptions(wco_Resizable));
+    WindowResizeObserver resizeObserver(c);
+    c.WindowRegisterObserver(&resizeObserver);
+    c.WindowSetFullScreen(true);
+    c.RenderingInitialize(c.WindowGetWidth(window), c.WindowGetHeight(window), true, true, 1.0f, 10000.0f,
+                          c.WindowGetNativeHandle(window));
+
+    std::string error;
+    if (!m_Game.Load("Game.dll", c.LoadLibrary, c.GetProcAddress, c.GetLastLoadError, error))
+    {
+        std::fprintf(stderr, "Vireo: %s\n", error.c_str());
+        c.RenderingUninitialize();
+        c.WindowUnregisterObserver(&resizeObserver);
+        if (window.IsValid())
+            c.WindowDestroy(window);
+        c.WindowUninitialize();
+        c.InputUninitialize();
+        return k_Failure;
+    }
+
+    c.ReflectionSetAllocator(&m_Allocator);
+    c.CoreSetAllocator(&m_Allocator);
+    m_Game.GameSetAllocator(&m_Allocator);
+    c.ReflectionInitialize();
+    c.ResourcesInitialize("resources\\");
+    c.CoreResourceProviderInitialize();
+    c.GraphicsResourceProviderInitialize(c.RenderingGetRenderAPI());
+    m_Game.GameLoad();
+    c.CoreInitialize();
+    c.AudioInitialize();
+    c.EditorInitialize(int(c.WindowGetWidth(window)), int(c.WindowGetHeight(window)));
+    c.ShaderRecompilerInitialize("../src/ZRV_Shaders/", "resources/shaders/", c.RenderingGetRenderAPI());
+    c.SoundBankReloaderInitialize("resources/sounds/");
+    m_Game.GameInitialize();
+    GameModule::EntryFunction gameUpdate = m_Game.GameUpdate;
+
+    unsigned passes = 0;
+    while (window.IsValid())
+    {
+        c.FrametimeMeasure();
+        c.InputUpdate();
+        c.WindowUpdate();
+        if (m_EditorOn)
+            c.EditorUpdate();
+        gameUpdate();
+        c.CoreUpdate();
+        c.AudioUpdate();
+        c.Render(c.RenderingGetRenderAPI());
+        c.PresentScene(c.RenderingGetRenderAPI());
+        c.ShaderRecompilerPoll();
+        c.PollSourceChanges();
+        c.PollGameModuleBuild();
+        i_HandleKeys();
+
+        ++passes;
+        const bool enough = options.Frames != 0 && passes >= options.Frames;
+        const bool stop = options.StopRequested && *options.StopRequested;
+        // Quitting takes the path a closed window takes.
+        if ((enough || stop) && window.IsValid())
+            c.WindowDestroy(window);
+    }
+
+    int result = k_Success;
+    if (!options.ScreenshotPath.empty() &&
+        !c.WriteScreenshot(c.RenderingGetRenderAPI(), options.ScreenshotPath))
+        result = k_Failure;
+
+    m_Game.GameUninitialize();
+    c.ShaderRecompilerUninitialize();
+    c.SoundBankReloaderUninitialize();
+    c.EditorUninitialize();
+    c.AudioUninitialize();
+    c.CoreUninitialize();
+    m_Game.GameUnload();
+    c.ResourcesUninitialize();
+    c.ReflectionUninitialize();
+    c.RenderingUninitialize();
+    c.WindowUnregisterObserver(&resizeObserver);
+    if (window.IsValid())
+        c.WindowDestroy(window);
+    c.WindowUninitialize();
+    c.InputUninitialize();
+    window.Reset();
+    return result;
+}
+
+void Host::i_HandleKeys()
+{
+    const HostCalls& c = m_Calls;
+    if (c.InputKeyTriggered(k_KeyEditor))
+    {
+        m_EditorOn = !m_EditorOn;
+        c.SetTriggersEnabled(!m_EditorOn);
+        if (m_EditorOn)
+            c.EditorOnEnable();
+        else
+            c.EditorOnDisable();
+    }
+    if (c.InputKeyTriggered(k_KeyFullScreen))
+    {
+        c.WindowSetFullScreen(true);
+        c.SetFullScreenState(c.RenderingGetRenderAPI(), true);
+    }
+    if (c.InputKeyTriggered(k_KeyWindowed))
+    {
+        c.WindowSetFullScreen(false);
+        c.SetFullScreenState(c.RenderingGetRenderAPI(), false);
+    }
+}
+}

@@ -1,0 +1,81 @@
+#include "Core/Core_EventDispatcher.h"
+#include "Core/Core_Mallocator.h"
+#include "Core/Resources/Core_CoreResourceProvider.h"
+#include "Host/EngineCalls.h"
+#include "Host/GameModuleRebuild.h"
+#include "Host/Host.h"
+#include "Host/HostOptions.h"
+#include "Reflection/Reflection.h"
+#include "Util/DirectoryWatcher.h"
+
+#include <sys/stat.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+namespace
+{
+// Libraries free their last blocks after main's objects are gone: the
+// allocator is never destroyed.
+union AllocatorHolder
+{
+    New::Mallocator Instance;
+    constexpr AllocatorHolder() : Instance() {}
+    ~AllocatorHolder() {}
+};
+constinit AllocatorHolder g_Allocator;
+Vireo::CoreResourceProvider g_CoreProvider;
+
+volatile std::sig_atomic_t g_StopRequested = 0;
+
+void RequestStop(int)
+{
+    g_StopRequested = 1;
+}
+
+Vireo::Loader::RebuildSettings MakeRebuildSettings()
+{
+    Vireo::Loader::RebuildSettings settings;
+    settings.MakeCommand = [](const std::string& folder) {
+        return Vireo::Loader::MakeCMakeRebuildCommand(VIREO_CMAKE_COMMAND, "../src/Host/RebuildGame.cmake",
+                                                      "../src/Game", "bin", folder);
+    };
+    settings.BeforeUnload = [](const void* address) {
+        Vireo::EventDispatcher::ReleaseModuleRecords(address);
+        Vireo::Reflection::RemoveModuleTypes(address);
+    };
+    return settings;
+}
+
+Vireo::DirectoryWatcher g_Watcher(32);
+Vireo::Loader::GameModuleRebuild g_Rebuild(MakeRebuildSettings());
+Vireo::Loader::_recompiler g_Recompiler(g_Rebuild);
+}
+
+int main(int argc, char** argv)
+{
+    Vireo::HostOptions options;
+    std::string error;
+    if (!Vireo::ParseHostArguments(argc, argv, options, error))
+    {
+        std::fprintf(stderr, "Vireo: %s\n%s", error.c_str(), Vireo::GetHostUsage());
+        return 2;
+    }
+    if (options.Headless)
+        setenv("VIREO_HEADLESS", "1", 1);
+    options.StopRequested = &g_StopRequested;
+    struct sigaction action = {};
+    action.sa_handler = &RequestStop;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+
+    struct stat info;
+    if (stat("../src/Game/", &info) == 0 && S_ISDIR(info.st_mode))
+        g_Watcher.Watch("../src/Game/", &g_Recompiler, true);
+
+    const Vireo::HostCalls calls = Vireo::MakeEngineCalls(g_Watcher, g_Rebuild, g_CoreProvider);
+    Vireo::Host host(calls, g_Allocator.Instance);
+    return host.Run(options);
+}
