@@ -38,8 +38,10 @@ int Host::Run(const HostOptions& options)
     WindowResizeObserver resizeObserver(c);
     c.WindowRegisterObserver(&resizeObserver);
     c.WindowSetFullScreen(true);
-    c.RenderingInitialize(c.WindowGetWidth(window), c.WindowGetHeight(window), true, true, 1.0f, 10000.0f,
-                          c.WindowGetNativeHandle(window));
+    const unsigned windowWidth = c.WindowGetWidth(window);
+    const unsigned windowHeight = c.WindowGetHeight(window);
+    void* nativeWindow = c.WindowGetNativeHandle(window);
+    c.RenderingInitialize(windowWidth, windowHeight, true, true, 1.0f, 10000.0f, nativeWindow);
 
     std::string error;
     if (!m_Game.Load("Game.dll", c.LoadLibrary, c.GetProcAddress, c.GetLastLoadError, error))
@@ -64,7 +66,9 @@ int Host::Run(const HostOptions& options)
     m_Game.GameLoad();
     c.CoreInitialize();
     c.AudioInitialize();
-    c.EditorInitialize(int(c.WindowGetWidth(window)), int(c.WindowGetHeight(window)));
+    const int editorWidth = int(c.WindowGetWidth(window));
+    const int editorHeight = int(c.WindowGetHeight(window));
+    c.EditorInitialize(editorWidth, editorHeight);
     c.ShaderRecompilerInitialize("../src/ZRV_Shaders/", "resources/shaders/", c.RenderingGetRenderAPI());
     c.SoundBankReloaderInitialize("resources/sounds/");
     m_Game.GameInitialize();
