@@ -1,0 +1,14 @@
+#pragma once
+
+// The game's own textures, written under the build's resource root:
+//   textures/menu_button_pane.dds     the pause menu's button background
+//   textures/PauseMenu_Controller.dds the gamepad controls help picture
+//   textures/PauseMenu_Keyboard.dds   the keyboard controls help picture
+//   textures/Black.dds                an opaque black fill
+
+#include "BuiltInAssets.h"
+
+namespace Vireo::AssetGenerator
+{
+std::vector<GeneratedFile> GameAssets();
+}
