@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <set>
@@ -115,6 +118,34 @@ TEST(FileSystem, UniqueFileNamesAreFreshAndEndInFourCharacters)
     EXPECT_FALSE(FileSystem::GetUniqueFileName(folder.File("missing/Game").c_str(), name));
     EXPECT_FALSE(FileSystem::GetUniqueFileName(std::string(400, 'x').c_str(), name));
     EXPECT_FALSE(FileSystem::GetUniqueFileName(nullptr, name));
+}
+
+TEST(FileSystem, PrivateDirectoriesAreFreshOwnerOnlyFoldersInTheTemporaryFolder)
+{
+    TempFolder folder;
+    const char* old = std::getenv("TMPDIR");
+    const std::string previous = old ? old : "";
+    setenv("TMPDIR", folder.Path().c_str(), 1);
+    const std::string first = FileSystem::CreatePrivateDirectory("VireoBuild-");
+    const std::string second = FileSystem::CreatePrivateDirectory("VireoBuild-");
+    const std::string refused = FileSystem::CreatePrivateDirectory("../escape");
+    if (old)
+        setenv("TMPDIR", previous.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+
+    ASSERT_FALSE(first.empty());
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first.rfind(folder.Path() + "/VireoBuild-", 0), 0u) << first;
+    EXPECT_EQ(first.back(), '/');
+    struct stat info{};
+    ASSERT_EQ(stat(first.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(info.st_mode & 07777, 0700u);
+    EXPECT_EQ(info.st_uid, getuid());
+    EXPECT_EQ(refused, "");
+    EXPECT_EQ(FileSystem::CreatePrivateDirectory(""), "");
+    EXPECT_EQ(FileSystem::CreatePrivateDirectory(nullptr), "");
 }
 
 TEST(FileSystem, ParseExtensionTable)

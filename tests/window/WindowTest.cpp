@@ -76,6 +76,19 @@ TEST_F(HeadlessWindow, DestroyMarksEveryHandleRemoved)
     Window::Destroy(window); // a removed handle is ignored
 }
 
+TEST_F(HeadlessWindow, DestroyedWindowStaysReadableUntilUninitialize)
+{
+    // The renderer may still present to it in the frame that removed it.
+    Handle<Window> window = Open(320, 200);
+    const Window* raw = window.Get();
+    Window::Destroy(window);
+    EXPECT_TRUE(window.IsRemoved());
+    window.Reset();
+    Window::Update();
+    EXPECT_EQ(raw->GetWidth(), 320u);
+    EXPECT_EQ(raw->GetHeight(), 200u);
+}
+
 TEST_F(HeadlessWindow, UninitializeClosesWhatIsLeft)
 {
     Handle<Window> window = Open();

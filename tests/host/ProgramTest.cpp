@@ -1,0 +1,177 @@
+// The program itself, started as a user starts it, on the shipped resources.
+
+#include "Windows/ChildProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#include <stb/stb_image.h>
+
+using Vireo::Windows::ChildProcess;
+
+namespace
+{
+class TemporaryFolder
+{
+public:
+    TemporaryFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vireo-program-XXXXXX").string();
+        Path = mkdtemp(pattern.data()) ? pattern + "/" : "";
+    }
+    ~TemporaryFolder() { std::filesystem::remove_all(Path); }
+    std::string Path;
+};
+
+std::string Quote(const std::string& text)
+{
+    return "'" + text + "'";
+}
+
+struct Outcome
+{
+    int exitCode = -1;
+    std::string errors;
+};
+
+// Runs the program headless from the build folder with its standard error kept.
+Outcome RunProgram(const std::string& program, const std::string& arguments, const TemporaryFolder& folder)
+{
+    const std::string errors = folder.Path + "stderr.txt";
+    const std::string command = "VIREO_HEADLESS=1 " + Quote(program) + " " + arguments + " >/dev/null 2>" +
+                                Quote(errors);
+    const int status = std::system(command.c_str());
+    Outcome outcome;
+    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream file(errors);
+    std::stringstream text;
+    text << file.rdbuf();
+    outcome.errors = text.str();
+    return outcome;
+}
+
+bool CatchesSignal(pid_t pid, int signal)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("SigCgt:", 0) == 0)
+            return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
+    return false;
+}
+
+TEST(Program, UnknownArgumentPrintsTheUsageAndExitsWithTwo)
+{
+    TemporaryFolder folder;
+    const Outcome outcome = RunProgram(VIREO_PROGRAM_PATH, "--fast", folder);
+    EXPECT_EQ(outcome.exitCode, 2);
+    EXPECT_NE(outcome.errors.find("usage: Vireo"), std::string::npos) << outcome.errors;
+    EXPECT_NE(outcome.errors.find("--fast"), std::string::npos) << outcome.errors;
+}
+
+TEST(Program, RunsFramesHeadlessOnTheShippedResourcesAndExitsWithZero)
+{
+    TemporaryFolder folder;
+    const Outcome outcome = RunProgram(VIREO_PROGRAM_PATH, "--headless --frames 5", folder);
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.errors;
+}
+
+TEST(Program, UnwritableScreenshotFailsAfterTheNormalShutDown)
+{
+    TemporaryFolder folder;
+    const Outcome outcome = RunProgram(VIREO_PROGRAM_PATH, "--frames 2 --screenshot /no/such/folder/out.png", folder);
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_NE(outcome.errors.find("/no/such/folder/out.png"), std::string::npos) << outcome.errors;
+}
+
+TEST(Program, MissingGameModuleExitsWithOne)
+{
+    TemporaryFolder folder;
+    // A copy of the program in a folder without the module.
+    const std::string copy = folder.Path + "Vireo";
+    std::filesystem::copy_file(VIREO_PROGRAM_PATH, copy);
+    const Outcome outcome = RunProgram(copy, "--frames 1", folder);
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_NE(outcome.errors.find(folder.Path + "libGame.so"), std::string::npos) << outcome.errors;
+}
+
+TEST(Program, TerminationSignalEndsAnEndlessRunWithANormalShutDown)
+{
+    ChildProcess program;
+    ASSERT_TRUE(program.Start({VIREO_PROGRAM_PATH, "--headless"}, {"VIREO_HEADLESS=1"}));
+    // The handler is in place once the kernel lists it; no fixed wait.
+    while (program.Poll() == ChildProcess::State::Running && !CatchesSignal(program.GetProcessId(), SIGTERM))
+    {
+    }
+    ASSERT_TRUE(program.IsRunning());
+    ASSERT_TRUE(program.Kill(SIGTERM));
+    siginfo_t info{};
+    while (waitid(P_PID, id_t(program.GetProcessId()), &info, WEXITED | WNOWAIT) != 0 && errno == EINTR)
+    {
+    }
+    EXPECT_EQ(program.Poll(), ChildProcess::State::Exited);
+    EXPECT_EQ(program.GetExitCode(), 0);
+}
+
+// Needs the renderer's scene rendering and lighting to draw the first scene.
+TEST(Program, DISABLED_ScreenshotShowsTheLitFirstScene)
+{
+    TemporaryFolder folder;
+    const std::string image = folder.Path + "out.png";
+    const Outcome outcome = RunProgram(VIREO_PROGRAM_PATH, "--headless --frames 5 --screenshot " + Quote(image), folder);
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.errors;
+    int width = 0, height = 0, channels = 0;
+    unsigned char* pixels = stbi_load(image.c_str(), &width, &height, &channels, 4);
+    ASSERT_NE(pixels, nullptr);
+    ASSERT_EQ(width, 1920);
+    ASSERT_EQ(height, 1080);
+    auto at = [&](int x, int y) { return pixels + (size_t(y) * width + x) * 4; };
+    auto luminance = [&](int x, int y) {
+        const unsigned char* p = at(x, y);
+        return 0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2];
+    };
+    // Above the horizon: dark.
+    double sky = 0;
+    for (int x = 0; x < width; x += 16)
+        sky += luminance(x, 20);
+    sky /= width / 16;
+    EXPECT_LT(sky, 40.0);
+    // The floor in the lower band is lit and shaded: brighter than the sky, not one flat value.
+    double lowest = 255, highest = 0, floor = 0;
+    int samples = 0;
+    for (int x = 0; x < width; x += 8)
+        for (int y = height * 3 / 4; y < height - 8; y += 8)
+        {
+            const double l = luminance(x, y);
+            lowest = std::min(lowest, l);
+            highest = std::max(highest, l);
+            floor += l;
+            ++samples;
+        }
+    floor /= samples;
+    EXPECT_GT(floor, sky + 10.0);
+    EXPECT_GT(highest - lowest, 10.0);
+    // A coloured light shows: some pixel clearly dominated by one channel.
+    bool coloured = false, magenta = false;
+    for (int y = 0; y < height; y += 4)
+        for (int x = 0; x < width; x += 4)
+        {
+            const unsigned char* p = at(x, y);
+            coloured = coloured || (p[0] > 2 * p[2] + 40 && p[0] > 80) || (p[2] > 2 * p[0] + 40 && p[2] > 80);
+            // The missing-material colour: full red and blue, no green.
+            magenta = magenta || (p[0] > 200 && p[2] > 200 && p[1] < 40);
+        }
+    EXPECT_TRUE(coloured);
+    EXPECT_FALSE(magenta);
+    stbi_image_free(pixels);
+}
+}
