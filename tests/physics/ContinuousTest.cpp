@@ -89,28 +89,30 @@ TEST(TimeOfImpactTest, AnglesAreTakenModuloAFullTurn)
 	EXPECT_EQ(plain.state, phTOIOutput::e_touching);
 }
 
-// A thin static wall across the x axis at x = 5 and a projectile fired at it from the origin.
+// A thin static wall across the x axis and a projectile fired at it from the origin.
 class ContinuousTest : public ::testing::Test
 {
 protected:
 	phScene scene{kTimeStep, phVec3(), 0};
 
-	void BoxWall()
+	// A box wall 0.1 thick centred at x, or a mesh plane at x; returns the x of the face hit.
+	float Wall(bool mesh, float x)
 	{
-		phBody* wall = AddBody(scene, e_staticBody, phVec3(5, 0, 0));
-		AddBox(wall, MakeBoxHull(scene, phVec3(0.1f, 10, 10)));
-	}
-
-	void MeshWall()
-	{
-		const phVec3 v[4] = {{5, -5, -5}, {5, 5, -5}, {5, 5, 5}, {5, -5, 5}};
+		if (!mesh)
+		{
+			AddBox(AddBody(scene, e_staticBody, phVec3(x, 0, 0)), MakeBoxHull(scene, phVec3(0.1f, 10, 10)));
+			return x - 0.05f;
+		}
+		const phVec3 v[4] = {{x, -5, -5}, {x, 5, -5}, {x, 5, 5}, {x, -5, 5}};
 		const int indices[6] = {0, 1, 2, 0, 2, 3};
 		phShapeDef def;
 		def.SetMesh(Identity(), scene.AllocateMeshData(v, 4, indices, 6));
+		def.SetRestitution(0.0f);
 		AddBody(scene, e_staticBody, phVec3())->AddShape(def);
+		return x;
 	}
 
-	phBody* Fire(bool box, float speed)
+	phBody* Fire(bool box, float speed, const phVec3& spin)
 	{
 		phBody* b = AddBody(scene, e_dynamicBody, phVec3());
 		if (box)
@@ -118,6 +120,7 @@ protected:
 		else
 			AddSphere(b, 0.05f);
 		b->linearVelocity.Set(speed, 0, 0);
+		b->angularVelocity = spin;
 		return b;
 	}
 };
@@ -128,39 +131,67 @@ struct WallCase
 	bool meshWall;
 	bool boxProjectile;
 	float speed;
+	float wallX;
+	phVec3 spin;
 };
 
 class WallTest : public ContinuousTest, public ::testing::WithParamInterface<WallCase>
 {
 };
 
-TEST_P(WallTest, StopsWithContinuousCollisionAndPassesWithout)
+// The projectile covers 5 m (sphere) or 3.3 m (box) per step, so most walls sit inside the first step.
+TEST_P(WallTest, StopsAtTheWallWithContinuousCollisionAndPassesWithout)
 {
+	const WallCase& param = GetParam();
+	// The projectile's reach from its centre along x: the sphere's radius; a box turned by its
+	// spin reaches up to its half diagonal.
+	const float nearest = param.boxProjectile ? 0.1f : 0.05f;
+	const float farthest = param.boxProjectile ? 0.1f * std::sqrt(3.0f) : 0.05f;
 	for (bool continuous : {true, false})
 	{
-		phScene local(kTimeStep, phVec3(), 0);
 		scene.~phScene();
 		new (&scene) phScene(kTimeStep, phVec3(), 0);
 		scene.SetEnableContinuous(continuous);
-		if (GetParam().meshWall)
-			MeshWall();
-		else
-			BoxWall();
-		phBody* b = Fire(GetParam().boxProjectile, GetParam().speed);
-		StepFor(scene, 20);
+		float face = Wall(param.meshWall, param.wallX);
+		phBody* b = Fire(param.boxProjectile, param.speed, param.spin);
+		// The farthest the centre got: a spinning body may be knocked back after the impact.
+		float reached = -1e9f;
+		for (int i = 0; i < 20; ++i)
+		{
+			scene.Step();
+			const phVec3& c = b->sweep.c;
+			ASSERT_TRUE(std::isfinite(c.x) && std::isfinite(c.y) && std::isfinite(c.z)) << continuous << " " << i;
+			reached = std::fmax(reached, c.x);
+		}
 		if (continuous)
-			EXPECT_LT(b->sweep.c.x, 5.0f) << "passed through";
+		{
+			EXPECT_LE(reached, face - nearest + 2.0f * phContactSolver::kLinearSlop) << "passed into the wall";
+			EXPECT_GE(reached, face - farthest - 0.05f) << "stopped short of the wall";
+		}
 		else
-			EXPECT_GT(b->sweep.c.x, 5.0f) << "stopped without continuous collision";
+		{
+			EXPECT_GT(reached, face + 0.5f) << "stopped without continuous collision";
+		}
 	}
 }
 
-INSTANTIATE_TEST_SUITE_P(Walls, WallTest,
-                         ::testing::Values(WallCase{"sphere_box_wall", false, false, 300.0f},
-                                           WallCase{"sphere_mesh_wall", true, false, 300.0f},
-                                           WallCase{"box_box_wall", false, true, 200.0f},
-                                           WallCase{"box_mesh_wall", true, true, 200.0f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+	Walls, WallTest,
+	::testing::Values(WallCase{"sphere_box_wall_at_1", false, false, 300.0f, 1.0f, phVec3()},
+	                  WallCase{"sphere_box_wall_at_2_5_spinning", false, false, 300.0f, 2.5f, phVec3(0, 0, 40)},
+	                  WallCase{"sphere_box_wall_at_4_4", false, false, 300.0f, 4.4f, phVec3()},
+	                  WallCase{"sphere_box_wall_at_7", false, false, 300.0f, 7.0f, phVec3(30, 0, 0)},
+	                  WallCase{"sphere_mesh_wall_at_1", true, false, 300.0f, 1.0f, phVec3()},
+	                  WallCase{"sphere_mesh_wall_at_2_5", true, false, 300.0f, 2.5f, phVec3()},
+	                  WallCase{"sphere_mesh_wall_at_3_3_spinning", true, false, 300.0f, 3.3f, phVec3(0, 40, 0)},
+	                  WallCase{"sphere_mesh_wall_at_4_4", true, false, 300.0f, 4.4f, phVec3()},
+	                  WallCase{"sphere_mesh_wall_at_7", true, false, 300.0f, 7.0f, phVec3()},
+	                  WallCase{"box_box_wall_at_1_5", false, true, 200.0f, 1.5f, phVec3()},
+	                  WallCase{"box_box_wall_at_2_5_spinning", false, true, 200.0f, 2.5f, phVec3(3, 5, 7)},
+	                  WallCase{"box_mesh_wall_at_1_5_spinning", true, true, 200.0f, 1.5f, phVec3(0, 6, 4)},
+	                  WallCase{"box_mesh_wall_at_3", true, true, 200.0f, 3.0f, phVec3()},
+	                  WallCase{"box_mesh_wall_at_5", true, true, 200.0f, 5.0f, phVec3()}),
+	[](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ContinuousTest, FastDynamicPairsAreNotStoppedByEachOther)
 {
@@ -209,7 +240,9 @@ TEST(ContinuousStressTest, EveryStepEndsWithManyFastBodies)
 	for (phBody* b : bodies)
 	{
 		const phVec3& c = b->sweep.c;
-		escaped += std::fabs(c.x) > 20.0f || std::fabs(c.z) > 20.0f || c.y < 0.0f || c.y > 10.0f;
+		// Written so that a NaN coordinate counts as escaped.
+		bool inside = std::fabs(c.x) <= 20.0f && std::fabs(c.z) <= 20.0f && c.y >= 0.0f && c.y <= 10.0f;
+		escaped += !inside;
 	}
 	EXPECT_LE(escaped, 10);
 }
@@ -234,6 +267,39 @@ TEST(MeshContactTest, ConvexShapesRestOnAMeshGround)
 	EXPECT_NEAR(capsule->sweep.c.y, 0.3f, 0.02f);
 	EXPECT_NEAR(box->sweep.c.y, 0.5f, 0.02f);
 	EXPECT_TRUE(AllAsleep(scene));
+}
+
+// Every shape of a compound body meets the mesh: a dumbbell of two spheres, and a sphere beside
+// a box, the sphere reaching lower so that it meets the mesh first.
+TEST(MeshContactTest, EveryShapeOfACompoundBodyRestsOnAMesh)
+{
+	phScene scene(kTimeStep, phVec3(0, -9.8f, 0), 0);
+	const phVec3 v[4] = {{-20, 0, -20}, {-20, 0, 20}, {20, 0, 20}, {20, 0, -20}};
+	const int indices[6] = {0, 1, 2, 0, 2, 3};
+	phShapeDef ground;
+	ground.SetMesh(Identity(), scene.AllocateMeshData(v, 4, indices, 6));
+	ground.SetRestitution(0.0f);
+	AddBody(scene, e_staticBody, phVec3())->AddShape(ground);
+
+	auto addSphere = [](phBody* body, const phVec3& center) {
+		phShapeDef def;
+		def.SetSphere(0.3f, center);
+		def.SetRestitution(0.0f);
+		body->AddShape(def);
+	};
+	phBody* dumbbell = AddBody(scene, e_dynamicBody, phVec3(-5, 1, 0));
+	addSphere(dumbbell, phVec3(-1, 0, 0));
+	addSphere(dumbbell, phVec3(1, 0, 0));
+	phBody* mixed = AddBody(scene, e_dynamicBody, phVec3(5, 1, 0));
+	addSphere(mixed, phVec3(-1, -0.25f, 0));
+	AddBox(mixed, MakeBoxHull(scene, phVec3(1, 1, 1)), 0.6f, 0.0f);
+
+	StepFor(scene, 240);
+	EXPECT_NEAR(dumbbell->transform.position.y, 0.3f, 0.02f);
+	EXPECT_NEAR(dumbbell->transform.rotation.ex.y, 0.0f, 0.01f) << "one sphere fell through";
+	// Resting on the sphere's bottom (0.55 below the origin) and the box's (0.5 below).
+	EXPECT_NEAR(mixed->transform.position.y, 0.525f, 0.03f) << "the box fell through";
+	EXPECT_NEAR(mixed->transform.rotation.ex.y, -0.025f, 0.02f);
 }
 
 TEST(MeshContactTest, HeapReturnsToBaselineAfterEnteringAndLeavingAMesh)

@@ -71,6 +71,51 @@ TEST_F(QueryTest, CapsuleRayHitsCylinderOrCap)
 	EXPECT_NEAR(axial.normal.x, 1.0f, 1e-5f);
 }
 
+// A hit needs the origin inside the capsule or an entry ahead of it; a capsule behind the
+// origin is no hit, whichever part of it the ray's line crosses.
+TEST_F(QueryTest, CapsuleRayNeedsTheOriginInsideOrAnEntryAhead)
+{
+	phShape* capsule = AddCapsule(AddBody(scene, e_staticBody, phVec3()), 0.5f, phVec3(-1, 0, 0), phVec3(1, 0, 0));
+	struct Case
+	{
+		const char* name;
+		phVec3 origin, direction;
+		bool hit;
+		float fraction;
+		phVec3 normal;
+	};
+	const Case cases[] = {
+		{"cylinder behind", phVec3(0, 5, 0), phVec3(0, 1, 0), false, 0, phVec3()},
+		{"cap behind, along the axis", phVec3(5, 0, 0), phVec3(1, 0, 0), false, 0, phVec3()},
+		{"cap behind, slanted", phVec3(3, 0.5f, 0), phVec3(1, 0.2f, 0), false, 0, phVec3()},
+		{"inside the cylinder part", phVec3(0.5f, 0.2f, 0), phVec3(0, 1, 0), true, 0, phVec3(0, 1, 0)},
+		{"inside a cap", phVec3(1.3f, 0, 0.1f), phVec3(0, 0, 1), true, 0, phVec3(0.9486833f, 0, 0.3162278f)},
+		{"past one end, along the axis towards it", phVec3(-3, 0, 0), phVec3(1, 0, 0), true, 1.5f, phVec3(-1, 0, 0)},
+	};
+	for (const Case& c : cases)
+	{
+		phRayCastRecord ray = Ray(c.origin, c.direction, 10.0f);
+		ASSERT_EQ(phRayCastShape(capsule, ray), c.hit) << c.name;
+		if (!c.hit)
+			continue;
+		EXPECT_NEAR(ray.fraction, c.fraction, 1e-5f) << c.name;
+		EXPECT_NEAR(ray.normal.x, c.normal.x, 1e-5f) << c.name;
+		EXPECT_NEAR(ray.normal.y, c.normal.y, 1e-5f) << c.name;
+		EXPECT_NEAR(ray.normal.z, c.normal.z, 1e-5f) << c.name;
+	}
+}
+
+TEST_F(QueryTest, ClosestRayHitSkipsACapsuleBehindTheOrigin)
+{
+	// The line of the ray crosses this capsule between z = -0.85 and -0.05, behind the origin,
+	// and its box holds the origin, so the tree offers it.
+	AddCapsule(AddBody(scene, e_staticBody, phVec3(0, 0.3f, -0.45f)), 0.5f, phVec3(-1, 0, 0), phVec3(1, 0, 0));
+	phShape* ahead = AddSphere(AddBody(scene, e_staticBody, phVec3(0, 0, 5)), 1.0f);
+	phRayCastRecord ray = Ray(phVec3(), phVec3(0, 0, 1), 20.0f);
+	EXPECT_EQ(scene.RayCastClosest(ray), ahead);
+	EXPECT_NEAR(ray.fraction, 4.0f, 1e-5f);
+}
+
 TEST_F(QueryTest, HullRaysMatchTheSlabTest)
 {
 	phBody* body = AddBody(scene, e_staticBody, phVec3(1, 2, 3));

@@ -119,6 +119,55 @@ TEST_F(SceneTest, TowerOfTenBoxesStandsAndSleeps)
 	}
 }
 
+// Towers of ten, each box a little off the one below: they stop swaying and sleep.
+TEST_F(SceneTest, OffsetTowersComeToRestAndSleep)
+{
+	phHull* hull = MakeBoxHull(scene, phVec3(1, 1, 1));
+	for (int tower = 0; tower < 6; ++tower)
+		for (int i = 0; i < 10; ++i)
+		{
+			float shift = 0.03f * float((i * 7 + tower * 3) % 5 - 2);
+			AddBox(AddBody(scene, e_dynamicBody, phVec3(3.0f * tower + shift, 0.5f + i, -shift)), hull);
+		}
+	EXPECT_GT(StepUntilAsleep(600), 0) << "still awake after 10 s";
+	for (phBody* b = scene.bodyList; b; b = b->next)
+		if (b->IsDynamic())
+			EXPECT_GT(b->sweep.c.y, 0.4f) << "a tower fell";
+}
+
+// The benchmark's pit: 1000 boxes dropped in rows into a walled pit.
+TEST(SceneSettleTest, PitOfAThousandBoxesMostlySleepsWithinTenSeconds)
+{
+	phScene scene(kTimeStep, phVec3(0, -9.8f, 0), 0);
+	AddBox(AddBody(scene, e_staticBody, phVec3(0, -0.5f, 0)), MakeBoxHull(scene, phVec3(40, 1, 40)));
+	phHull* wallX = MakeBoxHull(scene, phVec3(1, 10, 18));
+	phHull* wallZ = MakeBoxHull(scene, phVec3(16, 10, 1));
+	for (float side : {-8.5f, 8.5f})
+	{
+		AddBox(AddBody(scene, e_staticBody, phVec3(side, 5, 0)), wallX);
+		AddBox(AddBody(scene, e_staticBody, phVec3(0, 5, side)), wallZ);
+	}
+	phHull* hull = MakeBoxHull(scene, phVec3(1, 1, 1));
+	std::vector<phBody*> boxes;
+	for (int i = 0; i < 1000; ++i)
+	{
+		int x = i % 10, z = (i / 10) % 10, y = i / 100;
+		phVec3 p(-6.75f + x * 1.5f + 0.1f * (y % 2), 1.0f + y * 1.5f, -6.75f + z * 1.5f);
+		boxes.push_back(AddBody(scene, e_dynamicBody, p));
+		AddBox(boxes.back(), hull);
+	}
+	StepFor(scene, 600);
+	int asleep = 0;
+	for (phBody* b : boxes)
+	{
+		asleep += !b->IsAwake();
+		const phVec3& c = b->sweep.c;
+		ASSERT_TRUE(std::fabs(c.x) < 8.0f && std::fabs(c.z) < 8.0f && c.y > 0.0f && c.y < 12.0f)
+			<< "a box left the pit or is not a number";
+	}
+	EXPECT_GE(asleep, 750) << "most boxes asleep";
+}
+
 TEST_F(SceneTest, PyramidOfTenRowsStandsAndSleeps)
 {
 	phHull* hull = MakeBoxHull(scene, phVec3(1, 1, 1));
@@ -258,6 +307,85 @@ TEST_F(SceneTest, MotionLimitsAndDamping)
 	scene.Step();
 	EXPECT_NEAR(fast->linearVelocity.Length(), 8.0f / kTimeStep, 1e-2f);
 	EXPECT_NEAR(fast->angularVelocity.y, 10.0f / (1.0f + kTimeStep * 0.1f), 1e-4f);
+}
+
+// Free rotation from rest: w decays by f = 1/(1 + dt 0.1) per step before it is integrated, so
+// after n steps the angle is w0 dt f (1 - f^n) / (1 - f) = w0 dt 600 (1 - f^n).
+TEST_F(SceneTest, SlowRotationsAccumulate)
+{
+	scene.SetGravity(phVec3());
+	scene.SetAllowSleep(false);
+	const phVec3 axis = phNormalize(phVec3(1, 2, 2));
+	const int steps = 600;
+	const double f = 1.0 / (1.0 + double(kTimeStep) * 0.1);
+	for (float speed : {0.01f, 0.001f, 0.5f})
+	{
+		phBody* b = AddBody(scene, e_dynamicBody, phVec3(10.0f * speed, 0, 0));
+		AddSphere(b, 0.5f);
+		b->angularVelocity = speed * axis;
+		StepFor(scene, steps);
+		double expected = double(speed) * double(kTimeStep) * 600.0 * (1.0 - std::pow(f, steps));
+		EXPECT_NEAR(b->sweep.a, expected, 2e-3 * expected) << speed;
+		EXPECT_NEAR(phDot(b->sweep.axis, axis), 1.0f, 1e-4f) << speed;
+		scene.RemoveBody(b);
+	}
+}
+
+TEST(QuaternionTest, AxisAngleKeepsTinyAngles)
+{
+	// cos(5e-5) rounds to 1 in single precision, so an angle from acos(w) would be 0.
+	for (float angle : {1e-4f, 3e-3f, 1.0f, 3.0f, 5.0f})
+	{
+		phVec3 axis = phNormalize(phVec3(0.3f, -0.4f, 0.5f));
+		phVec3 outAxis;
+		float outAngle = 0.0f;
+		phQuat::FromAxisAngle(axis, angle).GetAxisAngle(outAxis, outAngle);
+		EXPECT_NEAR(outAngle, angle, 2e-6f * (1.0f + angle)) << angle;
+		EXPECT_NEAR(phDot(outAxis, axis), 1.0f, 1e-5f) << angle;
+	}
+	phVec3 axis(1, 1, 1);
+	float angle = 1.0f;
+	phQuat().GetAxisAngle(axis, angle);
+	EXPECT_EQ(angle, 0.0f);
+	EXPECT_EQ(axis.LengthSquared(), 0.0f);
+}
+
+// Slow lifts and doors: a kinematic body keeps moving at any speed and never sleeps while it does.
+TEST_F(SceneTest, MovingKinematicBodiesStayAwakeAndKeepTheirVelocity)
+{
+	phHull* hull = MakeBoxHull(scene, phVec3(2, 0.2f, 2));
+	phBody* lift = AddBody(scene, e_kinematicBody, phVec3(0, 2, 0));
+	AddBox(lift, hull);
+	lift->linearVelocity.Set(0, 0.05f, 0);
+	phBody* rider = AddBody(scene, e_dynamicBody, phVec3(0, 2.6f, 0));
+	AddBox(rider, MakeBoxHull(scene, phVec3(1, 1, 1)));
+	phBody* door = AddBody(scene, e_kinematicBody, phVec3(10, 2, 0));
+	AddBox(door, hull);
+	door->angularVelocity.Set(0, 0.02f, 0);
+	phBody* parked = AddBody(scene, e_kinematicBody, phVec3(-10, 2, 0));
+	AddBox(parked, hull);
+
+	StepFor(scene, 180);
+	EXPECT_TRUE(lift->IsAwake());
+	EXPECT_TRUE(door->IsAwake());
+	EXPECT_FALSE(parked->IsAwake()) << "a kinematic body at rest still sleeps";
+	EXPECT_EQ(lift->linearVelocity.y, 0.05f);
+	EXPECT_EQ(door->angularVelocity.y, 0.02f);
+	EXPECT_NEAR(lift->sweep.c.y, 2.0f + 0.05f * 3.0f, 1e-4f);
+	EXPECT_NEAR(door->sweep.a, 0.02f * 3.0f, 1e-4f);
+	EXPECT_NEAR(rider->sweep.c.y, lift->sweep.c.y + 0.6f, 0.01f) << "the rider stays on the lift";
+}
+
+TEST_F(SceneTest, SleepingLeavesAKinematicBodysVelocity)
+{
+	phBody* b = AddBody(scene, e_kinematicBody, phVec3(0, 2, 0));
+	AddSphere(b, 0.5f);
+	b->linearVelocity.Set(0.1f, 0, 0);
+	b->angularVelocity.Set(0, 0, 0.3f);
+	b->PutToSleep();
+	EXPECT_FALSE(b->IsAwake());
+	EXPECT_EQ(b->linearVelocity.x, 0.1f);
+	EXPECT_EQ(b->angularVelocity.z, 0.3f);
 }
 
 TEST_F(SceneTest, GravityScaleZeroFloats)

@@ -259,11 +259,17 @@ void phBody::ResetMassData()
 	sweep.c0 = sweep.c = transform.rotation * sweep.localCenter + transform.position;
 }
 
-void phBody::SynchronizeProxies()
+phTransform phBody::GetStartTransform() const
 {
 	phTransform start;
 	start.rotation.Set(sweep.axis, sweep.a0);
 	start.position = sweep.c0 - start.rotation * sweep.localCenter;
+	return start;
+}
+
+void phBody::SynchronizeProxies()
+{
+	phTransform start = GetStartTransform();
 	phVec3 displacement = transform.position - start.position;
 
 	phBroadPhase& broadPhase = scene->contactManager.broadPhase;
@@ -306,8 +312,12 @@ void phBody::PutToSleep()
 {
 	flags &= ~e_awakeFlag;
 	sleepTime = 0.0f;
-	linearVelocity.SetZero();
-	angularVelocity.SetZero();
+	// A kinematic body's velocity is the game's to set; sleeping must not stop a lift.
+	if (!IsKinematic())
+	{
+		linearVelocity.SetZero();
+		angularVelocity.SetZero();
+	}
 	force.SetZero();
 	torque.SetZero();
 }

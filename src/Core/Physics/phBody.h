@@ -42,6 +42,8 @@ public:
 	void ResetMassData();
 	void SynchronizeProxies();
 	void SynchronizeTransform();
+	// The pose at the sweep's start (c0, a0).
+	phTransform GetStartTransform() const;
 	// Moves the sweep start to fraction alpha of the step (continuous collision).
 	void Advance(float alpha);
 

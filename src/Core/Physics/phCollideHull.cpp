@@ -14,6 +14,8 @@ constexpr float kHullBias = 0.05f;
 constexpr float kCapsuleBias = 0.0005f;
 constexpr float kParallel = 0.005f;
 constexpr float kClipBand = 0.005f;
+// How far above the reference face a clipped point of a touching face pair is still kept (m).
+constexpr float kLiftedBand = 0.01f;
 // Core distances below this count as overlap of the cores.
 constexpr float kCoreOverlap = 1e-5f;
 constexpr int kMaxClip = 2 * phHull::kMaxFeatures + 2;
@@ -326,11 +328,18 @@ void ClipFaces(phManifold& manifold, const phShape* referenceShape, const phHull
 	} while (edge != referenceFirst);
 
 	// Keep the points below the reference face.
+	// Touching needs a point within the margin; corners lifted a little stay in the manifold so a
+	// rocking box keeps their impulses for warm starting instead of losing and regaining them.
 	int kept = 0;
+	bool touching = false;
 	for (int i = 0; i < inputCount; ++i)
-		if (plane.Distance(input[i].position) <= margin)
+	{
+		float distance = plane.Distance(input[i].position);
+		if (distance <= margin + kLiftedBand)
 			output[kept++] = input[i];
-	if (kept == 0)
+		touching = touching || distance <= margin;
+	}
+	if (!touching)
 		return;
 
 	ClipVertex reduced[4];

@@ -211,18 +211,20 @@ void phContactManager::Destroy(phContact* c)
 
 phAABB phContactManager::ComputeMeshBox(const phMeshContact* mc) const
 {
-	phTransform meshFrame = phMul(mc->bodyB->transform, mc->meshShape->transform);
-	phTransform local = phMulT(meshFrame, mc->bodyA->transform);
-	if (mc->shapeA->kind == e_sphereShape)
-	{
+	auto localBox = [mc](const phTransform& bodyA, const phTransform& bodyB) {
+		phTransform local = phMulT(phMul(bodyB, mc->meshShape->transform), bodyA);
+		if (mc->shapeA->kind != e_sphereShape)
+			return mc->shapeA->ComputeAABB(local);
 		phAABB box;
 		phVec3 c = phMul(local, mc->shapeA->transform.position);
 		phVec3 r(mc->shapeA->radius, mc->shapeA->radius, mc->shapeA->radius);
 		box.lower = c - r;
 		box.upper = c + r;
 		return box;
-	}
-	return mc->shapeA->ComputeAABB(local);
+	};
+	// The whole step's motion, start to end: a fast shape must find the triangles it crossed.
+	phAABB end = localBox(mc->bodyA->transform, mc->bodyB->transform);
+	return phCombine(localBox(mc->bodyA->GetStartTransform(), mc->bodyB->GetStartTransform()), end);
 }
 
 void phContactManager::GrowMeshBox(phMeshContact* mc, phAABB box) const
@@ -242,8 +244,9 @@ void phContactManager::GrowMeshBox(phMeshContact* mc, phAABB box) const
 
 void phContactManager::CreateMeshContact(phBody* bodyA, phShape* shapeA, phBody* bodyB, phShape* meshShape)
 {
+	// One mesh contact per shape pair, so every shape of a compound body meets the mesh.
 	for (phMeshContact* mc = meshContactList; mc; mc = mc->next)
-		if (mc->bodyA == bodyA && mc->bodyB == bodyB)
+		if (mc->shapeA == shapeA && mc->meshShape == meshShape)
 			return;
 	void* memory = meshContactAllocator.Allocate();
 	if (!memory)

@@ -86,6 +86,9 @@ void phContactSolver::InitializeVelocityConstraints()
 			float vRel = phDot(vc.normal, velB.v + phCross(velB.w, vcp.rB) - velA.v - phCross(velA.w, vcp.rA));
 			if (vRel < -kRestitutionThreshold)
 				vcp.velocityBias = -vc.restitution * vRel;
+			// A point kept while still apart may close its gap within the step, no more.
+			if (!speculative && world.separations[j] > 0.0f && vcp.velocityBias == 0.0f)
+				vcp.velocityBias = -world.separations[j] / dt;
 			if (speculative && world.separations[j] > 0.0f)
 				vcp.velocityBias = -(world.separations[j] + kLinearSlop) / dt;
 		}
@@ -138,9 +141,12 @@ void phContactSolver::SolveVelocityConstraints()
 			wB += impulse * row.iBrnB;
 		};
 
-		for (int j = 0; j < pointCount; ++j)
+		// Every other iteration walks the points backwards: always solving the same point first
+		// leaves a resting box's load uneven and turns it, and a stack then leans and rocks.
+		const bool backwards = (iteration & 1) != 0;
+		for (int n = 0; n < pointCount; ++n)
 		{
-			phVelocityConstraintPoint& vcp = vc.points[j];
+			phVelocityConstraintPoint& vcp = vc.points[backwards ? pointCount - 1 - n : n];
 			if (enableFriction)
 			{
 				float maxFriction = friction * vcp.normalImpulse;
@@ -164,6 +170,7 @@ void phContactSolver::SolveVelocityConstraints()
 		velocities[vc.indexA] = {wA, vA};
 		velocities[vc.indexB] = {wB, vB};
 	}
+	++iteration;
 }
 
 void phContactSolver::StoreImpulses()

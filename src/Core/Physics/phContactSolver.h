@@ -126,6 +126,8 @@ public:
 	phContact** contacts;
 	// Continuous sub-steps: points still apart may close their gap (and the slop) within the step.
 	bool speculative = false;
+	// Velocity iterations run so far; their parity sets the order of the points.
+	int iteration = 0;
 	phVelocity* velocities;
 	phPosition* positions;
 	phVelocityConstraint* velocityConstraints;

@@ -231,7 +231,10 @@ void phIsland::Solve()
 		phBody* body = bodies[i];
 		if (body->IsStatic())
 			continue;
-		if (body->linearVelocity.LengthSquared() > kLinearSleepTolerance ||
+		// A kinematic body follows the velocity it was given: any motion keeps its island awake.
+		bool kinematicMoving = body->IsKinematic() && (body->linearVelocity.LengthSquared() > 0.0f ||
+		                                               body->angularVelocity.LengthSquared() > 0.0f);
+		if (kinematicMoving || body->linearVelocity.LengthSquared() > kLinearSleepTolerance ||
 		    body->angularVelocity.LengthSquared() > kAngularSleepTolerance)
 		{
 			body->sleepTime = 0.0f;

@@ -53,13 +53,12 @@ struct phQuat
 		              phVec3(2.0f * (x * z + w * y), 2.0f * (y * z - w * x), 1.0f - 2.0f * (x * x + y * y)));
 	}
 
-	// Axis and angle of a unit quaternion; w is clamped so rounding above 1 cannot give NaN.
+	// Axis and angle of a unit quaternion. The angle comes from atan2 of the vector part's length,
+	// which keeps tiny rotations that acos(w) rounds away; the axis is the unit vector part.
 	void GetAxisAngle(phVec3& outAxis, float& outAngle) const
 	{
-		float cw = w > 1.0f ? 1.0f : (w < -1.0f ? -1.0f : w);
-		outAngle = 2.0f * std::acos(cw);
-		float s2 = 1.0f - cw * cw;
-		float s = s2 > 0.0f ? std::sqrt(s2) : 0.0f;
+		float s = std::sqrt(x * x + y * y + z * z);
+		outAngle = 2.0f * std::atan2(s, w);
 		if (s == 0.0f)
 			outAxis.SetZero();
 		else

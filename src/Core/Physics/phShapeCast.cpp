@@ -11,22 +11,17 @@
 
 namespace
 {
-// Entry of the ray into a sphere; t below 0 (origin inside) is clamped when clampInside is set.
-bool RayCastSphereAt(const phVec3& center, float radius, phRayCastRecord& ray, bool clampInside)
+// Entry of the ray into a sphere whose inside does not hold the origin; a grazing ray hits only
+// when grazeHits is set.
+bool RayCastSphereAt(const phVec3& center, float radius, phRayCastRecord& ray, bool grazeHits)
 {
 	phVec3 s = ray.origin - center;
 	float b = phDot(s, ray.direction);
 	float disc = b * b - (phDot(s, s) - radius * radius);
-	if (disc < 0.0f || (clampInside && disc == 0.0f))
+	if (disc < 0.0f || (!grazeHits && disc == 0.0f))
 		return false;
 	float t = -b - std::sqrt(disc);
-	if (t < 0.0f)
-	{
-		if (!clampInside)
-			return false;
-		t = 0.0f;
-	}
-	if (t > ray.maxFraction)
+	if (t < 0.0f || t > ray.maxFraction)
 		return false;
 	ray.fraction = t;
 	phVec3 n = s + t * ray.direction;
@@ -39,7 +34,7 @@ bool RayCastSphereAt(const phVec3& center, float radius, phRayCastRecord& ray, b
 bool phRayCastSphere(const phShape* shape, phRayCastRecord& ray)
 {
 	phVec3 c = phMul(shape->body->transform, shape->transform.position);
-	return RayCastSphereAt(c, shape->radius, ray, false);
+	return RayCastSphereAt(c, shape->radius, ray, true);
 }
 
 bool phRayCastCapsule(const phShape* shape, phRayCastRecord& ray)
@@ -47,9 +42,24 @@ bool phRayCastCapsule(const phShape* shape, phRayCastRecord& ray)
 	const phTransform& xf = shape->body->transform;
 	phVec3 p1 = phMul(xf, shape->pointA), p2 = phMul(xf, shape->pointB);
 	float r = shape->radius;
-	phVec3 axis = p2 - p1;
+
+	// An origin inside the capsule is a hit at 0, the normal pointing from the axis to the origin.
+	phVec3 segment = p2 - p1;
+	float lengthSquared = phDot(segment, segment);
+	float along = lengthSquared > 0.0f ? phDot(ray.origin - p1, segment) / lengthSquared : 0.0f;
+	along = along < 0.0f ? 0.0f : (along > 1.0f ? 1.0f : along);
+	phVec3 outward = ray.origin - (p1 + along * segment);
+	if (phDot(outward, outward) <= r * r)
+	{
+		ray.fraction = 0.0f;
+		ray.normal = outward.Normalize() > 0.0f ? outward : -ray.direction;
+		return true;
+	}
+
+	// From here the origin is outside: a hit needs an entry point at a fraction in [0, maxFraction].
+	phVec3 axis = segment;
 	if (axis.Normalize() == 0.0f)
-		return RayCastSphereAt(p1, r, ray, true);
+		return RayCastSphereAt(p1, r, ray, false);
 	phVec3 e1, e2;
 	phComputeBasis(axis, e1, e2);
 
@@ -70,9 +80,8 @@ bool phRayCastCapsule(const phShape* shape, phRayCastRecord& ray)
 		float o = phDot(ray.origin + n * ray.direction, axis);
 		if (o1 < o && o < o2)
 		{
-			if (n < 0.0f)
-				n = 0.0f;
-			if (n > ray.maxFraction)
+			// The cylinder entry lies on the capsule; behind an outside origin the ray left it already.
+			if (n < 0.0f || n > ray.maxFraction)
 				return false;
 			phVec3 q = ray.origin + n * ray.direction - p1;
 			phVec3 radial = q - phDot(q, axis) * axis;
@@ -80,13 +89,13 @@ bool phRayCastCapsule(const phShape* shape, phRayCastRecord& ray)
 			ray.normal = radial.Normalize() > 0.0f ? radial : -ray.direction;
 			return true;
 		}
-		return RayCastSphereAt(o >= o2 ? p2 : p1, r, ray, true);
+		return RayCastSphereAt(o >= o2 ? p2 : p1, r, ray, false);
 	}
 	// Parallel to the axis: only the caps can be hit; the nearer cap along the ray comes first.
-	float along = phDot(ray.direction, axis);
+	float towards = phDot(ray.direction, axis);
 	phRayCastRecord first = ray, second = ray;
-	bool hitA = RayCastSphereAt(along > 0.0f ? p1 : p2, r, first, true);
-	bool hitB = RayCastSphereAt(along > 0.0f ? p2 : p1, r, second, true);
+	bool hitA = RayCastSphereAt(towards > 0.0f ? p1 : p2, r, first, false);
+	bool hitB = RayCastSphereAt(towards > 0.0f ? p2 : p1, r, second, false);
 	if (hitA && (!hitB || first.fraction <= second.fraction))
 		ray = first;
 	else if (hitB)
