@@ -6,8 +6,10 @@
 #include "Core/Resources/Core_Resources.h"
 #include "Core/Core_TriggerSystem.h"
 #include "Editor/Editor.h"
+#include "Host/PngFile.h"
 #include "Host/GameModuleRebuild.h"
 #include "Reflection/Reflection.h"
+#include "Rendering/Rendering.h"
 #include "Tools/ShaderRecompiler.h"
 #include "Tools/SoundBankReloader.h"
 #include "Util/DirectoryWatcher.h"
@@ -17,11 +19,31 @@
 #include "Util/Random.h"
 #include "Util/Window.h"
 #include "Windows/Library.h"
+#include "ZRV_Engine/RenderAPI.h"
 
 #include <cstdio>
 
 namespace Vireo
 {
+namespace
+{
+ZRV_Engine::RenderAPI* Api(void* api)
+{
+    return static_cast<ZRV_Engine::RenderAPI*>(api);
+}
+
+bool WriteScreenshot(const std::string& path)
+{
+    std::vector<std::uint8_t> pixels;
+    unsigned width = 0, height = 0;
+    std::string error = "no presented frame to read back";
+    if (Rendering::ReadBackBuffer(pixels, width, height) && WritePngFile(path, width, height, pixels, error))
+        return true;
+    std::fprintf(stderr, "Vireo: the screenshot '%s' was not written: %s\n", path.c_str(), error.c_str());
+    return false;
+}
+}
+
 HostCalls MakeEngineCalls(DirectoryWatcher& watcher, Loader::GameModuleRebuild& rebuild,
                           CoreResourceProvider& coreProvider)
 {
@@ -65,17 +87,30 @@ HostCalls MakeEngineCalls(DirectoryWatcher& watcher, Loader::GameModuleRebuild& 
     c.GraphicsResourceProviderInitialize = [](void*) {};
     c.SetTriggersEnabled = [](bool enabled) { TriggerSystem::Enabled = enabled; };
 
-    c.RenderingInitialize = [](unsigned, unsigned, bool, bool, float, float, void*) {};
-    c.RenderingGetRenderAPI = []() -> void* { return nullptr; };
-    c.RenderingUninitialize = [] {};
-    c.Render = [](void*) {};
-    c.PresentScene = [](void*) {};
-    c.SetFullScreenState = [](void*, bool) {};
-    c.ResizeRenderTargets = [](void*, unsigned, unsigned) {};
-    c.WriteScreenshot = [](void*, const std::string& path) {
-        std::fprintf(stderr, "Vireo: no presented frame to write to '%s'\n", path.c_str());
-        return false;
+    c.RenderingInitialize = [](unsigned w, unsigned h, bool fullScreen, bool vSync, float screenNear,
+                               float screenDepth, void* window) {
+        Rendering::Initialize(w, h, fullScreen, vSync, screenNear, screenDepth, window);
     };
+    c.RenderingGetRenderAPI = []() -> void* { return Rendering::GetRenderAPI().Get(); };
+    c.RenderingUninitialize = [] { Rendering::Uninitialize(); };
+    // A renderer that refused to start leaves no API; the frame then draws nothing.
+    c.Render = [](void* api) {
+        if (api)
+            Api(api)->Render();
+    };
+    c.PresentScene = [](void* api) {
+        if (api)
+            Api(api)->PresentScene();
+    };
+    c.SetFullScreenState = [](void* api, bool fullScreen) {
+        if (api)
+            Api(api)->SetFullScreenState(fullScreen);
+    };
+    c.ResizeRenderTargets = [](void* api, unsigned w, unsigned h) {
+        if (api)
+            Api(api)->ResourceAPI.ResizeRenderTargets(w, h);
+    };
+    c.WriteScreenshot = [](void*, const std::string& path) { return WriteScreenshot(path); };
 
     c.AudioInitialize = [] { Audio::Initialize(); };
     c.AudioUpdate = [] { Audio::Update(); };
@@ -87,7 +122,9 @@ HostCalls MakeEngineCalls(DirectoryWatcher& watcher, Loader::GameModuleRebuild& 
     c.EditorOnDisable = &Editor::OnDisable;
     c.EditorUninitialize = &Editor::Uninitialize;
 
-    c.ShaderRecompilerInitialize = [](const char*, const char*, void*) { return false; };
+    c.ShaderRecompilerInitialize = [](const char* source, const char* compiled, void* api) {
+        return ShaderRecompiler::Initialize(source, compiled, Api(api));
+    };
     c.ShaderRecompilerPoll = [] { ShaderRecompiler::Poll(); };
     c.ShaderRecompilerUninitialize = [] { ShaderRecompiler::Uninitialize(); };
     c.SoundBankReloaderInitialize = [](const char* folder) { return SoundBankReloader::Initialize(folder); };

@@ -85,6 +85,20 @@ TEST(Program, RunsFramesHeadlessOnTheShippedResourcesAndExitsWithZero)
     EXPECT_EQ(outcome.exitCode, 0) << outcome.errors;
 }
 
+TEST(Program, ScreenshotIsTheLastFrameAtTheDisplaysSize)
+{
+    TemporaryFolder folder;
+    const std::string image = folder.Path + "with blank.png";
+    const Outcome outcome = RunProgram(VIREO_PROGRAM_PATH, "--headless --frames 3 --screenshot " + Quote(image), folder);
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.errors;
+    int width = 0, height = 0, channels = 0;
+    ASSERT_TRUE(stbi_info(image.c_str(), &width, &height, &channels)) << image;
+    // Headless, the largest resolution is 1920 x 1080.
+    EXPECT_EQ(width, 1920);
+    EXPECT_EQ(height, 1080);
+    EXPECT_EQ(channels, 4);
+}
+
 TEST(Program, UnwritableScreenshotFailsAfterTheNormalShutDown)
 {
     TemporaryFolder folder;

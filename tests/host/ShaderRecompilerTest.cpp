@@ -64,10 +64,11 @@ TEST_F(ShaderRecompilerTest, ShaderMovedIntoTheFolderReloads)
     EXPECT_EQ(Reloads, 1);
 }
 
-TEST(ShaderRecompiler, WithoutASourceFolderItDoesNotStart)
+TEST(ShaderRecompiler, WithoutASourceFolderOrARendererItDoesNotStart)
 {
     EXPECT_FALSE(ShaderRecompiler::Initialize("/no/such/folder/", "resources/shaders/", [] {}));
     EXPECT_FALSE(ShaderRecompiler::Initialize("", "resources/shaders/", [] {}));
+    EXPECT_FALSE(ShaderRecompiler::Initialize("/tmp/", "resources/shaders/", static_cast<ZRV_Engine::RenderAPI*>(nullptr)));
     ShaderRecompiler::Poll();
     EXPECT_EQ(ShaderRecompiler::GetReloadCount(), 0u);
 }
