@@ -3,6 +3,7 @@
 #include "Audio/IAudioSink.h"
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <thread>
 
@@ -320,10 +321,11 @@ TEST_F(AudioEngine, UninitializeJoinsTheSoundThreadAndNoCallbackFollows)
 {
   StartWithObjects();
   Post(108, k_Object, k_AllKinds, recorder);
-  Frame(2.0);
-  ASSERT_FALSE(recorder.All().empty());
-  Audio::Uninitialize();
+  Frame(1.9);
+  // The looping theme's first pass (six records) and the start of its second (two).
   const size_t delivered = recorder.All().size();
+  ASSERT_EQ(delivered, 8u);
+  Audio::Uninitialize();
   // No thread waits on the clock any more; moving it does nothing.
   clock.Advance(10.0);
   EXPECT_EQ(recorder.All().size(), delivered);
@@ -452,14 +454,28 @@ TEST_F(AudioEngine, TheSteadyClockStartsAndStopsWithTheDefaultSettingsOfTheHost)
 {
   AudioSettings settings;
   settings.BankFolder = folder.Path;
+  const auto begin = std::chrono::steady_clock::now();
   ASSERT_TRUE(Audio::Initialize(settings));
   EXPECT_FALSE(Audio::Initialize(settings));
   Audio::RegisterGameObject(k_Object);
   Post(108, k_Object, k_AllKinds, recorder);
   Audio::Update();
   Audio::Uninitialize();
-  // Whatever arrived before the join, nothing arrives after it.
-  const size_t delivered = recorder.All().size();
+  const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
   EXPECT_FALSE(Audio::IsInitialized());
-  EXPECT_EQ(recorder.All().size(), delivered);
+
+  // Whatever arrived is the looping theme from its start, none of it later than the time that passed.
+  const std::vector<Received> received = recorder.All();
+  for (size_t i = 0; i < received.size(); ++i)
+  {
+    SCOPED_TRACE(i);
+    const Expected& expected = k_ThemeSequence[i % 6];
+    EXPECT_EQ(received[i].Kind, expected.Kind);
+    EXPECT_EQ(received[i].Label, expected.Label);
+    EXPECT_NEAR(received[i].Time, expected.Time + 1.5 * double(i / 6), 1e-9);
+    EXPECT_LE(received[i].Time, elapsed);
+  }
+  // Joined: a commit wakes nobody.
+  Audio::Update();
+  EXPECT_EQ(recorder.All().size(), received.size());
 }
