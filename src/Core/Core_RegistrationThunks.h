@@ -56,13 +56,43 @@ std::remove_cvref_t<V>& ValueOf(const Variant& variant)
     return *VariantCast<std::remove_cvref_t<V>>(variant.GetObject(), variant.GetDataType());
 }
 
+// The registered type a parameter or result stands for: a pointer by its pointee.
+template <class T>
+using RegisteredOf = std::remove_cv_t<std::remove_pointer_t<std::remove_cvref_t<T>>>;
+
+// A parameter of declared type P read from an argument: a pointer to the object
+// for pointer parameters, a reference to the value otherwise.
+template <class P>
+decltype(auto) ArgumentOf(const Variant& variant)
+{
+    if constexpr (std::is_pointer_v<std::remove_cvref_t<P>>)
+        return VariantCast<RegisteredOf<P>>(variant.GetObject(), variant.GetDataType());
+    else
+        return ValueOf<P>(variant);
+}
+
+// A by-value variant holding a pointer (indirection 3), typed by the pointee.
+template <class P>
+ValVariant PointerResult(P pointer)
+{
+    using Pointee = RegisteredOf<P>;
+    ValVariant result;
+    const bool isConst = std::is_const_v<std::remove_pointer_t<P>>;
+    result.i_Reset(Handle<Primitive>(KindOf<Pointee>()), Qualifier{3, isConst ? 1u : 0u});
+    Pointee* raw = const_cast<Pointee*>(pointer);
+    result.i_SetData(&raw, ValueOpsOf<Pointee*>());
+    return result;
+}
+
 // A by-value variant of a result of declared type R (const when R is a const
 // reference or a const value).
 template <class R, class Value>
 ValVariant MakeResult(Value&& value)
 {
     using Bare = std::remove_cvref_t<Value>;
-    if constexpr (std::is_const_v<std::remove_reference_t<R>>)
+    if constexpr (std::is_pointer_v<std::remove_cvref_t<R>>)
+        return PointerResult<std::remove_cvref_t<R>>(value);
+    else if constexpr (std::is_const_v<std::remove_reference_t<R>>)
         return ValVariant(static_cast<const Bare&>(value));
     else if constexpr (std::is_const_v<std::remove_reference_t<Value>>)
         return ValVariant(Bare(value));
@@ -114,7 +144,7 @@ struct ArgumentTypes<std::tuple<A...>>
     {
         TypeList types;
         types.reserve(sizeof...(A));
-        (types.push_back(TypeOf<std::remove_cvref_t<A>>()), ...);
+        (types.push_back(TypeOf<RegisteredOf<A>>()), ...);
         return types;
     }
 };
@@ -126,7 +156,7 @@ decltype(auto) CallWith(const F& function, const Arguments& arguments, std::inde
     using Parameters = typename Signature<F>::Arguments;
     return std::invoke(function, std::forward<Leading>(leading)...,
                        static_cast<std::tuple_element_t<I, Parameters>>(
-                           ValueOf<std::tuple_element_t<I, Parameters>>(arguments[I].GetVariant()))...);
+                           ArgumentOf<std::tuple_element_t<I, Parameters>>(arguments[I].GetVariant()))...);
 }
 
 template <class F>
@@ -236,6 +266,8 @@ decltype(auto) ElementOf(Reference&& reference)
     if constexpr (IsPair<Bare>::value && !std::is_same_v<Bare, std::remove_cvref_t<Element>>)
         return ElementOf<Element>(reference.second);
     else if constexpr (IsHandle<Bare>::value && !std::is_same_v<Bare, std::remove_cvref_t<Element>>)
+        return *reference;
+    else if constexpr (std::is_pointer_v<Bare> && !std::is_same_v<Bare, std::remove_cvref_t<Element>>)
         return *reference;
     else
         return std::forward<Reference>(reference);

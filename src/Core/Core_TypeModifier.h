@@ -28,7 +28,7 @@ Function* i_MakeFunction(const std::string& name, const Handle<Type>& declaringT
 {
     using S = Thunks::Signature<F>;
     return New::Construct<Function>(New::EngineAllocator(), &Thunks::InvokeStatic<F>, ThunkContext::Of(function),
-                                    TypeOf<typename S::Result>(), Thunks::ArgumentTypes<typename S::Arguments>::Make(),
+                                    TypeOf<Thunks::RegisteredOf<typename S::Result>>(), Thunks::ArgumentTypes<typename S::Arguments>::Make(),
                                     name, declaringType);
 }
 
@@ -205,7 +205,7 @@ public:
         using S = Thunks::Signature<F>;
         auto* field = New::Construct<MemberFunction>(
             New::EngineAllocator(), &Thunks::InvokeMember<T, F>, ThunkContext::Of(function), S::k_Const,
-            TypeOf<typename S::Result>(), Thunks::ArgumentTypes<typename S::Arguments>::Make(), name, TypeOf<T>());
+            TypeOf<Thunks::RegisteredOf<typename S::Result>>(), Thunks::ArgumentTypes<typename S::Arguments>::Make(), name, TypeOf<T>());
         return m_Class->i_AddNamedField(field);
     }
 

@@ -25,6 +25,8 @@ public:
 
     const VariantFrame& operator[](std::size_t index) const { return m_Frames[index]; }
     std::size_t Size() const { return m_Frames.size(); }
+    // Drops every argument and keeps the storage, so a caller can reuse the list.
+    void Clear() { m_Frames.clear(); }
     bool Empty() const { return m_Frames.empty(); }
 
 private:

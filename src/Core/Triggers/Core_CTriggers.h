@@ -1,0 +1,70 @@
+#pragma once
+#include "Core/Core_Component.h"
+#include "Core/Triggers/Core_TriggerVariable.h"
+#include "Util/Object.h"
+
+#include <string>
+#include <vector>
+
+namespace Vireo
+{
+class Trigger;
+
+// Gives an entity authored logic: its trigger variables (the built-ins "This",
+// "Owner", "Parent" and "Space" first) and its triggers, which it owns.
+class CTriggers : public Component
+{
+public:
+    CTriggers();
+    // Copies the variables; the triggers are copied too, bound to the copy.
+    CTriggers(const CTriggers& other);
+    CTriggers& operator=(const CTriggers& other);
+    ~CTriggers() override;
+
+    Handle<Class> GetType() const override;
+    // Binds the triggers to this component's handle, which exists once it is attached.
+    void OnAttach() override;
+
+    // The first variable whose name equals name exactly; null when none does.
+    TriggerVariable* GetVariable(const std::string& name);
+
+    std::vector<TriggerVariable>& GetVariables() { return i_Variables; }
+    const std::vector<TriggerVariable>& GetVariables() const { return i_Variables; }
+    const std::vector<Trigger*>& GetTriggers() const { return i_Triggers; }
+    // Takes a trigger made with the engine allocator; it is freed with the component.
+    void AddTrigger(Trigger* trigger);
+    // A new trigger held by this component (bound to its handle), appended.
+    Trigger* CreateTrigger();
+    // Frees every trigger.
+    void ClearTriggers();
+
+    static Object Serialize(const CTriggers& component);
+    static bool Deserialize(const Object& source, CTriggers& component);
+
+    // True when a variable of that name exists and is not read-only.
+    bool i_CanWrite(const std::string& name);
+    // Stores value in the variable of that name (looked up again, as evaluating
+    // the value may have changed the list); nothing happens when the variable is
+    // gone, read-only, or of another type than the value.
+    void i_Write(const std::string& name, ValVariant value);
+
+    // The handle of this component as its entity holds it; empty without an entity.
+    Handle<CTriggers> i_GetHandle() const;
+
+    using VariableList = std::vector<TriggerVariable>;
+    using TriggerList = std::vector<Trigger*>;
+    VariableList::iterator i_InsertVariable(VariableList::iterator position, const TriggerVariable& variable);
+    VariableList::iterator i_EraseVariable(VariableList::iterator position);
+    TriggerList::iterator i_InsertTrigger(TriggerList::iterator position, const Trigger& trigger);
+    TriggerList::iterator i_EraseTrigger(TriggerList::iterator position);
+    TriggerList& i_GetTriggerList() { return i_Triggers; }
+    // Frees the triggers erased while triggers were running (called once no run is under way).
+    static void i_FreeRetiredTriggers();
+
+private:
+    void i_CopyTriggers(const CTriggers& other);
+
+    VariableList i_Variables;
+    TriggerList i_Triggers;
+};
+} // namespace Vireo

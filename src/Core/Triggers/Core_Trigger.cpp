@@ -1,0 +1,207 @@
+#include "Core/Triggers/Core_Trigger.h"
+
+#include "Core/Core_CTransform.h"
+#include "Core/Core_Entity.h"
+#include "Core/Core_Registration.h"
+#include "Core/Core_Space.h"
+#include "Core/Triggers/Core_CTriggers.h"
+#include "Core/Triggers/Core_TriggerReader.h"
+#include "Reflection/Serialization.h"
+
+VIREO_REGISTER_TYPE(Vireo::Trigger, "Trigger")
+{
+    using Vireo::Trigger;
+    SetSize();
+    AddCopyConstructor();
+    AddDestructor();
+    AddProperty("Name", &Trigger::Name);
+    AddCollection("Events", &Trigger::Events);
+    AddProperty(
+        "RootCondition", [](const Trigger& trigger) { return trigger.RootCondition; },
+        [](Trigger& trigger, const Vireo::TriggerRootCondition& condition) { trigger.SetRootCondition(condition); });
+    AddProperty(
+        "RootAction", [](const Trigger& trigger) { return trigger.RootAction; },
+        [](Trigger& trigger, const Vireo::TriggerRootAction& action) { trigger.SetRootAction(action); });
+    AddAttribute<Vireo::TypeSerializerAttr<Trigger, &Trigger::Serialize, &Trigger::Deserialize>>();
+}
+
+namespace Vireo
+{
+Handle<CTriggers> Trigger::CurrentOwner;
+
+namespace
+{
+// Puts the running owner back when a run ends, also when a trigger function throws.
+class OwnerRestore
+{
+public:
+    explicit OwnerRestore(Handle<CTriggers> previous) : m_Previous(std::move(previous)) {}
+    ~OwnerRestore()
+    {
+        Trigger::CurrentOwner = std::move(m_Previous);
+        // Triggers erased during the run are freed once no run is under way.
+        if (!Trigger::CurrentOwner.IsValid())
+            CTriggers::i_FreeRetiredTriggers();
+    }
+    OwnerRestore(const OwnerRestore&) = delete;
+    OwnerRestore& operator=(const OwnerRestore&) = delete;
+
+private:
+    Handle<CTriggers> m_Previous;
+};
+
+void SetBuiltIn(CTriggers& owner, const char* name, ValVariant value)
+{
+    if (TriggerVariable* variable = owner.GetVariable(name))
+        variable->Data = std::move(value);
+}
+} // namespace
+
+Trigger::Trigger(const Handle<CTriggers>& owner) : Owner(owner)
+{
+    RootCondition.OwnerTrigger = this;
+    RootAction.OwnerTrigger = this;
+}
+
+Trigger::Trigger(const Trigger& other)
+    : Name(other.Name), Owner(other.Owner), Events(other.Events), RootCondition(other.RootCondition),
+      RootAction(other.RootAction)
+{
+    RootCondition.i_SetOwnerTrigger(this);
+    RootAction.i_SetOwnerTrigger(this);
+}
+
+Trigger& Trigger::operator=(const Trigger& other)
+{
+    if (this == &other)
+        return *this;
+    Name = other.Name;
+    Owner = other.Owner;
+    Events = other.Events;
+    SetRootCondition(other.RootCondition);
+    SetRootAction(other.RootAction);
+    return *this;
+}
+
+Handle<Class> Trigger::GetType() const { return KindOf<Trigger>(); }
+
+void Trigger::Run(Event* event, bool skipConditions)
+{
+    OwnerRestore restore(CurrentOwner);
+    if (!Owner.IsValid())
+    {
+        CurrentOwner.Reset();
+        return;
+    }
+    CurrentOwner = Owner;
+    CTriggers& owner = *Owner;
+    const Handle<Entity> entity = owner.GetEntity();
+    SetBuiltIn(owner, "This", ValVariant(Owner));
+    SetBuiltIn(owner, "Owner", ValVariant(entity));
+    Handle<Entity> parent;
+    Handle<Space> space;
+    if (entity.IsValid())
+    {
+        const Handle<CTransform> transform = entity->GetComponent<CTransform>();
+        if (transform.IsValid() && transform->GetParent().IsValid())
+            parent = transform->GetParent()->GetEntity();
+        space = entity->GetSpace();
+    }
+    SetBuiltIn(owner, "Parent", ValVariant(parent));
+    SetBuiltIn(owner, "Space", ValVariant(space));
+    if (skipConditions || CheckConditions(event))
+        RunActions(event);
+}
+
+bool Trigger::CheckConditions(Event* event) { return RootCondition.Evaluate(event); }
+
+void Trigger::RunActions(Event* event) { RootAction.Run(event); }
+
+bool Trigger::ContainsEvent(unsigned id) const
+{
+    if (id == TriggerEvent::k_NoEvent)
+        return false;
+    for (const TriggerEvent& event : Events)
+        if (event.Id == id)
+            return true;
+    return false;
+}
+
+TriggerEvent* Trigger::GetEventById(unsigned id)
+{
+    for (TriggerEvent& event : Events)
+        if (event.Id == id)
+            return &event;
+    return nullptr;
+}
+
+void Trigger::SetRootCondition(const TriggerRootCondition& condition)
+{
+    RootCondition = condition;
+    RootCondition.Parent = nullptr;
+    RootCondition.i_SetOwnerTrigger(this);
+}
+
+void Trigger::SetRootAction(const TriggerRootAction& action)
+{
+    RootAction = action;
+    RootAction.Parent = nullptr;
+    RootAction.i_SetOwnerTrigger(this);
+}
+
+Object Trigger::Serialize(const Trigger& trigger)
+{
+    Object form(ot_Composition);
+    form.AddChild(CStrRef("Name"), Object(CStrRef(trigger.Name)));
+    Object events(ot_Array);
+    for (const TriggerEvent& event : trigger.Events)
+        events.AddElement(TriggerEvent::Serialize(event));
+    form.AddChild(CStrRef("Events"), std::move(events));
+    form.AddChild(CStrRef("Conditions"), TriggerRootCondition::Serialize(trigger.RootCondition));
+    form.AddChild(CStrRef("Actions"), TriggerRootAction::Serialize(trigger.RootAction));
+    return form;
+}
+
+bool Trigger::Deserialize(const Object& source, Trigger& trigger)
+{
+    TriggerReader::Session session;
+    if (!source.IsComposition())
+        return TriggerReader::Fail("", "the form is not a composition");
+    if (const Object* name = TriggerReader::Member(source, "Name"))
+    {
+        if (!name->IsString())
+            return TriggerReader::Fail("Name", "not a string");
+        trigger.Name = name->GetString();
+    }
+    if (const Object* events = TriggerReader::Member(source, "Events"))
+    {
+        if (!events->IsArray())
+            return TriggerReader::Fail("Events", "not an array");
+        for (unsigned i = 0; i < events->GetArraySize(); ++i)
+        {
+            TriggerReader::Scope inEvent("Events[" + std::to_string(i) + "]");
+            TriggerEvent event;
+            if (!TriggerEvent::Deserialize((*events)[i], event))
+                return false;
+            trigger.Events.push_back(std::move(event));
+        }
+    }
+    trigger.RootCondition.OwnerTrigger = &trigger;
+    trigger.RootAction.OwnerTrigger = &trigger;
+    if (const Object* conditions = TriggerReader::Member(source, "Conditions"))
+    {
+        TriggerReader::Scope inConditions("Conditions");
+        if (!TriggerRootCondition::Deserialize(*conditions, trigger.RootCondition))
+            return false;
+    }
+    const Object* actions = TriggerReader::Member(source, "Actions");
+    if (actions == nullptr)
+        return TriggerReader::Fail("Actions", "missing");
+    TriggerReader::Scope inActions("Actions");
+    if (!TriggerRootAction::Deserialize(*actions, trigger.RootAction))
+        return false;
+    trigger.RootCondition.i_SetOwnerTrigger(&trigger);
+    trigger.RootAction.i_SetOwnerTrigger(&trigger);
+    return true;
+}
+} // namespace Vireo
