@@ -19,6 +19,7 @@
 #include "Core/Core_Space.h"
 #include "Core/Core_STransform.h"
 #include "Core/Core_System.h"
+#include "Core/Core_ReadingContext.h"
 #include "Core/Core_TriggerSystem.h"
 #include "Core/Core_UpdateWhilePausedAttr.h"
 #include "Core/Core_VariantCast.h"
@@ -982,6 +983,7 @@ bool Core::LoadScene(Object& scene)
     for (const SceneSpace& sceneSpace : spaces)
     {
         const Handle<Space> space = AddSpace(sceneSpace.name, sceneSpace.id);
+        const ReadingContext::Scope reading(ReadingContext::rc_Space, sceneSpace.name);
         FromObject(*sceneSpace.content, RefVariant(*space));
     }
     RelinkTransforms();
@@ -1015,6 +1017,7 @@ bool Core::LoadScene(const char* path)
         std::printf("Cannot load scene '%s': the file cannot be read as JSON.\n", file.c_str());
         return false;
     }
+    const ReadingContext::Scope reading(ReadingContext::rc_File, file);
     if (!LoadScene(scene))
         return false;
     StorePath(file.c_str());

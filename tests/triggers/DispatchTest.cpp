@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include "Core/Core_EventDispatcher.h"
+#include "Core/Core_TriggerSystem.h"
+#include "TriggerFixture.h"
+
+namespace Vireo::Test
+{
+namespace
+{
+class DispatchTest : public TriggerFixture
+{
+protected:
+    void TearDown() override
+    {
+        TriggerSystem::Enabled = true;
+        TriggerFixture::TearDown();
+    }
+
+    // A trigger on holder waiting for the ids, recording mark when it runs.
+    static Trigger* Waiting(CTriggers& holder, std::initializer_list<unsigned> ids, int mark)
+    {
+        Trigger* trigger = holder.CreateTrigger();
+        for (unsigned id : ids)
+        {
+            TriggerEvent event;
+            event.Id = id;
+            trigger->Events.push_back(event);
+        }
+        TriggerAction* record = Bound("TriggerTestFunctions", "Record");
+        SetConstant(record->Entries.Values[0], mark);
+        Append(*trigger, record);
+        return trigger;
+    }
+
+    static void Post(unsigned id, unsigned channels = 1)
+    {
+        Event event;
+        event.Id = id;
+        event.Channels = channels;
+        EventDispatcher::Broadcast(event);
+    }
+
+    std::vector<int>& Recorded() { return TriggerTestFunctions::Recorded; }
+};
+
+TEST_F(DispatchTest, AnEventQueuedInOneFrameRunsItsTriggersInTheNext)
+{
+    const Handle<CTriggers> holder = MakeHolder("Door");
+    Trigger* twice = Waiting(*holder, {te_Opened, te_Opened}, 1);
+    Waiting(*holder, {te_Opened}, 2);
+    Waiting(*holder, {te_Closed}, 3);
+    EXPECT_EQ(twice->GetEventById(te_Opened), &twice->Events[0]);
+    EXPECT_EQ(twice->GetEventById(te_Closed), nullptr);
+
+    Post(te_Opened);
+    Post(te_Opened);
+    Core::Update();
+    EXPECT_TRUE(Recorded().empty());
+    Core::Update();
+    // Each trigger once per matching event, triggers in the component's order.
+    EXPECT_EQ(Recorded(), (std::vector<int>{1, 1, 2, 2}));
+    Core::Update();
+    EXPECT_EQ(Recorded().size(), 4u);
+}
+
+TEST_F(DispatchTest, RecordsOnNoChannelAndDisabledDispatchRunNothing)
+{
+    const Handle<CTriggers> holder = MakeHolder("Door");
+    Waiting(*holder, {te_Opened}, 1);
+    Post(te_Opened, 0);
+    Core::Update();
+    Core::Update();
+    EXPECT_TRUE(Recorded().empty());
+
+    TriggerSystem::Enabled = false;
+    Post(te_Opened);
+    Core::Update();
+    Core::Update();
+    EXPECT_TRUE(Recorded().empty());
+}
+
+TEST_F(DispatchTest, EventsNamingNoConstantMatchNothing)
+{
+    const Handle<CTriggers> holder = MakeHolder("Door");
+    Trigger* trigger = Waiting(*holder, {}, 1);
+    TriggerEvent unnamed;
+    ASSERT_TRUE(TriggerEvent::Deserialize(Object(ot_Composition), unnamed));
+    trigger->Events.push_back(unnamed);
+    // The logic update (id 0) is queued every frame.
+    Core::Update();
+    Core::Update();
+    EXPECT_FALSE(trigger->ContainsEvent(0));
+    EXPECT_TRUE(Recorded().empty());
+}
+
+TEST_F(DispatchTest, APairWhoseComponentWasRemovedByAnEarlierTriggerIsSkipped)
+{
+    for (int who = 0; who < 2; ++who)
+    {
+        const Handle<CTriggers> holder = MakeHolder(who == 0 ? "A" : "B");
+        TriggerTestFunctions::Holders[who] = holder;
+        Trigger* trigger = holder->CreateTrigger();
+        TriggerEvent event;
+        event.Id = te_Opened;
+        trigger->Events.push_back(event);
+        TriggerAction* remove = Bound("TriggerTestFunctions", "RemoveOther");
+        SetConstant(remove->Entries.Values[0], who);
+        Append(*trigger, remove);
+    }
+    Post(te_Opened);
+    Core::Update();
+    Core::Update();
+    // Whichever ran first removed the other, which then did not run.
+    ASSERT_EQ(Recorded().size(), 1u);
+    const int survivor = Recorded()[0];
+    EXPECT_TRUE(TriggerTestFunctions::Holders[survivor].IsValid());
+    EXPECT_FALSE(TriggerTestFunctions::Holders[1 - survivor].IsValid());
+}
+} // namespace
+} // namespace Vireo::Test
