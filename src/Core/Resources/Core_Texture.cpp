@@ -1,6 +1,8 @@
 #include "Core/Resources/Core_Texture.h"
 
 #include "Core/Core_Registration.h"
+#include "ZRV_Engine/RenderSystem.h"
+#include "ZRV_Engine/ResourceManager.h"
 
 VIREO_REGISTER_TYPE(Vireo::Texture, "Texture")
 {
@@ -16,7 +18,9 @@ Texture::Texture(const std::string& file) : Resource(ResourceType::Texture), i_T
 
 bool Texture::IsLoaded() const
 {
-    return false;
+    // A lookup: asking by registration would enter the name when it is missing.
+    ZRV_CORE::ResourceManager* renderer = ZRV_CORE::RenderSystem::GetResourceManager();
+    return renderer != nullptr && renderer->GetTexture(i_TextureFile.c_str()) != nullptr;
 }
 
 bool Texture::Save(const char*) const

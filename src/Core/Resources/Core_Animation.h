@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+#include "Core/Resources/Core_Resource.h"
+
+namespace Vireo
+{
+// An animation clip the renderer holds under the file's path.
+class Animation : public Resource
+{
+public:
+    static constexpr ResourceType k_ResourceKind = ResourceType::Animation;
+
+    explicit Animation(const std::string& file);
+
+    const std::string& GetAnimationFile() const { return i_AnimationFile; }
+
+    bool Save(const char* path) const override;
+    Handle<Class> GetType() const override;
+
+private:
+    std::string i_AnimationFile;
+};
+}
