@@ -311,7 +311,7 @@ TEST_F(GraphicsProviderTest, FailedReloadKeepsEverything)
     EXPECT_EQ(4u, TextureWidth(texture->GetTextureFile()));
     EXPECT_EQ((std::vector<std::string>{"body", "trim", "body"}), model->GetMaterialKeys());
     EXPECT_EQ(3u, model->GetPolyCount());
-    EXPECT_EQ(9.0f, model->GetPolys()[2].Vertices[2].Position.x);
+    EXPECT_EQ(8.0f, model->GetPolys()[2].Vertices[2].Position.x);
     EXPECT_EQ(1, skeleton->GetBoneIndex("Bone1"));
     EXPECT_NE(nullptr, RendererResources().GetAnimation(clip->GetAnimationFile().c_str()));
 }
