@@ -2,6 +2,7 @@
 #include "EmitterWorld.h"
 
 #include "Core/Core_Registration.h"
+#include "Core/StateMachines/Core_CStateMachineManager.h"
 #include "ZRV_Math/Quaternion.h"
 #include "ZRV_Math/Rotation.h"
 
@@ -372,4 +373,37 @@ TEST_F(SoundEmitterSystem, NotificationsKeepBeingDrainedWhilePaused)
     EXPECT_TRUE(Core::IsPaused());
     EXPECT_EQ(kinds, (std::vector<uint32_t>{act_Marker, act_EndOfEvent}));
     Core::ResumeScene();
+}
+
+TEST_F(SoundEmitterSystem, ASavedSceneKeepsTheComponentsAndTheirChannelsButNoMachines)
+{
+    const Handle<Entity> entity = AddEmitter("Listener", NonPositional, true, true);
+    entity->AddComponent<CStateMachineManager>()->CreateStateMachine(0, 3);
+    CMidiController& controller = *entity->GetComponent<CMidiController>();
+    MidiEvent note;
+    note.SetChannel(4);
+    note.SetNote(61, 80, true);
+    controller.AddEvent(note);
+    Frame();
+    Object scene(ot_Composition);
+    ASSERT_TRUE(Core::SaveScene(scene));
+    ASSERT_TRUE(Core::LoadScene(scene));
+    Frame();
+
+    space = Core::GetSpace("Gameplay");
+    ASSERT_TRUE(space.IsValid());
+    const Handle<Entity> loaded = space->GetEntity("Listener");
+    ASSERT_TRUE(loaded.IsValid());
+    ASSERT_TRUE(loaded->GetComponent<CSoundEmitter>().IsValid());
+    const Handle<CMidiController> channels = loaded->GetComponent<CMidiController>();
+    ASSERT_TRUE(channels.IsValid());
+    EXPECT_TRUE(channels->GetChannel(4).notes[61].on);
+    EXPECT_EQ(channels->GetChannel(4).notes[61].velocity, 80.0f);
+    EXPECT_FALSE(channels->GetChannel(4).notes[60].on);
+    const Handle<CStateMachineManager> machines = loaded->GetComponent<CStateMachineManager>();
+    ASSERT_TRUE(machines.IsValid());
+    EXPECT_TRUE(machines->GetStateMachineCollection().empty());
+    // The loaded emitter is a game object of its own, numbered on from the first.
+    EXPECT_EQ(System().GameObjectIds.size(), 1u);
+    EXPECT_EQ(System().GameObjectIds.at(loaded->GetId()), 1u);
 }
