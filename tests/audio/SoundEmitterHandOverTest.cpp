@@ -140,6 +140,6 @@ TEST_F(SoundEmitterHandOver, EveryRecordArrivesOnceInOrderAndOnlyAtALiveEmitter)
     }
     // The run did hand records over: 5.5 s of music on up to six emitters.
     EXPECT_GT(total, 500u);
-    EXPECT_EQ(System().TriggerQueues.Queues.size(), live.size());
+    EXPECT_EQ(System().TriggerQueues.size(), live.size());
     EXPECT_EQ(System().GameObjectIds.size(), live.size());
 }

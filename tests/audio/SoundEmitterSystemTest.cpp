@@ -124,7 +124,7 @@ TEST_F(SoundEmitterSystem, GameObjectsAreNumberedAsEntitiesEnterAndNeverReused)
     EXPECT_EQ(calls[2].GameObject, 2u);
     EXPECT_EQ(GameObjectOf(third), 2u);
     EXPECT_EQ(System().GameObjectIds.count(firstId), 0u);
-    EXPECT_EQ(System().TriggerQueues.Queues.count(0), 0u);
+    EXPECT_EQ(System().TriggerQueues.count(0), 0u);
 
     // Without the flag the game object is only unregistered.
     EmitterOf(second).PostRemovalEvent = false;
@@ -346,7 +346,7 @@ TEST_F(SoundEmitterSystem, NotificationsAfterARemovalReachNoEmitter)
     late.GameObject = gone + 2;
     late.EventId = 30;
     SSoundEmitter::SoundEmitterCallback(act_Marker, &late);
-    EXPECT_EQ(System().TriggerQueues.Queues.count(gone), 0u);
+    EXPECT_EQ(System().TriggerQueues.count(gone), 0u);
 
     size_t stayingRecords = 0;
     for (int f = 0; f < 60; ++f)

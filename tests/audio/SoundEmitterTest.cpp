@@ -171,7 +171,7 @@ const DecodeCase k_DecodeCases[] = {
 TEST(SoundEmitterCallback, DecodesEachKindAsTheEmitterReadsIt)
 {
     SSoundEmitter::TriggerQueueMap queues;
-    queues.Queues.try_emplace(5);
+    queues.try_emplace(5);
     for (const DecodeCase& c : k_DecodeCases)
     {
         SCOPED_TRACE(c.name[0] ? c.name : "(previous)");
@@ -185,8 +185,8 @@ TEST(SoundEmitterCallback, DecodesEachKindAsTheEmitterReadsIt)
         SSoundEmitter::SoundEmitterCallback(c.kind, &info);
 
         EmitterTrigger trigger;
-        ASSERT_TRUE(queues.Queues[5].TryPop(trigger));
-        EXPECT_FALSE(queues.Queues[5].TryPop(trigger));
+        ASSERT_TRUE(queues[5].TryPop(trigger));
+        EXPECT_FALSE(queues[5].TryPop(trigger));
         EXPECT_EQ(trigger.Id, c.id);
         EXPECT_EQ(trigger.CallbackType, c.kind);
         EXPECT_EQ(trigger.Text, c.text);
@@ -200,8 +200,8 @@ TEST(SoundEmitterCallback, DecodesEachKindAsTheEmitterReadsIt)
 TEST(SoundEmitterCallback, ReachesOnlyTheQueueOfItsGameObject)
 {
     SSoundEmitter::TriggerQueueMap queues;
-    queues.Queues.try_emplace(0);
-    queues.Queues.try_emplace(1);
+    queues.try_emplace(0);
+    queues.try_emplace(1);
     AudioCallbackInfo info;
     info.Cookie = &queues;
     info.EventId = 3;
@@ -213,9 +213,9 @@ TEST(SoundEmitterCallback, ReachesOnlyTheQueueOfItsGameObject)
     }
     EmitterTrigger trigger;
     CSoundEmitter first, second;
-    second.PushTriggers(queues.Queues[1]);
-    first.PushTriggers(queues.Queues[0]);
+    second.PushTriggers(queues[1]);
+    first.PushTriggers(queues[0]);
     EXPECT_EQ(first.GetTriggers().size(), 1u);
     EXPECT_EQ(second.GetTriggers().size(), 1u);
-    EXPECT_EQ(queues.Queues.size(), 2u);
+    EXPECT_EQ(queues.size(), 2u);
 }

@@ -43,7 +43,7 @@ void SSoundEmitter::TupleAdded(Handle<Space>, const UniqueId& id, const EntityTa
         i_SendTransform(gameObject, *transform);
     {
         std::lock_guard<std::mutex> lock(TriggerQueues.Lock);
-        TriggerQueues.Queues.try_emplace(gameObject);
+        TriggerQueues.try_emplace(gameObject);
     }
     ++NextGameObjectId;
 }
@@ -61,7 +61,7 @@ void SSoundEmitter::TupleRemoved(Handle<Space>, const UniqueId& id, const Entity
     Audio::UnregisterGameObject(gameObject);
     {
         std::lock_guard<std::mutex> lock(TriggerQueues.Lock);
-        TriggerQueues.Queues.erase(gameObject);
+        TriggerQueues.erase(gameObject);
     }
     GameObjectIds.erase(found);
 }
@@ -79,8 +79,8 @@ void SSoundEmitter::UpdateSpace(Handle<Space>, Tuple::Range tuples)
         if (gameObjectEntry == GameObjectIds.end())
             continue;
         const uint32_t gameObject = gameObjectEntry->second;
-        const auto queue = TriggerQueues.Queues.find(gameObject);
-        if (queue == TriggerQueues.Queues.end())
+        const auto queue = TriggerQueues.find(gameObject);
+        if (queue == TriggerQueues.end())
             continue;
 
         CSoundEmitter& emitter = *emitterHandle;
@@ -166,8 +166,8 @@ void SSoundEmitter::SoundEmitterCallback(unsigned long callbackType, const Audio
     TriggerQueueMap& map = *static_cast<TriggerQueueMap*>(info->Cookie);
     const uint32_t key = info->GameObject - k_GameObjectOffset;
     std::lock_guard<std::mutex> lock(map.Lock);
-    const auto queue = map.Queues.find(key);
-    if (queue != map.Queues.end())
+    const auto queue = map.find(key);
+    if (queue != map.end())
         queue->second.Push(std::move(trigger));
 }
 

@@ -30,10 +30,10 @@ public:
     // reads the map; its inserts and erases hold Lock, which the sound thread
     // holds around its lookup and push. Queues are built in place in a
     // node-based map, so none moves or dies while a push runs.
-    struct TriggerQueueMap
+    class TriggerQueueMap : public std::unordered_map<uint32_t, ConcurrentQueue<EmitterTrigger>>
     {
+    public:
         std::mutex Lock;
-        std::unordered_map<uint32_t, ConcurrentQueue<EmitterTrigger>> Queues;
     };
 
     SSoundEmitter() = default;
