@@ -47,12 +47,7 @@ int Host::Run(const HostOptions& options)
     if (!m_Game.Load("Game.dll", c.LoadLibrary, c.GetProcAddress, c.GetLastLoadError, error))
     {
         std::fprintf(stderr, "Vireo: %s\n", error.c_str());
-        c.RenderingUninitialize();
-        c.WindowUnregisterObserver(&resizeObserver);
-        if (window.IsValid())
-            c.WindowDestroy(window);
-        c.WindowUninitialize();
-        c.InputUninitialize();
+        i_ShutDownDisplay(window, resizeObserver);
         return k_Failure;
     }
 
@@ -114,6 +109,13 @@ int Host::Run(const HostOptions& options)
     m_Game.GameUnload();
     c.ResourcesUninitialize();
     c.ReflectionUninitialize();
+    i_ShutDownDisplay(window, resizeObserver);
+    return result;
+}
+
+void Host::i_ShutDownDisplay(Handle<Window>& window, WindowObserver& resizeObserver)
+{
+    const HostCalls& c = m_Calls;
     c.RenderingUninitialize();
     c.WindowUnregisterObserver(&resizeObserver);
     if (window.IsValid())
@@ -121,7 +123,6 @@ int Host::Run(const HostOptions& options)
     c.WindowUninitialize();
     c.InputUninitialize();
     window.Reset();
-    return result;
 }
 
 void Host::i_HandleKeys()

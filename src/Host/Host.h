@@ -7,6 +7,7 @@
 namespace Vireo
 {
 class Window;
+class WindowObserver;
 
 // The host's start-up, frame loop and shut-down over a table of outside calls.
 class Host
@@ -29,6 +30,8 @@ public:
 private:
     // Steps 10 to 12 of a pass: the editor, full-screen and windowed keys.
     void i_HandleKeys();
+    // The renderer, the resize observer, the window and input, last of all.
+    void i_ShutDownDisplay(Handle<Window>& window, WindowObserver& resizeObserver);
 
     const HostCalls& m_Calls;
     New::IAllocator& m_Allocator;

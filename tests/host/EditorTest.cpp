@@ -1,3 +1,5 @@
+#include "TestFolder.h"
+
 #include "Core/Core_Core.h"
 #include "Core/Core_ISystem.h"
 #include "Core/Core_Registration.h"
@@ -54,9 +56,7 @@ class EditorScenes : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vireo-editor-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_Folder = pattern + "/";
+        ASSERT_FALSE(m_Folder.Path.empty());
         SceneA = WriteScene("A.scene", "A");
         SceneB = WriteScene("B.scene", "B");
         SceneC = WriteScene("C.scene", "C");
@@ -71,13 +71,12 @@ protected:
         SSceneSwitcher::s_Results.clear();
         Editor::Uninitialize();
         Core::Uninitialize();
-        std::filesystem::remove_all(m_Folder);
     }
 
     // A scene of one empty space.
     std::string WriteScene(const std::string& file, const std::string& space)
     {
-        const std::string path = m_Folder + file;
+        const std::string path = m_Folder.Path + file;
         std::ofstream(path) << "{ \"Resources\": { \"Model\": [] }, \"Spaces\": { \"" << space << "\": { \"Entities\": [] } } }\n";
         return path;
     }
@@ -85,7 +84,7 @@ protected:
     std::string SceneA, SceneB, SceneC;
 
 private:
-    std::string m_Folder;
+    TestFolder m_Folder{"vireo-editor-"};
 };
 
 TEST_F(EditorScenes, OutsideAFrameTheSceneReplacesTheWorldAtOnce)

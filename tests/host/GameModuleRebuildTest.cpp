@@ -1,3 +1,5 @@
+#include "TestFolder.h"
+
 #include "Core/Core_EventDispatcher.h"
 #include "Host/GameModuleRebuild.h"
 #include "Reflection/Reflection.h"
@@ -69,18 +71,6 @@ int CountZombieChildren()
     return zombies;
 }
 
-class TemporaryFolder
-{
-public:
-    explicit TemporaryFolder(const std::string& name = "vireo-host-")
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / (name + "XXXXXX")).string();
-        Path = mkdtemp(pattern.data()) ? pattern + "/" : "";
-    }
-    ~TemporaryFolder() { std::filesystem::remove_all(Path); }
-    std::string Path;
-};
-
 class GameModuleRebuildTest : public ::testing::Test
 {
 protected:
@@ -124,7 +114,7 @@ protected:
         rebuild.PollGameModuleBuild();
     }
 
-    TemporaryFolder Temporary;
+    TestFolder Temporary;
 
 private:
     std::string m_OldTemporary;
@@ -314,7 +304,7 @@ TEST_F(GameModuleRebuildTest, OutputFolderIsPrivateAndInTheTemporaryFolder)
 
 TEST_F(GameModuleRebuildTest, FolderWithBlanksAndAmpersandArrivesAsOneArgument)
 {
-    TemporaryFolder awkward("with blanks & more ");
+    TestFolder awkward("with blanks & more ");
     setenv("TMPDIR", awkward.Path.c_str(), 1);
     RebuildSettings settings;
     // touch makes every argument; the one that matters is the output folder's.

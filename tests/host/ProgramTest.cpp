@@ -1,5 +1,7 @@
 // The program itself, started as a user starts it, on the shipped resources.
 
+#include "TestFolder.h"
+
 #include "Windows/ChildProcess.h"
 
 #include <gtest/gtest.h>
@@ -20,18 +22,6 @@ using Vireo::Windows::ChildProcess;
 
 namespace
 {
-class TemporaryFolder
-{
-public:
-    TemporaryFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vireo-program-XXXXXX").string();
-        Path = mkdtemp(pattern.data()) ? pattern + "/" : "";
-    }
-    ~TemporaryFolder() { std::filesystem::remove_all(Path); }
-    std::string Path;
-};
-
 std::string Quote(const std::string& text)
 {
     return "'" + text + "'";
@@ -44,7 +34,7 @@ struct Outcome
 };
 
 // Runs the program headless from the build folder with its standard error kept.
-Outcome RunProgram(const std::string& program, const std::string& arguments, const TemporaryFolder& folder)
+Outcome RunProgram(const std::string& program, const std::string& arguments, const TestFolder& folder)
 {
     const std::string errors = folder.Path + "stderr.txt";
     const std::string command = "VIREO_HEADLESS=1 " + Quote(program) + " " + arguments + " >/dev/null 2>" +
@@ -71,7 +61,7 @@ bool CatchesSignal(pid_t pid, int signal)
 
 TEST(Program, UnknownArgumentPrintsTheUsageAndExitsWithTwo)
 {
-    TemporaryFolder folder;
+    TestFolder folder;
     const Outcome outcome = RunProgram(VIREO_PROGRAM_PATH, "--fast", folder);
     EXPECT_EQ(outcome.exitCode, 2);
     EXPECT_NE(outcome.errors.find("usage: Vireo"), std::string::npos) << outcome.errors;
@@ -80,14 +70,14 @@ TEST(Program, UnknownArgumentPrintsTheUsageAndExitsWithTwo)
 
 TEST(Program, RunsFramesHeadlessOnTheShippedResourcesAndExitsWithZero)
 {
-    TemporaryFolder folder;
+    TestFolder folder;
     const Outcome outcome = RunProgram(VIREO_PROGRAM_PATH, "--headless --frames 5", folder);
     EXPECT_EQ(outcome.exitCode, 0) << outcome.errors;
 }
 
 TEST(Program, ScreenshotIsTheLastFrameAtTheDisplaysSize)
 {
-    TemporaryFolder folder;
+    TestFolder folder;
     const std::string image = folder.Path + "with blank.png";
     const Outcome outcome = RunProgram(VIREO_PROGRAM_PATH, "--headless --frames 3 --screenshot " + Quote(image), folder);
     ASSERT_EQ(outcome.exitCode, 0) << outcome.errors;
@@ -101,7 +91,7 @@ TEST(Program, ScreenshotIsTheLastFrameAtTheDisplaysSize)
 
 TEST(Program, UnwritableScreenshotFailsAfterTheNormalShutDown)
 {
-    TemporaryFolder folder;
+    TestFolder folder;
     const Outcome outcome = RunProgram(VIREO_PROGRAM_PATH, "--frames 2 --screenshot /no/such/folder/out.png", folder);
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_NE(outcome.errors.find("/no/such/folder/out.png"), std::string::npos) << outcome.errors;
@@ -109,7 +99,7 @@ TEST(Program, UnwritableScreenshotFailsAfterTheNormalShutDown)
 
 TEST(Program, MissingGameModuleExitsWithOne)
 {
-    TemporaryFolder folder;
+    TestFolder folder;
     // A copy of the program in a folder without the module.
     const std::string copy = folder.Path + "Vireo";
     std::filesystem::copy_file(VIREO_PROGRAM_PATH, copy);
@@ -139,7 +129,7 @@ TEST(Program, TerminationSignalEndsAnEndlessRunWithANormalShutDown)
 // Needs the renderer's scene rendering and lighting to draw the first scene.
 TEST(Program, DISABLED_ScreenshotShowsTheLitFirstScene)
 {
-    TemporaryFolder folder;
+    TestFolder folder;
     const std::string image = folder.Path + "out.png";
     const Outcome outcome = RunProgram(VIREO_PROGRAM_PATH, "--headless --frames 5 --screenshot " + Quote(image), folder);
     ASSERT_EQ(outcome.exitCode, 0) << outcome.errors;

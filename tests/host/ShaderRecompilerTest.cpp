@@ -1,3 +1,5 @@
+#include "TestFolder.h"
+
 #include "Tools/ShaderRecompiler.h"
 
 #include <gtest/gtest.h>
@@ -15,18 +17,17 @@ class ShaderRecompilerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vireo-shaders-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        Sources = pattern + "/";
+        ASSERT_FALSE(Folder.Path.empty());
+        Sources = Folder.Path;
         ASSERT_TRUE(ShaderRecompiler::Initialize(Sources.c_str(), "resources/shaders/", [this] { ++Reloads; }));
     }
     void TearDown() override
     {
         ShaderRecompiler::Uninitialize();
-        std::filesystem::remove_all(Sources);
     }
     void Write(const std::string& name) { std::ofstream(Sources + name) << "float4 main() : SV_Target { return 1; }\n"; }
 
+    TestFolder Folder{"vireo-shaders-"};
     std::string Sources;
     int Reloads = 0;
 };
