@@ -1,5 +1,10 @@
 // A game module that records which of its entry points ran, for the host tests.
 
+namespace New
+{
+class IAllocator;
+}
+
 extern "C"
 {
 using Recorder = void (*)(const char* entry);
@@ -20,7 +25,7 @@ __attribute__((visibility("default"))) void HostTestModuleSetRecorder(Recorder r
     g_UpdateHook = updateHook;
 }
 
-__attribute__((visibility("default"))) void* GameSetAllocator(void* allocator)
+__attribute__((visibility("default"))) New::IAllocator* GameSetAllocator(New::IAllocator* allocator)
 {
     Record("GameSetAllocator");
     return allocator;
