@@ -4,5 +4,15 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 "$root/scripts/build.sh"
+# The program runs in build/; a relative screenshot path stays relative to the caller.
+args=()
+previous=""
+for argument in "$@"; do
+  if [[ "$previous" == "--screenshot" && "$argument" != /* ]]; then
+    argument="$PWD/$argument"
+  fi
+  args+=("$argument")
+  previous="$argument"
+done
 cd "$root/build"
-exec ./bin/Vireo "$@"
+exec ./bin/Vireo "${args[@]+"${args[@]}"}"

@@ -9,7 +9,7 @@ namespace Vireo
 {
 namespace
 {
-constexpr unsigned k_TemporaryFolderSize = 260;
+constexpr unsigned k_TemporaryFolderSize = 4096;
 constexpr int k_CenteredOnDisplay = 0x2FFF0000;
 constexpr int k_KeyEditor = 53;   // grave accent
 constexpr int k_KeyFullScreen = 58; // F1
@@ -22,9 +22,11 @@ int Host::Run(const HostOptions& options)
 {
     const HostCalls& c = m_Calls;
     // Made as on the target platform; the rebuild uses its own private folder.
-    char temporary[k_TemporaryFolderSize] = {};
-    c.GetTemporaryDirectory(temporary, k_TemporaryFolderSize);
-    c.CreateDirectory((std::string(temporary) + "Vireo").c_str());
+    // A folder too long for the buffer makes nothing (not "Vireo" in the current folder).
+    std::string temporary(k_TemporaryFolderSize, '\0');
+    const unsigned length = c.GetTemporaryDirectory(temporary.data(), k_TemporaryFolderSize);
+    if (length > 0 && length < k_TemporaryFolderSize)
+        c.CreateDirectory((temporary.substr(0, length) + "Vireo").c_str());
 
     c.FrametimeInitialize();
     c.RandomInitialize();

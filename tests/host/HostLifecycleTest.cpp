@@ -39,7 +39,7 @@ protected:
 };
 
 const std::vector<std::string> k_StartUp = {
-    "FileSystem::GetTemporaryDirectory 260",
+    "FileSystem::GetTemporaryDirectory 4096",
     "FileSystem::CreateDirectory /fake-tmp/Vireo",
     "Frametime::Initialize",
     "Random::Initialize",
@@ -108,6 +108,19 @@ TEST_F(HostLifecycle, TwoPassesRunTheStartUpLoopAndShutDownInOrder)
     expected.push_back("Window::Destroy");
     expected.insert(expected.end(), k_ShutDown.begin(), k_ShutDown.end());
     EXPECT_EQ(Fake.Trace, expected);
+}
+
+TEST_F(HostLifecycle, TemporaryFolderThatDoesNotFitMakesNoFolder)
+{
+    Fake.Calls.GetTemporaryDirectory = [this](char* buffer, unsigned size) {
+        Fake.Trace.push_back("FileSystem::GetTemporaryDirectory " + std::to_string(size));
+        buffer[0] = '\0';
+        return 0u;
+    };
+    ASSERT_EQ(Run(1), Host::k_Success);
+    EXPECT_EQ(Fake.Trace[1], "Frametime::Initialize");
+    for (const std::string& entry : Fake.Trace)
+        EXPECT_EQ(entry.rfind("FileSystem::CreateDirectory", 0), std::string::npos) << entry;
 }
 
 TEST_F(HostLifecycle, EditorKeyTwiceTogglesTriggersAndEditorUpdateFollowsTheFlagAtStepFour)
