@@ -12,6 +12,7 @@
 #include "ZRV_Engine/RenderTargetManager.h"
 #include "ZRV_Engine/ResourceManager.h"
 #include "ZRV_Engine/SamplerStateManager.h"
+#include "ZRV_Engine/ShaderBufferLayouts.h"
 #include "ZRV_Engine/ShaderManager.h"
 #include "ZRV_Engine/TextureResourceView.h"
 
@@ -44,8 +45,8 @@ void DebugLinesProcess::RenderDebugLines(ID3D11DeviceContext* context)
     m.TargetManager->SetRenderTarget(context, target);
 
     const Matrix4 identity;
-    const Matrix4 world[3] = {identity, m.Camera->GetViewMatrix(), m.DataManager->GetProjectionMatrix()};
-    m.ShaderManager->WriteBuffer(context, MatrixBuffer, world, sizeof(world));
+    const MatrixBufferLayout world = {{identity, m.Camera->GetViewMatrix(), m.DataManager->GetProjectionMatrix()}};
+    m.ShaderManager->WriteBuffer(context, MatrixBuffer, &world, sizeof(world));
     m.ShaderManager->VSBindConstBuffer(context, 0, 1, MatrixBuffer);
 
     for (unsigned space = 0; space < DebugRenderManager::k_SpaceCount; ++space)
@@ -55,9 +56,9 @@ void DebugLinesProcess::RenderDebugLines(ID3D11DeviceContext* context)
         const unsigned count = m.DebugManager->GetVertexCount(s);
         if (count == 0)
             continue;
-        const Matrix4 matrices[3] = {identity, space == 0 ? identity : m.Camera->GetViewMatrix(),
-                                     space == 0 ? identity : m.DataManager->GetProjectionMatrix()};
-        m.ShaderManager->WriteBuffer(context, MatrixBuffer, matrices, sizeof(matrices));
+        const MatrixBufferLayout matrices = {{identity, space == 0 ? identity : m.Camera->GetViewMatrix(),
+                                              space == 0 ? identity : m.DataManager->GetProjectionMatrix()}};
+        m.ShaderManager->WriteBuffer(context, MatrixBuffer, &matrices, sizeof(matrices));
         if (s == ZRV_Engine::DebugSpaceOverlay)
             m.DepthStateManager->SetDepthState(context, ds_DepthOff);
         m.DebugManager->UpdateBuffers(context, s);
@@ -92,8 +93,8 @@ void DebugLinesProcess::RenderImGuiStatic(ID3D11DeviceContext* context, RenderMa
     context->IASetVertexBuffers(0, 1, &buffer, &stride, &offset);
     context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
     m.ShaderManager->BindShader(context, ImGuiShader);
-    const Matrix4 matrices[2] = {Matrix4(), m.DataManager->GetOrthoMatrix()};
-    m.ShaderManager->WriteBuffer(context, ScreenMatrixBuffer, matrices, sizeof(matrices));
+    const ScreenMatrixBufferLayout matrices = {Matrix4(), m.DataManager->GetOrthoMatrix()};
+    m.ShaderManager->WriteBuffer(context, ScreenMatrixBuffer, &matrices, sizeof(matrices));
     m.ShaderManager->VSBindConstBuffer(context, 0, 1, ScreenMatrixBuffer);
     m.ShaderManager->PSBindShaderResource(context, 0, 1, texture);
 

@@ -5,6 +5,7 @@
 #include "ZRV_Engine/RasterizerManager.h"
 #include "ZRV_Engine/RenderTargetManager.h"
 #include "ZRV_Engine/SamplerStateManager.h"
+#include "ZRV_Engine/ShaderBufferLayouts.h"
 #include "ZRV_Engine/ShaderManager.h"
 
 namespace ZRV_CORE
@@ -38,9 +39,9 @@ void Filters::FullScreenStep(ID3D11DeviceContext* context, TextureTargetsEnum so
     context->IASetInputLayout(NULL);
     if (shader != FullScreenCopyShader)
     {
-        const float blur[4] = {texelCount, 0.0f, 0.0f, 0.0f};
+        const BlurBufferLayout blur = {texelCount, {0.0f, 0.0f, 0.0f}};
         shaders->VSBindConstBuffer(context, 0, 1, BlurBuffer);
-        shaders->WriteBuffer(context, BlurBuffer, blur, sizeof(blur));
+        shaders->WriteBuffer(context, BlurBuffer, &blur, sizeof(blur));
     }
     context->Draw(3, 0);
     shaders->UnbindShaderResource(context, 1);
@@ -103,9 +104,9 @@ void Filters::ShaderToyTest(ID3D11DeviceContext* context, TextureTargetsEnum sou
     if (index == 0 && data.x == 0.0f)
         data.x = 1.0f;
     s_ShaderToyClock += data.w;
-    const float values[8] = {s_ShaderToyClock, data.x, data.y, data.z, data.w, 0.0f, 0.0f, 0.0f};
+    const ShaderToyBufferLayout values = {s_ShaderToyClock, {data.x, data.y, data.z, data.w}, {0.0f, 0.0f, 0.0f}};
     shaders->VSBindConstBuffer(context, 0, 1, ShaderToyBuffer);
-    shaders->WriteBuffer(context, ShaderToyBuffer, values, sizeof(values));
+    shaders->WriteBuffer(context, ShaderToyBuffer, &values, sizeof(values));
     context->Draw(3, 0);
     shaders->UnbindShaderResource(context, 1);
 }

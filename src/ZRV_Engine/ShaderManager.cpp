@@ -8,6 +8,7 @@
 #include "ZRV_Engine/RenderContextManager.h"
 #include "ZRV_Engine/RenderSystem.h"
 #include "ZRV_Engine/SafeRelease.h"
+#include "ZRV_Engine/ShaderBufferLayouts.h"
 #include "ZRV_Math/Random.h"
 #include "ZRV_Math/Vector4.h"
 
@@ -65,7 +66,15 @@ const char* const ShaderManager::k_ComputeFiles[ComputeShaderCount] = {ZRV_SHADE
 #undef ZRV_SHADER
 
 const unsigned ShaderManager::k_BufferSizes[ShaderBufferCount] = {
-    192, 256, 128, 128, 16, 5120, 32, 32, 32, 128, 16, 32, 48, 112, 16, 48, 48, 64, 32, 2048, 656, 96, 16, 16, 32, 32,
+    sizeof(MatrixBufferLayout),          sizeof(ObjectMatrixBufferLayout),  sizeof(ScreenMatrixBufferLayout),
+    sizeof(ParticleMatrixBufferLayout),  sizeof(BlurBufferLayout),          sizeof(BoneBufferLayout),
+    sizeof(DirectionalLightBufferLayout), sizeof(AmbientBufferLayout),      sizeof(PointLightBufferLayout),
+    sizeof(SpotLightBufferLayout),       sizeof(DepthParamsBufferLayout),   sizeof(SpriteBufferLayout),
+    sizeof(MaterialBufferLayout),        sizeof(FogBufferLayout),           sizeof(DepthOfFieldBufferLayout),
+    sizeof(GodRayBufferLayout),          sizeof(OcclusionBufferLayout),     sizeof(DeformerBufferLayout),
+    sizeof(ReservedBufferLayout),        sizeof(SSAOKernelBufferLayout),    sizeof(SampleSetBufferLayout),
+    sizeof(SSAOBufferLayout),            sizeof(SSAOBlurBufferLayout),      sizeof(BloomBufferLayout),
+    sizeof(ShaderToyBufferLayout),       sizeof(ParticleUpdateBufferLayout),
 };
 
 namespace
@@ -331,12 +340,12 @@ void ShaderManager::CreateShaderBufferConst(ID3D11Device* device)
         device->GetImmediateContext(&context);
     else
         context->AddRef();
-    float kernel[512];
-    FillKernel(kernel);
-    WriteBuffer(context, SSAOKernelBuffer, kernel, sizeof(kernel));
-    float sampleSet[164];
-    FillSampleSet(sampleSet);
-    WriteBuffer(context, SampleSetBuffer, sampleSet, sizeof(sampleSet));
+    SSAOKernelBufferLayout kernel;
+    FillKernel(&kernel.Kernel[0].x);
+    WriteBuffer(context, SSAOKernelBuffer, &kernel, sizeof(kernel));
+    SampleSetBufferLayout sampleSet;
+    FillSampleSet(&sampleSet.Count);
+    WriteBuffer(context, SampleSetBuffer, &sampleSet, sizeof(sampleSet));
     SafeRelease(context);
 }
 

@@ -268,6 +268,9 @@ void DeviceContext::SetShaderResources(UINT stage, UINT start, UINT count, ID3D1
     {
         const UINT slot = start + i;
         ShaderResourceView* view = views ? Own<ShaderResourceView>(views[i]) : nullptr;
+        // As on Direct3D: an input view of a resource bound as an output binds null.
+        if (view && view->Texture() && IsRenderTarget(view->Texture()))
+            view = nullptr;
         if (s.views[slot].Get() == view)
             continue;
         const bool wasBuffer = s.views[slot] && s.views[slot]->BufferResource();
@@ -391,6 +394,20 @@ void DeviceContext::OMSetRenderTargets(UINT count, ID3D11RenderTargetView* const
         m_RenderTargets[i].Assign(i < count && views ? Own<RenderTargetView>(views[i]) : nullptr);
     m_DepthStencil.Assign(Own<DepthStencilView>(depthStencil));
     m_FramebufferDirty = true;
+    // As on Direct3D: binding an output unbinds every input view of the same resource.
+    for (UINT stage = 0; stage < k_Stages; ++stage)
+    {
+        StageState& s = m_Stages[stage];
+        for (UINT slot = 0; slot < k_Slots; ++slot)
+        {
+            const ShaderResourceView* view = s.views[slot].Get();
+            if (view && view->Texture() && IsRenderTarget(view->Texture()))
+            {
+                s.views[slot].Assign(nullptr);
+                s.texturesDirty = true;
+            }
+        }
+    }
 }
 
 void DeviceContext::OMSetBlendState(ID3D11BlendState* state, const FLOAT blendFactor[4], UINT sampleMask)
@@ -501,6 +518,16 @@ void DeviceContext::PSGetShaderResources(UINT start, UINT count, ID3D11ShaderRes
         views[i] = nullptr;
         if (start + i < k_Slots)
             Hand(m_Stages[k_Pixel].views[start + i], &views[i]);
+    }
+}
+
+void DeviceContext::VSGetShaderResources(UINT start, UINT count, ID3D11ShaderResourceView** views)
+{
+    for (UINT i = 0; views && i < count; ++i)
+    {
+        views[i] = nullptr;
+        if (start + i < k_Slots)
+            Hand(m_Stages[k_Vertex].views[start + i], &views[i]);
     }
 }
 
