@@ -120,27 +120,18 @@ bool ShaderManager::LoadRawData(const char* filePath, RawShaderBuffer& outBuffer
     return ok && size > 0;
 }
 
-bool ShaderManager::CreateInputLayoutFromVertex(ID3D11Device* device, const void* bytecode, size_t size,
-                                                ID3D11InputLayout** outLayout)
+bool ShaderManager::InputElementsFromVertex(const void* bytecode, size_t size, std::vector<InputElement>& outElements)
 {
-    *outLayout = nullptr;
+    outElements.clear();
     ID3D11ShaderReflection* reflection = nullptr;
     if (FAILED(D3DReflect(bytecode, size, IID_ID3D11ShaderReflection, (void**)&reflection)))
         return false;
     D3D11_SHADER_DESC shaderDesc;
     reflection->GetDesc(&shaderDesc);
-    std::vector<D3D11_INPUT_ELEMENT_DESC> elements;
     for (UINT i = 0; i < shaderDesc.InputParameters; ++i)
     {
         D3D11_SIGNATURE_PARAMETER_DESC param;
         reflection->GetInputParameterDesc(i, &param);
-        D3D11_INPUT_ELEMENT_DESC element;
-        element.SemanticName = param.SemanticName;
-        element.SemanticIndex = param.SemanticIndex;
-        element.InputSlot = 0;
-        element.AlignedByteOffset = i == 0 ? 0 : D3D11_APPEND_ALIGNED_ELEMENT;
-        element.InputSlotClass = D3D11_INPUT_PER_VERTEX_DATA;
-        element.InstanceDataStepRate = 0;
         static const DXGI_FORMAT k_ByMask[4][3] = {
             {DXGI_FORMAT_R32_UINT, DXGI_FORMAT_R32_SINT, DXGI_FORMAT_R32_FLOAT},
             {DXGI_FORMAT_R32G32_UINT, DXGI_FORMAT_R32G32_SINT, DXGI_FORMAT_R32G32_FLOAT},
@@ -150,18 +141,40 @@ bool ShaderManager::CreateInputLayoutFromVertex(ID3D11Device* device, const void
         const int column = param.ComponentType == D3D_REGISTER_COMPONENT_UINT32   ? 0
                            : param.ComponentType == D3D_REGISTER_COMPONENT_SINT32 ? 1
                                                                                   : 2;
-        element.Format = k_ByMask[row][column];
-        elements.push_back(element);
+        outElements.push_back({param.SemanticName ? param.SemanticName : "", param.SemanticIndex,
+                               k_ByMask[row][column], i == 0 ? 0u : D3D11_APPEND_ALIGNED_ELEMENT});
     }
     // The position is always read as three floats, whatever the shader declares.
-    bool ok = true;
-    if (!elements.empty())
-    {
-        elements[0].Format = DXGI_FORMAT_R32G32B32_FLOAT;
-        ok = !FAILED(device->CreateInputLayout(elements.data(), UINT(elements.size()), bytecode, size, outLayout));
-    }
+    if (!outElements.empty())
+        outElements[0].Format = DXGI_FORMAT_R32G32B32_FLOAT;
     reflection->Release();
-    return ok;
+    return true;
+}
+
+bool ShaderManager::CreateInputLayoutFromVertex(ID3D11Device* device, const void* bytecode, size_t size,
+                                                ID3D11InputLayout** outLayout)
+{
+    *outLayout = nullptr;
+    std::vector<InputElement> inputs;
+    if (!InputElementsFromVertex(bytecode, size, inputs))
+        return false;
+    // A shader without vertex inputs gets no layout.
+    if (inputs.empty())
+        return true;
+    std::vector<D3D11_INPUT_ELEMENT_DESC> elements;
+    for (const InputElement& input : inputs)
+    {
+        D3D11_INPUT_ELEMENT_DESC element;
+        element.SemanticName = input.SemanticName.c_str();
+        element.SemanticIndex = input.SemanticIndex;
+        element.Format = input.Format;
+        element.InputSlot = 0;
+        element.AlignedByteOffset = input.AlignedByteOffset;
+        element.InputSlotClass = D3D11_INPUT_PER_VERTEX_DATA;
+        element.InstanceDataStepRate = 0;
+        elements.push_back(element);
+    }
+    return !FAILED(device->CreateInputLayout(elements.data(), UINT(elements.size()), bytecode, size, outLayout));
 }
 
 bool ShaderManager::CreateStage(ID3D11Device* device, const void* bytecode, size_t size, ShaderData& data,

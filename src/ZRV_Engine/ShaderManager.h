@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace ZRV_CORE
 {
@@ -83,6 +84,15 @@ public:
     static void SetShaderPathName(const std::string& filePath, std::string& outSourcePath);
     static bool LoadRawData(const char* filePath, RawShaderBuffer& outBuffer);
     static void FillKernel(float* outSamples);
+    // One element per vertex input, as the input layout is made from them.
+    struct InputElement
+    {
+        std::string SemanticName;
+        UINT SemanticIndex;
+        DXGI_FORMAT Format;
+        UINT AlignedByteOffset;
+    };
+    static bool InputElementsFromVertex(const void* bytecode, size_t size, std::vector<InputElement>& outElements);
     static void FillSampleSet(float* outValues);
 
 private:
