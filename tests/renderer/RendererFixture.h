@@ -15,6 +15,11 @@
 
 namespace RendererTest
 {
+using ZRV_Math::AABB;
+using ZRV_Math::Matrix4;
+using ZRV_Math::Vector3;
+using ZRV_Math::Vector4;
+
 struct Rgba
 {
     int r = 0, g = 0, b = 0, a = 0;
