@@ -1,5 +1,7 @@
 #include "Host/GameModuleRebuild.h"
 
+#include "Core/Core_EventDispatcher.h"
+#include "Reflection/Reflection.h"
 #include "Util/FileSystem.h"
 #include "Windows/Library.h"
 
@@ -135,5 +137,40 @@ void GameModuleRebuild::i_Unload(HMODULE module)
         if (const void* address = AddressInside(module))
             m_Settings.BeforeUnload(address);
     FreeLibrary(module);
+}
+
+RebuildSettings MakeDefaultRebuildSettings()
+{
+    RebuildSettings settings;
+    settings.MakeCommand = [](const std::string& folder) {
+        return MakeCMakeRebuildCommand(VIREO_CMAKE_COMMAND, "../src/Host/RebuildGame.cmake", "../src/Game", "bin",
+                                       folder);
+    };
+    settings.BeforeUnload = [](const void* address) {
+        EventDispatcher::ReleaseModuleRecords(address);
+        Reflection::RemoveModuleTypes(address);
+    };
+    return settings;
+}
+
+GameModuleRebuild& GetGameModuleRebuild()
+{
+    static GameModuleRebuild rebuild(MakeDefaultRebuildSettings());
+    return rebuild;
+}
+
+bool BuildGameModule()
+{
+    return GetGameModuleRebuild().BuildGameModule();
+}
+
+void PollGameModuleBuild()
+{
+    GetGameModuleRebuild().PollGameModuleBuild();
+}
+
+bool LoadRebuiltGameModule()
+{
+    return GetGameModuleRebuild().LoadRebuiltGameModule();
 }
 }

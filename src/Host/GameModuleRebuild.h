@@ -71,6 +71,17 @@ private:
     HMODULE m_RebuiltModule = nullptr;
 };
 
+// The program's settings: CMake rebuilds "../src/Game" against "bin" (both
+// relative to the build folder the program runs in); a module is unloaded
+// after its event records and types are released.
+RebuildSettings MakeDefaultRebuildSettings();
+// The program's one rebuild, made with the default settings on first use.
+GameModuleRebuild& GetGameModuleRebuild();
+// The operations of the program's rebuild.
+bool BuildGameModule();
+void PollGameModuleBuild();
+bool LoadRebuiltGameModule();
+
 // The process-wide watcher listener that hands source changes to a rebuild.
 class _recompiler final : public DirectoryChangeListener
 {

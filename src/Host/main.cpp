@@ -1,11 +1,9 @@
-#include "Core/Core_EventDispatcher.h"
 #include "Core/Core_Mallocator.h"
 #include "Core/Resources/Core_CoreResourceProvider.h"
 #include "Host/EngineCalls.h"
 #include "Host/GameModuleRebuild.h"
 #include "Host/Host.h"
 #include "Host/HostOptions.h"
-#include "Reflection/Reflection.h"
 #include "Util/DirectoryWatcher.h"
 
 #include <sys/stat.h>
@@ -34,23 +32,8 @@ void RequestStop(int)
     g_StopRequested = 1;
 }
 
-Vireo::Loader::RebuildSettings MakeRebuildSettings()
-{
-    Vireo::Loader::RebuildSettings settings;
-    settings.MakeCommand = [](const std::string& folder) {
-        return Vireo::Loader::MakeCMakeRebuildCommand(VIREO_CMAKE_COMMAND, "../src/Host/RebuildGame.cmake",
-                                                      "../src/Game", "bin", folder);
-    };
-    settings.BeforeUnload = [](const void* address) {
-        Vireo::EventDispatcher::ReleaseModuleRecords(address);
-        Vireo::Reflection::RemoveModuleTypes(address);
-    };
-    return settings;
-}
-
 Vireo::DirectoryWatcher g_Watcher(32);
-Vireo::Loader::GameModuleRebuild g_Rebuild(MakeRebuildSettings());
-Vireo::Loader::_recompiler g_Recompiler(g_Rebuild);
+Vireo::Loader::_recompiler g_Recompiler(Vireo::Loader::GetGameModuleRebuild());
 }
 
 int main(int argc, char** argv)
@@ -75,7 +58,7 @@ int main(int argc, char** argv)
     if (stat("../src/Game/", &info) == 0 && S_ISDIR(info.st_mode))
         g_Watcher.Watch("../src/Game/", &g_Recompiler, true);
 
-    const Vireo::HostCalls calls = Vireo::MakeEngineCalls(g_Watcher, g_Rebuild, g_CoreProvider);
+    const Vireo::HostCalls calls = Vireo::MakeEngineCalls(g_Watcher, Vireo::Loader::GetGameModuleRebuild(), g_CoreProvider);
     Vireo::Host host(calls, g_Allocator.Instance);
     return host.Run(options);
 }

@@ -353,6 +353,24 @@ TEST_F(GameModuleRebuildTest, UnstartableBuildToolReturnsFalse)
     EXPECT_FALSE(rebuild.IsBuilding());
 }
 
+TEST(GameModuleRebuildSettings, ProgramBuildsTheGameSourcesAgainstTheBuildsLibraries)
+{
+    const RebuildSettings settings = MakeDefaultRebuildSettings();
+    ASSERT_TRUE(settings.MakeCommand);
+    EXPECT_EQ(settings.MakeCommand("/tmp/VireoBuild-a b&c/"),
+              (std::vector<std::string>{VIREO_CMAKE_COMMAND, "-DVIREO_GAME_SOURCES=../src/Game",
+                                        "-DVIREO_LIBRARY_DIR=bin", "-DVIREO_OUTPUT_DIR=/tmp/VireoBuild-a b&c/", "-P",
+                                        "../src/Host/RebuildGame.cmake"}));
+    EXPECT_EQ(settings.Environment, std::vector<std::string>{"VIREO_RUNTIME_COMPILE=true"});
+    EXPECT_EQ(settings.ModuleFile, "Game.dll");
+    EXPECT_TRUE(settings.BeforeUnload);
+    // The program's rebuild is one object, idle until a change.
+    EXPECT_EQ(&GetGameModuleRebuild(), &GetGameModuleRebuild());
+    EXPECT_FALSE(GetGameModuleRebuild().IsBuilding());
+    PollGameModuleBuild();
+    EXPECT_FALSE(GetGameModuleRebuild().IsBuilding());
+}
+
 // The real thing: CMake builds the game module from its sources.
 TEST_F(GameModuleRebuildTest, RealRebuildOfTheGameModuleLoads)
 {
