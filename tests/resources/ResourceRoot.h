@@ -39,6 +39,13 @@ public:
         std::ofstream(file, std::ios::binary) << text;
         return file.string();
     }
+    // Makes folder (below "resources/") a link to the same folder of the build's resources.
+    void LinkFromBuild(const std::string& folder) const
+    {
+        const std::filesystem::path link = m_Base / "resources" / folder;
+        std::filesystem::create_directories(link.parent_path());
+        std::filesystem::create_directory_symlink(m_Previous / "resources" / folder, link);
+    }
     std::string Read(const std::string& relative) const
     {
         std::ifstream in(m_Base / "resources" / relative, std::ios::binary);

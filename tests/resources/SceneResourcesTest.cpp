@@ -1,0 +1,216 @@
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Core/Core_Core.h"
+#include "Core/Core_Space.h"
+#include "Core/Resources/Core_Archetype.h"
+#include "Core/Resources/Core_CoreResourceProvider.h"
+#include "Core/Resources/Core_GraphicsResourceProvider.h"
+#include "Core/Resources/Core_Model.h"
+#include "Core/Resources/Core_PhongMaterial.h"
+#include "Core/Resources/Core_Resources.h"
+#include "Core/Resources/Core_Texture.h"
+#include "DdsWriter.h"
+#include "Rendering/Rendering.h"
+#include "ResourceRoot.h"
+#include "Util/JSONSerializer.h"
+#include "Util/Object.h"
+#include "ZRV_Engine/RenderAPI.h"
+#include "ZrvFormat.h"
+#include "BuiltInAssets.h"
+#include "Shapes.h"
+
+namespace Vireo::Test
+{
+namespace AG = AssetGenerator;
+
+namespace
+{
+const char* const k_Scene = R"({
+  "Resources": {
+    "Texture": [
+      { "ResourceId": "00000000-0000-0000-0000-0000000000a1", "ResourceFile": "resources\\textures\\wall.dds", "ResourceName": "wall" },
+      { "ResourceId": "00000000-0000-0000-0000-0000000000a2", "ResourceFile": "resources\\..\\secret.dds", "ResourceName": "secret" }
+    ],
+    "Material": [
+      { "ResourceId": "00000000-0000-0000-0000-0000000000b1", "ResourceFile": "resources\\materials\\wall.material", "ResourceName": "wall" },
+      { "ResourceId": "00000000-0000-0000-0000-0000000000b2", "ResourceFile": "resources\\materials\\broken.material", "ResourceName": "broken" }
+    ],
+    "Model": [
+      { "ResourceId": "00000000-0000-0000-0000-0000000000c1", "ResourceFile": "resources\\models\\crate.zrv", "ResourceName": "crate" },
+      { "ResourceFile": "resources\\models\\crate.zrv", "ResourceName": "nameless entry" , "Extra": 1 },
+      { "ResourceId": "00000000-0000-0000-0000-0000000000c3", "ResourceName": "no file" }
+    ],
+    "Archetype": [
+      { "ResourceId": "00000000-0000-0000-0000-0000000000d1", "ResourceFile": "resources\\archetypes\\Crate.archetype", "ResourceName": "Crate" },
+      { "ResourceId": "00000000-0000-0000-0000-0000000000d2", "ResourceFile": "resources\\archetypes\\Broken.archetype", "ResourceName": "Broken" }
+    ]
+  },
+  "Spaces": { "Gameplay": { "Entities": [ { "__serialized": { "EntityName": "Thing" }, "__object": { "Components": [ "CTransform" ] } } ] } }
+})";
+
+std::string Dds()
+{
+    std::string bytes, error;
+    EXPECT_TRUE(AG::WriteDds(AG::SolidImage(4, 4, 0xFFFFFFFFu), AG::DdsOptions(), bytes, error)) << error;
+    return bytes;
+}
+
+std::string Crate()
+{
+    std::string bytes, error;
+    EXPECT_TRUE(AG::WriteStaticModel(AG::MakeCube(1.0f, AG::DefaultMaterial("crate")), bytes, error)) << error;
+    return bytes;
+}
+
+struct Entry
+{
+    std::string id, file, name;
+    bool operator==(const Entry& other) const = default;
+};
+
+std::vector<Entry> Entries(const Object& group)
+{
+    std::vector<Entry> entries;
+    for (auto element = group.ArrayBegin(); element != group.ArrayEnd(); ++element)
+        entries.push_back({element->FindChild(CStrRef("ResourceId"))->GetValue().GetString(),
+                           element->FindChild(CStrRef("ResourceFile"))->GetValue().GetString(),
+                           element->FindChild(CStrRef("ResourceName"))->GetValue().GetString()});
+    return entries;
+}
+}
+
+class SceneResourcesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Rendering::Initialize(64, 48, false, false, 1.0f, 100.0f, nullptr));
+        root.emplace("scene");
+        for (const char* folder : {"models/default", "textures/default", "materials/default"})
+            root->LinkFromBuild(folder);
+        root->Write("textures/wall.dds", Dds());
+        root->Write("models/crate.zrv", Crate());
+        root->Write("materials/wall.material",
+                    R"({ "PhongMaterial": { "Opacity": 0.5,
+                         "DiffuseMap": { "ResourceFile": "resources\\textures\\wall.dds", "ResourceName": "wall" },
+                         "NormalMap": { "ResourceFile": "", "ResourceName": "" },
+                         "EmissiveMap": { "ResourceFile": "", "ResourceName": "" } } })");
+        root->Write("materials/broken.material", R"({ "PhongMaterial": { "Opacity": 0.5 } })");
+        root->Write("archetypes/Crate.archetype",
+                    R"({ "Name": "Crate", "Tags": { "Tags": [] }, "Components": [ "CTransform" ], "Children": [] })");
+        root->Write("archetypes/Broken.archetype", R"({ "Name": "Broken", "Components": [] })");
+        root->Write("test.scene", k_Scene);
+        if (Api().ResourceAPI.RegisterTexture("resources\\textures\\wall.dds", "probe") == ZRV_Engine::ResourceError)
+            GTEST_SKIP() << "the renderer's resource manager reads no files yet";
+        Api().ResourceAPI.UnRegisterTexture("probe");
+        Start();
+    }
+    void TearDown() override
+    {
+        Stop();
+        for (int kind = 0; kind < k_ResourceTypeCount; ++kind)
+            Resources::SetProvider(static_cast<ResourceType>(kind), nullptr);
+        root.reset();
+        Rendering::Uninitialize();
+    }
+
+    // The start-up order of the program: registry, providers, then the core.
+    void Start()
+    {
+        Resources::Initialize(ResourceRoot::Root());
+        graphics.Initialize(&Api());
+        core.Initialize();
+        Core::Initialize();
+    }
+    static void Stop()
+    {
+        Core::Uninitialize();
+        Resources::Uninitialize();
+    }
+    static ZRV_Engine::RenderAPI& Api() { return *Rendering::GetRenderAPI(); }
+
+    std::optional<ResourceRoot> root;
+    GraphicsResourceProvider graphics;
+    CoreResourceProvider core;
+};
+
+TEST_F(SceneResourcesTest, SceneLoadsItsResourcesAndRefusesTheBrokenOnesByName)
+{
+    ::testing::internal::CaptureStdout();
+    ASSERT_TRUE(Core::LoadScene("resources/test.scene"));
+    const std::string output = ::testing::internal::GetCapturedStdout();
+    const Handle<Texture> wall = Resources::Get<Texture>("wall");
+    ASSERT_TRUE(wall.IsValid());
+    EXPECT_TRUE(wall->IsLoaded());
+    const Handle<PhongMaterial> material = Resources::Get<PhongMaterial>("wall");
+    ASSERT_TRUE(material.IsValid());
+    EXPECT_EQ(wall.Get(), material->GetDiffuseMap().Get());
+    EXPECT_EQ(0.5f, material->GetOpacity());
+    const Handle<Model> crate = Resources::Get<Model>("crate");
+    ASSERT_TRUE(crate.IsValid());
+    EXPECT_EQ(std::vector<std::string>{"crate"}, crate->GetMaterialKeys());
+    EXPECT_EQ(12u, crate->GetPolyCount());
+    EXPECT_TRUE(Resources::GetArchetypeByName("Crate").IsValid());
+    EXPECT_TRUE(Core::GetSpace("Gameplay").IsValid());
+
+    EXPECT_FALSE(Resources::Get(ResourceType::Texture, "secret").IsValid());
+    EXPECT_FALSE(Resources::Get(ResourceType::Material, "broken").IsValid());
+    EXPECT_FALSE(Resources::Get(ResourceType::Archetype, "Broken").IsValid());
+    EXPECT_FALSE(Resources::Get(ResourceType::Model, "no file").IsValid());
+    for (const char* named : {"resources\\..\\secret.dds", "resources\\materials\\broken.material",
+                              "resources\\archetypes\\Broken.archetype", "no file"})
+        EXPECT_NE(std::string::npos, output.find(named)) << named << "\n" << output;
+}
+
+TEST_F(SceneResourcesTest, SavedSceneListsTheKindsInValueOrderAndLoadsIntoAFreshRegistry)
+{
+    ASSERT_TRUE(Core::LoadScene("resources/test.scene"));
+    ASSERT_TRUE(Core::SaveScene("resources/saved.scene"));
+    Object saved;
+    ASSERT_TRUE(JSONSerializer::DeserializeObject(saved, "resources/saved.scene"));
+    const Object& groups = saved.FindChild(CStrRef("Resources"))->GetValue();
+    const char* const kinds[] = {"Animation", "Texture", "Material", "Model", "ParticleEmitter", "Skeleton", "Archetype"};
+    ASSERT_EQ(7u, groups.GetNumChildren());
+    for (unsigned i = 0; i < 7; ++i)
+        EXPECT_EQ(kinds[i], groups.GetChild(i).GetName());
+    const std::vector<Entry> archetypes = Entries(groups.GetChild(6).GetValue());
+    ASSERT_EQ(1u, archetypes.size());
+    UniqueId crateId(0);
+    ASSERT_TRUE(crateId.FromString("00000000-0000-0000-0000-0000000000d1"));
+    EXPECT_EQ((Entry{crateId.AsString(), "resources\\archetypes\\Crate.archetype", "Crate"}), archetypes[0]);
+    std::vector<std::vector<Entry>> before;
+    for (unsigned i = 0; i < 7; ++i)
+        before.push_back(Entries(groups.GetChild(i).GetValue()));
+
+    Stop();
+    Start();
+    ASSERT_TRUE(Core::LoadScene("resources/saved.scene"));
+    for (int kind = 0; kind < k_ResourceTypeCount; ++kind)
+    {
+        SCOPED_TRACE(kinds[kind]);
+        std::vector<Entry> after;
+        for (const Handle<Resource>& resource : Resources::GetResources(static_cast<ResourceType>(kind)))
+            after.push_back({resource->GetId().AsString(), resource->GetResourceFile(), resource->GetResourceName()});
+        EXPECT_EQ(before[kind], after);
+    }
+    const Handle<PhongMaterial> material = Resources::Get<PhongMaterial>("wall");
+    ASSERT_TRUE(material.IsValid());
+    EXPECT_EQ("wall", material->GetDiffuseMap()->GetResourceName());
+}
+
+TEST_F(SceneResourcesTest, DefaultResourcesLoadOnTheRealRegistry)
+{
+    const Handle<PhongMaterial> phong = Resources::Get<PhongMaterial>("default_phong");
+    ASSERT_TRUE(phong.IsValid());
+    EXPECT_EQ(ZRV_Math::Vector3(1, 1, 1), phong->GetDiffuse());
+    ASSERT_TRUE(phong->GetDiffuseMap().IsValid());
+    EXPECT_TRUE(phong->GetDiffuseMap()->IsLoaded());
+    EXPECT_EQ("resources\\textures\\default\\DefaultModelTexture.DDS", phong->GetDiffuseMap()->GetTextureFile());
+    for (const char* model : {"default_capsule", "default_cone", "default_cube", "default_sphere"})
+        EXPECT_TRUE(Resources::Get<Model>(model).IsValid()) << model;
+}
+}
