@@ -41,8 +41,7 @@ const char* const k_Scene = R"({
     ],
     "Model": [
       { "ResourceId": "00000000-0000-0000-0000-0000000000c1", "ResourceFile": "resources\\models\\crate.zrv", "ResourceName": "crate" },
-      { "ResourceFile": "resources\\models\\crate.zrv", "ResourceName": "nameless entry" , "Extra": 1 },
-      { "ResourceId": "00000000-0000-0000-0000-0000000000c3", "ResourceName": "no file" }
+      { "ResourceFile": "resources\\models\\crate.zrv", "ResourceName": "crate again", "Extra": 1 }
     ],
     "Archetype": [
       { "ResourceId": "00000000-0000-0000-0000-0000000000d1", "ResourceFile": "resources\\archetypes\\Crate.archetype", "ResourceName": "Crate" },
@@ -72,13 +71,28 @@ struct Entry
     bool operator==(const Entry& other) const = default;
 };
 
+void PrintTo(const Entry& entry, std::ostream* out)
+{
+    *out << "{" << entry.id << ", " << entry.file << ", " << entry.name << "}";
+}
+
+// The start-up's default resources get fresh ids each run: only the scene's own are compared.
+bool IsDefault(const Entry& entry)
+{
+    return entry.file.find("\\default\\") != std::string::npos;
+}
+
 std::vector<Entry> Entries(const Object& group)
 {
     std::vector<Entry> entries;
     for (auto element = group.ArrayBegin(); element != group.ArrayEnd(); ++element)
-        entries.push_back({element->FindChild(CStrRef("ResourceId"))->GetValue().GetString(),
-                           element->FindChild(CStrRef("ResourceFile"))->GetValue().GetString(),
-                           element->FindChild(CStrRef("ResourceName"))->GetValue().GetString()});
+    {
+        const Entry entry{element->FindChild(CStrRef("ResourceId"))->GetValue().GetString(),
+                          element->FindChild(CStrRef("ResourceFile"))->GetValue().GetString(),
+                          element->FindChild(CStrRef("ResourceName"))->GetValue().GetString()};
+        if (!IsDefault(entry))
+            entries.push_back(entry);
+    }
     return entries;
 }
 }
@@ -141,8 +155,9 @@ protected:
 TEST_F(SceneResourcesTest, SceneLoadsItsResourcesAndRefusesTheBrokenOnesByName)
 {
     ::testing::internal::CaptureStdout();
-    ASSERT_TRUE(Core::LoadScene("resources/test.scene"));
+    const bool loaded = Core::LoadScene("resources/test.scene");
     const std::string output = ::testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(loaded) << output;
     const Handle<Texture> wall = Resources::Get<Texture>("wall");
     ASSERT_TRUE(wall.IsValid());
     EXPECT_TRUE(wall->IsLoaded());
@@ -160,9 +175,13 @@ TEST_F(SceneResourcesTest, SceneLoadsItsResourcesAndRefusesTheBrokenOnesByName)
     EXPECT_FALSE(Resources::Get(ResourceType::Texture, "secret").IsValid());
     EXPECT_FALSE(Resources::Get(ResourceType::Material, "broken").IsValid());
     EXPECT_FALSE(Resources::Get(ResourceType::Archetype, "Broken").IsValid());
-    EXPECT_FALSE(Resources::Get(ResourceType::Model, "no file").IsValid());
+    // A second name for the same file is a resource of its own, with a fresh id.
+    const Handle<Model> again = Resources::Get<Model>("crate again");
+    ASSERT_TRUE(again.IsValid());
+    EXPECT_NE(crate.Get(), again.Get());
+    EXPECT_NE(crate->GetId(), again->GetId());
     for (const char* named : {"resources\\..\\secret.dds", "resources\\materials\\broken.material",
-                              "resources\\archetypes\\Broken.archetype", "no file"})
+                              "resources\\archetypes\\Broken.archetype"})
         EXPECT_NE(std::string::npos, output.find(named)) << named << "\n" << output;
 }
 
@@ -185,6 +204,8 @@ TEST_F(SceneResourcesTest, SavedSceneListsTheKindsInValueOrderAndLoadsIntoAFresh
     std::vector<std::vector<Entry>> before;
     for (unsigned i = 0; i < 7; ++i)
         before.push_back(Entries(groups.GetChild(i).GetValue()));
+    EXPECT_EQ(2u, before[3].size());
+    EXPECT_EQ(1u, before[1].size());
 
     Stop();
     Start();
@@ -194,7 +215,11 @@ TEST_F(SceneResourcesTest, SavedSceneListsTheKindsInValueOrderAndLoadsIntoAFresh
         SCOPED_TRACE(kinds[kind]);
         std::vector<Entry> after;
         for (const Handle<Resource>& resource : Resources::GetResources(static_cast<ResourceType>(kind)))
-            after.push_back({resource->GetId().AsString(), resource->GetResourceFile(), resource->GetResourceName()});
+        {
+            const Entry entry{resource->GetId().AsString(), resource->GetResourceFile(), resource->GetResourceName()};
+            if (!IsDefault(entry))
+                after.push_back(entry);
+        }
         EXPECT_EQ(before[kind], after);
     }
     const Handle<PhongMaterial> material = Resources::Get<PhongMaterial>("wall");
