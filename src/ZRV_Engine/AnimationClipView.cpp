@@ -1,6 +1,7 @@
 #include "ZRV_Engine/AnimationClipView.h"
 
-// Stand-in bodies until the clip classes exist: only empty views can be made.
+#include "ZRV_Engine/AnimationClip.h"
+
 namespace ZRV_Engine
 {
 AnimationClipView::AnimationClipView(void* clip)
@@ -8,6 +9,13 @@ AnimationClipView::AnimationClipView(void* clip)
 {
 }
 
-float AnimationClipView::GetStartTime() const { return -1.0f; }
-float AnimationClipView::GetEndTime() const { return -1.0f; }
+float AnimationClipView::GetStartTime() const
+{
+    return m_Clip ? m_Clip->GetStartTime() : -1.0f;
+}
+
+float AnimationClipView::GetEndTime() const
+{
+    return m_Clip ? m_Clip->GetEndTime() : -1.0f;
+}
 }

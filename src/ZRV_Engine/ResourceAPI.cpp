@@ -95,6 +95,26 @@ void ResourceAPI::UnRegisterAllAnimations()
         Resources()->UnRegisterAllAnimations();
 }
 
+ResourceResult ResourceAPI::ReplaceTexture(const char* name, const char* fromName)
+{
+    return Resources() ? Resources()->ReplaceTexture(name, fromName) : ResourceError;
+}
+
+ResourceResult ResourceAPI::ReplaceModel(const char* name, const char* fromName)
+{
+    return Resources() ? Resources()->ReplaceModel(name, fromName) : ResourceError;
+}
+
+ResourceResult ResourceAPI::ReplaceSkeleton(const char* name, const char* fromName)
+{
+    return Resources() ? Resources()->ReplaceSkeleton(name, fromName) : ResourceError;
+}
+
+ResourceResult ResourceAPI::ReplaceAnimation(const char* name, const char* fromName)
+{
+    return Resources() ? Resources()->ReplaceAnimation(name, fromName) : ResourceError;
+}
+
 ResourceResult ResourceAPI::GetModelMaterials(const char* name, std::vector<Material3D>& outMaterials)
 {
     return Resources() ? Resources()->GetModelMaterials(name, outMaterials) : ResourceError;

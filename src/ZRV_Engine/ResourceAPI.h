@@ -32,6 +32,14 @@ public:
     void UnRegisterAllSkeletons();
     void UnRegisterAllAnimations();
 
+    // Reload without loss: the entry registered as `fromName` takes over `name`,
+    // whose old entry is destroyed (views of it become invalid). -1 and no change
+    // when `fromName` is not registered.
+    ResourceResult ReplaceTexture(const char* name, const char* fromName);
+    ResourceResult ReplaceModel(const char* name, const char* fromName);
+    ResourceResult ReplaceSkeleton(const char* name, const char* fromName);
+    ResourceResult ReplaceAnimation(const char* name, const char* fromName);
+
     ResourceResult GetModelMaterials(const char* name, std::vector<Material3D>& outMaterials);
     ModelView GetModelView(const char* name);
     SkeletonView GetSkeletonView(const char* name);

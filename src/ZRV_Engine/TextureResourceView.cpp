@@ -1,14 +1,13 @@
 #include "ZRV_Engine/TextureResourceView.h"
 
 #include "ZRV_Engine/ResourceManager.h"
+#include "ZRV_Engine/TextureResource.h"
 
 namespace ZRV_CORE
 {
-// Until textures can be registered no name has a view.
 ID3D11ShaderResourceView* TextureResourceView(ResourceManager* resources, const char* name)
 {
-    if (!resources || !name || !resources->GetTexture(name))
-        return nullptr;
-    return nullptr;
+    TextureResource* texture = resources && name ? resources->GetTexture(name) : nullptr;
+    return texture ? texture->GetShaderResourceView() : nullptr;
 }
 }

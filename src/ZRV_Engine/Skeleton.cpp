@@ -1,0 +1,87 @@
+#include "ZRV_Engine/Skeleton.h"
+
+#include "ZRV_Engine/AnimationClip.h"
+#include "ZRV_Engine/ZrvFileReader.h"
+#include "ZRV_Math/Rotation.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace ZRV_CORE
+{
+bool Skeleton::LoadSkeleton(const char* filePath)
+{
+    return LoadSkeletonFromMemory(nullptr, 0, filePath);
+}
+
+bool Skeleton::LoadSkeletonFromMemory(const void* data, size_t size, const char* filePath)
+{
+    ZrvFileReader file;
+    auto failed = [&]() {
+        std::fprintf(stderr, "Skeleton file \"%s\": %s\n", filePath ? filePath : "", file.GetError().c_str());
+        return false;
+    };
+    if (data)
+        file.OpenBytes(data, size);
+    else if (!file.Open(filePath))
+        return failed();
+    int64_t boneCount = 0;
+    if (!file.ReadHeaderLine(boneCount))
+        return failed();
+    if (boneCount < 0)
+    {
+        file.Fail("the bone count " + std::to_string(boneCount) + " is negative");
+        return failed();
+    }
+    if (!file.Fits(boneCount, sizeof(Bone)))
+    {
+        file.Fail("the bone count " + std::to_string(boneCount) + " does not fit the file");
+        return failed();
+    }
+    std::vector<Bone> bones(static_cast<size_t>(boneCount));
+    if (!bones.empty() && !file.ReadBytes(bones.data(), bones.size() * sizeof(Bone)))
+        return failed();
+    file.Skip(1);
+    for (Bone& bone : bones)
+    {
+        bone.Name[sizeof bone.Name - 1] = '\0';
+        // A parent outside the skeleton would be read out of bounds by the pose.
+        if (bone.Parent >= boneCount)
+            bone.Parent = -1;
+    }
+    m_Bones = std::move(bones);
+    return true;
+}
+
+int Skeleton::GetBoneIndex(const char* name) const
+{
+    if (!name)
+        return -1;
+    for (size_t i = 0; i < m_Bones.size(); ++i)
+        if (std::strcmp(m_Bones[i].Name, name) == 0)
+            return int(i);
+    return -1;
+}
+
+void Skeleton::ComputeSkinningMatrices(const AnimationClip& clip, float time, std::vector<Matrix4>& outMatrices,
+                                       int lastBone) const
+{
+    const int boneCount = GetBoneCount();
+    const int count = lastBone < 0 || lastBone >= boneCount ? boneCount : lastBone + 1;
+    std::vector<Matrix4> locals(static_cast<size_t>(count), Matrix4());
+    clip.Interpolate(time, count, locals);
+    // Parents come first, so one pass in index order sees each parent done; a
+    // later parent still counts as the identity.
+    std::vector<Matrix4> model(static_cast<size_t>(boneCount), Matrix4());
+    if (count > 0)
+        model[0] = locals[0];
+    for (int j = 1; j < count; ++j)
+        if (m_Bones[j].Parent >= 0)
+            model[j] = model[size_t(m_Bones[j].Parent)] * locals[j];
+    outMatrices.resize(static_cast<size_t>(count));
+    for (int j = 0; j < count; ++j)
+        outMatrices[j] = model[j] * Matrix4::Translate(m_Bones[j].OffsetTranslation) *
+                         ZRV_Math::ToMatrix4(m_Bones[j].OffsetRotation);
+}
+}
