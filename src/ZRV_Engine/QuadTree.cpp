@@ -1,6 +1,11 @@
 #include "ZRV_Engine/QuadTree.h"
 
+#include "ZRV_Engine/DebugRenderAPI.h"
 #include "ZRV_Engine/Model3D.h"
+#include "ZRV_Engine/RenderContextManager.h"
+#include "ZRV_Engine/RenderSystem.h"
+#include "ZRV_Engine/RenderTerrainModel.h"
+#include "ZRV_Engine/ResourceManager.h"
 #include "ZRV_Engine/Vertex.h"
 
 #include "D3D11/D3D11.h"
@@ -25,6 +30,24 @@ Vector3 QuadTree::Centroid(uint32_t triangle) const
         sum += p;
     }
     return sum / 3.0f;
+}
+
+bool QuadTree::CreateQuadTree(ZRV_Engine::RenderTerrainModel& terrain, bool debugDraw)
+{
+    DestroyQuadTree();
+    m_TerrainRenderable = &terrain;
+    m_DebugDraw = debugDraw;
+    ResourceManager* resources = RenderSystem::GetResourceManager();
+    RenderContextManager* contexts = RenderSystem::GetRenderContextManager();
+    const Model* model = resources ? resources->GetModel(terrain.GetModelName()) : nullptr;
+    if (!model || !contexts)
+        return false;
+    return Build(*model, contexts->GetDevice(), debugDraw);
+}
+
+void QuadTree::Render(ID3D11DeviceContext* context) const
+{
+    Render(context, m_TerrainRenderable ? m_TerrainRenderable->GetWorldMatrix() : Matrix4());
 }
 
 bool QuadTree::Build(const Model& terrain, ID3D11Device* device, bool debugDraw)
@@ -149,8 +172,9 @@ void QuadTree::RenderTreeNode(const QuadNode& node, ID3D11DeviceContext* context
     context->Draw(node.NodeModel->GetVertexCount(), 0);
 }
 
-void QuadTree::QueueDebugBox(const AABB&)
+void QuadTree::QueueDebugBox(const AABB& worldBox)
 {
+    ZRV_Engine::DebugRenderAPI().DrawAABB(worldBox, Vector4(1.0f, 0.0f, 0.0f, 1.0f), ZRV_Engine::DebugSpaceWorld);
 }
 
 void QuadTree::GetLeaves(std::vector<const QuadNode*>& outLeaves) const

@@ -8,6 +8,11 @@
 struct ID3D11Device;
 struct ID3D11DeviceContext;
 
+namespace ZRV_Engine
+{
+class RenderTerrainModel;
+}
+
 namespace ZRV_CORE
 {
 class Model;
@@ -37,6 +42,9 @@ public:
     QuadTree& operator=(const QuadTree&) = delete;
     ~QuadTree();
 
+    // Builds the tree of the terrain's registered model (looked up by its name)
+    // on the renderer's device; an unknown model leaves an empty tree.
+    bool CreateQuadTree(ZRV_Engine::RenderTerrainModel& terrain, bool debugDraw);
     // Builds the cells of `terrain` (its CPU vertices as a triangle list) inside
     // its bounding box; an earlier tree is destroyed first. False when a leaf's
     // buffers cannot be made (the tree is then empty).
@@ -44,6 +52,8 @@ public:
     void DestroyQuadTree();
     // Draws every leaf; with debug drawing each leaf's box, moved by `world`, is queued in red.
     void Render(ID3D11DeviceContext* context, const Matrix4& world) const;
+    // The same with the world matrix of the terrain the tree was made for.
+    void Render(ID3D11DeviceContext* context) const;
 
     const QuadNode* GetRoot() const { return m_Root; }
     bool GetDebugDraw() const { return m_DebugDraw; }
@@ -59,6 +69,7 @@ private:
     static void QueueDebugBox(const AABB& worldBox);
 
     const Model* m_Terrain = nullptr;
+    const ZRV_Engine::RenderTerrainModel* m_TerrainRenderable = nullptr;
     const uint8_t* m_Vertices = nullptr;
     uint32_t m_Stride = 0;
     unsigned m_MaxTriangles = k_MaxTrianglesPerLeaf;

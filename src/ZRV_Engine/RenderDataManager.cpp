@@ -1,5 +1,8 @@
 #include "ZRV_Engine/RenderDataManager.h"
 
+#include "ZRV_Engine/RenderSystem.h"
+#include "ZRV_Engine/RenderablePicker.h"
+
 namespace ZRV_CORE
 {
 using namespace ZRV_Engine;
@@ -62,9 +65,12 @@ Renderable* RenderDataManager::GetRenderable(RenderableType type, int handle)
     return IsGlobalType(type) ? m_GlobalData.GetRenderable(type, handle) : m_ObjectData.GetRenderable(type, handle);
 }
 
-// Picking walks the models' meshes, which come with the model readers.
-Renderable* RenderDataManager::QueryRenderables(float, float)
+Renderable* RenderDataManager::QueryRenderables(float x, float y)
 {
-    return nullptr;
+    Camera* camera = RenderSystem::GetCamera();
+    ResourceManager* resources = RenderSystem::GetResourceManager();
+    if (!camera || !resources)
+        return nullptr;
+    return RenderablePicker(*this, *camera, *resources).Pick(x, y);
 }
 }
