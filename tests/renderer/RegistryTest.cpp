@@ -94,7 +94,7 @@ TEST_F(Registry, MovedModelsKeepTheirOwnMaterialCopies)
     model = static_cast<RenderAnimationModel*>(m_Data.GetRenderable(rt_AnimationModel, second));
     ASSERT_EQ(model->GetMaterialData().size(), 1u);
     EXPECT_EQ(model->GetMaterialData()[0]->Name, "shell");
-    EXPECT_EQ(model->GetAnimationController().GetCurrentAnimationClipName(), clip);
+    EXPECT_STREQ(model->GetAnimationController().GetCurrentAnimationClipName(), clip);
     m_Data.RemoveRenderable(rt_AnimationModel, second);
     EXPECT_TRUE(m_Data.GetAnimationModelData().empty());
 }
