@@ -1,5 +1,7 @@
 #include "ShaderContainer/ShaderCrossCompiler.h"
 
+#include <spirv-tools/libspirv.h>
+
 #include <spirv_glsl.hpp>
 
 #include <regex>
@@ -33,12 +35,30 @@ bool BindFlattenedBlocks(std::string& glsl, const std::vector<std::pair<std::str
 }
 }
 
+bool ValidateSpirv(const std::vector<uint32_t>& spirv, std::string& error)
+{
+    // The context only holds grammar tables; validation does not change it.
+    static const spv_context s_Context = spvContextCreate(SPV_ENV_UNIVERSAL_1_0);
+    spv_const_binary_t binary{spirv.data(), spirv.size()};
+    spv_diagnostic diagnostic = nullptr;
+    const spv_result_t result = spvValidate(s_Context, &binary, &diagnostic);
+    if (result != SPV_SUCCESS)
+        error = std::string("invalid SPIR-V: ") + (diagnostic && diagnostic->error ? diagnostic->error : "rejected");
+    spvDiagnosticDestroy(diagnostic);
+    return result == SPV_SUCCESS;
+}
+
 bool CrossCompile(Stage stage, const std::vector<uint32_t>& input, CrossResult& out, std::string& error)
 {
     try
     {
+        // SPIRV-Cross trusts its input; a module written to hurt must stop here.
+        if (!ValidateSpirv(input, error))
+            return false;
         std::vector<uint32_t> spirv = input;
         if (!MakeUniformBlocksFloat(spirv, error))
+            return false;
+        if (spirv.size() != input.size() && !ValidateSpirv(spirv, error))
             return false;
         spirv_cross::CompilerGLSL compiler(std::move(spirv));
         spirv_cross::CompilerGLSL::Options options;

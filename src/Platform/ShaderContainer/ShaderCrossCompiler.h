@@ -21,7 +21,10 @@ struct CrossResult
     std::vector<SamplerBinding> samplers;
 };
 
-// Returns false with a message when the SPIR-V cannot be expressed in GLSL or
+// Checks a module against the SPIR-V rules; false with the validator's message.
+bool ValidateSpirv(const std::vector<uint32_t>& spirv, std::string& error);
+
+// Returns false with a message when the SPIR-V is invalid, cannot be expressed in GLSL or
 // breaks the binding map (slot out of range, too many texture pairs).
 bool CrossCompile(Stage stage, const std::vector<uint32_t>& spirv, CrossResult& out, std::string& error);
 

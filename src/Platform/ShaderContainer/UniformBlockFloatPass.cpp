@@ -44,6 +44,40 @@ enum Op : uint32_t
 constexpr uint32_t k_DecorationBlock = 2;
 constexpr uint32_t k_StorageUniform = 2;
 constexpr uint32_t k_KindSigned = 1, k_KindUnsigned = 2, k_KindFloat = 4, k_KindOther = 8;
+// A constant buffer holds at most 4096 registers, so no array in one is longer.
+constexpr uint32_t k_MaxArrayLength = 4096;
+constexpr unsigned k_MaxTypeDepth = 64;
+// Instructions a rewritten module may hold before the pass gives up on it.
+constexpr size_t k_MaxAddedInstructions = size_t(1) << 18;
+
+// Fewest operands each instruction the pass reads must have.
+size_t MinimumOperands(uint32_t op)
+{
+    switch (op)
+    {
+    case OpTypeInt:
+    case OpTypeVector:
+    case OpTypeMatrix:
+    case OpTypeArray:
+    case OpTypePointer:
+    case OpConstant:
+    case OpVariable:
+    case OpLoad:
+    case OpAccessChain:
+    case OpInBoundsAccessChain:
+        return 3;
+    case OpTypeFloat:
+    case OpTypeRuntimeArray:
+    case OpDecorate:
+        return 2;
+    case OpTypeStruct:
+    case OpMemberName:
+    case OpMemberDecorate:
+        return 1;
+    default:
+        return 0;
+    }
+}
 
 struct Inst
 {
@@ -61,6 +95,11 @@ public:
         if (!Parse(error))
             return false;
         std::vector<size_t> blocks = FindMixedBlocks();
+        if (!m_TypeError.empty())
+        {
+            error = m_TypeError;
+            return false;
+        }
         if (blocks.empty())
             return true;
         for (size_t index : blocks)
@@ -91,6 +130,11 @@ private:
             Inst inst;
             inst.op = m_Spirv[at] & 0xFFFF;
             inst.operands.assign(m_Spirv.begin() + at + 1, m_Spirv.begin() + at + count);
+            if (inst.operands.size() < MinimumOperands(inst.op))
+            {
+                error = "SPIR-V instruction " + std::to_string(inst.op) + " lacks operands";
+                return false;
+            }
             m_Insts.push_back(std::move(inst));
             at += count;
         }
@@ -137,32 +181,48 @@ private:
         return it == m_TypeAt.end() ? nullptr : &m_Insts[it->second];
     }
 
-    uint32_t Kinds(uint32_t id) const
+    // The scalar kinds a type is made of. Results are kept, so shared member
+    // types cost one visit; a type that contains itself or nests too deeply
+    // marks the module as refused.
+    uint32_t Kinds(uint32_t id, unsigned depth = 0)
     {
+        auto known = m_Kinds.find(id);
+        if (known != m_Kinds.end())
+            return known->second;
         const Inst* type = Type(id);
         if (!type)
             return k_KindOther;
+        if (depth > k_MaxTypeDepth || !m_Visiting.insert(id).second)
+        {
+            m_TypeError = depth > k_MaxTypeDepth ? "SPIR-V types nest too deeply" : "a SPIR-V type contains itself";
+            return k_KindOther;
+        }
+        uint32_t kinds = k_KindOther;
         switch (type->op)
         {
         case OpTypeInt:
-            return type->operands[1] != 32 ? k_KindOther : (type->operands[2] ? k_KindSigned : k_KindUnsigned);
+            kinds = type->operands[1] != 32 ? k_KindOther : (type->operands[2] ? k_KindSigned : k_KindUnsigned);
+            break;
         case OpTypeFloat:
-            return type->operands[1] == 32 ? k_KindFloat : k_KindOther;
+            kinds = type->operands[1] == 32 ? k_KindFloat : k_KindOther;
+            break;
         case OpTypeVector:
         case OpTypeMatrix:
         case OpTypeArray:
         case OpTypeRuntimeArray:
-            return Kinds(type->operands[1]);
+            kinds = Kinds(type->operands[1], depth + 1);
+            break;
         case OpTypeStruct:
-        {
-            uint32_t kinds = 0;
+            kinds = 0;
             for (size_t m = 1; m < type->operands.size(); ++m)
-                kinds |= Kinds(type->operands[m]);
-            return kinds;
-        }
+                kinds |= Kinds(type->operands[m], depth + 1);
+            break;
         default:
-            return k_KindOther;
+            break;
         }
+        m_Visiting.erase(id);
+        m_Kinds[id] = kinds;
+        return kinds;
     }
 
     std::vector<size_t> FindMixedBlocks()
@@ -177,7 +237,8 @@ private:
             if (!pointer || pointer->op != OpTypePointer)
                 continue;
             uint32_t block = pointer->operands[2];
-            if (!m_Blocks.count(block))
+            const Inst* blockType = Type(block);
+            if (!m_Blocks.count(block) || !blockType || blockType->op != OpTypeStruct)
                 continue;
             uint32_t kinds = Kinds(block);
             if ((kinds & k_KindOther) || __builtin_popcount(kinds) < 2)
@@ -369,6 +430,11 @@ private:
             error = "unsupported integer member in a constant buffer";
             return false;
         }
+        if (count > k_MaxArrayLength || out.size() + count > k_MaxAddedInstructions)
+        {
+            error = "a constant buffer array is too long";
+            return false;
+        }
         std::vector<uint32_t> parts;
         for (uint32_t i = 0; i < count; ++i)
         {
@@ -500,6 +566,9 @@ private:
     std::unordered_map<uint32_t, uint32_t> m_Tracked; // pointer id -> original pointee type
     std::unordered_map<uint32_t, std::vector<uint32_t>> m_OriginalMembers;
     std::unordered_map<uint32_t, uint32_t> m_Converted;
+    std::unordered_map<uint32_t, uint32_t> m_Kinds;
+    std::set<uint32_t> m_Visiting;
+    std::string m_TypeError;
     std::unordered_map<uint32_t, uint32_t> m_AddedPointers;
     std::map<std::pair<uint32_t, uint32_t>, uint32_t> m_AddedVectors;
     uint32_t m_AddedFloat = 0;
