@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+
 using namespace MidiBytes;
 
 namespace
@@ -70,6 +73,36 @@ TEST(MidiFile, TicksBecomeSecondsThroughTheTempoMap)
   EXPECT_DOUBLE_EQ(file.Duration, 1.5);
   EXPECT_EQ(file.TicksPerQuarter, 480);
   EXPECT_EQ(file.Format, 1);
+}
+
+// A tempo of 0 would put every later event at the same instant: it is
+// ignored, the tempo before it stays, and the warning names the file.
+TEST(MidiFile, AZeroTempoIsIgnoredWithAWarningNamingTheFile)
+{
+  const Bytes bytes = File(0, 96, {Track({Tempo(0, 0), Event(96, {0x90, 60, 100}), Tempo(0, 250000),
+                                          Event(96, {0x80, 60, 0}), Tempo(0, 0), Event(96, {0x90, 62, 100}),
+                                          EndOfTrack(0)})});
+  const std::string path = ::testing::TempDir() + "vireo_zero_tempo.mid";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  }
+  MidiFile file;
+  std::string error;
+  ::testing::internal::CaptureStderr();
+  const bool loaded = file.Load(path, error);
+  const std::string warnings = ::testing::internal::GetCapturedStderr();
+  std::remove(path.c_str());
+  ASSERT_TRUE(loaded) << error;
+  // 120 bpm until tick 96, then 240 bpm throughout.
+  ASSERT_EQ(file.Events.size(), 3u);
+  EXPECT_DOUBLE_EQ(file.Events[0].Time, 0.5);
+  EXPECT_DOUBLE_EQ(file.Events[1].Time, 0.75);
+  EXPECT_DOUBLE_EQ(file.Events[2].Time, 1.0);
+  ASSERT_EQ(file.Tempos.size(), 1u);
+  EXPECT_EQ(file.Tempos[0].MicrosecondsPerQuarter, 250000u);
+  EXPECT_NE(warnings.find(path), std::string::npos) << warnings;
+  EXPECT_NE(warnings.find("tick 192"), std::string::npos) << warnings;
 }
 
 TEST(MidiFile, EqualTicksKeepTrackOrderAndSysexAndOtherMetaAreSkipped)

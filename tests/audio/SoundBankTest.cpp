@@ -1,3 +1,4 @@
+#include "Audio/BankFile.h"
 #include "Audio/SoundBank.h"
 #include "Audio/WaveFile.h"
 
@@ -5,6 +6,8 @@
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace MidiBytes;
 
@@ -129,7 +132,7 @@ TEST_F(SoundBankFiles, LoadResolvesFilesBesideTheBankThroughEitherSeparator)
 struct MalformedCase
 {
   const char* Name;
-  const char* Json;
+  std::string Json;
   const char* Message;  // part of the error text
 };
 void PrintTo(const MalformedCase& c, std::ostream* os) { *os << c.Name; }
@@ -180,9 +183,61 @@ INSTANTIATE_TEST_SUITE_P(
                       R"({ "Events": [ { "Id": 1, "Actions": [ { "Type": "SetState", "State": 2 } ] } ] })",
                       "missing \"Group\""},
         MalformedCase{"DefaultNotAState", R"({ "StateGroups": [ { "Id": 1, "States": [ 2 ], "Default": 3 } ] })",
-                      "StateGroups[0].Default"}),
+                      "StateGroups[0].Default"},
+        MalformedCase{"MidiOutsideTheFolder", R"({ "Music": [ { "Name": "A", "Midi": "../../../../dev/zero" } ] })",
+                      "Music[0].Midi: '../../../../dev/zero': a \"..\" part"},
+        MalformedCase{"WaveOutsideTheFolder", R"({ "Sounds": [ { "Name": "A", "File": "sub\\..\\..\\click.wav" } ] })",
+                      "Sounds[0].File"},
+        MalformedCase{"AbsoluteWave", R"({ "Sounds": [ { "Name": "A", "File": "/dev/zero" } ] })", "absolute"},
+        MalformedCase{"NumberNoDoubleHolds", R"({ "Sounds": [ { "Name": "A", "Duration": -21e308 } ] })",
+                      "line 1: number out of the range"},
+        MalformedCase{"NestedTooDeeply", "{ \"Sounds\": \n" + std::string(150000, '[') , "line 2: nested too deeply"}),
     [](const ::testing::TestParamInfo<MalformedCase>& info) { return std::string(info.param.Name); });
 
+
+// Only regular files inside the bank's folder are read, a whole-file read has
+// a size limit, and a WAVE file is read no further than its headers.
+TEST_F(SoundBankFiles, NamedFilesMustBeRegularAndOfSaneSize)
+{
+  ASSERT_EQ(mkfifo((folder.Path + "pipe.mid").c_str(), 0600), 0);
+  std::filesystem::create_directory(folder.Path + "folder.wav");
+  // Sparse files: their length costs no disk.
+  const std::vector<uint8_t> header = Wave(8000, 0);
+  folder.Write("long.wav", header);
+  std::filesystem::resize_file(folder.Path + "long.wav", BankFile::k_MaxBytes * 2);
+  std::vector<uint8_t> patched = header;
+  const uint32_t dataBytes = uint32_t(BankFile::k_MaxBytes * 2 - header.size());
+  for (int i = 0; i < 4; ++i)
+    patched[header.size() - 4 + i] = uint8_t(dataBytes >> (8 * i));
+  {
+    std::fstream file(folder.Path + "long.wav", std::ios::in | std::ios::out | std::ios::binary);
+    file.write(reinterpret_cast<const char*>(patched.data()), patched.size());
+  }
+  folder.Write("huge.mid", File(0, 96, {Track({EndOfTrack(0)})}));
+  std::filesystem::resize_file(folder.Path + "huge.mid", BankFile::k_MaxBytes + 1);
+
+  struct Case
+  {
+    const char* json;
+    const char* message;
+  };
+  const Case refused[] = {
+      {R"({ "Music": [ { "Name": "A", "Midi": "pipe.mid" } ] })", "not a regular file"},
+      {R"({ "Sounds": [ { "Name": "A", "File": "folder.wav" } ] })", "not a regular file"},
+      {R"({ "Music": [ { "Name": "A", "Midi": "huge.mid" } ] })", "larger than 64 MiB"},
+  };
+  for (const Case& c : refused)
+  {
+    std::string error;
+    EXPECT_FALSE(Parse(c.json, error)) << c.json;
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+  }
+
+  std::string error;
+  auto bank = Parse(R"({ "Sounds": [ { "Name": "Long", "File": "long.wav" } ] })", error);
+  ASSERT_TRUE(bank) << error;
+  EXPECT_DOUBLE_EQ(bank->Timelines[0].Duration, double(dataBytes / 2) / 8000.0);
+}
 
 TEST(WaveFile, ReadsTheLengthAndRefusesTruncatedFiles)
 {

@@ -1,5 +1,7 @@
 #include "Audio/MidiFile.h"
 
+#include "Audio/BankFile.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -82,6 +84,7 @@ namespace
   {
     std::vector<MidiFile::Event> Events;
     std::vector<MidiFile::TempoChange> Tempos;
+    std::vector<uint64_t> IgnoredTempoTicks;
     uint64_t EndTick = 0;
   };
 
@@ -164,8 +167,15 @@ namespace
         case 0x51:
           if (length != 3)
             return Fail(outError, where + "tempo event of length " + std::to_string(length));
-          out.Tempos.push_back({tick, uint32_t(body[0]) << 16 | uint32_t(body[1]) << 8 | body[2]});
+        {
+          const uint32_t microseconds = uint32_t(body[0]) << 16 | uint32_t(body[1]) << 8 | body[2];
+          // No time would pass until the next tempo: the previous tempo stays.
+          if (microseconds == 0)
+            out.IgnoredTempoTicks.push_back(tick);
+          else
+            out.Tempos.push_back({tick, microseconds});
           break;
+        }
         case 0x06:
         case 0x07:
         {
@@ -197,13 +207,13 @@ void MidiFile::Clear()
 bool MidiFile::Load(const std::string& path, std::string& outError)
 {
   Clear();
-  std::ifstream file(path, std::ios::binary);
-  if (!file)
-    return Fail(outError, "cannot open the file");
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad())
-    return Fail(outError, "cannot read the file");
-  return Parse(bytes.data(), bytes.size(), outError);
+  std::vector<uint8_t> bytes;
+  if (!BankFile::ReadAll(path, bytes, outError))
+    return false;
+  i_Source = path;
+  const bool parsed = Parse(bytes.data(), bytes.size(), outError);
+  i_Source.clear();
+  return parsed;
 }
 
 bool MidiFile::Parse(const uint8_t* data, size_t size, std::string& outError)
@@ -269,6 +279,9 @@ bool MidiFile::Parse(const uint8_t* data, size_t size, std::string& outError)
     events.insert(events.end(), std::make_move_iterator(track.Events.begin()),
                   std::make_move_iterator(track.Events.end()));
     tempos.insert(tempos.end(), track.Tempos.begin(), track.Tempos.end());
+    for (uint64_t tick : track.IgnoredTempoTicks)
+      std::fprintf(stderr, "MIDI: '%s' track %d: ignoring a tempo of 0 microseconds per quarter note at tick %llu\n",
+                   i_Source.empty() ? "(in memory)" : i_Source.c_str(), tracksRead, (unsigned long long)tick);
     endTick = std::max(endTick, track.EndTick);
     ++tracksRead;
   }

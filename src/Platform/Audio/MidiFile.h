@@ -34,8 +34,10 @@ public:
     uint32_t MicrosecondsPerQuarter = 500000;
   };
 
-  /// Reads the file at path; returns false with a message in outError and leaves
-  /// this object empty when it cannot be read or is not a valid file.
+  /// Reads the file at path (a regular file of at most BankFile::k_MaxBytes);
+  /// returns false with a message in outError and leaves this object empty when
+  /// it cannot be read or is not a valid file. A tempo of 0 is ignored with a
+  /// warning naming the file.
   bool Load(const std::string& path, std::string& outError);
   /// Reads a file image; same failure rule as Load.
   bool Parse(const uint8_t* data, size_t size, std::string& outError);
@@ -52,4 +54,6 @@ public:
 
 private:
   void Clear();
+  // The file being parsed, for warnings.
+  std::string i_Source;
 };

@@ -1,24 +1,22 @@
 #include "Audio/SoundBank.h"
 
+#include "Audio/BankFile.h"
 #include "Audio/MidiFile.h"
 #include "Audio/WaveFile.h"
-
-#include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
+#include "Util/JSONSerializer.h"
+#include "Util/Object.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
-#include <sstream>
 #include <unordered_map>
 #include <unordered_set>
 
 namespace
 {
-  using Value = rapidjson::Value;
+  using Value = Vireo::Object;
 
   // Shortest loop region accepted, so that a pass can never spin on a loop.
   constexpr double k_MinLoopLength = 0.001;
@@ -36,20 +34,20 @@ namespace
 
   void CheckKeys(const Value& object, const std::string& where, std::initializer_list<const char*> allowed)
   {
-    if (!object.IsObject())
+    if (!object.IsComposition())
       Throw(where, "expected an object");
-    for (auto member = object.MemberBegin(); member != object.MemberEnd(); ++member)
+    for (auto member = object.ChildrenBegin(); member != object.ChildrenEnd(); ++member)
     {
-      const char* key = member->name.GetString();
-      if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return std::string(a) == key; }))
-        Throw(where, std::string("unknown key \"") + key + "\"");
+      const std::string& key = member->GetName();
+      if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; }))
+        Throw(where, "unknown key \"" + key + "\"");
     }
   }
 
   const Value* Find(const Value& object, const char* key)
   {
-    auto member = object.FindMember(key);
-    return member == object.MemberEnd() ? nullptr : &member->value;
+    auto member = object.FindChild(key);
+    return member == object.ChildrenEnd() ? nullptr : &member->GetValue();
   }
 
   std::string Child(const std::string& where, const char* key) { return where.empty() ? key : where + "." + key; }
@@ -66,7 +64,7 @@ namespace
     }
     if (!value->IsString())
       Throw(Child(where, key), "expected a text");
-    return std::string(value->GetString(), value->GetStringLength());
+    return value->GetString();
   }
 
   double Number(const Value& value, const std::string& where)
@@ -76,14 +74,24 @@ namespace
     return value.GetDouble();
   }
 
+  // A JSON integer from 0 to 2^32 - 1.
+  bool IsUint(const Value& value)
+  {
+    if (!value.IsIntegral())
+      return false;
+    if (value.GetNumberKind() == Vireo::nk_UInt)
+      return value.GetUInt64() <= 0xFFFFFFFFull;
+    return value.GetInt64() >= 0 && value.GetInt64() <= 0xFFFFFFFFll;
+  }
+
   // Ids are unsigned 32-bit numbers, written as numbers or as texts ("0xA53E13A8", "1234").
   uint32_t Id(const Value& value, const std::string& where)
   {
-    if (value.IsUint())
-      return value.GetUint();
+    if (IsUint(value))
+      return uint32_t(value.GetInt64());
     if (value.IsString())
     {
-      const char* text = value.GetString();
+      const char* text = value.GetString().c_str();
       const bool hex = text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
       const char* digits = hex ? text + 2 : text;
       char* end = nullptr;
@@ -105,7 +113,7 @@ namespace
 
   const Value& Array(const Value& object, const char* key, const std::string& where)
   {
-    static const Value empty(rapidjson::kArrayType);
+    static const Value empty(Vireo::ot_Array);
     const Value* value = Find(object, key);
     if (!value)
       return empty;
@@ -117,7 +125,7 @@ namespace
   void ReadMarkers(const Value& object, const std::string& where, SoundBank::Timeline& timeline)
   {
     const Value& markers = Array(object, "Markers", where);
-    for (rapidjson::SizeType i = 0; i < markers.Size(); ++i)
+    for (unsigned i = 0; i < markers.GetArraySize(); ++i)
     {
       const std::string at = Element(Child(where, "Markers"), i);
       CheckKeys(markers[i], at, {"Time", "Label"});
@@ -150,9 +158,9 @@ namespace
       timeline.LoopEnd = Number(*end, Child(at, "End"));
     if (const Value* count = Find(*loop, "Count"))
     {
-      if (!count->IsUint())
+      if (!IsUint(*count))
         Throw(Child(at, "Count"), "expected a whole number of passes (0 loops for ever)");
-      timeline.LoopCount = count->GetUint();
+      timeline.LoopCount = uint32_t(count->GetInt64());
     }
     if (timeline.LoopStart < 0.0 || timeline.LoopEnd > timeline.Duration ||
         timeline.LoopEnd - timeline.LoopStart < k_MinLoopLength)
@@ -185,11 +193,18 @@ namespace
     void ReadEach(const Value& root, const char* key, void (BankReader::*read)(const Value&, const std::string&))
     {
       const Value& entries = Array(root, key, "");
-      for (rapidjson::SizeType i = 0; i < entries.Size(); ++i)
+      for (unsigned i = 0; i < entries.GetArraySize(); ++i)
         (this->*read)(entries[i], Element(key, i));
     }
 
-    std::string FilePath(const std::string& name) const { return SoundBank::NormalisePath(i_Folder + name); }
+    // Files a bank names stay inside its folder.
+    std::string FilePath(const std::string& name, const std::string& where) const
+    {
+      std::string path, error;
+      if (!BankFile::Resolve(i_Folder, name, path, error))
+        Throw(where, "'" + name + "': " + error);
+      return SoundBank::NormalisePath(path);
+    }
 
     void AddTimeline(SoundBank::Timeline timeline, const std::string& where)
     {
@@ -229,7 +244,7 @@ namespace
       {
         WaveFile wave;
         std::string error;
-        if (!wave.Load(FilePath(file), error))
+        if (!wave.Load(FilePath(file, Child(where, "File")), error))
           Throw(Child(where, "File"), "'" + file + "': " + error);
         timeline.Duration = wave.Duration;
       }
@@ -246,7 +261,7 @@ namespace
       const std::string file = String(object, "Midi", where);
       MidiFile midi;
       std::string error;
-      if (!midi.Load(FilePath(file), error))
+      if (!midi.Load(FilePath(file, Child(where, "Midi")), error))
         Throw(Child(where, "Midi"), "'" + file + "': " + error);
       timeline.Duration = midi.Duration;
       if (const Value* duration = Find(object, "Duration"))
@@ -294,10 +309,10 @@ namespace
         playable.LoopPlaylist = loop->GetBool();
       }
       const Value& items = Array(object, "Items", where);
-      if (items.Empty())
+      if (items.GetArraySize() == 0)
         Throw(where, "a playlist needs at least one item");
       double length = 0.0;
-      for (rapidjson::SizeType i = 0; i < items.Size(); ++i)
+      for (unsigned i = 0; i < items.GetArraySize(); ++i)
       {
         const std::string at = Element(Child(where, "Items"), i);
         if (!items[i].IsString())
@@ -321,7 +336,7 @@ namespace
       group.Id = RequiredId(object, "Id", where);
       group.Name = String(object, "Name", where, false);
       const Value& states = Array(object, "States", where);
-      for (rapidjson::SizeType i = 0; i < states.Size(); ++i)
+      for (unsigned i = 0; i < states.GetArraySize(); ++i)
         group.States.push_back(Id(states[i], Element(Child(where, "States"), i)));
       if (const Value* initial = Find(object, "Default"))
       {
@@ -343,7 +358,7 @@ namespace
         Throw(Child(where, "Id"), "the event id is used twice");
       event.Name = String(object, "Name", where, false);
       const Value& actions = Array(object, "Actions", where);
-      for (rapidjson::SizeType i = 0; i < actions.Size(); ++i)
+      for (unsigned i = 0; i < actions.GetArraySize(); ++i)
         event.Actions.push_back(ReadAction(actions[i], Element(Child(where, "Actions"), i)));
       i_Bank.Events.push_back(std::move(event));
     }
@@ -418,14 +433,16 @@ namespace
 std::shared_ptr<const SoundBank> SoundBank::Parse(const std::string& text, const std::string& folder,
                                                   std::string& outError)
 {
-  rapidjson::Document document;
-  document.Parse(text.c_str(), text.size());
-  if (document.HasParseError())
+  // Util's reader: iterative, with its depth limit and exact numbers.
+  Value document;
+  std::string parseError;
+  size_t offset = 0;
+  if (!Vireo::JSONSerializer::DeserializeObjectFromString(document, text, &parseError, &offset))
   {
     // Report the line of the fault, which is what an author looks for.
-    const size_t offset = std::min(document.GetErrorOffset(), text.size());
+    offset = std::min(offset, text.size());
     const size_t line = 1 + std::count(text.begin(), text.begin() + offset, '\n');
-    outError = "line " + std::to_string(line) + ": " + rapidjson::GetParseError_En(document.GetParseError());
+    outError = "line " + std::to_string(line) + ": " + parseError;
     return nullptr;
   }
   auto bank = std::make_shared<SoundBank>();
@@ -473,17 +490,12 @@ std::vector<std::string> SoundBank::ListBankFiles(const std::string& folder, std
 std::shared_ptr<const SoundBank> SoundBank::Load(const std::string& path, std::string& outError)
 {
   const std::string normalised = NormalisePath(path);
-  std::ifstream file(normalised, std::ios::binary);
-  if (!file)
-  {
-    outError = "cannot open the file";
+  std::vector<uint8_t> bytes;
+  if (!BankFile::ReadAll(normalised, bytes, outError))
     return nullptr;
-  }
-  std::stringstream text;
-  text << file.rdbuf();
   const size_t slash = normalised.rfind('/');
   const std::string folder = slash == std::string::npos ? std::string() : normalised.substr(0, slash + 1);
-  auto parsed = Parse(text.str(), folder, outError);
+  auto parsed = Parse(std::string(bytes.begin(), bytes.end()), folder, outError);
   if (!parsed)
     return nullptr;
   auto bank = std::const_pointer_cast<SoundBank>(parsed);

@@ -1,9 +1,10 @@
 #include "Audio/WaveFile.h"
 
+#include "Audio/BankFile.h"
+
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <vector>
+#include <functional>
+#include <unistd.h>
 
 namespace
 {
@@ -17,40 +18,40 @@ namespace
   }
 }
 
-bool WaveFile::Load(const std::string& path, std::string& outError)
+// Walks the chunks reading only their headers and the format chunk, so the
+// samples themselves are never read. readAt fills `count` bytes from `offset`.
+bool WaveFile::i_Parse(uint64_t size, const std::function<bool(uint64_t, size_t, uint8_t*)>& readAt,
+                       std::string& outError)
 {
-  std::ifstream file(path, std::ios::binary);
-  if (!file)
-    return Fail(outError, "cannot open the file");
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  return Parse(bytes.data(), bytes.size(), outError);
-}
-
-bool WaveFile::Parse(const uint8_t* data, size_t size, std::string& outError)
-{
-  if (!data || size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0)
+  uint8_t riff[12];
+  if (size < 12 || !readAt(0, 12, riff) || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0)
     return Fail(outError, "not a RIFF WAVE file");
 
   bool haveFormat = false;
   uint16_t formatTag = 0, channels = 0, blockAlign = 0, bits = 0;
   uint32_t rate = 0;
-  size_t pos = 12;
+  uint64_t pos = 12;
   while (size - pos >= 8)
   {
-    const uint8_t* chunk = data + pos;
+    uint8_t chunk[8];
+    if (!readAt(pos, 8, chunk))
+      return Fail(outError, "cannot read the file");
     const uint32_t length = Le32(chunk + 4);
     pos += 8;
     if (size - pos < length)
       return Fail(outError, "truncated chunk");
     if (std::memcmp(chunk, "fmt ", 4) == 0)
     {
+      uint8_t format[16];
       if (length < 16)
         return Fail(outError, "format chunk too short");
-      formatTag = Le16(chunk + 8);
-      channels = Le16(chunk + 10);
-      rate = Le32(chunk + 12);
-      blockAlign = Le16(chunk + 20);
-      bits = Le16(chunk + 22);
+      if (!readAt(pos, 16, format))
+        return Fail(outError, "cannot read the file");
+      formatTag = Le16(format);
+      channels = Le16(format + 2);
+      rate = Le32(format + 4);
+      blockAlign = Le16(format + 12);
+      bits = Le16(format + 14);
       // 1 integer PCM, 3 float, 0xFFFE extensible (same layout for our purposes).
       if (formatTag != 1 && formatTag != 3 && formatTag != 0xFFFE)
         return Fail(outError, "compressed sample formats are not supported");
@@ -75,4 +76,42 @@ bool WaveFile::Parse(const uint8_t* data, size_t size, std::string& outError)
       break;
   }
   return Fail(outError, haveFormat ? "no data chunk" : "no format chunk");
+}
+
+bool WaveFile::Load(const std::string& path, std::string& outError)
+{
+  uint64_t size = 0;
+  const int descriptor = BankFile::OpenRegular(path, size, outError);
+  if (descriptor < 0)
+    return false;
+  const bool parsed = i_Parse(
+      size,
+      [descriptor](uint64_t offset, size_t count, uint8_t* out) {
+        for (size_t done = 0; done < count;)
+        {
+          const ssize_t got = pread(descriptor, out + done, count - done, off_t(offset + done));
+          if (got <= 0)
+            return false;
+          done += size_t(got);
+        }
+        return true;
+      },
+      outError);
+  close(descriptor);
+  return parsed;
+}
+
+bool WaveFile::Parse(const uint8_t* data, size_t size, std::string& outError)
+{
+  if (!data)
+    return Fail(outError, "not a RIFF WAVE file");
+  return i_Parse(
+      size,
+      [data, size](uint64_t offset, size_t count, uint8_t* out) {
+        if (offset > size || size - offset < count)
+          return false;
+        std::memcpy(out, data + offset, count);
+        return true;
+      },
+      outError);
 }

@@ -256,11 +256,11 @@ bool SerializeObjectToString(const Object& object, std::string& outText, bool co
     return true;
 }
 
-bool DeserializeObjectFromString(Object& object, std::string_view text, std::string* outError)
+bool DeserializeObjectFromString(Object& object, std::string_view text, std::string* outError, std::size_t* outOffset)
 {
     // A byte-order mark is not JSON, but editors write one.
-    if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF")
-        text.remove_prefix(3);
+    const std::size_t skipped = text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+    text.remove_prefix(skipped);
 
     TreeBuilder builder;
     rapidjson::Reader reader;
@@ -275,6 +275,8 @@ bool DeserializeObjectFromString(Object& object, std::string_view text, std::str
                                                       : rapidjson::GetParseError_En(result.Code());
             *outError = std::string(what) + " at offset " + std::to_string(result.Offset());
         }
+        if (outOffset)
+            *outOffset = skipped + result.Offset();
         return false;
     }
     object = std::move(builder.m_Root);

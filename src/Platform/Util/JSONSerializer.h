@@ -24,8 +24,10 @@ bool SerializeObject(const Object& object, const char* path, bool compact);
 // left as it was.
 bool DeserializeObject(Object& object, const char* path);
 
-// The same on text in memory. outError, when given, receives what was wrong.
+// The same on text in memory. outError, when given, receives what was wrong,
+// and outOffset the byte offset where reading stopped.
 bool SerializeObjectToString(const Object& object, std::string& outText, bool compact);
-bool DeserializeObjectFromString(Object& object, std::string_view text, std::string* outError = nullptr);
+bool DeserializeObjectFromString(Object& object, std::string_view text, std::string* outError = nullptr,
+                                 std::size_t* outOffset = nullptr);
 }
 }
