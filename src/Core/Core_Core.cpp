@@ -26,6 +26,7 @@
 #include "Reflection/Arguments.h"
 #include "Reflection/Constructor.h"
 #include "Reflection/MemberProperty.h"
+#include "Reflection/ReadContext.h"
 #include "Reflection/Enum.h"
 #include "Reflection/EnumConstant.h"
 #include "Reflection/Reflection.h"
@@ -801,9 +802,11 @@ struct SceneResources
     const Object* entries;
 };
 
-bool Reject(const char* reason)
+// The scene being read is named by the read context its file opened.
+bool Reject(const std::string& reason)
 {
-    std::printf("Rejecting scene: %s\n", reason);
+    const std::string scene = ReadContext::Describe();
+    std::printf("Rejecting scene%s%s: %s\n", scene.empty() ? "" : " ", scene.c_str(), reason.c_str());
     return false;
 }
 
@@ -821,16 +824,15 @@ bool ReadScene(const Object& scene, std::vector<SceneResources>& resources, std:
     {
         const Handle<EnumConstant> constant = types->GetConstantByName(group->GetName());
         if (!constant.IsValid())
-        {
-            std::printf("Rejecting scene: \"%s\" is not a resource type\n", group->GetName().c_str());
-            return false;
-        }
+            return Reject("\"" + group->GetName() + "\" is not a resource type");
         if (!group->GetValue().IsArray())
-            return Reject("a resource group is not an array");
-        for (auto entry = group->GetValue().ArrayBegin(); entry != group->GetValue().ArrayEnd(); ++entry)
+            return Reject("resource group \"" + group->GetName() + "\" is not an array");
+        unsigned index = 0;
+        for (auto entry = group->GetValue().ArrayBegin(); entry != group->GetValue().ArrayEnd(); ++entry, ++index)
         {
             if (TextMember(*entry, "ResourceName") == nullptr || TextMember(*entry, "ResourceFile") == nullptr)
-                return Reject("a resource entry lacks \"ResourceName\" or \"ResourceFile\"");
+                return Reject("entry " + std::to_string(index) + " of resource group \"" + group->GetName() +
+                              "\" lacks \"ResourceName\" or \"ResourceFile\"");
         }
         resources.push_back({static_cast<ResourceType>(constant->GetNumber()), &group->GetValue()});
     }
@@ -845,30 +847,32 @@ bool ReadScene(const Object& scene, std::vector<SceneResources>& resources, std:
         for (auto member = spaceList->ChildrenBegin(); member != spaceList->ChildrenEnd(); ++member)
         {
             if (!member->GetValue().IsComposition())
-                return Reject("a space is not an object");
+                return Reject("space \"" + member->GetName() + "\" is not an object");
             spaces.push_back({member->GetName(), UniqueId::Generate(), &member->GetValue()});
         }
         return true;
     }
     if (!spaceList->IsArray() || spaceList->GetArraySize() == 0)
         return Reject("\"Spaces\" is empty or neither an array nor an object");
-    for (auto element = spaceList->ArrayBegin(); element != spaceList->ArrayEnd(); ++element)
+    unsigned index = 0;
+    for (auto element = spaceList->ArrayBegin(); element != spaceList->ArrayEnd(); ++element, ++index)
     {
+        const std::string where = "space " + std::to_string(index);
         const Object* serialized = Member(*element, "__serialized");
         const Object* content = Member(*element, "__object");
         const std::string* idText = serialized != nullptr ? TextMember(*serialized, "SpaceId") : nullptr;
         const std::string* name = serialized != nullptr ? TextMember(*serialized, "SpaceName") : nullptr;
         if (idText == nullptr || name == nullptr || content == nullptr || !content->IsComposition())
-            return Reject("a space lacks \"__serialized\", \"SpaceId\", \"SpaceName\" or \"__object\"");
+            return Reject(where + " lacks \"__serialized\", \"SpaceId\", \"SpaceName\" or \"__object\"");
         UniqueId id(0);
         if (!id.FromString(*idText))
-            return Reject("a space id is malformed");
+            return Reject(where + " has a malformed id '" + *idText + "'");
         const bool repeated = std::any_of(spaces.begin(), spaces.end(), [&](const SceneSpace& s) { return s.id == id; });
         if (repeated)
         {
             // Two spaces cannot share an id: the later one is left out.
-            std::printf("Skipping space '%s' of the scene: id %s is used by an earlier space.\n", name->c_str(),
-                        idText->c_str());
+            std::printf("Skipping space %u '%s'%s: id %s is used by an earlier space.\n", index, name->c_str(),
+                        ReadContext::Suffix().c_str(), idText->c_str());
             continue;
         }
         spaces.push_back({*name, id, content});
@@ -893,8 +897,9 @@ void RelinkTransforms()
             if (!parentTransform.IsValid() || parentTransform.Get() == transform->GetParent().Get())
                 continue;
             if (!transform->SetParent(parentTransform))
-                std::printf("Refusing parent of entity '%s': the link would make a cycle.\n",
-                            entity->GetName().c_str());
+                std::printf("Refusing parent of entity '%s' (%s)%s: the link would make a cycle.\n",
+                            entity->GetName().c_str(), entity->GetId().AsString().c_str(),
+                            ReadContext::Suffix().c_str());
         }
     }
 }
@@ -995,7 +1000,10 @@ bool Core::LoadScene(Object& scene)
             const Handle<Class> type = system->GetType();
             const Object* settings = type.IsValid() ? Member(*systems, type->GetName().c_str()) : nullptr;
             if (settings != nullptr)
+            {
+                const ReadContext context("system '" + type->GetName() + "'");
                 FromObject(*settings, RefVariant(*system));
+            }
         }
     }
     return true;

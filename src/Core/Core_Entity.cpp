@@ -4,6 +4,7 @@
 #include "Core/Core_MemberCollectionSerializerAttr.h"
 #include "Core/Core_Registration.h"
 #include "Core/Core_Space.h"
+#include "Reflection/ReadContext.h"
 #include "Reflection/Arguments.h"
 #include "Reflection/Constructor.h"
 #include "Util/Object.h"
@@ -323,14 +324,15 @@ std::vector<Handle<Component>>::iterator Entity::i_MemberCollection_Components_D
         const std::string* typeText = StringMember(element, "ComponentType");
         if (idText == nullptr || typeText == nullptr)
         {
-            std::printf("Skipping a component of entity '%s': the element lacks \"ComponentId\" or \"ComponentType\".\n",
-                        i_Name.c_str());
+            std::printf("Skipping a component of entity '%s'%s: the element lacks \"ComponentId\" or "
+                        "\"ComponentType\".\n",
+                        i_Name.c_str(), ReadContext::Suffix().c_str());
             return i_Components.end();
         }
         if (!id.FromString(*idText))
         {
-            std::printf("Skipping component '%s' of entity '%s': malformed id '%s'.\n", typeText->c_str(),
-                        i_Name.c_str(), idText->c_str());
+            std::printf("Skipping component '%s' of entity '%s'%s: malformed id '%s'.\n",
+                        typeText->c_str(), i_Name.c_str(), ReadContext::Suffix().c_str(), idText->c_str());
             return i_Components.end();
         }
         typeName = *typeText;
@@ -341,8 +343,8 @@ std::vector<Handle<Component>>::iterator Entity::i_MemberCollection_Components_D
     }
     else
     {
-        std::printf("Skipping a component of entity '%s': the element is neither a type name nor a composition.\n",
-                    i_Name.c_str());
+        std::printf("Skipping a component of entity '%s'%s: the element is neither a type name nor a composition.\n",
+                    i_Name.c_str(), ReadContext::Suffix().c_str());
         return i_Components.end();
     }
 
@@ -351,22 +353,22 @@ std::vector<Handle<Component>>::iterator Entity::i_MemberCollection_Components_D
     const Handle<Type> registered = Reflection::GetType(typeName);
     if (!registered.IsValid())
     {
-        std::printf("Skipping component '%s' of entity '%s': no type is registered under that name.\n",
-                    typeName.c_str(), i_Name.c_str());
+        std::printf("Skipping component '%s' of entity '%s'%s: no type is registered under that name.\n",
+                    typeName.c_str(), i_Name.c_str(), ReadContext::Suffix().c_str());
         return i_Components.end();
     }
     const Handle<Class> type = registered.template DynamicCast<Class>();
     if (!type.IsValid() || !type->IsAssignableTo(*KindOf<Component>()))
     {
-        std::printf("Skipping component '%s' of entity '%s': the type is not a component.\n", typeName.c_str(),
-                    i_Name.c_str());
+        std::printf("Skipping component '%s' of entity '%s'%s: the type is not a component.\n",
+                    typeName.c_str(), i_Name.c_str(), ReadContext::Suffix().c_str());
         return i_Components.end();
     }
     const Handle<Constructor> constructor = type->GetDefaultConstructor();
     if (!constructor.IsValid())
     {
-        std::printf("Skipping component '%s' of entity '%s': the class has no default constructor.\n",
-                    typeName.c_str(), i_Name.c_str());
+        std::printf("Skipping component '%s' of entity '%s'%s: the class has no default constructor.\n",
+                    typeName.c_str(), i_Name.c_str(), ReadContext::Suffix().c_str());
         return i_Components.end();
     }
     void* memory = New::Allocate(ComponentPool::For(type->GetSize()), type->GetSize());

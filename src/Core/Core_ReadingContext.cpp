@@ -12,9 +12,12 @@ std::array<std::string, ReadingContext::rc_Count>& Parts()
     static std::array<std::string, ReadingContext::rc_Count> s_Parts;
     return s_Parts;
 }
+
+const char* const k_PartNames[ReadingContext::rc_Count] = {"file", "space", "entity"};
 } // namespace
 
-ReadingContext::Scope::Scope(Part part, std::string value) : m_Part(part)
+ReadingContext::Scope::Scope(Part part, std::string value)
+    : m_Part(part), m_Label(std::string(k_PartNames[part]) + " '" + value + "'")
 {
     m_Previous = std::exchange(Parts()[part], std::move(value));
 }
@@ -30,7 +33,6 @@ std::string ReadingContext::Describe(const std::string& space, const std::string
         values[rc_Space] = &space;
     if (values[rc_Entity]->empty())
         values[rc_Entity] = &entity;
-    static const char* const k_Names[rc_Count] = {"file", "space", "entity"};
     std::string text;
     for (int part = 0; part < rc_Count; ++part)
     {
@@ -38,7 +40,7 @@ std::string ReadingContext::Describe(const std::string& space, const std::string
             continue;
         if (!text.empty())
             text += ", ";
-        text += k_Names[part];
+        text += k_PartNames[part];
         text += " '";
         text += *values[part];
         text += "'";

@@ -1,4 +1,6 @@
 #pragma once
+#include "Reflection/ReadContext.h"
+
 #include <string>
 
 namespace Vireo
@@ -18,6 +20,7 @@ public:
     };
 
     // Sets one part for the life of the scope; the previous value comes back after.
+    // The part also labels the reflection reader's messages ("file 'a.scene'").
     class Scope
     {
     public:
@@ -29,6 +32,7 @@ public:
     private:
         Part m_Part;
         std::string m_Previous;
+        ReadContext m_Label;
     };
 
     // The part's current value; empty outside any scope.

@@ -7,6 +7,7 @@
 #include "Core/Core_EntityTags.h"
 #include "Core/Core_MemberCollectionSerializerAttr.h"
 #include "Core/Core_Registration.h"
+#include "Reflection/ReadContext.h"
 #include "Util/Object.h"
 
 using Vireo::Entity;
@@ -274,7 +275,8 @@ Space::EntityMap::iterator Space::i_MemberCollection_Entities_Deserialize(const 
         const auto nameMember = element.FindChild(CStrRef("EntityName"));
         if (nameMember == element.ChildrenEnd() || !nameMember->GetValue().IsString())
         {
-            std::printf("Skipping an entity of space '%s': the element lacks \"EntityName\".\n", i_Name.c_str());
+            std::printf("Skipping an entity of space '%s'%s: the element lacks \"EntityName\".\n", i_Name.c_str(),
+                        ReadContext::Suffix().c_str());
             return i_Entities.end();
         }
         name = nameMember->GetValue().GetString();
@@ -283,8 +285,8 @@ Space::EntityMap::iterator Space::i_MemberCollection_Entities_Deserialize(const 
         {
             if (!idMember->GetValue().IsString())
             {
-                std::printf("Skipping entity '%s' of space '%s': \"EntityId\" is not a text.\n", name.c_str(),
-                            i_Name.c_str());
+                std::printf("Skipping entity '%s' of space '%s'%s: \"EntityId\" is not a text.\n", name.c_str(),
+                            i_Name.c_str(), ReadContext::Suffix().c_str());
                 return i_Entities.end();
             }
             idText = &idMember->GetValue().GetString();
@@ -296,21 +298,21 @@ Space::EntityMap::iterator Space::i_MemberCollection_Entities_Deserialize(const 
     }
     else
     {
-        std::printf("Skipping an entity of space '%s': the element is neither an id nor a composition.\n",
-                    i_Name.c_str());
+        std::printf("Skipping an entity of space '%s'%s: the element is neither an id nor a composition.\n",
+                    i_Name.c_str(), ReadContext::Suffix().c_str());
         return i_Entities.end();
     }
     if (idText != nullptr && !id.FromString(*idText))
     {
-        std::printf("Skipping entity '%s' of space '%s': malformed id '%s'.\n", name.c_str(), i_Name.c_str(),
-                    idText->c_str());
+        std::printf("Skipping entity '%s' of space '%s'%s: malformed id '%s'.\n",
+                    name.c_str(), i_Name.c_str(), ReadContext::Suffix().c_str(), idText->c_str());
         return i_Entities.end();
     }
     // A second element with a live id would queue that entity as added twice.
     if (i_Entities.find(id) != i_Entities.end())
     {
-        std::printf("Skipping entity '%s' of space '%s': id %s is already in the space.\n", name.c_str(),
-                    i_Name.c_str(), id.AsString().c_str());
+        std::printf("Skipping entity '%s' of space '%s'%s: id %s is already in the space.\n",
+                    name.c_str(), i_Name.c_str(), ReadContext::Suffix().c_str(), id.AsString().c_str());
         return i_Entities.end();
     }
     i_AddEntity(i_NewEntity(), name, id);

@@ -230,3 +230,95 @@ TEST_F(SceneTest, OverlongPathsAreRefusedRatherThanCut)
     EXPECT_EQ(path, Core::GetCurrentScene());
 }
 }
+
+namespace Vireo::Test
+{
+namespace
+{
+UniqueId Id(const char* text)
+{
+    UniqueId id;
+    EXPECT_TRUE(id.FromString(text)) << text;
+    return id;
+}
+
+std::string WriteScene(const std::string& path, const std::string& text)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::fclose(file);
+    return path;
+}
+
+// A space "Gameplay" holding a root and a child linked by id; `rootX` and
+// `leafComponents` are spliced in as JSON text.
+std::string LinkedScene(const std::string& rootX, const std::string& leafComponents)
+{
+    return R"({ "Resources": { "Model": [] }, "Spaces": { "Gameplay": { "Entities": [
+        { "__serialized": { "EntityName": "Root", "EntityId": "00000000-0000-0000-0000-000000000001" },
+          "__object": { "Components": [ { "__serialized": { "ComponentId": "00000000-0000-0000-0000-0000000000c0",
+                                                              "ComponentType": "CTransform" },
+                                          "__object": { "Position": { "x": )" +
+           rootX + R"(, "y": 2.0, "z": 0.0 } } } ] } },
+        { "__serialized": "00000000-0000-0000-0000-000000000002",
+          "__object": { "Name": "Leaf", "Components": [ )" +
+           leafComponents + R"( ] } } ] } } })";
+}
+
+const char* const k_LinkedLeaf = R"({ "__serialized": { "ComponentId": "00000000-0000-0000-0000-0000000000c1",
+                                                       "ComponentType": "CTransform" },
+    "__object": { "Position": { "x": 1.0, "y": 0.0, "z": 0.0 },
+                  "Parent": { "UUID": "00000000-0000-0000-0000-000000000001" } } })";
+}
+
+// This number once read as -1.5e228, leaving the root far away and its child at NaN.
+TEST_F(SceneTest, APositionWrittenWithAnExponentOfAZeroReadsAsZero)
+{
+    ASSERT_TRUE(Core::LoadScene(WriteScene(path, LinkedScene("0e39", k_LinkedLeaf)).c_str()));
+    Frame();
+    const Handle<Space> gameplay = Core::GetSpace("Gameplay");
+    ASSERT_TRUE(gameplay.IsValid());
+    const Handle<CTransform> root = gameplay->GetEntity(Id("00000000-0000-0000-0000-000000000001"))
+                                        ->GetComponent<CTransform>();
+    const Handle<CTransform> leaf = gameplay->GetEntity(Id("00000000-0000-0000-0000-000000000002"))
+                                        ->GetComponent<CTransform>();
+    EXPECT_EQ(root->GetPosition(), ZRV_Math::Vector3(0, 2, 0));
+    EXPECT_EQ(leaf->GetWorldPosition(), ZRV_Math::Vector3(1, 2, 0));
+}
+
+TEST_F(SceneTest, RefusalsAndMemberWarningsNameTheFileAndTheElement)
+{
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        std::vector<std::string> expected; // parts of the messages on either stream
+    };
+    const Case cases[] = {
+        {"no spaces", R"({ "Resources": { "Model": [] } })", {"Rejecting scene file '" + path + "': \"Spaces\" is missing"}},
+        {"second space without a name",
+         R"({ "Resources": { "Model": [] }, "Spaces": [
+              { "__serialized": { "SpaceId": "00000000-0000-0000-0000-0000000000f1", "SpaceName": "A" }, "__object": {} },
+              { "__serialized": { "SpaceId": "00000000-0000-0000-0000-0000000000f2" }, "__object": {} } ] })",
+         {"Rejecting scene file '" + path + "': space 1 lacks"}},
+        {"resource entry without a file", R"({ "Resources": { "Model": [ {}, { "ResourceName": "a" } ] }, "Spaces": [] })",
+         {"Rejecting scene file '" + path + "': entry 0 of resource group \"Model\""}},
+        {"position of the wrong kind", LinkedScene("\"left\"", k_LinkedLeaf),
+         {"could not read 'x' of Vector3 in file '" + path + "', space 'Gameplay', Entities[0]"}},
+        {"component of no registered type", LinkedScene("1.0", R"("NoSuchComponent")"),
+         {"Skipping component 'NoSuchComponent' of entity 'Leaf' in file '" + path +
+          "', space 'Gameplay', Entities[1] '00000000-0000-0000-0000-000000000002', Components[0]"}},
+    };
+    for (const Case& c : cases)
+    {
+        WriteScene(path, c.text);
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        Core::LoadScene(path.c_str());
+        const std::string messages = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
+        Frame();
+        for (const std::string& part : c.expected)
+            EXPECT_NE(messages.find(part), std::string::npos) << c.name << "\n" << messages;
+    }
+}
+}

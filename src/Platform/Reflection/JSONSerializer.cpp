@@ -1,5 +1,7 @@
 #include "Reflection/JSONSerializer.h"
 
+#include "Reflection/ReadContext.h"
+
 #include "Reflection/Primitive.h"
 #include "Reflection/Serialization.h"
 #include "Reflection/Variant.h"
@@ -35,6 +37,7 @@ bool JSONSerializer::DeserializeVariant(const Variant& value, const char* path)
         return false;
     }
     // Members that did not fit are reported by FromObject; the rest is read.
+    const ReadContext context("'" + std::string(path) + "'");
     FromObject(member->GetValue(), value);
     return true;
 }

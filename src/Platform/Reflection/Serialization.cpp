@@ -9,6 +9,7 @@
 #include "Reflection/IAccessorSerializerAttr.h"
 #include "Reflection/IEnumerableElementSerializerAttr.h"
 #include "Reflection/ITypeSerializerAttr.h"
+#include "Reflection/ReadContext.h"
 #include "Reflection/SerializableAttr.h"
 
 #include <cmath>
@@ -336,8 +337,18 @@ Object CollectionToObject(const EnumerableField& field, const Variant& owner)
 
 void Report(const char* what, const std::string& name, const Type* owner)
 {
-    std::fprintf(stderr, "Reflection: %s '%s'%s%s\n", what, name.c_str(), owner ? " of " : "",
-                 owner ? owner->GetName().c_str() : "");
+    std::fprintf(stderr, "Reflection: %s '%s'%s%s%s\n", what, name.c_str(), owner ? " of " : "",
+                 owner ? owner->GetName().c_str() : "", ReadContext::Suffix().c_str());
+}
+
+// The label of an element of a serialized collection: its place, and its
+// serialized text when it has one (an entity's id).
+std::string ElementLabel(const EnumerableField& field, std::size_t index, const Object& serialized)
+{
+    std::string label = field.GetName() + "[" + std::to_string(index) + "]";
+    if (serialized.IsString())
+        label += " '" + serialized.GetString() + "'";
+    return label;
 }
 
 // A default value of a field's data type, to be read and then stored.
@@ -380,7 +391,8 @@ bool CollectionFromObject(const EnumerableField& field, const Variant& owner, co
     Handle<IEnumerableElementSerializerAttr> serializer = field.GetAttribute<IEnumerableElementSerializerAttr>();
     if (serializer.IsValid())
         const_cast<EnumerableField&>(field).Bind(owner);
-    for (auto element = source.ArrayBegin(); element != source.ArrayEnd(); ++element)
+    std::size_t index = 0;
+    for (auto element = source.ArrayBegin(); element != source.ArrayEnd(); ++element, ++index)
     {
         if (serializer.IsValid())
         {
@@ -392,6 +404,7 @@ bool CollectionFromObject(const EnumerableField& field, const Variant& owner, co
                 auto found = element->FindChild(k_Object);
                 content = found != element->ChildrenEnd() ? &found->GetValue() : nullptr;
             }
+            const ReadContext context(ElementLabel(field, index, *serialized));
             EnumerableIterator at = serializer->Deserialize(field, *serialized);
             if (!at.IsValid() || at == field.End(owner))
             {
