@@ -116,7 +116,8 @@ TEST_F(Registry, EveryTypeWithAStoreAddsAndTypesWithoutOneRefuse)
         {rt_DirectionalLight, true}, {rt_PointLight, true},
         {rt_PointEdgeLight, true},  {rt_SpotLight, true},
         {RenderableType(16), false}, {rt_Emitter, true},
-        {RenderableType(18), false}, {RenderableType(-1), false},
+        // 31 is the largest value the type can hold; -1 is not one of its values.
+        {RenderableType(18), false}, {RenderableType(31), false},
     };
     for (const Case& c : cases)
     {
