@@ -2,6 +2,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "Core/Core_CTransform.h"
 #include "Core/Core_Core.h"
@@ -40,7 +41,8 @@ protected:
         Core::Initialize();
         existing = Core::AddSpace("Existing", UniqueId::Generate());
         Frame();
-        path = ::testing::TempDir() + "core_scene_test.scene";
+        // Tests run as parallel processes: each writes a file of its own.
+        path = ::testing::TempDir() + "core_scene_test_" + std::to_string(::getpid()) + ".scene";
     }
 
     void TearDown() override

@@ -27,10 +27,7 @@
 #include "ZRV_Engine/RenderAPI.h"
 #include "ZRV_Engine/RenderSystem.h"
 #include "ZRV_Engine/ResourceManager.h"
-#if __has_include("ZRV_Engine/TextureResource.h")
 #include "ZRV_Engine/TextureResource.h"
-#define VIREO_HAS_TEXTURE_RESOURCE 1
-#endif
 #include "ZrvFormat.h"
 
 namespace Vireo::Test
@@ -93,10 +90,6 @@ ZRV_CORE::ResourceManager& RendererResources()
 
 unsigned TextureWidth(const std::string& name)
 {
-#ifndef VIREO_HAS_TEXTURE_RESOURCE
-    (void)name;
-    return 0;
-#else
     ZRV_CORE::TextureResource* texture = RendererResources().GetTexture(name.c_str());
     if (texture == nullptr || texture->GetShaderResourceView() == nullptr)
         return 0;
@@ -109,7 +102,6 @@ unsigned TextureWidth(const std::string& name)
     if (resource != nullptr)
         resource->Release();
     return desc.Width;
-#endif
 }
 }
 
@@ -127,9 +119,6 @@ protected:
         root->Write("models/other.zrv", ModelFile(6, {"glass"}, 2.0f));
         root->Write("skeletons/chain.zrv", SkeletonFile());
         root->Write("animations/chain.zrv", AnimationFile());
-        if (Api().ResourceAPI.RegisterTexture("resources\\textures\\a.dds", "probe") == ZRV_Engine::ResourceError)
-            GTEST_SKIP() << "the renderer's resource manager reads no files yet";
-        Api().ResourceAPI.UnRegisterTexture("probe");
         Resources::Initialize(ResourceRoot::Root());
         graphics.Initialize(&Api());
         core.Initialize();

@@ -118,9 +118,6 @@ protected:
                     R"({ "Name": "Crate", "Tags": { "Tags": [] }, "Components": [ "CTransform" ], "Children": [] })");
         root->Write("archetypes/Broken.archetype", R"({ "Name": "Broken", "Components": [] })");
         root->Write("test.scene", k_Scene);
-        if (Api().ResourceAPI.RegisterTexture("resources\\textures\\wall.dds", "probe") == ZRV_Engine::ResourceError)
-            GTEST_SKIP() << "the renderer's resource manager reads no files yet";
-        Api().ResourceAPI.UnRegisterTexture("probe");
         Start();
     }
     void TearDown() override

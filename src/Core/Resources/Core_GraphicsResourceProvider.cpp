@@ -91,17 +91,27 @@ ResourceResult RegisterAny(ResourceAPI& api, ResourceType type, const std::strin
     return type == ResourceType::Skeleton ? RegisterSkeleton(api, path, name) : Register(api, type, path, name);
 }
 
-// Reads the file again under a scratch name first, so a file that no longer
-// loads leaves the renderer's data under the file's name as it was.
+ResourceResult Replace(ResourceAPI& api, ResourceType type, const std::string& name, const std::string& fromName)
+{
+    switch (type)
+    {
+    case ResourceType::Animation: return api.ReplaceAnimation(name.c_str(), fromName.c_str());
+    case ResourceType::Texture: return api.ReplaceTexture(name.c_str(), fromName.c_str());
+    case ResourceType::Model: return api.ReplaceModel(name.c_str(), fromName.c_str());
+    case ResourceType::Skeleton: return api.ReplaceSkeleton(name.c_str(), fromName.c_str());
+    default: return ResourceError;
+    }
+}
+
+// Reads the file under a scratch name and moves it over the file's entry only
+// once it loaded, so a file that no longer loads leaves the old data in use.
 bool RegisterAgain(ResourceAPI& api, ResourceType type, const std::string& file)
 {
     const std::string scratch = file + "\x1f" "reload";
     UnRegister(api, type, scratch);
     if (RegisterAny(api, type, file, scratch) != ResourceOk)
         return false;
-    UnRegister(api, type, scratch);
-    UnRegister(api, type, file);
-    return RegisterAny(api, type, file, file) != ResourceError;
+    return Replace(api, type, file, scratch) != ResourceError;
 }
 
 void RefuseEmitter(const std::string& path)
@@ -210,12 +220,7 @@ bool GraphicsResourceProvider::ReloadResource(const Handle<Resource>& resource)
     if (type == ResourceType::Model && model == nullptr)
         return false;
     if (!RegisterAgain(api, type, file))
-    {
-        // Only when the file changed between the two reads: the old data is gone then.
-        if (model != nullptr && api.GetModelView(file.c_str()).GetResourceError() == ResourceError)
-            model->View = ZRV_Engine::ModelView();
         return false;
-    }
     if (model != nullptr)
     {
         model->View = api.GetModelView(file.c_str());
