@@ -64,6 +64,15 @@ void CollectSpace(Space& space, std::vector<PendingRun>& runs)
     }
 }
 
+// Keeps erased triggers alive for the length of the runs, also when one throws.
+struct RetiredHold
+{
+    RetiredHold() { CTriggers::i_HoldRetiredTriggers(true); }
+    ~RetiredHold() { CTriggers::i_HoldRetiredTriggers(false); }
+    RetiredHold(const RetiredHold&) = delete;
+    RetiredHold& operator=(const RetiredHold&) = delete;
+};
+
 bool StillHolds(const PendingRun& run)
 {
     if (!run.Owner.IsValid())
@@ -86,12 +95,16 @@ void TriggerSystem::DispatchQueuedEvents()
     }
     // Triggers run after collection, so what they change cannot change who runs
     // this frame; a trigger may remove another's component or trigger, though.
-    for (const PendingRun& run : runs)
+    // Erased triggers stay alive until the end, so no run names a freed one.
     {
-        if (!StillHolds(run))
-            continue;
-        auto* event = reinterpret_cast<Event*>(EventDispatcher::_read->Buffer[run.Offset]);
-        run.ToRun->Run(event, false);
+        const RetiredHold hold;
+        for (const PendingRun& run : runs)
+        {
+            if (!StillHolds(run))
+                continue;
+            auto* event = reinterpret_cast<Event*>(EventDispatcher::_read->Buffer[run.Offset]);
+            run.ToRun->Run(event, false);
+        }
     }
     runs.clear();
     CTriggers::i_FreeRetiredTriggers();

@@ -100,10 +100,8 @@ TEST_F(DispatchTest, APairWhoseComponentWasRemovedByAnEarlierTriggerIsSkipped)
     {
         const Handle<CTriggers> holder = MakeHolder(who == 0 ? "A" : "B");
         TriggerTestFunctions::Holders[who] = holder;
-        Trigger* trigger = holder->CreateTrigger();
-        TriggerEvent event;
-        event.Id = te_Opened;
-        trigger->Events.push_back(event);
+        Trigger* trigger = Waiting(*holder, {te_Opened}, who);
+        trigger->RootAction.i_ClearChildren();
         TriggerAction* remove = Bound("TriggerTestFunctions", "RemoveOther");
         SetConstant(remove->Entries.Values[0], who);
         Append(*trigger, remove);
@@ -116,6 +114,18 @@ TEST_F(DispatchTest, APairWhoseComponentWasRemovedByAnEarlierTriggerIsSkipped)
     const int survivor = Recorded()[0];
     EXPECT_TRUE(TriggerTestFunctions::Holders[survivor].IsValid());
     EXPECT_FALSE(TriggerTestFunctions::Holders[1 - survivor].IsValid());
+}
+TEST_F(DispatchTest, ATriggerErasedByAnEarlierOneDoesNotRun)
+{
+    const Handle<CTriggers> holder = MakeHolder("Door");
+    Trigger* first = Waiting(*holder, {te_Opened}, 1);
+    Append(*first, Bound("TriggerTestFunctions", "EraseLastTrigger"));
+    Waiting(*holder, {te_Opened}, 2);
+    Post(te_Opened);
+    Core::Update();
+    Core::Update();
+    EXPECT_EQ(Recorded(), (std::vector<int>{1}));
+    EXPECT_EQ(holder->GetTriggers().size(), 1u);
 }
 } // namespace
 } // namespace Vireo::Test

@@ -8,7 +8,9 @@
 #include <string>
 
 #include "Core/Core_CTransform.h"
+#include "Core/Core_Registration.h"
 #include "Core/Core_TriggerAttr.h"
+#include "Core/Triggers/Core_TriggerMod_float.h"
 #include "Reflection/Function.h"
 #include "TriggerFixture.h"
 #include "ZRV_Math/Vector2.h"
@@ -117,6 +119,17 @@ TEST_F(LibraryTest, ListingTheTypesTwiceKeepsTwentyStringFunctions)
         {
         }
     EXPECT_EQ(Reflection::GetType("TriggerMod_String").DynamicCast<Class>()->GetNamedFields().size(), 20u);
+}
+
+TEST_F(LibraryTest, RegisteringAFunctionAgainChangesNothing)
+{
+    const Handle<Class> type = Reflection::GetType("TriggerMod_int").DynamicCast<Class>();
+    EXPECT_FALSE(type->AddFunction<&TriggerMod_float::Add>("Add"));
+    EXPECT_FALSE(type->AddFieldAttribute<TriggerAttr>("Add", "Float", "{0:float} + {1:float}"));
+    EXPECT_FALSE(type->AddFieldAttribute<TriggerAttr>("NoSuchFunction", "Integer", "x"));
+    EXPECT_EQ(type->GetNamedFields().size(), 10u);
+    EXPECT_EQ(LibraryFunction("TriggerMod_int", "Add")->GetAttribute<TriggerAttr>()->Category, "Integer");
+    EXPECT_EQ(CallAs<int>("TriggerMod_int", "Add", 2, 3), 5);
 }
 
 TEST_F(LibraryTest, SentencesAndArgumentTypesAreRegisteredExactly)

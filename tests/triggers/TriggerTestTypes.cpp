@@ -37,6 +37,7 @@ VIREO_REGISTER_TYPE(Vireo::Test::TriggerTestFunctions, "TriggerTestFunctions")
     add("LowerI", &TriggerTestFunctions::LowerI, "Lower i");
     add("TheProbe", &TriggerTestFunctions::TheProbe, "the probe");
     add("RemoveOther", &TriggerTestFunctions::RemoveOther, "{0:who} removes the other");
+    add("EraseLastTrigger", &TriggerTestFunctions::EraseLastTrigger, "Erase the last trigger");
     AddStaticFunction("Hidden", &TriggerTestFunctions::Hidden);
 }
 
@@ -88,6 +89,12 @@ void TriggerTestFunctions::RemoveOther(int who)
     Handle<CTriggers>& other = Holders[1 - who];
     if (other.IsValid())
         other->GetOwner()->i_RemoveComponent(other.Get());
+}
+
+void TriggerTestFunctions::EraseLastTrigger()
+{
+    if (Trigger::CurrentOwner.IsValid() && !Trigger::CurrentOwner->GetTriggers().empty())
+        Trigger::CurrentOwner->i_EraseTrigger(Trigger::CurrentOwner->i_GetTriggerList().end() - 1);
 }
 
 void TriggerTestFunctions::Reset()

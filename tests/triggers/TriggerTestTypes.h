@@ -61,6 +61,8 @@ struct TriggerTestFunctions
 
     // Records who, then removes the trigger component of the other of the two holders.
     static void RemoveOther(int who);
+    // Erases the last trigger of the running trigger's owner.
+    static void EraseLastTrigger();
 
     static void Reset();
 

@@ -55,9 +55,11 @@ std::vector<Trigger*>& RetiredTriggers()
     return s_Retired;
 }
 
+bool g_HoldRetired = false;
+
 void Retire(Trigger* trigger)
 {
-    if (Trigger::CurrentOwner.IsValid())
+    if (g_HoldRetired || Trigger::CurrentOwner.IsValid())
         RetiredTriggers().push_back(trigger);
     else
         New::Destroy(trigger);
@@ -145,8 +147,12 @@ void CTriggers::ClearTriggers()
     i_Triggers.clear();
 }
 
+void CTriggers::i_HoldRetiredTriggers(bool hold) { g_HoldRetired = hold; }
+
 void CTriggers::i_FreeRetiredTriggers()
 {
+    if (g_HoldRetired)
+        return;
     std::vector<Trigger*> retired = std::move(RetiredTriggers());
     RetiredTriggers().clear();
     for (Trigger* trigger : retired)

@@ -58,8 +58,12 @@ public:
     TriggerList::iterator i_InsertTrigger(TriggerList::iterator position, const Trigger& trigger);
     TriggerList::iterator i_EraseTrigger(TriggerList::iterator position);
     TriggerList& i_GetTriggerList() { return i_Triggers; }
-    // Frees the triggers erased while triggers were running (called once no run is under way).
+    // Frees the triggers erased while triggers were running (called once no run
+    // is under way); does nothing while they are held.
     static void i_FreeRetiredTriggers();
+    // While set, erased triggers are kept until it is cleared: the dispatch still
+    // holds them in its list of runs.
+    static void i_HoldRetiredTriggers(bool hold);
 
 private:
     void i_CopyTriggers(const CTriggers& other);

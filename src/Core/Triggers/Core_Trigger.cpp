@@ -6,6 +6,7 @@
 #include "Core/Core_Space.h"
 #include "Core/Triggers/Core_CTriggers.h"
 #include "Core/Triggers/Core_TriggerReader.h"
+#include "Core/Triggers/Core_TriggerValue.h"
 #include "Reflection/Serialization.h"
 
 VIREO_REGISTER_TYPE(Vireo::Trigger, "Trigger")
@@ -50,10 +51,23 @@ private:
     Handle<CTriggers> m_Previous;
 };
 
-void SetBuiltIn(CTriggers& owner, const char* name, ValVariant value)
+const std::string k_This = "This";
+const std::string k_Owner = "Owner";
+const std::string k_Parent = "Parent";
+const std::string k_Space = "Space";
+
+// Stores the handle in the built-in variable; one that holds it already is left
+// as it is, so a steady run rebuilds no values.
+template <class T>
+void SetBuiltIn(CTriggers& owner, const std::string& name, const Handle<T>& value)
 {
-    if (TriggerVariable* variable = owner.GetVariable(name))
-        variable->Data = std::move(value);
+    TriggerVariable* variable = owner.GetVariable(name);
+    if (variable == nullptr)
+        return;
+    const Handle<T>* held = TriggerValueAs<Handle<T>>(variable->Data);
+    if (held != nullptr && held->Get() == value.Get() && held->IsValid() == value.IsValid())
+        return;
+    variable->Data = ValVariant(value);
 }
 } // namespace
 
@@ -96,8 +110,8 @@ void Trigger::Run(Event* event, bool skipConditions)
     CurrentOwner = Owner;
     CTriggers& owner = *Owner;
     const Handle<Entity> entity = owner.GetEntity();
-    SetBuiltIn(owner, "This", ValVariant(Owner));
-    SetBuiltIn(owner, "Owner", ValVariant(entity));
+    SetBuiltIn(owner, k_This, Owner);
+    SetBuiltIn(owner, k_Owner, entity);
     Handle<Entity> parent;
     Handle<Space> space;
     if (entity.IsValid())
@@ -107,8 +121,8 @@ void Trigger::Run(Event* event, bool skipConditions)
             parent = transform->GetParent()->GetEntity();
         space = entity->GetSpace();
     }
-    SetBuiltIn(owner, "Parent", ValVariant(parent));
-    SetBuiltIn(owner, "Space", ValVariant(space));
+    SetBuiltIn(owner, k_Parent, parent);
+    SetBuiltIn(owner, k_Space, space);
     if (skipConditions || CheckConditions(event))
         RunActions(event);
 }
@@ -167,12 +181,8 @@ bool Trigger::Deserialize(const Object& source, Trigger& trigger)
     TriggerReader::Session session;
     if (!source.IsComposition())
         return TriggerReader::Fail("", "the form is not a composition");
-    if (const Object* name = TriggerReader::Member(source, "Name"))
-    {
-        if (!name->IsString())
-            return TriggerReader::Fail("Name", "not a string");
-        trigger.Name = name->GetString();
-    }
+    if (!TriggerReader::ReadString(source, "Name", trigger.Name))
+        return false;
     if (const Object* events = TriggerReader::Member(source, "Events"))
     {
         if (!events->IsArray())

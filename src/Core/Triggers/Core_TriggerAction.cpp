@@ -2,8 +2,8 @@
 
 #include "Core/Core_Event.h"
 #include "Core/Core_Registration.h"
+#include "Core/Triggers/Core_TriggerChildren.h"
 #include "Core/Triggers/Core_TriggerReader.h"
-#include "Reflection/Serialization.h"
 
 VIREO_REGISTER_TYPE(Vireo::TriggerAction, "TriggerAction")
 {
@@ -57,12 +57,7 @@ void TriggerAction::i_SetOwnerTrigger(Trigger* trigger)
     }
 }
 
-void TriggerAction::i_ClearChildren()
-{
-    for (TriggerAction* child : Actions)
-        New::Destroy(child);
-    Actions.clear();
-}
+void TriggerAction::i_ClearChildren() { TriggerChildren<TriggerAction>::Clear(Actions); }
 
 void TriggerAction::i_RunChildren(Event* event)
 {
@@ -72,29 +67,14 @@ void TriggerAction::i_RunChildren(Event* event)
 
 void TriggerAction::i_CopyChildren(const TriggerAction& other)
 {
-    Actions.reserve(other.Actions.size());
-    for (const TriggerAction* child : other.Actions)
-    {
-        TriggerAction* copy = child->i_Clone();
-        copy->Parent = this;
-        Actions.push_back(copy);
-    }
+    TriggerChildren<TriggerAction>::CopyInto(other.Actions, *this, Actions);
 }
 
 Object TriggerAction::Serialize(const TriggerAction& action)
 {
     Object form(ot_Composition);
     action.i_WriteMembers(form);
-    Object children(ot_Array);
-    for (const TriggerAction* child : action.Actions)
-    {
-        Object record(ot_Composition);
-        const Handle<Class> type = child->GetType();
-        record.AddChild(CStrRef("Type"), Object(CStrRef(type.IsValid() ? type->GetName() : std::string())));
-        record.AddChild(CStrRef("Action"), ToObject(RefVariant(*child)));
-        children.AddElement(std::move(record));
-    }
-    form.AddChild(CStrRef("Actions"), std::move(children));
+    form.AddChild(CStrRef("Actions"), TriggerChildren<TriggerAction>::Write(action.Actions, "Action"));
     return form;
 }
 
@@ -106,45 +86,6 @@ bool TriggerAction::Deserialize(const Object& source, TriggerAction& action)
     const Object* children = TriggerReader::Member(source, "Actions");
     if (children == nullptr)
         return TriggerReader::Fail("Actions", "missing");
-    if (!children->IsArray())
-        return TriggerReader::Fail("Actions", "not an array");
-    std::vector<TriggerAction*> read;
-    const auto discard = [&read] {
-        for (TriggerAction* child : read)
-            New::Destroy(child);
-        return false;
-    };
-    for (unsigned i = 0; i < children->GetArraySize(); ++i)
-    {
-        TriggerReader::Scope inChild("Actions[" + std::to_string(i) + "]");
-        const Object& record = (*children)[i];
-        const std::string* typeName = TriggerReader::StringMember(record, "Type");
-        if (typeName == nullptr)
-            return TriggerReader::Fail("Type", "missing"), discard();
-        const Handle<Class> type = Reflection::GetType(*typeName).DynamicCast<Class>();
-        if (!type.IsValid())
-            return TriggerReader::Fail("Type", "no class \"" + *typeName + "\" is registered"), discard();
-        if (!type->IsAssignableTo(*KindOf<TriggerAction>()))
-            return TriggerReader::Fail("Type", "\"" + *typeName + "\" is not an action"), discard();
-        const Object* form = TriggerReader::Member(record, "Action");
-        if (form == nullptr)
-            return TriggerReader::Fail("Action", "missing"), discard();
-        TriggerObject* made = TriggerObject::ConstructUsingType(type);
-        if (made == nullptr)
-            return TriggerReader::Fail("Type", "\"" + *typeName + "\" has no default constructor"), discard();
-        auto* child = static_cast<TriggerAction*>(made);
-        read.push_back(child);
-        child->OwnerTrigger = action.OwnerTrigger;
-        child->Parent = &action;
-        TriggerReader::Scope inForm("Action");
-        if (!FromObject(*form, RefVariant(*child)))
-        {
-            if (!TriggerReader::HasFailed())
-                TriggerReader::Fail("", "the action cannot be read");
-            return discard();
-        }
-    }
-    action.Actions.insert(action.Actions.end(), read.begin(), read.end());
-    return true;
+    return TriggerChildren<TriggerAction>::Read(*children, "Actions", "Action", "an action", action, action.Actions);
 }
 } // namespace Vireo

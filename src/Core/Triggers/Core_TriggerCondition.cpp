@@ -2,9 +2,9 @@
 
 #include "Core/Core_Event.h"
 #include "Core/Core_Registration.h"
+#include "Core/Triggers/Core_TriggerChildren.h"
 #include "Core/Triggers/Core_TriggerReader.h"
 #include "Core/Triggers/Core_TriggerValue.h"
-#include "Reflection/Serialization.h"
 
 VIREO_REGISTER_TYPE(Vireo::TriggerCondition, "TriggerCondition")
 {
@@ -61,38 +61,18 @@ void TriggerCondition::i_SetOwnerTrigger(Trigger* trigger)
     }
 }
 
-void TriggerCondition::i_ClearChildren()
-{
-    for (TriggerCondition* child : Children)
-        New::Destroy(child);
-    Children.clear();
-}
+void TriggerCondition::i_ClearChildren() { TriggerChildren<TriggerCondition>::Clear(Children); }
 
 void TriggerCondition::i_CopyChildren(const TriggerCondition& other)
 {
-    Children.reserve(other.Children.size());
-    for (const TriggerCondition* child : other.Children)
-    {
-        TriggerCondition* copy = child->i_Clone();
-        copy->Parent = this;
-        Children.push_back(copy);
-    }
+    TriggerChildren<TriggerCondition>::CopyInto(other.Children, *this, Children);
 }
 
 Object TriggerCondition::Serialize(const TriggerCondition& condition)
 {
     Object form(ot_Composition);
     condition.i_WriteMembers(form);
-    Object children(ot_Array);
-    for (const TriggerCondition* child : condition.Children)
-    {
-        Object record(ot_Composition);
-        const Handle<Class> type = child->GetType();
-        record.AddChild(CStrRef("Type"), Object(CStrRef(type.IsValid() ? type->GetName() : std::string())));
-        record.AddChild(CStrRef("Condition"), ToObject(RefVariant(*child)));
-        children.AddElement(std::move(record));
-    }
-    form.AddChild(CStrRef("Children"), std::move(children));
+    form.AddChild(CStrRef("Children"), TriggerChildren<TriggerCondition>::Write(condition.Children, "Condition"));
     return form;
 }
 
@@ -101,48 +81,11 @@ bool TriggerCondition::Deserialize(const Object& source, TriggerCondition& condi
     TriggerReader::Session session;
     if (!condition.i_ReadMembers(source, false))
         return false;
+    // Saved before conditions were saved: no conditions.
     const Object* children = TriggerReader::Member(source, "Children");
     if (children == nullptr)
         return true;
-    if (!children->IsArray())
-        return TriggerReader::Fail("Children", "not an array");
-    std::vector<TriggerCondition*> read;
-    const auto discard = [&read] {
-        for (TriggerCondition* child : read)
-            New::Destroy(child);
-        return false;
-    };
-    for (unsigned i = 0; i < children->GetArraySize(); ++i)
-    {
-        TriggerReader::Scope inChild("Children[" + std::to_string(i) + "]");
-        const Object& record = (*children)[i];
-        const std::string* typeName = TriggerReader::StringMember(record, "Type");
-        if (typeName == nullptr)
-            return TriggerReader::Fail("Type", "missing"), discard();
-        const Handle<Class> type = Reflection::GetType(*typeName).DynamicCast<Class>();
-        if (!type.IsValid())
-            return TriggerReader::Fail("Type", "no class \"" + *typeName + "\" is registered"), discard();
-        if (!type->IsAssignableTo(*KindOf<TriggerCondition>()))
-            return TriggerReader::Fail("Type", "\"" + *typeName + "\" is not a condition"), discard();
-        const Object* form = TriggerReader::Member(record, "Condition");
-        if (form == nullptr)
-            return TriggerReader::Fail("Condition", "missing"), discard();
-        TriggerObject* made = TriggerObject::ConstructUsingType(type);
-        if (made == nullptr)
-            return TriggerReader::Fail("Type", "\"" + *typeName + "\" has no default constructor"), discard();
-        auto* child = static_cast<TriggerCondition*>(made);
-        read.push_back(child);
-        child->OwnerTrigger = condition.OwnerTrigger;
-        child->Parent = &condition;
-        TriggerReader::Scope inForm("Condition");
-        if (!FromObject(*form, RefVariant(*child)))
-        {
-            if (!TriggerReader::HasFailed())
-                TriggerReader::Fail("", "the condition cannot be read");
-            return discard();
-        }
-    }
-    condition.Children.insert(condition.Children.end(), read.begin(), read.end());
-    return true;
+    return TriggerChildren<TriggerCondition>::Read(*children, "Children", "Condition", "a condition", condition,
+                                                   condition.Children);
 }
 } // namespace Vireo

@@ -89,4 +89,14 @@ const std::string* TriggerReader::StringMember(const Object& form, const char* k
         return nullptr;
     return &member->GetString();
 }
+bool TriggerReader::ReadString(const Object& form, const char* key, std::string& out)
+{
+    const Object* member = Member(form, key);
+    if (member == nullptr)
+        return true;
+    if (!member->IsString())
+        return Fail(key, "not a string");
+    out = member->GetString();
+    return true;
+}
 } // namespace Vireo

@@ -45,5 +45,8 @@ public:
     // The string member of a composition; null when absent or not a string.
     static const std::string* StringMember(const Object& form, const char* key);
     static const Object* Member(const Object& form, const char* key);
+    // Reads a string member into out; an absent one leaves out as it is, any
+    // other kind is a failure.
+    static bool ReadString(const Object& form, const char* key, std::string& out);
 };
 } // namespace Vireo

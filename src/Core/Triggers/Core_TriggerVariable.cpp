@@ -34,12 +34,8 @@ bool TriggerVariable::Deserialize(const Object& source, TriggerVariable& variabl
     TriggerReader::Session session;
     if (!source.IsComposition())
         return TriggerReader::Fail("", "the form is not a composition");
-    if (const Object* name = TriggerReader::Member(source, "Name"))
-    {
-        if (!name->IsString())
-            return TriggerReader::Fail("Name", "not a string");
-        variable.Name = name->GetString();
-    }
+    if (!TriggerReader::ReadString(source, "Name", variable.Name))
+        return false;
     // "Type" is applied before "Data" wherever the two stand.
     if (const Object* typeName = TriggerReader::Member(source, "Type"))
     {
