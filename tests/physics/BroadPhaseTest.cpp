@@ -78,12 +78,24 @@ TEST(DynamicTreeTest, MoveInsideTheFatBoxDoesNothing)
 	EXPECT_NEAR(tree.GetFatAABB(id).lower.x, 0.6f - 0.5f, 1e-5f);
 }
 
+// A leaf's fat box as the tree must keep it: the tight box grown by 0.5, and after a move that
+// leaves the old fat box, grown again and stretched twice the displacement ahead.
+phAABB Fatten(const phAABB& tight, const phVec3& displacement = phVec3())
+{
+	phAABB fat = tight;
+	fat.Grow(0.5f);
+	for (int k = 0; k < 3; ++k)
+		(displacement[k] < 0.0f ? fat.lower[k] : fat.upper[k]) += 2.0f * displacement[k];
+	return fat;
+}
+
 TEST(DynamicTreeTest, InvariantsHoldAfterRandomOperations)
 {
 	std::mt19937 random(1234);
 	phDynamicTree tree;
 	std::vector<int> live;
 	std::vector<phAABB> boxes(100000);
+	const phVec3 displacement(0.1f, -0.2f, 0.3f);
 	for (int op = 0; op < 10000; ++op)
 	{
 		int choice = int(random() % 3);
@@ -92,7 +104,9 @@ TEST(DynamicTreeTest, InvariantsHoldAfterRandomOperations)
 			phAABB box = RandomBox(random, 50.0f, 3.0f);
 			int id = tree.CreateProxy(box, nullptr);
 			live.push_back(id);
-			boxes[id] = tree.GetFatAABB(id);
+			boxes[id] = Fatten(box);
+			ASSERT_EQ(tree.GetFatAABB(id).lower.x, boxes[id].lower.x);
+			ASSERT_EQ(tree.GetFatAABB(id).upper.z, boxes[id].upper.z);
 		}
 		else if (choice == 1)
 		{
@@ -105,8 +119,19 @@ TEST(DynamicTreeTest, InvariantsHoldAfterRandomOperations)
 		{
 			int id = live[random() % live.size()];
 			phAABB box = RandomBox(random, 50.0f, 3.0f);
-			tree.MoveProxy(id, box, phVec3(0.1f, -0.2f, 0.3f));
-			boxes[id] = tree.GetFatAABB(id);
+			if (op % 2)
+			{
+				// A small move that stays inside the fat box.
+				box.lower = boxes[id].lower + phVec3(0.55f, 0.55f, 0.55f);
+				box.upper = boxes[id].upper - phVec3(0.55f, 0.55f, 0.55f);
+				box.upper = phMax(box.lower, box.upper);
+			}
+			bool leaves = !boxes[id].Contains(box);
+			ASSERT_EQ(tree.MoveProxy(id, box, displacement), leaves);
+			if (leaves)
+				boxes[id] = Fatten(box, displacement);
+			ASSERT_EQ(tree.GetFatAABB(id).lower.y, boxes[id].lower.y);
+			ASSERT_EQ(tree.GetFatAABB(id).upper.z, boxes[id].upper.z);
 		}
 		if (op % 500 == 0)
 		{
@@ -196,13 +221,17 @@ TEST_P(BroadPhasePairsTest, NewPairsEqualBruteForceOverlaps)
 		}
 	}
 
+	// From the shapes themselves: each fat box is the sphere's box grown by 0.5.
 	std::set<std::pair<phShape*, phShape*>> expected;
 	for (size_t i = 0; i < shapes.size(); ++i)
 		for (size_t j = i + 1; j < shapes.size(); ++j)
 		{
-			if (broadPhase.TestOverlap(shapes[i]->proxyId, shapes[j]->proxyId))
+			phVec3 gap = shapes[i]->body->GetPosition() - shapes[j]->body->GetPosition();
+			float reach = shapes[i]->radius + shapes[j]->radius + 1.0f;
+			if (std::fabs(gap.x) <= reach && std::fabs(gap.y) <= reach && std::fabs(gap.z) <= reach)
 				expected.insert(std::minmax(shapes[i], shapes[j]));
 		}
+	ASSERT_FALSE(expected.empty());
 
 	// Every distinct pair became exactly one contact.
 	std::set<std::pair<phShape*, phShape*>> contacts;

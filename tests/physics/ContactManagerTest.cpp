@@ -162,16 +162,39 @@ TEST_F(ContactManagerTest, CreatingAContactWakesSleepingBodies)
 	EXPECT_TRUE(box->IsAwake());
 }
 
+// Only a contact between two sleeping bodies is frozen: once one of them is awake, the next
+// narrow phase updates it and reports the end of touching at once.
+TEST_F(ContactManagerTest, ContactOfAnAwakeAndASleepingBodyIsUpdated)
+{
+	phBody* a = Sphere(e_dynamicBody, phVec3());
+	phBody* b = Sphere(e_dynamicBody, phVec3(0.999f, 0, 0));
+	StepFor(scene, 60);
+	ASSERT_FALSE(a->IsAwake());
+	ASSERT_FALSE(b->IsAwake());
+	ASSERT_EQ(listener.events, std::vector<std::string>{"begin"});
+
+	// Still within the fat boxes, so the contact lives on, but no longer touching.
+	b->SetTransform(phVec3(1.3f, 0, 0), phVec3(0, 0, 1), 0.0f);
+	b->WakeUp();
+	scene.Step();
+	EXPECT_EQ(listener.events, (std::vector<std::string>{"begin", "end"}));
+	ASSERT_EQ(scene.contactManager.contactCount, 1);
+	EXPECT_FALSE(scene.contactManager.contactList->IsTouching());
+	EXPECT_FALSE(a->IsAwake()) << "an untouched sleeper stays asleep";
+}
+
 TEST_F(ContactManagerTest, ThreadedNarrowPhaseMatchesSerial)
 {
-	// Fewer contacts than jobs land in the last job; many contacts split across jobs.
+	// Fewer contacts than jobs land in the last job; many contacts split across jobs. The
+	// reference runs without workers, so nothing is cut into jobs there.
 	for (int count : {2, 200})
 	{
 		std::vector<uint8_t> states[2];
 		for (int threaded = 0; threaded < 2; ++threaded)
 		{
-			phScene local(kTimeStep, phVec3(0, -9.8f, 0), 3);
+			phScene local(kTimeStep, phVec3(0, -9.8f, 0), threaded ? 3 : 0);
 			local.contactManager.threadedNarrowPhase = threaded != 0;
+			local.SetEnableThreading(threaded != 0);
 			AddGround(local);
 			for (int i = 0; i < count; ++i)
 				AddSphere(AddBody(local, e_dynamicBody, phVec3(float(i % 20) * 0.9f, 0.45f + (i / 20) * 0.95f, 0)), 0.5f);

@@ -193,6 +193,38 @@ INSTANTIATE_TEST_SUITE_P(
 	                  WallCase{"box_mesh_wall_at_5", true, true, 200.0f, 5.0f, phVec3()}),
 	[](const auto& info) { return std::string(info.param.name); });
 
+// A sphere of 2 mm radius: the impact search stops 5 mm from the wall, where the sphere does not
+// touch it, so the candidate is dropped (9 times) and the sphere ends the step where the
+// discrete solve left it, not at the rewound impact pose.
+TEST_F(ContinuousTest, CandidateThatDoesNotTouchLeavesBothBodiesWhereTheyWere)
+{
+	Wall(false, 1.0f);
+	phBody* b = AddBody(scene, e_dynamicBody, phVec3());
+	AddSphere(b, 0.002f);
+	b->linearVelocity.Set(120.0f, 0, 0);
+	scene.Step();
+	EXPECT_NEAR(b->sweep.c.x, 2.0f, 1e-4f);
+	EXPECT_NEAR(b->sweep.c0.x, 0.0f, 1e-6f);
+	EXPECT_NEAR(b->transform.position.x, 2.0f, 1e-4f);
+	ASSERT_EQ(scene.contactManager.contactCount, 1);
+	EXPECT_EQ(scene.contactManager.contactList->toiCount, 9);
+}
+
+// A kinematic wall moving at 1 m/s is hit within the step; the sub-step works at the impact
+// time, but the wall ends the step where its own motion takes it.
+TEST_F(ContinuousTest, KinematicBodyOfASubStepIsNotLeftRewound)
+{
+	phBody* wall = AddBody(scene, e_kinematicBody, phVec3(3, 0, 0));
+	AddBox(wall, MakeBoxHull(scene, phVec3(0.1f, 10, 10)));
+	wall->linearVelocity.Set(-1.0f, 0, 0);
+	phBody* b = Fire(false, 300.0f, phVec3());
+	scene.Step();
+	ASSERT_LT(b->sweep.c.x, 3.0f) << "the sub-step stopped the sphere";
+	EXPECT_NEAR(wall->sweep.c.x, 3.0f - kTimeStep, 1e-5f);
+	EXPECT_NEAR(wall->transform.position.x, 3.0f - kTimeStep, 1e-5f);
+	EXPECT_EQ(wall->linearVelocity.x, -1.0f);
+}
+
 TEST_F(ContinuousTest, FastDynamicPairsAreNotStoppedByEachOther)
 {
 	phBody* a = AddBody(scene, e_dynamicBody, phVec3(-3, 0, 0));
@@ -234,8 +266,9 @@ TEST(ContinuousStressTest, EveryStepEndsWithManyFastBodies)
 		bodies.push_back(b);
 	}
 	StepFor(scene, 120);
-	// Walls stop bodies hitting them alone; a body knocked through a wall by another fast body
-	// is not caught, since impacts between two dynamic bodies are not continuous.
+	// Walls stop most bodies; a body knocked through a wall by another fast body is not caught
+	// (impacts between two dynamic bodies are not continuous), nor is a box that tumbles into a
+	// wall after a first impact has set it spinning.
 	int escaped = 0;
 	for (phBody* b : bodies)
 	{

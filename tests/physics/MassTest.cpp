@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 
 #include "PhysicsTestScenes.h"
@@ -46,6 +47,24 @@ TEST_F(MassTest, SphereMatchesAnalyticValues)
 	EXPECT_NEAR(b->invMass, 1.0f / m, 1e-4f);
 	float i = 0.4f * m * 0.25f;
 	ExpectInverseDiagonal(b, i, i, i);
+}
+
+// Small debris: the inertia's determinant (I^3, about 1e-40 for r = 2 mm) is below the float
+// range, yet the inverse is an ordinary number.
+TEST_F(MassTest, MillimetreSpheresHaveAFiniteInverseInertia)
+{
+	for (float radius : {0.002f, 0.0005f})
+	{
+		phBody* b = Dynamic();
+		phShapeDef def;
+		def.SetSphere(radius, phVec3());
+		b->AddShape(def);
+		float m = 4.0f / 3.0f * kPi * radius * radius * radius;
+		float i = 0.4f * m * radius * radius;
+		ASSERT_LT(i * i * i, FLT_MIN) << radius;
+		ExpectInverseDiagonal(b, i, i, i);
+		scene.RemoveBody(b);
+	}
 }
 
 TEST_F(MassTest, CapsuleMatchesAnalyticValues)

@@ -388,6 +388,21 @@ TEST_F(SceneTest, SleepingLeavesAKinematicBodysVelocity)
 	EXPECT_EQ(b->angularVelocity.z, 0.3f);
 }
 
+// A sphere squeezed between two static boxes, overlapping each by 0.5: it never moves, but the
+// position iterations can never bring its contacts within tolerance, so it must not sleep.
+TEST(IslandSleepTest, IslandWhosePositionsDoNotConvergeStaysAwake)
+{
+	phScene scene(kTimeStep, phVec3(), 0);
+	phHull* hull = MakeBoxHull(scene, phVec3(2, 2, 2));
+	AddBox(AddBody(scene, e_staticBody, phVec3(-1, 0, 0)), hull);
+	AddBox(AddBody(scene, e_staticBody, phVec3(1, 0, 0)), hull);
+	phBody* squeezed = AddBody(scene, e_dynamicBody, phVec3());
+	AddSphere(squeezed, 0.5f);
+	StepFor(scene, 120);
+	EXPECT_LT(squeezed->linearVelocity.LengthSquared(), 0.01f) << "still by the sleep thresholds";
+	EXPECT_TRUE(squeezed->IsAwake());
+}
+
 TEST_F(SceneTest, GravityScaleZeroFloats)
 {
 	phBodyDef def;

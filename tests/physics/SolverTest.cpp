@@ -7,7 +7,8 @@ using namespace PhysicsTest;
 
 namespace
 {
-// One contact between a resting unit box (A, island index 0) and a static ground (B, index 1).
+// One contact between a resting unit box or a sphere of radius 0.5 (A, island index 0) and a
+// static ground 10 thick with its top at y = 0 (B, index 1).
 class SolverTest : public ::testing::Test
 {
 protected:
@@ -21,16 +22,20 @@ protected:
 	phPositionConstraint pc[1];
 	phContact* contacts[1];
 
-	void Build(float depth, float restitution = 0.0f)
+	void Build(float depth, float restitution = 0.0f, bool sphere = false)
 	{
-		ground = AddGround(scene);
+		ground = AddBody(scene, e_staticBody, phVec3(0, -5, 0));
+		AddBox(ground, MakeBoxHull(scene, phVec3(100, 10, 100)));
 		box = AddBody(scene, e_dynamicBody, phVec3(0, 0.5f - depth, 0));
-		AddBox(box, MakeBoxHull(scene, phVec3(1, 1, 1)), 0.5f, restitution);
+		if (sphere)
+			AddSphere(box, 0.5f, 0.5f, restitution);
+		else
+			AddBox(box, MakeBoxHull(scene, phVec3(1, 1, 1)), 0.5f, restitution);
 		scene.contactManager.broadPhase.FindNewPairs();
 		scene.contactManager.Collide();
 		ASSERT_EQ(scene.contactManager.contactCount, 1);
 		contact = scene.contactManager.contactList;
-		ASSERT_EQ(contact->manifold.pointCount, 4);
+		ASSERT_EQ(contact->manifold.pointCount, sphere ? 1 : 4);
 		contacts[0] = contact;
 
 		phIsland island;
@@ -106,6 +111,59 @@ TEST_F(SolverTest, DeepPenetrationIsCorrectedAtMostTheMaximumPerPass)
 	EXPECT_GT(moved, 0.0f);
 	// Four points, each pushing at most 0.2 / K with K = 1 / mass for a point under the centre.
 	EXPECT_LE(moved, 4 * 0.2f + 1e-4f);
+}
+
+// A sphere's contact point lies on the line through its centre, so K = 1/m and one position pass
+// moves it by exactly -C = -clamp(0.2 (separation + 0.005), -0.2, 0).
+struct CorrectionCase
+{
+	float depth;
+	float moved;
+};
+
+class SolverCorrectionTest : public SolverTest, public ::testing::WithParamInterface<CorrectionCase>
+{
+};
+
+TEST_P(SolverCorrectionTest, OnePassCorrectsAFifthOfTheDepthUpToTheMaximum)
+{
+	Build(GetParam().depth, 0.0f, true);
+	phContactSolver solver = Solver();
+	float before = positions[BoxIndex()].c.y;
+	EXPECT_EQ(solver.SolvePositionConstraints(), GetParam().depth <= 0.015f);
+	EXPECT_NEAR(positions[BoxIndex()].c.y - before, GetParam().moved, 2e-6f * (1.0f + GetParam().depth));
+	EXPECT_EQ(positions[BoxIndex()].c.x, 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, SolverCorrectionTest,
+                         ::testing::Values(CorrectionCase{0.004f, 0.0f}, CorrectionCase{0.5f, 0.099f},
+                                           CorrectionCase{1.005f, 0.2f}, CorrectionCase{1.5f, 0.2f},
+                                           CorrectionCase{3.0f, 0.2f}));
+
+// Two bodies without mass or inertia: K = 0 for every axis, and no impulse may come of it.
+TEST_F(SolverTest, ZeroEffectiveMassGivesNoImpulse)
+{
+	Build(0.5f);
+	for (phMat3* inertia : {&vc[0].invIA, &vc[0].invIB, &pc[0].invIA, &pc[0].invIB})
+		inertia->SetZero();
+	vc[0].invMassA = vc[0].invMassB = pc[0].invMassA = pc[0].invMassB = 0.0f;
+	velocities[BoxIndex()].v.Set(0.5f, -2.0f, 0);
+	phPosition before = positions[BoxIndex()];
+	phContactSolver solver = Solver();
+	solver.InitializeVelocityConstraints();
+	for (int i = 0; i < 8; ++i)
+		solver.SolveVelocityConstraints();
+	for (int j = 0; j < vc[0].pointCount; ++j)
+	{
+		EXPECT_EQ(vc[0].points[j].normalMass, 0.0f);
+		EXPECT_EQ(vc[0].points[j].tangentMass[0], 0.0f);
+		EXPECT_EQ(vc[0].points[j].tangentMass[1], 0.0f);
+		EXPECT_EQ(vc[0].points[j].normalImpulse, 0.0f);
+	}
+	EXPECT_EQ(velocities[BoxIndex()].v.y, -2.0f);
+	EXPECT_FALSE(solver.SolvePositionConstraints());
+	EXPECT_EQ(positions[BoxIndex()].c.y, before.c.y);
+	EXPECT_EQ(positions[BoxIndex()].q.w, before.q.w);
 }
 
 TEST_F(SolverTest, WithoutFrictionTangentImpulsesStayAndAreNotWarmStarted)

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cfloat>
+#include <cmath>
+#include <initializer_list>
+
 #include "phVec3.h"
 
 // 3x3 matrix stored as three columns; M·v = ex·v.x + ey·v.y + ez·v.z.
@@ -46,15 +50,39 @@ struct phMat3
 	phMat3 GetInverse() const
 	{
 		float det = phDot(ex, phCross(ey, ez));
+		if (std::fabs(det) >= FLT_MIN)
+			return CofactorInverse(*this, det);
+		// The inertia of a body of a few millimetres has a determinant below the float range:
+		// invert the matrix scaled to unit size and scale back, instead of dividing by nothing.
+		float largest = 0.0f;
+		for (const phVec3* column : {&ex, &ey, &ez})
+			for (int k = 0; k < 3; ++k)
+				largest = std::fmax(largest, std::fabs((*column)[k]));
+		if (largest == 0.0f)
+			return Zero();
+		float up = 1.0f / largest;
+		phMat3 scaled(up * ex, up * ey, up * ez);
+		float scaledDet = phDot(scaled.ex, phCross(scaled.ey, scaled.ez));
+		if (std::fabs(scaledDet) < FLT_MIN)
+			return Zero();
+		phMat3 inverse = CofactorInverse(scaled, scaledDet);
+		return phMat3(up * inverse.ex, up * inverse.ey, up * inverse.ez);
+	}
+
+private:
+	static phMat3 Zero()
+	{
 		phMat3 r;
-		if (det == 0.0f)
-		{
-			r.SetZero();
-			return r;
-		}
+		r.SetZero();
+		return r;
+	}
+
+	static phMat3 CofactorInverse(const phMat3& m, float det)
+	{
 		float inv = 1.0f / det;
-		phVec3 r0 = phCross(ey, ez), r1 = phCross(ez, ex), r2 = phCross(ex, ey);
+		phVec3 r0 = phCross(m.ey, m.ez), r1 = phCross(m.ez, m.ex), r2 = phCross(m.ex, m.ey);
 		// Rows of the inverse are the cross products above; store as columns.
+		phMat3 r;
 		r.ex.Set(r0.x * inv, r1.x * inv, r2.x * inv);
 		r.ey.Set(r0.y * inv, r1.y * inv, r2.y * inv);
 		r.ez.Set(r0.z * inv, r1.z * inv, r2.z * inv);
