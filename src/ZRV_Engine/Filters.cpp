@@ -10,9 +10,7 @@
 
 namespace ZRV_CORE
 {
-namespace
-{
-void BindNoGeometry(ID3D11DeviceContext* context)
+void Filters::BindNoGeometry(ID3D11DeviceContext* context)
 {
     ID3D11Buffer* none = nullptr;
     const UINT zero = 0;
@@ -20,7 +18,6 @@ void BindNoGeometry(ID3D11DeviceContext* context)
     context->IASetIndexBuffer(NULL, DXGI_FORMAT_R32_UINT, 0);
     context->IASetInputLayout(NULL);
     context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
-}
 }
 
 void Filters::FullScreenStep(ID3D11DeviceContext* context, TextureTargetsEnum source, TextureTargetsEnum destination,

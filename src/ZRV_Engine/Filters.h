@@ -33,6 +33,10 @@ public:
     static void ShaderToyTest(ID3D11DeviceContext* context, TextureTargetsEnum source, TextureTargetsEnum destination,
                               RenderManagers* managers, Vector4 data, int index);
 
+    // No vertex buffer, index buffer or input layout; triangle list: the
+    // full-screen triangle comes from the vertex index.
+    static void BindNoGeometry(ID3D11DeviceContext* context);
+
     static float GetShaderToyClock() { return s_ShaderToyClock; }
     static void ResetShaderToyClock() { s_ShaderToyClock = 0.0f; }
 

@@ -19,12 +19,7 @@ void FinalPresentProcess::Render()
     m.SamplerManager->PSSetSamplerState(context, 0, 1, ss_PointWrap);
     m.BlendManager->SetBlendState(context, bs_Opaque);
     m.DepthStateManager->SetDepthState(context, ds_DepthOff);
-    ID3D11Buffer* none = nullptr;
-    const UINT zero = 0;
-    context->IASetVertexBuffers(0, 1, &none, &zero, &zero);
-    context->IASetIndexBuffer(NULL, DXGI_FORMAT_R32_UINT, 0);
-    context->IASetInputLayout(NULL);
-    context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+    Filters::BindNoGeometry(context);
 
     ID3D11ShaderResourceView* source = nullptr;
     ShaderNameEnum shader = FullScreenCopyShader;

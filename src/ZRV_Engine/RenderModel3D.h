@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ZRV_Engine/Material3D.h"
+#include "ZRV_Engine/Material3DList.h"
 #include "ZRV_Engine/RenderModel.h"
 #include "ZRV_Engine/VertexManipulationData.h"
 
@@ -12,13 +12,6 @@ namespace ZRV_Engine
 class RenderModel3D : public RenderModel
 {
 public:
-    RenderModel3D() = default;
-    RenderModel3D(const RenderModel3D& other);
-    RenderModel3D(RenderModel3D&& other) noexcept;
-    RenderModel3D& operator=(const RenderModel3D& other);
-    RenderModel3D& operator=(RenderModel3D&& other) noexcept;
-    ~RenderModel3D() override;
-
     // Also the normal matrix (transpose of the inverse).
     void SetWorldMatrix(const Matrix4& world) override;
     // Unknown name: the name is emptied, materials and box stay. Known: its
@@ -27,8 +20,8 @@ public:
 
     const char* GetModelName() const { return m_ModelName.c_str(); }
     const Matrix4& GetNormalMatrix() const { return m_NormalMatrix; }
-    std::vector<Material3D*>& GetMaterialData() { return m_MaterialData; }
-    const std::vector<Material3D*>& GetMaterialData() const { return m_MaterialData; }
+    std::vector<Material3D*>& GetMaterialData() { return m_MaterialData.Items(); }
+    const std::vector<Material3D*>& GetMaterialData() const { return m_MaterialData.Items(); }
     float GetFaceSeperation() const { return m_FaceSeperation; }
     void SetFaceSeperation(float value) { m_FaceSeperation = value; }
     bool IsDeformable() const { return m_Deformable; }
@@ -43,13 +36,9 @@ public:
     static unsigned GetDeformerArrayMaxSize() { return 4; }
 
 protected:
-    void ClearMaterials();
-    void CopyMaterialsFrom(const std::vector<Material3D*>& source);
-
     std::string m_ModelName;
     Matrix4 m_NormalMatrix;
-    // Owned copies, one per subset.
-    std::vector<Material3D*> m_MaterialData;
+    Material3DList m_MaterialData;
     float m_FaceSeperation = 0.0f;
     bool m_Deformable = false;
     bool m_Materializable = false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ZRV_Engine/Material3D.h"
+#include "ZRV_Engine/Material3DList.h"
 #include "ZRV_Engine/Renderable.h"
 #include "ZRV_Engine/ShardVertex.h"
 
@@ -12,13 +12,6 @@ namespace ZRV_Engine
 class RenderModelShard : public Renderable
 {
 public:
-    RenderModelShard() = default;
-    RenderModelShard(const RenderModelShard& other);
-    RenderModelShard(RenderModelShard&& other) noexcept;
-    RenderModelShard& operator=(const RenderModelShard& other);
-    RenderModelShard& operator=(RenderModelShard&& other) noexcept;
-    ~RenderModelShard() override;
-
     // Appends the three vertices in argument order.
     void AddTriangle(const ShardVertex& a, const ShardVertex& b, const ShardVertex& c);
     // Empties the vertices, keeping their capacity.
@@ -26,16 +19,14 @@ public:
     std::vector<ShardVertex>& GetShardData() { return m_ShardVertices; }
     // Vertices, not triangles.
     unsigned GetShardCount() const { return unsigned(m_ShardVertices.size()); }
-    std::vector<Material3D*>& GetMaterialData() { return m_MaterialData; }
+    std::vector<Material3D*>& GetMaterialData() { return m_MaterialData.Items(); }
     const char* GetModelName() const { return m_ModelName.c_str(); }
     // Unknown name: emptied. Known: its materials are copied and the name kept.
     void SetModelName(const char* name);
 
 private:
-    void ClearMaterials();
-
     std::string m_ModelName;
-    std::vector<Material3D*> m_MaterialData;
+    Material3DList m_MaterialData;
     std::vector<ShardVertex> m_ShardVertices;
 };
 }

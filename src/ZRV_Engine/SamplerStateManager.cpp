@@ -67,20 +67,23 @@ bool SamplerStateManager::NeedsBind(int* remembered, unsigned firstSlot, unsigne
 void SamplerStateManager::PSSetSamplerState(ID3D11DeviceContext* context, unsigned firstSlot, unsigned count,
                                             SamplerStateEnum state)
 {
-    if (count == 0 || unsigned(state) + count > SamplerStateCount || !NeedsBind(m_CurrentPS, firstSlot, count, state))
-        return;
-    context->PSSetSamplers(firstSlot, count, &m_States[state]);
-    for (unsigned i = 0; i < count && firstSlot + i < k_SlotCount; ++i)
-        m_CurrentPS[firstSlot + i] = int(state) + int(i);
+    if (Remember(m_CurrentPS, firstSlot, count, state))
+        context->PSSetSamplers(firstSlot, count, &m_States[state]);
 }
 
 void SamplerStateManager::GSSetSamplerState(ID3D11DeviceContext* context, unsigned firstSlot, unsigned count,
                                             SamplerStateEnum state)
 {
-    if (count == 0 || unsigned(state) + count > SamplerStateCount || !NeedsBind(m_CurrentGS, firstSlot, count, state))
-        return;
-    context->GSSetSamplers(firstSlot, count, &m_States[state]);
+    if (Remember(m_CurrentGS, firstSlot, count, state))
+        context->GSSetSamplers(firstSlot, count, &m_States[state]);
+}
+
+bool SamplerStateManager::Remember(int* remembered, unsigned firstSlot, unsigned count, SamplerStateEnum state)
+{
+    if (count == 0 || unsigned(state) + count > SamplerStateCount || !NeedsBind(remembered, firstSlot, count, state))
+        return false;
     for (unsigned i = 0; i < count && firstSlot + i < k_SlotCount; ++i)
-        m_CurrentGS[firstSlot + i] = int(state) + int(i);
+        remembered[firstSlot + i] = int(state) + int(i);
+    return true;
 }
 }

@@ -24,6 +24,8 @@ public:
 
 private:
     bool NeedsBind(int* remembered, unsigned firstSlot, unsigned count, SamplerStateEnum state) const;
+    // True when the slots need the bind; they then remember the states.
+    bool Remember(int* remembered, unsigned firstSlot, unsigned count, SamplerStateEnum state);
 
     ID3D11SamplerState* m_States[SamplerStateCount] = {};
     int m_CurrentPS[k_SlotCount];

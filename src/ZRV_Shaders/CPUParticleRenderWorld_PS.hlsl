@@ -1,11 +1,8 @@
 #include "ShaderBuffers.hlsli"
 #include "VertexTypes.hlsli"
+#include "CPUParticle.hlsli"
 
-Texture2D ParticleTexture : register(t1);
-SamplerState LinearWrap : register(s0);
-
-// Stand-in until particles are drawn: the texture tinted by the particle.
 float4 main(ParticleOut input) : SV_TARGET
 {
-    return input.Color * ParticleTexture.Sample(LinearWrap, input.TexCoord);
+    return ParticlePixel(input);
 }

@@ -1,20 +1,9 @@
 #include "ShaderBuffers.hlsli"
 #include "VertexTypes.hlsli"
-
-struct ShaderToyOut
-{
-    float4 Position : SV_POSITION;
-    float2 TexCoord : TEXCOORD0;
-    float4 Data : TEXCOORD1;
-    float Clock : TEXCOORD2;
-};
-
-Texture2D Scene : register(t0);
-SamplerState PointWrap : register(s0);
+#include "ShaderToy.hlsli"
 
 // Stand-in effect until the game's full-screen effects are written: the scene tinted.
 float4 main(ShaderToyOut input) : SV_TARGET
 {
-    float4 scene = Scene.Sample(PointWrap, input.TexCoord);
-    return float4(scene.rgb * float3(1.0, 0.8, 0.8), scene.a);
+    return TintedScene(input, float3(1.0, 0.8, 0.8));
 }

@@ -1,19 +1,9 @@
 #include "ShaderBuffers.hlsli"
 #include "VertexTypes.hlsli"
-
-struct ShaderToyOut
-{
-    float4 Position : SV_POSITION;
-    float2 TexCoord : TEXCOORD0;
-    float4 Data : TEXCOORD1;
-    float Clock : TEXCOORD2;
-};
-
-Texture2D Scene : register(t0);
-SamplerState PointWrap : register(s0);
+#include "ShaderToy.hlsli"
 
 // The scene as it stands.
 float4 main(ShaderToyOut input) : SV_TARGET
 {
-    return Scene.Sample(PointWrap, input.TexCoord);
+    return TintedScene(input, float3(1.0, 1.0, 1.0));
 }

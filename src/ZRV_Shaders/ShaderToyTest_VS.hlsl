@@ -1,15 +1,9 @@
 #include "ShaderBuffers.hlsli"
 #include "VertexTypes.hlsli"
 
-SHADER_TOY_BUFFER(b0);
+#include "ShaderToy.hlsli"
 
-struct ShaderToyOut
-{
-    float4 Position : SV_POSITION;
-    float2 TexCoord : TEXCOORD0;
-    float4 Data : TEXCOORD1;
-    float Clock : TEXCOORD2;
-};
+SHADER_TOY_BUFFER(b0);
 
 ShaderToyOut main(uint id : SV_VertexID)
 {
