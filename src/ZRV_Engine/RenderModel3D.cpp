@@ -1,6 +1,5 @@
 #include "ZRV_Engine/RenderModel3D.h"
 
-#include "ZRV_Engine/ModelView.h"
 #include "ZRV_Engine/RegisteredModelView.h"
 
 namespace ZRV_Engine
@@ -25,16 +24,11 @@ void RenderModel3D::SetWorldMatrix(const Matrix4& world)
 
 void RenderModel3D::SetModelName(const char* name)
 {
-    const ModelView view = ZRV_CORE::RegisteredModelView(name);
-    if (view.GetResourceError() != ResourceOk)
+    if (!ZRV_CORE::CopyRegisteredMaterials(name, m_MaterialData, &m_LocalBox))
     {
         m_ModelName.clear();
         return;
     }
-    std::vector<Material3D> materials;
-    view.GetModelMaterials(materials);
-    m_MaterialData.Assign(materials);
-    m_LocalBox = view.GetModelAABB();
     m_WorldBox = m_LocalBox.Transform(m_WorldMatrix);
     m_ModelName = name;
 }

@@ -1,6 +1,5 @@
 #include "ZRV_Engine/RenderModelShard.h"
 
-#include "ZRV_Engine/ModelView.h"
 #include "ZRV_Engine/RegisteredModelView.h"
 
 namespace ZRV_Engine
@@ -14,15 +13,11 @@ void RenderModelShard::AddTriangle(const ShardVertex& a, const ShardVertex& b, c
 
 void RenderModelShard::SetModelName(const char* name)
 {
-    const ModelView view = ZRV_CORE::RegisteredModelView(name);
-    if (view.GetResourceError() != ResourceOk)
+    if (!ZRV_CORE::CopyRegisteredMaterials(name, m_MaterialData))
     {
         m_ModelName.clear();
         return;
     }
-    std::vector<Material3D> materials;
-    view.GetModelMaterials(materials);
-    m_MaterialData.Assign(materials);
     m_ModelName = name;
 }
 }

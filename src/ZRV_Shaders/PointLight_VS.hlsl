@@ -1,13 +1,8 @@
 #include "ShaderBuffers.hlsli"
 #include "VertexTypes.hlsli"
+#include "MeshVertex.hlsli"
 
-MATRIX_BUFFER(b0);
-
-// The light volume: world, view and projection.
 FullScreenOut main(StaticVertex input)
 {
-    FullScreenOut output;
-    output.Position = mul(Matrix2, mul(Matrix1, mul(Matrix0, float4(input.Position, 1.0))));
-    output.TexCoord = input.TexCoord;
-    return output;
+    return WorldVertex(input);
 }
