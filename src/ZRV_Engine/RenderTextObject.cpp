@@ -12,55 +12,66 @@ void RenderTextObject::SetFont(const std::string& font)
     m_Font = DecodeUtf8(font);
 }
 
+// Each maximal ill-formed run becomes one U+FFFD, the byte that breaks a
+// sequence is read again, as browsers decode.
 std::wstring RenderTextObject::DecodeUtf8(const std::string& text)
 {
     constexpr wchar_t k_Replacement = 0xFFFD;
     std::wstring out;
     out.reserve(text.size());
-    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-    const size_t n = text.size();
-    size_t i = 0;
-    while (i < n)
+    char32_t code = 0;
+    int needed = 0;
+    int seen = 0;
+    unsigned char lower = 0x80;
+    unsigned char upper = 0xBF;
+    for (size_t i = 0; i < text.size();)
     {
-        const unsigned char c = s[i];
-        if (c < 0x80)
+        const unsigned char b = static_cast<unsigned char>(text[i]);
+        if (needed == 0)
         {
-            out.push_back(wchar_t(c));
             ++i;
+            if (b < 0x80)
+                out.push_back(wchar_t(b));
+            else if (b >= 0xC2 && b <= 0xDF)
+                needed = 1, code = b & 0x1F;
+            else if (b >= 0xE0 && b <= 0xEF)
+            {
+                // No overlong forms (E0) and no surrogates (ED).
+                lower = b == 0xE0 ? 0xA0 : 0x80;
+                upper = b == 0xED ? 0x9F : 0xBF;
+                needed = 2, code = b & 0x0F;
+            }
+            else if (b >= 0xF0 && b <= 0xF4)
+            {
+                // No overlong forms (F0) and nothing past U+10FFFF (F4).
+                lower = b == 0xF0 ? 0x90 : 0x80;
+                upper = b == 0xF4 ? 0x8F : 0xBF;
+                needed = 3, code = b & 0x07;
+            }
+            else
+                out.push_back(k_Replacement);
             continue;
         }
-        int length = 0;
-        char32_t code = 0;
-        char32_t minimum = 0;
-        if (c >= 0xC2 && c <= 0xDF)
-            length = 2, code = c & 0x1F, minimum = 0x80;
-        else if (c >= 0xE0 && c <= 0xEF)
-            length = 3, code = c & 0x0F, minimum = 0x800;
-        else if (c >= 0xF0 && c <= 0xF4)
-            length = 4, code = c & 0x07, minimum = 0x10000;
-        if (length == 0)
+        if (b < lower || b > upper)
         {
             out.push_back(k_Replacement);
-            ++i;
+            needed = seen = 0;
+            lower = 0x80;
+            upper = 0xBF;
             continue;
         }
-        int taken = 1;
-        while (taken < length && i + taken < n && (s[i + taken] & 0xC0) == 0x80)
+        ++i;
+        lower = 0x80;
+        upper = 0xBF;
+        code = (code << 6) | (b & 0x3F);
+        if (++seen == needed)
         {
-            code = (code << 6) | (s[i + taken] & 0x3F);
-            ++taken;
+            out.push_back(wchar_t(code));
+            needed = seen = 0;
         }
-        // A cut-short sequence, an overlong form, a surrogate or a value past
-        // U+10FFFF is one replacement; the bytes after it are read afresh.
-        if (taken < length || code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-        {
-            out.push_back(k_Replacement);
-            i += taken < length ? taken : length;
-            continue;
-        }
-        out.push_back(wchar_t(code));
-        i += length;
     }
+    if (needed)
+        out.push_back(k_Replacement);
     return out;
 }
 }

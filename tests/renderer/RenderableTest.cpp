@@ -168,9 +168,13 @@ TEST(RenderText, NarrowTextIsDecodedAsUtf8)
         {"lone continuation", "a\x80z", L"a\uFFFDz"},
         {"cut short at the end", "ab\xE2\x82", L"ab\uFFFD"},
         {"cut short by ascii", "\xC3z", L"\uFFFDz"},
-        {"overlong", "\xC0\xAF", L"\uFFFD\uFFFD"},
-        {"surrogate", "\xED\xA0\x80", L"\uFFFD"},
-        {"past the range", "\xF4\x90\x80\x80", L"\uFFFD"},
+        {"overlong of two bytes", "\xC0\xAF", L"\uFFFD\uFFFD"},
+        {"overlong of three bytes", "\xE0\x80\xAF", L"\uFFFD\uFFFD\uFFFD"},
+        {"overlong of four bytes", "\xF0\x8F\xBF\xBF", L"\uFFFD\uFFFD\uFFFD\uFFFD"},
+        {"surrogate", "\xED\xA0\x80", L"\uFFFD\uFFFD\uFFFD"},
+        {"past the range", "\xF4\x90\x80\x80", L"\uFFFD\uFFFD\uFFFD\uFFFD"},
+        {"highest code point", "\xF4\x8F\xBF\xBF", std::wstring(1, wchar_t(0x10FFFF))},
+        {"invalid lead byte", "\xFF!", L"\uFFFD!"},
         {"empty", "", L""},
     };
     for (const Case& c : cases)
