@@ -28,9 +28,14 @@ void TextManager::DrawTextA(ID3D11DeviceContext* context, std::wstring text, con
     const RenderDataManager* data = RenderSystem::GetRenderDataManager();
     const float width = float(data->GetScreenWidth());
     const float height = float(data->GetScreenHeight());
-    const float x = width * (position.x + 1.0f) * 0.5f;
-    const float y = height - (position.y + 1.0f) * height * 0.5f;
-    m_FontWrapper->DrawString(context, text.c_str(), fontFamily.c_str(), size, x, y, VecColorToHex(color), 0x801);
+    const Vector2 pixel = PixelPosition(position, width, height);
+    m_FontWrapper->DrawString(context, text.c_str(), fontFamily.c_str(), size, pixel.x, pixel.y, VecColorToHex(color),
+                              0x801);
+}
+
+Vector2 TextManager::PixelPosition(const Vector2& position, float width, float height)
+{
+    return Vector2(width * (position.x + 1.0f) * 0.5f, height - (position.y + 1.0f) * height * 0.5f);
 }
 
 void TextManager::Destroy()

@@ -23,6 +23,8 @@ public:
     void Destroy();
     bool HasFontWrapper() const { return m_FontWrapper != nullptr; }
 
+    // Window pixels of a normalised-device position: (-1, 1) is the top-left corner.
+    static Vector2 PixelPosition(const Vector2& position, float width, float height);
     // 0xAABBGGRR with alpha 0xFF, each channel truncated.
     static unsigned VecColorToHex(const Vector3& color);
 

@@ -187,6 +187,21 @@ TEST(RenderText, NarrowTextIsDecodedAsUtf8)
     }
 }
 
+TEST(RenderText, PositionsMapFromDeviceCoordinatesToWindowPixels)
+{
+    struct Case
+    {
+        Vector2 position, pixel;
+    };
+    const Case cases[] = {{{0, 0}, {640, 360}}, {{-1, 1}, {0, 0}}, {{1, -1}, {1280, 720}}, {{0.5f, 0.5f}, {960, 180}}};
+    for (const Case& c : cases)
+    {
+        const Vector2 pixel = ZRV_CORE::TextManager::PixelPosition(c.position, 1280, 720);
+        EXPECT_FLOAT_EQ(pixel.x, c.pixel.x);
+        EXPECT_FLOAT_EQ(pixel.y, c.pixel.y);
+    }
+}
+
 TEST(RenderText, ColourPacksAsAlphaBlueGreenRed)
 {
     EXPECT_EQ(ZRV_CORE::TextManager::VecColorToHex(Vector3(1.0f, 0.5f, 0.0f)), 0xFF007FFFu);
