@@ -3,7 +3,7 @@
 namespace ZRV_Engine
 {
 // Bits: model bounds from the G-buffer pass, light shapes from the lighting pass.
-enum DebugRenderMode
+enum DebugRenderMode : int
 {
     drm_None = 0,
     drm_ModelBounds = 1,

@@ -2,7 +2,7 @@
 
 namespace ZRV_Engine
 {
-enum DebugRenderSpace
+enum DebugRenderSpace : int
 {
     DebugSpaceScreen = 0,  // clip-space positions, depth test on
     DebugSpaceWorld = 1,   // camera view and projection, depth test on

@@ -3,7 +3,7 @@
 namespace ZRV_CORE
 {
 // Pass index = run order.
-enum ProcessNameEnum
+enum ProcessNameEnum : int
 {
     pn_PreProcess = 0,
     pn_GBufferProcess = 1,

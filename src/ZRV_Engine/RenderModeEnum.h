@@ -3,7 +3,7 @@
 namespace ZRV_Engine
 {
 // What the final pass puts on the back buffer; other values draw nothing there.
-enum RenderModeEnum
+enum RenderModeEnum : int
 {
     rm_Scene = 0,
     rm_GBufferA = 1,

@@ -2,8 +2,9 @@
 
 namespace ZRV_Engine
 {
-// The type argument of every registry call; 9 and 16 have no store.
-enum RenderableType
+// The type argument of every registry call; 9, 16 and values outside the
+// table have no store (int-sized, so any value a caller passes is one).
+enum RenderableType : int
 {
     rt_SkyBox = 0,
     rt_ModelUI = 1,

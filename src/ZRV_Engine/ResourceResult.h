@@ -2,7 +2,7 @@
 
 namespace ZRV_Engine
 {
-enum ResourceResult
+enum ResourceResult : int
 {
     ResourceOk = 0,
     ResourceAlreadyRegistered = 1,
