@@ -113,6 +113,22 @@ TEST_F(MalformedFileTest, EachIsRefusedWithOneLineNamingTheFile)
     }
 }
 
+TEST_F(MalformedFileTest, ARefusedModelBringsNoneOfItsTexturesIn)
+{
+    std::string dds, error;
+    ASSERT_TRUE(Gen::WriteDds(Gen::SolidImage(4, 4, 0xFFFFFFFFu), {}, dds, error)) << error;
+    const std::string texture = WriteTestFile("CutModelTexture.DDS", dds);
+    Gen::Material material = NamedMaterial("Cut");
+    material.diffuseMap = "?" + texture;
+    const std::string bytes = StaticModelBytes(SoupModel({At(0, 0, 0), At(1, 0, 0), At(0, 1, 0)}, material));
+    // The file ends inside the index block, after the materials were read.
+    const std::string path = WriteTestFile("CutModel.zrv", bytes.substr(0, bytes.size() - 4));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(resources.RegisterModel(path.c_str(), path.c_str()), ZRV_Engine::ResourceError);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(resources.GetTexture(texture.c_str()), nullptr);
+}
+
 TEST_F(MalformedFileTest, MissingFilesAreRefusedAndLeaveTheNameFree)
 {
     for (Kind kind : {Kind::Model, Kind::Skeleton, Kind::Animation})
