@@ -1,5 +1,6 @@
 #include "ZRV_Engine/Mesh.h"
 
+#include "ZRV_Engine/Vertex.h"
 #include "ZRV_Engine/ZrvFileReader.h"
 
 #include "D3D11/D3D11.h"
@@ -48,6 +49,14 @@ void Mesh::DestroyGeometry()
     DestroyBuffers();
     Vertices = {};
     Indices = {};
+    StaticVertices = {};
+}
+
+const void* Mesh::GetStaticVertexData() const
+{
+    if (VertexStride == sizeof(Vertex))
+        return Vertices.empty() ? nullptr : Vertices.data();
+    return StaticVertices.empty() ? nullptr : StaticVertices.data();
 }
 
 void Mesh::BuildTextureName(std::string& textureName, std::string modelPath)
@@ -187,6 +196,13 @@ bool Mesh::LoadModelFile(const char* filePath, const void* data, size_t size, ui
     VertexStride = stride;
     Vertices = std::move(vertices);
     Indices = std::move(indices);
+    StaticVertices.clear();
+    if (stride > sizeof(Vertex))
+    {
+        StaticVertices.resize(size_t(VertexCount) * sizeof(Vertex));
+        for (size_t i = 0; i < VertexCount; ++i)
+            std::memcpy(StaticVertices.data() + i * sizeof(Vertex), Vertices.data() + i * stride, sizeof(Vertex));
+    }
     ComputeBounds(Vertices.data());
     return true;
 }

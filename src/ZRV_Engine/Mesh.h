@@ -52,6 +52,12 @@ public:
     std::vector<uint8_t> Vertices;
     // CPU copy of the 32-bit indices (static model files and the built-in quads).
     std::vector<uint32_t> Indices;
+    // The first 56 bytes of every vertex, kept only while the stride is larger.
+    std::vector<uint8_t> StaticVertices;
+
+    // Every vertex as a 56-byte static record, position first (the engine core
+    // reads collision triangles at that stride), or null without vertices.
+    const void* GetStaticVertexData() const;
 
 protected:
     // Centroid and largest distance per axis over `VertexCount` vertices of `VertexStride` bytes.

@@ -39,7 +39,7 @@ void ModelView::GetModelMaterials(std::vector<Material3D>& outMaterials) const
 
 const void* ModelView::GetRawVertexData() const
 {
-    return m_Model && m_Model->GetMesh() ? m_Model->GetMesh()->GetRawVertexData() : nullptr;
+    return m_Model && m_Model->GetMesh() ? m_Model->GetMesh()->GetStaticVertexData() : nullptr;
 }
 
 AABB ModelView::GetModelAABB() const

@@ -27,6 +27,7 @@ public:
     unsigned GetIndexCount() const;
     unsigned GetMaterialCount() const;
     void GetModelMaterials(std::vector<Material3D>& outMaterials) const;
+    // Every vertex as a 56-byte static record, position first (skinned models too).
     const void* GetRawVertexData() const;
     AABB GetModelAABB() const;
     ResourceResult GetResourceError() const { return m_Error; }

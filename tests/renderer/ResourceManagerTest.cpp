@@ -295,3 +295,21 @@ TEST_F(ResourceManagerTest, ModelViewGivesTheCpuVerticesPositionFirst)
     EXPECT_NEAR(view.GetModelAABB().HalfExtents.z, 0.5f, 1e-6f);
 }
 }
+
+namespace
+{
+TEST_F(ResourceManagerTest, ModelViewGivesSkinnedModelsAs56ByteRecordsToo)
+{
+    ASSERT_EQ(resources.RegisterModel(chainModel.c_str(), "Chain"), ResourceOk);
+    const ModelView view = resources.GetModelView("Chain");
+    const Gen::SkinnedModel source = Gen::TwoBoneChainModel();
+    ASSERT_EQ(view.GetVertexCount(), source.vertices.size());
+    const auto* bytes = static_cast<const uint8_t*>(view.GetRawVertexData());
+    ASSERT_TRUE(bytes);
+    for (size_t i = 0; i < source.vertices.size(); ++i)
+        EXPECT_EQ(std::memcmp(bytes + i * 56, &source.vertices[i].base, 56), 0) << i;
+    // The mesh itself keeps the full 88-byte records for drawing and picking.
+    const ZRV_CORE::Mesh* mesh = resources.GetModel("Chain")->GetMesh();
+    EXPECT_EQ(std::memcmp(mesh->GetRawVertexData(), source.vertices.data(), source.vertices.size() * 88), 0);
+}
+}
