@@ -17,23 +17,15 @@ bool AnimationClip::LoadBoneAnimation(const char* filePath)
 bool AnimationClip::LoadBoneAnimationFromMemory(const void* data, size_t size, const char* filePath)
 {
     ZrvFileReader file;
-    auto failed = [&]() {
-        std::fprintf(stderr, "Animation file \"%s\": %s\n", filePath ? filePath : "", file.GetError().c_str());
-        return false;
-    };
-    if (data)
-        file.OpenBytes(data, size);
-    else if (!file.Open(filePath))
+    auto failed = [&]() { return file.Refuse("Animation", filePath); };
+    if (!file.Begin(filePath, data, size))
         return failed();
     int64_t trackCount = 0;
     if (!file.ReadHeaderLine(trackCount))
         return failed();
     // Every track takes at least its header's line feed.
     if (!file.Fits(trackCount, 1))
-    {
-        file.Fail("the track count " + std::to_string(trackCount) + " does not fit the file");
-        return failed();
-    }
+        return file.FailCount("track", trackCount), failed();
     std::vector<BoneAnimation> tracks(static_cast<size_t>(trackCount));
     for (BoneAnimation& track : tracks)
         if (!track.LoadKeyFrames(file))

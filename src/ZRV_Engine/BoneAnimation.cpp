@@ -13,7 +13,7 @@ bool BoneAnimation::LoadKeyFrames(ZrvFileReader& file)
     if (!file.ReadHeaderLine(keyCount))
         return false;
     if (!file.Fits(keyCount, sizeof(KeyFrame)))
-        return file.Fail("the key count " + std::to_string(keyCount) + " does not fit the file");
+        return file.FailCount("key", keyCount);
     std::vector<KeyFrame> keys(static_cast<size_t>(keyCount));
     if (!keys.empty() && !file.ReadBytes(keys.data(), keys.size() * sizeof(KeyFrame)))
         return false;

@@ -96,17 +96,9 @@ bool Mesh::LoadModelFile(const char* filePath, const void* data, size_t size, ui
 {
     ZrvFileReader file;
     const std::string path = filePath ? filePath : "";
-    auto failed = [&]() {
-        std::fprintf(stderr, "Model file \"%s\": %s\n", path.c_str(), file.GetError().c_str());
-        return false;
-    };
-    auto countFailed = [&](const char* what, int64_t count) {
-        file.Fail(std::string("the ") + what + " count " + std::to_string(count) + " does not fit the file");
-        return failed();
-    };
-    if (data)
-        file.OpenBytes(data, size);
-    else if (!file.Open(filePath))
+    auto failed = [&]() { return file.Refuse("Model", filePath); };
+    auto countFailed = [&](const char* what, int64_t count) { return file.FailCount(what, count), failed(); };
+    if (!file.Begin(filePath, data, size))
         return failed();
 
     int64_t materialCount = 0;

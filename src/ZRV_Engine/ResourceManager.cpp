@@ -69,6 +69,22 @@ ResourceResult Replace(std::unordered_map<std::string, std::unique_ptr<T>>& tabl
     return ResourceOk;
 }
 
+// Registers what `load` makes under `name`: 1 without loading anything for a
+// taken name, -1 when `load` gives nothing.
+template <class T, class Load>
+ResourceResult Register(std::unordered_map<std::string, std::unique_ptr<T>>& table, const char* name, Load load)
+{
+    if (!name)
+        return ResourceError;
+    if (Taken(table, name))
+        return ResourceAlreadyRegistered;
+    std::unique_ptr<T> entry = load();
+    if (!entry)
+        return ResourceError;
+    table[name] = std::move(entry);
+    return ResourceOk;
+}
+
 [[noreturn]] void StartUpFailed(const char* what)
 {
     std::fprintf(stderr, "Renderer start-up failed: %s\n", what);
@@ -104,42 +120,29 @@ void ResourceManager::Destroy()
 
 ResourceResult ResourceManager::RegisterTexture(const char* filePath, const char* name)
 {
-    if (!name)
-        return ResourceError;
-    if (Taken(m_Textures, name))
-        return ResourceAlreadyRegistered;
-    auto texture = std::make_unique<TextureResource>(name);
-    if (texture->LoadTexture(m_Device, filePath) != ResourceOk)
-        return ResourceError;
-    m_Textures[name] = std::move(texture);
-    return ResourceOk;
+    return Register(m_Textures, name, [&] {
+        auto texture = std::make_unique<TextureResource>(name);
+        return texture->LoadTexture(m_Device, filePath) == ResourceOk ? std::move(texture) : nullptr;
+    });
 }
 
 ResourceResult ResourceManager::RegisterTexture(const void* data, unsigned sizeInBytes, const char* name)
 {
-    if (!name)
-        return ResourceError;
-    if (Taken(m_Textures, name))
-        return ResourceAlreadyRegistered;
-    auto texture = std::make_unique<TextureResource>(name);
-    if (texture->LoadTextureFromMemory(m_Device, data, sizeInBytes) != ResourceOk)
-        return ResourceError;
-    m_Textures[name] = std::move(texture);
-    return ResourceOk;
+    return Register(m_Textures, name, [&] {
+        auto texture = std::make_unique<TextureResource>(name);
+        return texture->LoadTextureFromMemory(m_Device, data, sizeInBytes) == ResourceOk ? std::move(texture)
+                                                                                         : nullptr;
+    });
 }
 
 ResourceResult ResourceManager::RegisterTexture(const void* pixels, unsigned width, unsigned height, const char* name)
 {
-    if (!name)
-        return ResourceError;
-    if (Taken(m_Textures, name))
-        return ResourceAlreadyRegistered;
-    auto texture = std::make_unique<TextureResource>(name);
-    if (width > (1u << 16) ||
-        texture->LoadPixels(m_Device, pixels, width, height, DXGI_FORMAT_R8G8B8A8_UNORM, width * 4) != ResourceOk)
-        return ResourceError;
-    m_Textures[name] = std::move(texture);
-    return ResourceOk;
+    return Register(m_Textures, name, [&] {
+        auto texture = std::make_unique<TextureResource>(name);
+        const bool made = width <= (1u << 16) && texture->LoadPixels(m_Device, pixels, width, height,
+                                                                     DXGI_FORMAT_R8G8B8A8_UNORM, width * 4) == ResourceOk;
+        return made ? std::move(texture) : nullptr;
+    });
 }
 
 std::unique_ptr<Model> ResourceManager::GetModelFromFileType(const char* filePath)
@@ -173,52 +176,39 @@ void ResourceManager::RegisterMaterialTextures(const Model& model)
 
 ResourceResult ResourceManager::RegisterModel(const char* filePath, const char* name)
 {
-    if (!name)
-        return ResourceError;
-    if (Taken(m_Models, name))
-        return ResourceAlreadyRegistered;
-    std::unique_ptr<Model> model = GetModelFromFileType(filePath);
-    if (!model)
-        return ResourceError;
-    model->CreateMesh();
-    if (!model->LoadModel(filePath))
-        return ResourceError;
-    if (!model->CreateBuffers(m_Device))
-    {
-        std::fprintf(stderr, "Model file \"%s\": the device refused its vertex buffer\n", filePath);
-        return ResourceError;
-    }
-    // Only a model that loaded completely brings its textures in.
-    RegisterMaterialTextures(*model);
-    m_Models[name] = std::move(model);
-    return ResourceOk;
+    return Register(m_Models, name, [&]() -> std::unique_ptr<Model> {
+        std::unique_ptr<Model> model = GetModelFromFileType(filePath);
+        if (!model)
+            return nullptr;
+        model->CreateMesh();
+        if (!model->LoadModel(filePath))
+            return nullptr;
+        if (!model->CreateBuffers(m_Device))
+        {
+            std::fprintf(stderr, "Model file \"%s\": the device refused its vertex buffer\n", filePath);
+            return nullptr;
+        }
+        // Only a model that loaded completely brings its textures in.
+        RegisterMaterialTextures(*model);
+        return model;
+    });
 }
 
 ResourceResult ResourceManager::RegisterSkeleton(const char* filePath, const char* name)
 {
-    if (!name)
-        return ResourceError;
-    if (Taken(m_Skeletons, name))
-        return ResourceAlreadyRegistered;
     // An unreadable file registers nothing, so a later load under the same name still reads it.
-    auto skeleton = std::make_unique<Skeleton>();
-    if (!skeleton->LoadSkeleton(filePath))
-        return ResourceError;
-    m_Skeletons[name] = std::move(skeleton);
-    return ResourceOk;
+    return Register(m_Skeletons, name, [&] {
+        auto skeleton = std::make_unique<Skeleton>();
+        return skeleton->LoadSkeleton(filePath) ? std::move(skeleton) : nullptr;
+    });
 }
 
 ResourceResult ResourceManager::RegisterAnimation(const char* filePath, const char* name)
 {
-    if (!name)
-        return ResourceError;
-    if (Taken(m_Animations, name))
-        return ResourceAlreadyRegistered;
-    auto clip = std::make_unique<AnimationClip>();
-    if (!clip->LoadBoneAnimation(filePath))
-        return ResourceError;
-    m_Animations[name] = std::move(clip);
-    return ResourceOk;
+    return Register(m_Animations, name, [&] {
+        auto clip = std::make_unique<AnimationClip>();
+        return clip->LoadBoneAnimation(filePath) ? std::move(clip) : nullptr;
+    });
 }
 
 void ResourceManager::UnRegisterTexture(const char* name)

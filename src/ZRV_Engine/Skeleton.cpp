@@ -18,13 +18,8 @@ bool Skeleton::LoadSkeleton(const char* filePath)
 bool Skeleton::LoadSkeletonFromMemory(const void* data, size_t size, const char* filePath)
 {
     ZrvFileReader file;
-    auto failed = [&]() {
-        std::fprintf(stderr, "Skeleton file \"%s\": %s\n", filePath ? filePath : "", file.GetError().c_str());
-        return false;
-    };
-    if (data)
-        file.OpenBytes(data, size);
-    else if (!file.Open(filePath))
+    auto failed = [&]() { return file.Refuse("Skeleton", filePath); };
+    if (!file.Begin(filePath, data, size))
         return failed();
     int64_t boneCount = 0;
     if (!file.ReadHeaderLine(boneCount))
@@ -35,10 +30,7 @@ bool Skeleton::LoadSkeletonFromMemory(const void* data, size_t size, const char*
         return failed();
     }
     if (!file.Fits(boneCount, sizeof(Bone)))
-    {
-        file.Fail("the bone count " + std::to_string(boneCount) + " does not fit the file");
-        return failed();
-    }
+        return file.FailCount("bone", boneCount), failed();
     std::vector<Bone> bones(static_cast<size_t>(boneCount));
     if (!bones.empty() && !file.ReadBytes(bones.data(), bones.size() * sizeof(Bone)))
         return failed();

@@ -2,6 +2,7 @@
 
 #include "Util/FileSystem.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace ZRV_CORE
@@ -31,11 +32,30 @@ void ZrvFileReader::OpenBytes(const void* data, size_t size)
     m_Error.clear();
 }
 
+bool ZrvFileReader::Begin(const char* path, const void* data, size_t size)
+{
+    if (!data)
+        return Open(path);
+    OpenBytes(data, size);
+    return true;
+}
+
+bool ZrvFileReader::Refuse(const char* kind, const char* path) const
+{
+    std::fprintf(stderr, "%s file \"%s\": %s\n", kind, path ? path : "", m_Error.c_str());
+    return false;
+}
+
 bool ZrvFileReader::Fail(const std::string& why)
 {
     if (m_Error.empty())
         m_Error = why;
     return false;
+}
+
+bool ZrvFileReader::FailCount(const char* what, int64_t count)
+{
+    return Fail(std::string("the ") + what + " count " + std::to_string(count) + " does not fit the file");
 }
 
 bool ZrvFileReader::ReadHeaderLine(int64_t& count)

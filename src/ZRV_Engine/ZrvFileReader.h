@@ -16,6 +16,10 @@ public:
     bool Open(const char* path);
     // Reads from bytes already in memory (copied).
     void OpenBytes(const void* data, size_t size);
+    // OpenBytes when `data` is not null, else Open(path).
+    bool Begin(const char* path, const void* data, size_t size);
+    // Prints "<kind> file "<path>": <what went wrong>" on one line; false.
+    bool Refuse(const char* kind, const char* path) const;
 
     // A header line: bytes up to and including the next line feed. At '=' the
     // next byte is skipped and a decimal count follows; a line without '='
@@ -36,6 +40,8 @@ public:
     // What went wrong first ("" while nothing has).
     const std::string& GetError() const { return m_Error; }
     bool Fail(const std::string& why);
+    // Fail with "the <what> count <count> does not fit the file".
+    bool FailCount(const char* what, int64_t count);
 
 private:
     std::string m_Bytes;
