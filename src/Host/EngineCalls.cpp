@@ -3,6 +3,7 @@
 #include "Audio/Audio.h"
 #include "Core/Core_Core.h"
 #include "Core/Resources/Core_CoreResourceProvider.h"
+#include "Core/Resources/Core_GraphicsResourceProvider.h"
 #include "Core/Resources/Core_Resources.h"
 #include "Core/Core_TriggerSystem.h"
 #include "Editor/Editor.h"
@@ -45,7 +46,7 @@ bool WriteScreenshot(const std::string& path)
 }
 
 HostCalls MakeEngineCalls(DirectoryWatcher& watcher, Loader::GameModuleRebuild& rebuild,
-                          CoreResourceProvider& coreProvider)
+                          CoreResourceProvider& coreProvider, GraphicsResourceProvider& graphicsProvider)
 {
     HostCalls c;
     c.GetTemporaryDirectory = &FileSystem::GetTemporaryDirectory;
@@ -84,7 +85,7 @@ HostCalls MakeEngineCalls(DirectoryWatcher& watcher, Loader::GameModuleRebuild& 
     c.ResourcesInitialize = [](const std::string& root) { Resources::Initialize(root); };
     c.ResourcesUninitialize = [] { Resources::Uninitialize(); };
     c.CoreResourceProviderInitialize = [&coreProvider] { coreProvider.Initialize(); };
-    c.GraphicsResourceProviderInitialize = [](void*) {};
+    c.GraphicsResourceProviderInitialize = [&graphicsProvider](void* api) { graphicsProvider.Initialize(Api(api)); };
     c.SetTriggersEnabled = [](bool enabled) { TriggerSystem::Enabled = enabled; };
 
     c.RenderingInitialize = [](unsigned w, unsigned h, bool fullScreen, bool vSync, float screenNear,

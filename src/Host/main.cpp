@@ -1,5 +1,6 @@
 #include "Core/Core_Mallocator.h"
 #include "Core/Resources/Core_CoreResourceProvider.h"
+#include "Core/Resources/Core_GraphicsResourceProvider.h"
 #include "Host/EngineCalls.h"
 #include "Host/GameModuleRebuild.h"
 #include "Host/Host.h"
@@ -24,6 +25,7 @@ union AllocatorHolder
 };
 constinit AllocatorHolder g_Allocator;
 Vireo::CoreResourceProvider g_CoreProvider;
+Vireo::GraphicsResourceProvider g_GraphicsProvider;
 
 volatile std::sig_atomic_t g_StopRequested = 0;
 
@@ -58,7 +60,8 @@ int main(int argc, char** argv)
     if (stat("../src/Game/", &info) == 0 && S_ISDIR(info.st_mode))
         g_Watcher.Watch("../src/Game/", &g_Recompiler, true);
 
-    const Vireo::HostCalls calls = Vireo::MakeEngineCalls(g_Watcher, Vireo::Loader::GetGameModuleRebuild(), g_CoreProvider);
+    const Vireo::HostCalls calls = Vireo::MakeEngineCalls(g_Watcher, Vireo::Loader::GetGameModuleRebuild(), g_CoreProvider,
+                                                          g_GraphicsProvider);
     Vireo::Host host(calls, g_Allocator.Instance);
     return host.Run(options);
 }
