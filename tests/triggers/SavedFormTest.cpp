@@ -5,6 +5,9 @@
 #include <fstream>
 
 #include "Core/Core_ReadingContext.h"
+#include "Core/Resources/Core_Archetype.h"
+#include "Core/Resources/Core_CoreResourceProvider.h"
+#include "Core/Resources/Core_Resources.h"
 #include "Core/Triggers/Core_TriggerCondition.h"
 #include "Core/Triggers/Core_TriggerForAction.h"
 #include "Core/Triggers/Core_TriggerIfAction.h"
@@ -367,7 +370,7 @@ TEST_F(SavedFormTest, MalformedVariablesAreRefusedAlone)
 
 TEST_F(SavedFormTest, ASceneFileNamesTheFileInItsMessages)
 {
-    const std::string path = "trigger_saved_form_test.scene";
+    const std::string path = ::testing::TempDir() + "trigger_saved_form_test.scene";
     {
         std::ofstream file(path);
         file << R"({"Resources":{"Model":[]},"Spaces":{"Level":{"Entities":[{"__serialized":{"EntityName":"Gate","EntityId":"00000000-0000-0000-0000-0000000000e1"},"__object":{"Components":[{"__serialized":{"ComponentId":"00000000-0000-0000-0000-0000000000c1","ComponentType":"CTriggers"},"__object":)"
@@ -392,6 +395,41 @@ TEST_F(SavedFormTest, ASceneFileNamesTheFileInItsMessages)
     ASSERT_EQ(holder->GetTriggers().size(), 1u);
     EXPECT_EQ(holder->GetTriggers()[0]->Owner.Get(), holder.Get());
     EXPECT_TRUE(ReadingContext::Get(ReadingContext::rc_File).empty());
+}
+TEST_F(SavedFormTest, AnArchetypeFileNamesTheFileAndEntityInItsMessages)
+{
+    const std::string path = ::testing::TempDir() + "trigger_saved_form_test.archetype";
+    {
+        std::ofstream file(path);
+        file << R"({"Name":"Gate","Tags":{"Tags":[]},"Components":[{"__serialized":{"ComponentId":"00000000-0000-0000-0000-0000000000c1","ComponentType":"CTriggers"},"__object":)"
+             << WithGood(TriggerForm("Bad", ActionForm(k_EmptyObject, ChildAction("Nope", ActionForm(k_EmptyObject)))))
+             << "}]}";
+    }
+    const bool registryWasUp = Resources::IsInitialized();
+    if (!registryWasUp)
+        Resources::Initialize(::testing::TempDir());
+    CoreResourceProvider provider;
+    provider.Initialize();
+    testing::internal::CaptureStdout();
+    const Handle<Archetype> archetype = Resources::Load<Archetype>(path, "Gate", true, UniqueId::Generate());
+    const std::string output = testing::internal::GetCapturedStdout();
+    std::remove(path.c_str());
+    ASSERT_TRUE(archetype.IsValid()) << output;
+    EXPECT_NE(output.find("file '" + path + "', entity 'Gate': Triggers[1] \"Bad\" / Actions.Actions[0] / Type:"),
+              std::string::npos)
+        << output;
+    const Handle<CTriggers> holder = archetype->GetComponent<CTriggers>();
+    ASSERT_TRUE(holder.IsValid());
+    ASSERT_EQ(holder->GetTriggers().size(), 1u);
+    EXPECT_EQ(holder->GetTriggers()[0]->Owner.Get(), holder.Get());
+
+    // An entity made from the archetype runs triggers of its own.
+    const Handle<Entity> made = space->AddEntity(*archetype, "Made", UniqueId::Generate());
+    const Handle<CTriggers> madeHolder = made->GetComponent<CTriggers>();
+    ASSERT_EQ(madeHolder->GetTriggers().size(), 1u);
+    EXPECT_EQ(madeHolder->GetTriggers()[0]->Owner.Get(), madeHolder.Get());
+    if (!registryWasUp)
+        Resources::Uninitialize();
 }
 } // namespace
 } // namespace Vireo::Test

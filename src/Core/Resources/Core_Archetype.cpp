@@ -6,6 +6,7 @@
 #include "Core/Core_CTransform.h"
 #include "Core/Core_ComponentPool.h"
 #include "Core/Core_Registration.h"
+#include "Core/Core_ReadingContext.h"
 #include "Reflection/AccessorField.h"
 #include "Reflection/Arguments.h"
 #include "Reflection/Constructor.h"
@@ -283,6 +284,10 @@ bool Archetype::i_CheckObject(const Object& object, const char* file)
 
 void Archetype::i_ReadObject(const Object& object, Archetype& archetype)
 {
+    // The name is read last, but component readers name the entity in their messages.
+    const Object* savedName = Member(object, "Name");
+    const ReadingContext::Scope reading(ReadingContext::rc_Entity,
+                                        savedName != nullptr && savedName->IsString() ? savedName->GetString() : "");
     const Handle<Class> entityClass = KindOf<Entity>();
     const RefVariant self(static_cast<Entity&>(archetype));
     const Handle<MemberCollection> components = entityClass->GetMemberCollection("Components", true);

@@ -2,6 +2,7 @@
 
 #include "Core/Resources/Core_Archetype.h"
 #include "Core/Resources/Core_Resources.h"
+#include "Core/Core_ReadingContext.h"
 #include "Util/JSONSerializer.h"
 #include "Util/Object.h"
 
@@ -31,6 +32,7 @@ Handle<Resource> CoreResourceProvider::LoadResource(ResourceType type, const std
     if (!JSONSerializer::DeserializeObject(object, path.c_str()) || !Archetype::i_CheckObject(object, path.c_str()))
         return Handle<Resource>();
     Handle<Archetype> archetype = Archetype::i_MakeHandle(New::Construct<Archetype>(Core::GetAllocator()));
+    const ReadingContext::Scope reading(ReadingContext::rc_File, path);
     Archetype::i_ReadObject(object, *archetype);
     return archetype;
 }
@@ -55,6 +57,7 @@ bool CoreResourceProvider::ReloadResource(const Handle<Resource>& resource)
         return false;
     // Emptied in place: every handle keeps seeing this same object.
     *archetype = Archetype();
+    const ReadingContext::Scope reading(ReadingContext::rc_File, file);
     Archetype::i_ReadObject(object, *archetype);
     return true;
 }
