@@ -197,6 +197,24 @@ TEST_F(EntryTest, ConditionsAnswerTheirFunctionsBool)
     New::Destroy(twice);
 }
 
+TEST_F(EntryTest, ArgumentsOfTheWrongTypeAreRefusedWithoutACall)
+{
+    TriggerAction* counted = Bound("TriggerTestFunctions", "Counted");
+    SetConstant(counted->Entries.Values[0], 2.0f);
+    testing::internal::CaptureStderr();
+    counted->Run(nullptr);
+    const std::string refusal = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(TriggerTestFunctions::CountedCalls, 0);
+    EXPECT_NE(refusal.find("Counted"), std::string::npos) << refusal;
+    // An unset variable entry gives no value at all.
+    SetVariable(counted->Entries.Values[0], "");
+    testing::internal::CaptureStderr();
+    counted->Run(nullptr);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(TriggerTestFunctions::CountedCalls, 0);
+    New::Destroy(counted);
+}
+
 TEST_F(EntryTest, AFieldWhoseTypeWasRemovedIsNotCalled)
 {
     // What unloading a module leaves behind: a field that has lost its declaring type.
