@@ -5,6 +5,7 @@
 #include "ZRV_Engine/ProcessNameEnum.h"
 #include "ZRV_Engine/RenderContextManager.h"
 #include "ZRV_Engine/RenderDataManager.h"
+#include "ZRV_Engine/TextManager.h"
 
 #include <cstddef>
 
@@ -160,6 +161,28 @@ TEST_F(RendererFixture, DestroyedAndCreatedAgainTheRendererDrawsAgain)
     Api().DebugRenderAPI.DrawLine({-1, 0, 0}, {1, 1, 1, 1}, {1, 0, 0}, {1, 1, 1, 1}, ZRV_Engine::DebugSpaceScreen);
     const Image image = Frame();
     EXPECT_GE(image.CountLit(), k_Width - 2);
+}
+
+TEST_F(RendererFixture, StartUpMakesTheFontWrapperAndEveryManager)
+{
+    EXPECT_TRUE(ZRV_CORE::RenderSystem::GetTextManager()->HasFontWrapper());
+    EXPECT_NE(ZRV_CORE::RenderSystem::GetResourceManager(), nullptr);
+    EXPECT_NE(ZRV_CORE::RenderSystem::GetParticleManager(), nullptr);
+    EXPECT_NE(ZRV_CORE::RenderSystem::GetCamera(), nullptr);
+    ZRV_CORE::RenderManagers* managers = ZRV_CORE::RenderSystem::GetProcessManager()->GetRenderManagers();
+    EXPECT_EQ(managers->Camera, ZRV_CORE::RenderSystem::GetCamera());
+    EXPECT_EQ(managers->ShaderManager, ZRV_CORE::RenderSystem::GetShaderManager());
+    EXPECT_EQ(managers->TextManager, ZRV_CORE::RenderSystem::GetTextManager());
+    EXPECT_EQ(*ZRV_CORE::RenderSystem::GetWindowHandle(), nullptr);
+}
+
+TEST(RenderingHandle, IsEmptyBeforeTheFirstInitialize)
+{
+    // Meaningful in a fresh process, as each test runs under CTest.
+    if (Vireo::Rendering::GetRenderAPI().GetControlBlock() != nullptr)
+        GTEST_SKIP() << "a renderer was made earlier in this process";
+    EXPECT_FALSE(Vireo::Rendering::GetRenderAPI().IsValid());
+    EXPECT_FALSE(Vireo::Rendering::GetRenderAPI().IsRemoved());
 }
 
 TEST_F(RendererFixture, PresentWithoutVSyncUsesIntervalZeroAndCountsAPresent)

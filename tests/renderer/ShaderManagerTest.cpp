@@ -190,6 +190,33 @@ TEST_F(RendererFixture, TheKernelLiesInTheUpperHemisphereGrowingOutwards)
     EXPECT_FLOAT_EQ(set.Samples[19].y, 0.975f);
 }
 
+TEST_F(RendererFixture, StartUpNamesEveryShaderFileItCannotLoad)
+{
+    // A scratch working folder with the compiled shaders, one missing and one damaged.
+    const fs::path build = fs::current_path();
+    const fs::path work = fs::temp_directory_path() / ("vireo_startup_" + std::to_string(getpid()));
+    fs::remove_all(work);
+    fs::create_directories(work / "resources");
+    fs::copy(build / "resources" / "shaders", work / "resources" / "shaders");
+    fs::remove(work / "resources" / "shaders" / "SSAO_PS.cso");
+    std::ofstream(work / "resources" / "shaders" / "Bloom_VS.cso", std::ios::binary | std::ios::trunc) << "not a shader";
+    fs::current_path(work);
+    ShaderManager shaders;
+    ::testing::internal::CaptureStderr();
+    const unsigned failures =
+        shaders.CreateShaders(RenderSystem::GetRenderContextManager()->GetDevice(), false);
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    fs::current_path(build);
+    EXPECT_EQ(failures, 2u);
+    EXPECT_NE(printed.find("SSAO_PS.cso"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Bloom_VS.cso"), std::string::npos) << printed;
+    EXPECT_EQ(shaders.GetShaderData(SSAOShader).PixelShader, nullptr);
+    EXPECT_EQ(shaders.GetShaderData(BloomShader).VertexShader, nullptr);
+    EXPECT_NE(shaders.GetShaderData(BloomShader).PixelShader, nullptr);
+    shaders.Destroy();
+    fs::remove_all(work);
+}
+
 // A copy of the shader sources beside a scratch working folder, so that the
 // reload's ".\\..\\src\\ZRV_Shaders\\" paths reach the copy.
 class ShaderReload : public RendererFixture
@@ -312,6 +339,8 @@ TEST_F(ShaderReload, RefusedReplacementsKeepTheStageThatWasThere)
         EXPECT_EQ(shaders->GetShaderData(ColorShader).PixelShader, kept) << c.name;
     }
     EXPECT_EQ(shaders->GetShaderData(ColorShader).HullShader, nullptr);
+    EXPECT_TRUE(HasBoxWith(".\\resources\\shaders\\Color_PS.cso",
+                           "Hull shaders are not supported at feature level 10_1."));
     EXPECT_GE(LineFrame().CountLit(), k_Width - 2);
 }
 }
