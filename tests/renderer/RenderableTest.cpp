@@ -274,3 +274,36 @@ TEST(RenderModel2DOrder, SortsByTheWorldZTranslation)
     EXPECT_FALSE(RenderModel2D::SortRenderModel2D(&nearer, &nearer));
 }
 }
+
+#include "RendererFixture.h"
+
+namespace RendererTest
+{
+TEST_F(RendererFixture, AModelRenderableTakesTheRegisteredModelsBoxUnderEachWorldMatrix)
+{
+    const char* name = "resources\\models\\default\\Cube.zrv";
+    ASSERT_EQ(Api().ResourceAPI.RegisterModel(name, name), ZRV_Engine::ResourceOk);
+    const int handle = Api().ModelAPI.AddRenderable(ZRV_Engine::rt_Model3D);
+    auto* model = static_cast<ZRV_Engine::RenderModel3D*>(Api().ModelAPI.GetRenderable(ZRV_Engine::rt_Model3D, handle));
+    const Matrix4 first = Matrix4::Translate(Vector3(4, 0, 0)) * Matrix4::Scale(Vector3(2, 2, 2));
+    model->SetWorldMatrix(first);
+    model->SetModelName(name);
+    EXPECT_STREQ(model->GetModelName(), name);
+    ASSERT_EQ(model->GetMaterialData().size(), 1u);
+    EXPECT_EQ(model->GetMaterialData()[0]->Name, "initialShadingGroup2");
+    ExpectBox(model->GetAABB(), {4, 0, 0}, {1, 1, 1});
+    // Each new matrix places the model's own unit box again.
+    model->SetWorldMatrix(first);
+    model->SetWorldMatrix(Matrix4::Translate(Vector3(0, 3, 0)));
+    ExpectBox(model->GetAABB(), {0, 3, 0}, {0.5f, 0.5f, 0.5f});
+    // Called every frame with the same name, nothing compounds either.
+    model->SetModelName(name);
+    model->SetModelName(name);
+    ExpectBox(model->GetAABB(), {0, 3, 0}, {0.5f, 0.5f, 0.5f});
+    EXPECT_EQ(model->GetMaterialData().size(), 1u);
+    model->SetModelName("resources\\models\\default\\Missing.zrv");
+    EXPECT_STREQ(model->GetModelName(), "");
+    EXPECT_EQ(model->GetMaterialData().size(), 1u);
+    ExpectBox(model->GetAABB(), {0, 3, 0}, {0.5f, 0.5f, 0.5f});
+}
+}
