@@ -16,6 +16,8 @@
 #include "Reflection/Reflection.h"
 #include "Reflection/ValVariant.h"
 #include "ResourceRoot.h"
+#include "Core/Core_VariantCast.h"
+#include "Reflection/Serialization.h"
 #include "Util/JSONSerializer.h"
 #include "Util/Object.h"
 
@@ -328,5 +330,31 @@ TEST_F(ArchetypeTest, UnreadableFilesGiveNothingAndReloadKeepsTheArchetype)
     root.Write("archetypes/Crate.archetype", std::string(k_Crate).substr(0, 80));
     EXPECT_FALSE(Resources::Reload(crate));
     ExpectCrate(*crate);
+}
+}
+
+namespace Vireo::Test
+{
+// Both bases sit at their real offsets: a variant made from either refers to the whole archetype,
+// also before anything else has asked for the archetype's type.
+TEST(ArchetypeLayout, VariantsThroughEitherBaseReferToTheWholeArchetype)
+{
+    Archetype archetype;
+    archetype.SetName("Layout");
+    const RefVariant throughResource(static_cast<Resource&>(archetype));
+    const RefVariant throughEntity(static_cast<Entity&>(archetype));
+    ASSERT_NE(static_cast<void*>(static_cast<Resource*>(&archetype)), static_cast<void*>(&archetype));
+    for (const RefVariant* variant : {&throughResource, &throughEntity})
+    {
+        EXPECT_EQ(static_cast<void*>(&archetype), variant->GetData());
+        ASSERT_TRUE(variant->GetDataType().IsValid());
+        EXPECT_EQ("Archetype", variant->GetDataType()->GetName());
+        const Object object = ToObject(*variant);
+        const auto name = object.FindChild(CStrRef("Name"));
+        ASSERT_NE(object.ChildrenEnd(), name);
+        EXPECT_EQ("Layout", name->GetValue().GetString());
+    }
+    EXPECT_EQ(static_cast<Resource*>(&archetype), VariantCast<Resource>(throughEntity));
+    EXPECT_EQ(static_cast<Entity*>(&archetype), VariantCast<Entity>(throughResource));
 }
 }

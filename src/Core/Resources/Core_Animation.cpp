@@ -21,6 +21,6 @@ bool Animation::Save(const char*) const
 
 Handle<Class> Animation::GetType() const
 {
-    return GetStaticType<Animation>();
+    return KindOf<Animation>();
 }
 }

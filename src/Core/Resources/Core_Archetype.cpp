@@ -155,7 +155,7 @@ Archetype& Archetype::operator=(const Entity& other)
 
 Handle<Class> Archetype::GetType() const
 {
-    return GetStaticType<Archetype>();
+    return KindOf<Archetype>();
 }
 
 Handle<Component> Archetype::AddComponent(const Class& type, const Arguments& arguments, const UniqueId& id)

@@ -26,6 +26,6 @@ bool MeshEffectsMaterial::Save(const char* path) const
 
 Handle<Class> MeshEffectsMaterial::GetType() const
 {
-    return GetStaticType<MeshEffectsMaterial>();
+    return KindOf<MeshEffectsMaterial>();
 }
 }

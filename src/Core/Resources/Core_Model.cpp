@@ -57,6 +57,6 @@ bool Model::Save(const char*) const
 
 Handle<Class> Model::GetType() const
 {
-    return GetStaticType<Model>();
+    return KindOf<Model>();
 }
 }

@@ -128,7 +128,7 @@ const Handle<Texture>& PhongMaterial::i_Map(int index) const
 
 Handle<Class> PhongMaterial::GetType() const
 {
-    return GetStaticType<PhongMaterial>();
+    return KindOf<PhongMaterial>();
 }
 
 bool PhongMaterial::Save(const char* path) const

@@ -14,7 +14,7 @@ namespace Vireo
 {
 Handle<Class> Resource::GetType() const
 {
-    return GetStaticType<Resource>();
+    return KindOf<Resource>();
 }
 
 void Resource::SerializeResourceEntry(Object& out) const

@@ -61,6 +61,6 @@ bool Skeleton::Save(const char*) const
 
 Handle<Class> Skeleton::GetType() const
 {
-    return GetStaticType<Skeleton>();
+    return KindOf<Skeleton>();
 }
 }

@@ -30,6 +30,6 @@ bool Texture::Save(const char*) const
 
 Handle<Class> Texture::GetType() const
 {
-    return GetStaticType<Texture>();
+    return KindOf<Texture>();
 }
 }
