@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -33,22 +34,28 @@ class NamedTextures : public Vireo::IResourceProvider
 };
 
 NamedTextures s_Textures;
+// Written through the Linux path, read through the engine's form with a
+// backslash, so the reader's folder rule is exercised.
+std::string s_File;
 std::string s_Path;
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    const std::string folder = "/tmp/vireo_fuzz_" + std::to_string(::getpid());
+    ::mkdir(folder.c_str(), 0700);
+    s_File = folder + "/m.material";
+    s_Path = folder + "\\m.material";
     Vireo::Reflection::Initialize();
-    Vireo::Resources::Initialize("resources\\");
+    Vireo::Resources::Initialize(folder + "/");
     Vireo::Resources::SetProvider(Vireo::ResourceType::Texture, &s_Textures);
-    s_Path = "/tmp/vireo_fuzz_" + std::to_string(::getpid()) + "\\m.material";
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace Vireo;
-    std::FILE* file = std::fopen(s_Path.c_str(), "wb");
+    std::FILE* file = std::fopen(s_File.c_str(), "wb");
     if (file == nullptr)
         return 0;
     std::fwrite(data, 1, size, file);
@@ -59,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             LoadMaterialFile(s_Path.c_str(), material);
         _internal::_handle_material_deleter(material);
     }
-    ::unlink(s_Path.c_str());
+    ::unlink(s_File.c_str());
     Resources::Flush();
     return 0;
 }
