@@ -202,6 +202,29 @@ TEST_F(ModelFileTest, MaterialTexturesAreRegisteredAndAFailedOneKeepsItsName)
     EXPECT_EQ(materials[0].NormalMap, "missing\\normal.DDS");
 }
 
+TEST_F(ModelFileTest, MaterialTexturesAreTriedInSlotOrder)
+{
+    // Every map missing, the default roughness and metallic maps unregistered: each try is one line.
+    resources.UnRegisterAllTextures();
+    Gen::Material material = NamedMaterial("Order");
+    material.diffuseMap = "?order\\1-diffuse.DDS";
+    material.normalMap = "?order\\2-normal.DDS";
+    material.emissiveMap = "?order\\5-emissive.DDS";
+    const std::string path =
+        WriteTestFile("Order.zrv", StaticModelBytes(SoupModel({At(0, 0, 0), At(1, 0, 0), At(0, 1, 0)}, material)));
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(resources.RegisterModel(path.c_str(), path.c_str()), ResourceOk);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    // The default maps load (silently) between the normal and the emissive map.
+    const size_t diffuse = printed.find("1-diffuse"), normal = printed.find("2-normal"),
+                 emissive = printed.find("5-emissive");
+    ASSERT_NE(emissive, std::string::npos) << printed;
+    EXPECT_LT(diffuse, normal);
+    EXPECT_LT(normal, emissive);
+    EXPECT_TRUE(resources.GetTexture(".\\resources\\textures\\default\\DefaultRoughnessMap.DDS"));
+    EXPECT_TRUE(resources.GetTexture(".\\resources\\textures\\default\\DefaultMetallicMap.DDS"));
+}
+
 TEST_F(ModelFileTest, BoundsAreCentredOnTheCentroid)
 {
     Model* model = Registered("Centroid.zrv", StaticModelBytes(SoupModel({At(0, 0, 0), At(2, 0, 0), At(0, 4, 0)},
