@@ -306,6 +306,14 @@ TEST_F(RegistryTest, PathRule)
     }
 }
 
+TEST_F(RegistryTest, EntryOfARuntimeResourceReadsNothingAndSaysNothing)
+{
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(Resources::LoadResourceEntry(ResourceType::Texture, Entry(nullptr, "", "made at run time")).IsValid());
+    EXPECT_EQ("", ::testing::internal::GetCapturedStdout());
+    EXPECT_TRUE(provider.calls.empty());
+}
+
 TEST_F(RegistryTest, PathRuleHoldsForSceneEntries)
 {
     const Handle<Resource> escaping =

@@ -237,6 +237,9 @@ Handle<Resource> Resources::Load(ResourceType type, const std::string& file, con
     }
 
     const std::string path = fullPath ? file : registry->root + registry->folders[Index(type)] + file;
+    // An entry of a resource made at run time names no file: there is nothing to read.
+    if (path.empty())
+        return Handle<Resource>();
     if (!IsPathAllowed(file, fullPath))
     {
         std::printf("Refusing %s '%s': the path leaves the resource root '%s'.\n", GetResourceTypeName(type),
