@@ -1,5 +1,8 @@
 #include "ZRV_Engine/TextureResource.h"
 
+#include "ZRV_Engine/RenderContextManager.h"
+#include "ZRV_Engine/RenderSystem.h"
+
 #include "D3D11/D3D11.h"
 #include "D3DX11/D3DX11.h"
 
@@ -40,6 +43,25 @@ ResourceResult TextureResource::LoadTextureFromMemory(ID3D11Device* device, cons
         return ResourceError;
     SetView(view);
     return ResourceOk;
+}
+
+namespace
+{
+ID3D11Device* RendererDevice()
+{
+    RenderContextManager* contexts = RenderSystem::GetRenderContextManager();
+    return contexts ? contexts->GetDevice() : nullptr;
+}
+}
+
+ResourceResult TextureResource::LoadTexture(const char* filePath)
+{
+    return LoadTexture(RendererDevice(), filePath);
+}
+
+ResourceResult TextureResource::LoadTextureFromMemory(const void* data, size_t size)
+{
+    return LoadTextureFromMemory(RendererDevice(), data, size);
 }
 
 ResourceResult TextureResource::LoadPixels(ID3D11Device* device, const void* pixels, unsigned width, unsigned height,

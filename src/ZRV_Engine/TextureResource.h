@@ -22,6 +22,9 @@ public:
     // A DDS file or a DDS image in memory; -1 (view unchanged) when the layer refuses it.
     ZRV_Engine::ResourceResult LoadTexture(ID3D11Device* device, const char* filePath);
     ZRV_Engine::ResourceResult LoadTextureFromMemory(ID3D11Device* device, const void* data, size_t size);
+    // The same on the renderer's device.
+    ZRV_Engine::ResourceResult LoadTexture(const char* filePath);
+    ZRV_Engine::ResourceResult LoadTextureFromMemory(const void* data, size_t size);
     // A one-mip 2-D texture of `format` from tightly packed rows of `rowPitch` bytes.
     ZRV_Engine::ResourceResult LoadPixels(ID3D11Device* device, const void* pixels, unsigned width, unsigned height,
                                           unsigned format, unsigned rowPitch);

@@ -20,6 +20,7 @@
 #include "ZRV_Engine/RenderTerrainModel.h"
 #include "ZRV_Engine/AnimationClip.h"
 #include "ZRV_Engine/ResourceManager.h"
+#include "ZRV_Engine/TextureResource.h"
 
 #include <cmath>
 #include <cstring>
@@ -113,6 +114,19 @@ TEST_F(RendererAssetsTest, SkeletonViewPosesABoneWithARegisteredClip)
     // The engine core reads the span straight from the manager's clip.
     ASSERT_TRUE(ZRV_CORE::RenderSystem::GetResourceManager()->GetAnimation("Swing"));
     EXPECT_EQ(ZRV_CORE::RenderSystem::GetResourceManager()->GetAnimation("Swing")->GetEndTime(), 2.0f);
+}
+
+TEST_F(RendererAssetsTest, TextureRecordsLoadOnTheRenderersDevice)
+{
+    ZRV_CORE::TextureResource texture("Direct");
+    EXPECT_EQ(texture.LoadTexture(".\\resources\\textures\\default\\DefaultModelTexture.DDS"), ResourceOk);
+    EXPECT_TRUE(texture.GetShaderResourceView());
+    const char garbage[8] = {'D', 'D', 'S', ' ', 0, 0, 0, 0};
+    ZRV_CORE::TextureResource refused("Refused");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(refused.LoadTextureFromMemory(garbage, sizeof garbage), ZRV_Engine::ResourceError);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(refused.GetShaderResourceView(), nullptr);
 }
 
 class AnimationControllerTest : public RendererAssetsTest
