@@ -96,3 +96,29 @@ TEST_F(InputOutputOverlap, ADepthBufferBoundForDrawingCannotBeRead)
     EXPECT_EQ(PixelInput(2), depthInput.p);
 }
 }
+
+namespace GpuTest
+{
+TEST_F(GpuFixture, ConstantBufferGettersReportEachStagesOwnSlots)
+{
+    Com<ID3D11Buffer> first, second;
+    first.p = MakeConstantBuffer(16);
+    second.p = MakeConstantBuffer(16);
+    ID3D11Buffer* buffers[] = {first, second};
+    context->VSSetConstantBuffers(0, 1, buffers);
+    context->PSSetConstantBuffers(2, 2, buffers);
+    ID3D11Buffer* read[4] = {};
+    context->PSGetConstantBuffers(0, 4, read);
+    EXPECT_EQ(read[0], nullptr);
+    EXPECT_EQ(read[2], first.p);
+    EXPECT_EQ(read[3], second.p);
+    for (ID3D11Buffer* buffer : read)
+        if (buffer)
+            buffer->Release();
+    context->VSGetConstantBuffers(0, 2, read);
+    EXPECT_EQ(read[0], first.p);
+    EXPECT_EQ(read[1], nullptr);
+    if (read[0])
+        read[0]->Release();
+}
+}

@@ -344,3 +344,39 @@ TEST_F(ShaderReload, RefusedReplacementsKeepTheStageThatWasThere)
     EXPECT_GE(LineFrame().CountLit(), k_Width - 2);
 }
 }
+
+namespace RendererTest
+{
+TEST_F(RendererFixture, ConstantBufferBindersBindRunsOfBuffersInEnumeratorOrder)
+{
+    ShaderManager* shaders = RenderSystem::GetShaderManager();
+    ID3D11DeviceContext* context = RenderSystem::GetRenderContextManager()->GetRenderContext();
+    shaders->VSBindConstBuffer(context, 0, 1, MatrixBuffer);
+    shaders->PSBindConstBuffer(context, 2, 2, DirectionalLightBuffer);
+    ID3D11Buffer* vertex[1] = {};
+    ID3D11Buffer* pixel[4] = {};
+    context->VSGetConstantBuffers(0, 1, vertex);
+    context->PSGetConstantBuffers(0, 4, pixel);
+    EXPECT_EQ(vertex[0], shaders->GetBuffer(MatrixBuffer));
+    EXPECT_EQ(pixel[2], shaders->GetBuffer(DirectionalLightBuffer));
+    EXPECT_EQ(pixel[3], shaders->GetBuffer(AmbientBuffer));
+    for (ID3D11Buffer* buffer : {vertex[0], pixel[0], pixel[1], pixel[2], pixel[3]})
+        if (buffer)
+            buffer->Release();
+    // A run past the last buffer binds nothing.
+    shaders->PSBindConstBuffer(context, 0, 3, ParticleUpdateBuffer);
+    context->PSGetConstantBuffers(0, 1, pixel);
+    EXPECT_EQ(pixel[0], nullptr);
+    for (unsigned i = 0; i < ShaderBufferCount; ++i)
+    {
+        D3D11_BUFFER_DESC desc;
+        shaders->GetBuffer(ShaderBufferNameEnum(i))->GetDesc(&desc);
+        EXPECT_EQ(desc.ByteWidth, ShaderManager::k_BufferSizes[i]) << i;
+        EXPECT_EQ(desc.Usage, D3D11_USAGE_DYNAMIC) << i;
+        EXPECT_EQ(desc.BindFlags, unsigned(D3D11_BIND_CONSTANT_BUFFER)) << i;
+    }
+    EXPECT_EQ(ShaderManager::k_BufferSizes[SpotLightBuffer], 128u);
+    EXPECT_EQ(ShaderManager::k_BufferSizes[SampleSetBuffer], 656u);
+    EXPECT_EQ(ShaderManager::k_BufferSizes[BoneBuffer], 5120u);
+}
+}

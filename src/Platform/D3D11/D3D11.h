@@ -634,6 +634,8 @@ struct ID3D11DeviceContext : ID3D11DeviceChild
     virtual void GSGetShader(ID3D11GeometryShader** shader, ID3D11ClassInstance** instances, UINT* numInstances) = 0;
     virtual void PSGetShaderResources(UINT startSlot, UINT numViews, ID3D11ShaderResourceView** views) = 0;
     virtual void VSGetShaderResources(UINT startSlot, UINT numViews, ID3D11ShaderResourceView** views) = 0;
+    virtual void VSGetConstantBuffers(UINT startSlot, UINT numBuffers, ID3D11Buffer** buffers) = 0;
+    virtual void PSGetConstantBuffers(UINT startSlot, UINT numBuffers, ID3D11Buffer** buffers) = 0;
 
     // Clears ignore scissor, masks and bound state, as on Direct3D.
     virtual void ClearRenderTargetView(ID3D11RenderTargetView* view, const FLOAT colorRGBA[4]) = 0;

@@ -521,6 +521,26 @@ void DeviceContext::PSGetShaderResources(UINT start, UINT count, ID3D11ShaderRes
     }
 }
 
+void DeviceContext::VSGetConstantBuffers(UINT start, UINT count, ID3D11Buffer** buffers)
+{
+    for (UINT i = 0; buffers && i < count; ++i)
+    {
+        buffers[i] = nullptr;
+        if (start + i < k_Slots)
+            Hand(m_Stages[k_Vertex].constants[start + i], &buffers[i]);
+    }
+}
+
+void DeviceContext::PSGetConstantBuffers(UINT start, UINT count, ID3D11Buffer** buffers)
+{
+    for (UINT i = 0; buffers && i < count; ++i)
+    {
+        buffers[i] = nullptr;
+        if (start + i < k_Slots)
+            Hand(m_Stages[k_Pixel].constants[start + i], &buffers[i]);
+    }
+}
+
 void DeviceContext::VSGetShaderResources(UINT start, UINT count, ID3D11ShaderResourceView** views)
 {
     for (UINT i = 0; views && i < count; ++i)

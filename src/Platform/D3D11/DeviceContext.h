@@ -90,6 +90,8 @@ public:
     void GSGetShader(ID3D11GeometryShader** shader, ID3D11ClassInstance** instances, UINT* numInstances) override;
     void PSGetShaderResources(UINT startSlot, UINT numViews, ID3D11ShaderResourceView** views) override;
     void VSGetShaderResources(UINT startSlot, UINT numViews, ID3D11ShaderResourceView** views) override;
+    void VSGetConstantBuffers(UINT startSlot, UINT numBuffers, ID3D11Buffer** buffers) override;
+    void PSGetConstantBuffers(UINT startSlot, UINT numBuffers, ID3D11Buffer** buffers) override;
 
     void ClearRenderTargetView(ID3D11RenderTargetView* view, const FLOAT color[4]) override;
     void ClearDepthStencilView(ID3D11DepthStencilView* view, UINT flags, FLOAT depth, UINT8 stencil) override;
