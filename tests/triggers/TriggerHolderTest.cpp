@@ -104,6 +104,16 @@ TEST_F(TriggerHolderTest, MissingListsReadAsEmpty)
     EXPECT_TRUE(holder->GetTriggers().empty());
 }
 
+TEST_F(TriggerHolderTest, AFormThatIsNoObjectIsRefused)
+{
+    const Handle<CTriggers> holder = MakeHolder("Holder");
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(CTriggers::Deserialize(Object(ot_Array), *holder));
+    const std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_NE(output.find("entity 'Holder'"), std::string::npos) << output;
+    EXPECT_EQ(holder->GetVariables().size(), 4u);
+}
+
 TEST_F(TriggerHolderTest, WithoutAnEntityTheVariablesLoadAndTheTriggersAreSkipped)
 {
     CTriggers holder;

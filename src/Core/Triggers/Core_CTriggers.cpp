@@ -250,6 +250,11 @@ Object CTriggers::Serialize(const CTriggers& component)
 bool CTriggers::Deserialize(const Object& source, CTriggers& component)
 {
     TriggerReader::Session session;
+    if (!source.IsComposition())
+    {
+        ReportSkipped(component, "trigger component", "the form is not an object");
+        return false;
+    }
     Component& base = component;
     FromObject(source, RefVariant(Handle<Primitive>(KindOf<Component>()), &base));
 
