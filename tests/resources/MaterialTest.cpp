@@ -195,6 +195,21 @@ TEST_F(MaterialTest, MaterialPathWithoutBackslashPrefixesNothing)
     _internal::_handle_material_deleter(material);
 }
 
+TEST_F(MaterialTest, LongPathsKeepTheirWholeFolder)
+{
+    const std::string folder = std::string(100, 'a') + "\\" + std::string(100, 'b') + "\\" + std::string(100, 'c');
+    std::string onDisk = folder;
+    for (char& c : onDisk)
+        c = c == '\\' ? '/' : c;
+    root.Write("materials/" + onDisk + "/long.material", RequiredOnly());
+    const Handle<PhongMaterial> material =
+        Resources::Load<PhongMaterial>(folder + "\\long.material", "long", false, UniqueId::Generate());
+    ASSERT_TRUE(material.IsValid());
+    const std::string expected = "resources\\materials\\" + folder + "\\d.dds";
+    ASSERT_GT(expected.size(), 300u);
+    EXPECT_EQ(expected, material->GetDiffuseMap()->GetTextureFile());
+}
+
 TEST_F(MaterialTest, FilesSharingATextureNameShareOneTexture)
 {
     const Handle<PhongMaterial> first = LoadPhong("first.material", RequiredOnly());
