@@ -1,0 +1,50 @@
+#include "Core/SceneRendering/Core_SModelDeformer.h"
+
+#include "Core/Core_Entity.h"
+#include "Core/Core_Registration.h"
+#include "ZRV_Engine/RenderModel3D.h"
+
+using Vireo::SModelDeformer;
+
+VIREO_REGISTER_TYPE(Vireo::SModelDeformer, "SModelDeformer")
+{
+    SetSize();
+    AddDefaultConstructor();
+    AddDestructor();
+    AddBase<Vireo::System>();
+    AddAttribute<Vireo::FileAttr>("..\\..\\..\\..\\src\\Core\\Core_SModelDeformer");
+    AddAttribute<Vireo::UpdateWhilePausedAttr>();
+    AddAttribute<Vireo::RenderUpdateAttr>();
+}
+
+namespace Vireo
+{
+void SModelDeformer::UpdateSpace(Handle<Space>, Tuple::Range tuples)
+{
+    ZRV_Engine::VertexManipulationData* deformers = ZRV_Engine::RenderModel3D::GetDeformerArray();
+    const std::size_t capacity = ZRV_Engine::RenderModel3D::GetDeformerArrayMaxSize();
+    if (deformers == nullptr)
+        return;
+    // By stored index: entities deleted this frame still count until the frame ends.
+    std::size_t written = 0;
+    for (const auto entry : tuples)
+    {
+        if (written == capacity)
+            break;
+        const Handle<const CModelDeformer>& deformer = entry.Get<1>();
+        if (!deformer.IsValid())
+            continue;
+        ZRV_Engine::VertexManipulationData& target = deformers[written++];
+        target.Position = deformer->Offset;
+        target.Strength = deformer->Strength;
+        const Handle<const CTransform>& transform = entry.Get<0>();
+        if (transform.IsValid())
+            target.Position = target.Position + transform->GetWorldPosition();
+    }
+}
+
+Handle<Class> SModelDeformer::GetType() const
+{
+    return GetStaticType<SModelDeformer>();
+}
+}
