@@ -162,8 +162,13 @@ TEST_F(SystemTest, ThePhysicsSystemRunsAfterTheGroupsInEachStepAndBeforeTheRende
     std::vector<std::string> expected = groups;
     expected.insert(expected.end(), {"SProbePhysics.Update", "SProbeRenderA.Update", "SProbeRenderZ.Update"});
     EXPECT_EQ(expected, Filter(trace, ".Update"));
+    // The engine's render feeders join the probes, in class-name order.
     const std::vector<RefVariant> systems = Core::GetSystems();
-    EXPECT_EQ("SProbePhysics", systems[systems.size() - 4].GetDataType()->GetName());
+    const std::vector<std::string> tail = {"SProbePhysics",  "SCamera",       "SLighting",  "SModelDeformer",
+                                           "SProbeRenderA", "SProbeRenderZ", "SRendering", "STransform"};
+    ASSERT_LE(tail.size(), systems.size());
+    for (size_t i = 0; i < tail.size(); ++i)
+        EXPECT_EQ(tail[i], systems[systems.size() - tail.size() + i].GetDataType()->GetName());
 
     // Paused, the physics system does not step.
     Core::PauseScene(10.0f);
@@ -181,8 +186,9 @@ TEST_F(SystemTest, SystemListIsInRunOrderWithTheTransformSystemLast)
     for (const RefVariant& system : systems)
         names.push_back(system.GetDataType()->GetName());
     EXPECT_EQ("STransform", names.back());
-    EXPECT_EQ("SProbeRenderZ", names[names.size() - 2]);
-    EXPECT_EQ("SProbeRenderA", names[names.size() - 3]);
+    EXPECT_EQ("SRendering", names[names.size() - 2]);
+    EXPECT_EQ("SProbeRenderZ", names[names.size() - 3]);
+    EXPECT_EQ("SProbeRenderA", names[names.size() - 4]);
     EXPECT_EQ("SProbeOrder0", names.front());
 
     std::vector<RefVariant> array(Core::GetNumSystems());
