@@ -9,7 +9,6 @@
 #include "Core/Resources/Core_Resources.h"
 #include "Core/Resources/Core_Skeleton.h"
 #include "Core/Resources/Core_Texture.h"
-#include "Util/FileSystem.h"
 #include "ZRV_Engine/RenderAPI.h"
 
 namespace Vireo
@@ -62,35 +61,6 @@ void UnRegister(ResourceAPI& api, ResourceType type, const std::string& name)
     }
 }
 
-bool IsReadable(const std::string& path)
-{
-    std::FILE* file = FileSystem::Open(path.c_str(), "rb");
-    if (file == nullptr)
-        return false;
-    std::fclose(file);
-    return true;
-}
-
-// The renderer enters an unreadable skeleton file as a skeleton of no bones:
-// such a file is refused here rather than loaded empty.
-ResourceResult RegisterSkeleton(ResourceAPI& api, const std::string& path, const std::string& name)
-{
-    if (!IsReadable(path))
-        return ResourceError;
-    const ResourceResult result = api.RegisterSkeleton(path.c_str(), name.c_str());
-    if (result == ResourceOk && api.GetSkeletonView(name.c_str()).GetBoneCount() == 0)
-    {
-        api.UnRegisterSkeleton(name.c_str());
-        return ResourceError;
-    }
-    return result;
-}
-
-ResourceResult RegisterAny(ResourceAPI& api, ResourceType type, const std::string& path, const std::string& name)
-{
-    return type == ResourceType::Skeleton ? RegisterSkeleton(api, path, name) : Register(api, type, path, name);
-}
-
 ResourceResult Replace(ResourceAPI& api, ResourceType type, const std::string& name, const std::string& fromName)
 {
     switch (type)
@@ -109,7 +79,7 @@ bool RegisterAgain(ResourceAPI& api, ResourceType type, const std::string& file)
 {
     const std::string scratch = file + "\x1f" "reload";
     UnRegister(api, type, scratch);
-    if (RegisterAny(api, type, file, scratch) != ResourceOk)
+    if (Register(api, type, file, scratch) != ResourceOk)
         return false;
     return Replace(api, type, file, scratch) != ResourceError;
 }
@@ -163,7 +133,7 @@ Handle<Resource> GraphicsResourceProvider::LoadResource(ResourceType type, const
         return Handle<Resource>();
     }
     ResourceAPI& api = i_Renderer->ResourceAPI;
-    const ResourceResult result = RegisterAny(api, type, path, path);
+    const ResourceResult result = Register(api, type, path, path);
     if (result == ResourceError)
         return Handle<Resource>();
     switch (type)
