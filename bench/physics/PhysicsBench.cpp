@@ -133,6 +133,15 @@ public:
 
 	void Step() { scene.Step(); }
 
+	// Dynamic bodies still awake: a speed-up that only comes from sleeping shows here.
+	int AwakeCount() const
+	{
+		int awake = 0;
+		for (const phBody* b = scene.GetBodyList(); b; b = b->next)
+			awake += b->IsDynamic() && b->IsAwake();
+		return awake;
+	}
+
 	// FNV-1a over every body's pose and velocity: equal sums mean bit-identical results.
 	uint64_t Checksum() const
 	{
@@ -197,6 +206,17 @@ public:
 	}
 
 	void Step() { world.stepSimulation(kTimeStep, 0); }
+
+	int AwakeCount() const
+	{
+		int awake = 0;
+		for (int i = 0; i < world.getNumCollisionObjects(); ++i)
+		{
+			const btCollisionObject* object = world.getCollisionObjectArray()[i];
+			awake += !object->isStaticOrKinematicObject() && object->isActive();
+		}
+		return awake;
+	}
 
 private:
 	btRigidBody* Add(btCollisionShape* shape, const phVec3& p, float mass)
@@ -272,12 +292,17 @@ const std::vector<std::pair<std::string, std::function<SceneDesc()>>>& Scenes()
 	return scenes;
 }
 
+// Awake dynamic bodies after the last step, by benchmark name.
+std::map<std::string, int> gAwake;
+
 template <typename World, typename... Args>
-void RunSteps(benchmark::State& state, const SceneDesc& desc, Args... args)
+void RunSteps(benchmark::State& state, const std::string& name, const SceneDesc& desc, Args... args)
 {
 	World world(desc, args...);
 	for (auto _ : state)
 		world.Step();
+	gAwake[name] = world.AwakeCount();
+	state.counters["awake"] = world.AwakeCount();
 }
 
 // Mean seconds per step of each repetition, by benchmark name, filled by the reporter.
@@ -331,14 +356,15 @@ int main(int argc, char** argv)
 	for (const auto& [name, make] : Scenes())
 	{
 		SceneDesc desc = make();
-		benchmark::RegisterBenchmark((name + "/ours_0_workers").c_str(),
-		                             [desc](benchmark::State& s) { RunSteps<OurWorld>(s, desc, 0); })
+		std::string serial = name + "/ours_0_workers", threaded = name + "/ours_all_workers", bullet = name + "/bullet";
+		benchmark::RegisterBenchmark(serial.c_str(),
+		                             [desc, serial](benchmark::State& s) { RunSteps<OurWorld>(s, serial, desc, 0); })
 			->Iterations(kSteps)->Unit(benchmark::kMillisecond);
-		benchmark::RegisterBenchmark((name + "/ours_all_workers").c_str(),
-		                             [desc, allWorkers](benchmark::State& s) { RunSteps<OurWorld>(s, desc, allWorkers); })
-			->Iterations(kSteps)->Unit(benchmark::kMillisecond);
-		benchmark::RegisterBenchmark((name + "/bullet").c_str(),
-		                             [desc](benchmark::State& s) { RunSteps<BulletWorld>(s, desc); })
+		benchmark::RegisterBenchmark(threaded.c_str(), [desc, threaded, allWorkers](benchmark::State& s) {
+			RunSteps<OurWorld>(s, threaded, desc, allWorkers);
+		})->Iterations(kSteps)->Unit(benchmark::kMillisecond);
+		benchmark::RegisterBenchmark(bullet.c_str(),
+		                             [desc, bullet](benchmark::State& s) { RunSteps<BulletWorld>(s, bullet, desc); })
 			->Iterations(kSteps)->Unit(benchmark::kMillisecond);
 	}
 	benchmark::Initialize(&argc, argv);
@@ -357,8 +383,10 @@ int main(int argc, char** argv)
 		double serial = find("ours_0_workers"), threaded = find("ours_all_workers"), bullet = find("bullet");
 		if (serial <= 0 || threaded <= 0 || bullet <= 0)
 			continue;
-		std::printf("%-12s ours(0) %8.3f ms  ours(all) %8.3f ms  bullet %8.3f ms  ratio(0) %5.2fx  ratio(all) %5.2fx\n",
-		            name.c_str(), serial, threaded, bullet, bullet / serial, bullet / threaded);
+		std::printf("%-12s ours(0) %8.3f ms  ours(all) %8.3f ms  bullet %8.3f ms  ratio(0) %5.2fx  ratio(all) %5.2fx"
+		            "  awake ours(0) %d ours(all) %d bullet %d\n",
+		            name.c_str(), serial, threaded, bullet, bullet / serial, bullet / threaded,
+		            gAwake[name + "/ours_0_workers"], gAwake[name + "/ours_all_workers"], gAwake[name + "/bullet"]);
 	}
 	benchmark::Shutdown();
 	return 0;

@@ -183,6 +183,34 @@ TEST_F(ContactManagerTest, ContactOfAnAwakeAndASleepingBodyIsUpdated)
 	EXPECT_FALSE(a->IsAwake()) << "an untouched sleeper stays asleep";
 }
 
+// A hull pair whose manifold is kept while the bodies barely move against each other still hears
+// of the end of touching within a step or two: a kinematic box backs away 0.5 mm per step from a
+// free box it overlaps by 1 mm, so the gap opens in step 3 (the narrow phase sees it in step 4).
+TEST_F(ContactManagerTest, SlowlyPartingBoxesReportTheEndOfTouchingPromptly)
+{
+	// The narrow phase alone: the continuous step re-touches pairs within its own margin.
+	scene.SetEnableContinuous(false);
+	// Both turned 45 degrees about z, so their boxes keep overlapping after the faces part.
+	const phVec3 z(0, 0, 1), n = phNormalize(phVec3(1, 1, 0));
+	phHull* hull = MakeBoxHull(scene, phVec3(1, 1, 1));
+	phBody* mover = AddBody(scene, e_kinematicBody, phVec3(), z, 0.78539816f);
+	AddBox(mover, hull);
+	mover->linearVelocity = (-0.0005f / kTimeStep) * n;
+	phBody* free = AddBody(scene, e_dynamicBody, 0.999f * n, z, 0.78539816f);
+	AddBox(free, hull);
+	int endedAt = 0;
+	for (int step = 1; step <= 12 && !endedAt; ++step)
+	{
+		scene.Step();
+		if (listener.events.size() == 2)
+			endedAt = step;
+	}
+	ASSERT_EQ(listener.events, (std::vector<std::string>{"begin", "end"}));
+	EXPECT_GE(endedAt, 3) << "ended while still overlapping";
+	EXPECT_LE(endedAt, 6) << "ended more than 1.5 mm late";
+	EXPECT_NEAR(phDot(free->sweep.c, n), 0.999f, 1e-4f);
+}
+
 TEST_F(ContactManagerTest, ThreadedNarrowPhaseMatchesSerial)
 {
 	// Fewer contacts than jobs land in the last job; many contacts split across jobs. The

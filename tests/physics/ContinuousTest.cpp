@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -333,6 +334,47 @@ TEST(MeshContactTest, EveryShapeOfACompoundBodyRestsOnAMesh)
 	// Resting on the sphere's bottom (0.55 below the origin) and the box's (0.5 below).
 	EXPECT_NEAR(mixed->transform.position.y, 0.525f, 0.03f) << "the box fell through";
 	EXPECT_NEAR(mixed->transform.rotation.ex.y, -0.025f, 0.02f);
+}
+
+// Balls rolling over hills of triangles stay on them: the triangles near each ball are found
+// again as it rolls out of the ones it had.
+TEST(MeshContactTest, BallsRollingOverHillsStayOnTheSurface)
+{
+	phScene scene(kTimeStep, phVec3(0, -9.8f, 0), 0);
+	auto height = [](float x, float z) { return 0.8f * std::sin(0.15f * x) * std::cos(0.11f * z); };
+	std::vector<phVec3> soup;
+	for (int i = 0; i < 30; ++i)
+		for (int j = 0; j < 30; ++j)
+		{
+			float x0 = float(i - 15), z0 = float(j - 15), x1 = x0 + 1, z1 = z0 + 1;
+			phVec3 a(x0, height(x0, z0), z0), b(x0, height(x0, z1), z1), c(x1, height(x1, z1), z1), e(x1, height(x1, z0), z0);
+			for (const phVec3& p : {a, b, c, a, c, e})
+				soup.push_back(p);
+		}
+	phShapeDef ground;
+	ground.SetMesh(Identity(), scene.AllocateMeshData(soup.data(), int(soup.size())));
+	AddBody(scene, e_staticBody, phVec3())->AddShape(ground);
+	std::vector<phBody*> balls;
+	for (int i = 0; i < 100; ++i)
+	{
+		float x = -9.0f + float(i % 10) * 1.8f, z = -9.0f + float(i / 10) * 1.8f;
+		balls.push_back(AddBody(scene, e_dynamicBody, phVec3(x, height(x, z) + 0.8f, z)));
+		AddSphere(balls.back(), 0.3f);
+		balls.back()->linearVelocity.Set(2.0f, 0, 1.0f);
+	}
+	for (int step = 0; step < 300; ++step)
+	{
+		scene.Step();
+		for (phBody* b : balls)
+		{
+			const phVec3& c = b->sweep.c;
+			if (std::fabs(c.x) > 14.0f || std::fabs(c.z) > 14.0f)
+				continue; // rolled off the edge of the patch
+			// The surface under the centre is at most 0.8 * 0.15 ~ 0.12 per metre steep, so the
+			// centre stays within the radius and a little over of the height right below it.
+			ASSERT_GT(c.y, height(c.x, c.z) + 0.25f) << "a ball sank into the surface at step " << step;
+		}
+	}
 }
 
 TEST(MeshContactTest, HeapReturnsToBaselineAfterEnteringAndLeavingAMesh)

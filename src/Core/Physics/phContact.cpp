@@ -26,6 +26,7 @@ void MakeTriangleShape(const phShape* meshShape, int triangle, phShape& outShape
 
 void phContact::Evaluate(float margin)
 {
+	reusable = false;
 	manifold.pointCount = 0;
 	bool touching = false;
 

@@ -2,6 +2,7 @@
 
 #include "phCollision.h"
 #include "phManifold.h"
+#include "phTransform.h"
 
 class phBody;
 class phContactListener;
@@ -52,6 +53,10 @@ struct phContact
 	phCollideRoutine routine = nullptr;
 	float toi = 0.0f;
 	int toiCount = 0;
+	// Body B's pose in body A's frame when the manifold was last computed by the narrow phase;
+	// valid while reusable is set (cleared by every evaluation).
+	bool reusable = false;
+	phTransform evaluatedPose;
 	// Last: the walks over contacts read the links and flags above, not the points.
 	phManifold manifold;
 

@@ -16,6 +16,10 @@
 
 namespace
 {
+// How far a mesh contact's box reaches beyond its shape (m): each triangle in the box costs a
+// child contact, so it is kept small; the box is queried again once the shape leaves it.
+constexpr float kMeshBoxMargin = 0.1f;
+
 struct UpdateJob
 {
 	phContact** contacts;
@@ -229,7 +233,7 @@ phAABB phContactManager::ComputeMeshBox(const phMeshContact* mc) const
 
 void phContactManager::GrowMeshBox(phMeshContact* mc, phAABB box) const
 {
-	box.Grow(0.5f);
+	box.Grow(kMeshBoxMargin);
 	const phVec3& v = mc->bodyA->linearVelocity;
 	for (int k = 0; k < 3; ++k)
 	{
@@ -388,12 +392,45 @@ void phContactManager::Update(phContact* c)
 	if (!phTestOverlap(c->shapeA->aabb, boxB))
 	{
 		c->manifold.pointCount = 0;
+		c->reusable = false;
 		bool wasTouching = c->IsTouching();
 		c->flags = (c->flags & ~(phContact::e_touchingFlag | phContact::e_wasTouchingFlag)) |
 		           (wasTouching ? phContact::e_wasTouchingFlag : 0u);
 		return;
 	}
+
+	// Touching hull pairs whose bodies barely moved against each other since the manifold was
+	// made keep it: its points are in the bodies' frames, and the solver measures them anew.
+	bool hulls = c->routine == phCollideHulls && !c->shapeA->sensor && !c->shapeB->sensor;
+	phTransform pose;
+	if (hulls)
+	{
+		pose = phMulT(c->bodyA->transform, c->bodyB->transform);
+		if (c->reusable && c->IsTouching() && IsSamePose(pose, c->evaluatedPose))
+		{
+			c->flags |= phContact::e_wasTouchingFlag;
+			return;
+		}
+	}
 	c->Update(nullptr);
+	if (hulls && c->IsTouching())
+	{
+		c->evaluatedPose = pose;
+		c->reusable = true;
+	}
+}
+
+bool phContactManager::IsSamePose(const phTransform& a, const phTransform& b)
+{
+	constexpr float kMaxShift = 0.001f;         // m
+	constexpr float kMinTurnCosine = 0.9993908f; // cos(2 degrees)
+	phVec3 shift = a.position - b.position;
+	if (phDot(shift, shift) > kMaxShift * kMaxShift)
+		return false;
+	// cos of the turn between the two rotations: (trace(a^T b) - 1) / 2.
+	float trace = phDot(a.rotation.ex, b.rotation.ex) + phDot(a.rotation.ey, b.rotation.ey) +
+	              phDot(a.rotation.ez, b.rotation.ez);
+	return 0.5f * (trace - 1.0f) >= kMinTurnCosine;
 }
 
 void phContactManager::SyncTouching(phContact* c)

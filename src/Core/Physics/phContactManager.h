@@ -56,6 +56,8 @@ public:
 	bool threadedNarrowPhase = true;
 
 private:
+	// Whether two relative poses differ by less than 1 mm and 2 degrees.
+	static bool IsSamePose(const phTransform& a, const phTransform& b);
 	bool ShouldCollide(phShape* a, phShape* b) const;
 	phAABB ComputeMeshBox(const phMeshContact* meshContact) const;
 	void GrowMeshBox(phMeshContact* meshContact, phAABB box) const;
