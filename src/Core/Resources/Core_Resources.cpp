@@ -29,15 +29,32 @@ struct KindTable
 {
     using Position = Resources::Table::iterator;
 
+    // The table's own handle, unpacked so a lookup touches no tree node.
+    struct Indexed
+    {
+        Position position;
+        Handle<Resource>::ControlBlock* block;
+        Resource* object;
+    };
+
     Position Find(const std::string& name)
     {
         const auto found = index.find(name);
-        return found != index.end() ? found->second : byName.end();
+        return found != index.end() ? found->second.position : byName.end();
+    }
+    // A new handle to the resource of that name; empty when none is held or it was destroyed.
+    Handle<Resource> Lookup(const std::string& name) const
+    {
+        const auto found = index.find(name);
+        Handle<Resource> resource;
+        if (found != index.end() && !found->second.block->Removed)
+            resource.i_Adopt(found->second.block, found->second.object);
+        return resource;
     }
     void Insert(const std::string& name, const Handle<Resource>& resource)
     {
         const Position position = byName.insert_or_assign(name, resource).first;
-        index[name] = position;
+        index[name] = {position, resource.GetControlBlock(), resource.Get()};
     }
     Position Erase(Position position)
     {
@@ -46,7 +63,7 @@ struct KindTable
     }
 
     Resources::Table byName;
-    std::unordered_map<std::string, Position> index;
+    std::unordered_map<std::string, Indexed> index;
 };
 
 struct Registry
@@ -287,11 +304,7 @@ Handle<Resource> Resources::Get(ResourceType type, const std::string& name)
 {
     if (s_Registry == nullptr || !IsKind(type))
         return Handle<Resource>();
-    KindTable& table = s_Registry->tables[Index(type)];
-    const auto found = table.Find(name);
-    if (found == table.byName.end() || !found->second.IsValid())
-        return Handle<Resource>();
-    return found->second;
+    return s_Registry->tables[Index(type)].Lookup(name);
 }
 
 MapValueAdapter<const Resources::Table> Resources::GetResources(ResourceType type)
