@@ -162,6 +162,16 @@ TEST_F(RegistryTest, UnloadInvalidatesEveryHandleAndALaterLoadReadsAgain)
     EXPECT_EQ(2u, provider.PathsOf("load").size());
 }
 
+TEST_F(RegistryTest, ResourceDestroyedBehindTheRegistrysBackIsGoneAndItsNameLoadsAgain)
+{
+    Handle<Resource> model = Resources::Load(ResourceType::Model, "m.zrv", "m", false, FixedId());
+    model.i_Destroy();
+    EXPECT_FALSE(Resources::Get(ResourceType::Model, "m").IsValid());
+    EXPECT_TRUE(Resources::Load(ResourceType::Model, "m.zrv", "m", false, FixedId()).IsValid());
+    EXPECT_EQ(2u, provider.PathsOf("load").size());
+    EXPECT_EQ(1u, Resources::GetResources(ResourceType::Model).size());
+}
+
 TEST_F(RegistryTest, RefusedUnloadChangesNothing)
 {
     const Handle<Resource> model = Resources::Load(ResourceType::Model, "m.zrv", "m", false, FixedId());
