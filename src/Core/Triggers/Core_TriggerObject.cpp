@@ -29,16 +29,23 @@ bool IsFunctionKind(unsigned kind) { return kind == Field::ft_Function || kind =
 class CallGuard
 {
 public:
-    explicit CallGuard(bool& calling) : m_Calling(calling), m_Owner(!calling) { m_Calling = true; }
+    CallGuard(bool& calling, Arguments& list) : m_Calling(calling), m_List(list), m_Owner(!calling)
+    {
+        m_Calling = true;
+    }
+    // The list is emptied after the call, so it holds no argument (or handle) between runs.
     ~CallGuard()
     {
-        if (m_Owner)
-            m_Calling = false;
+        if (!m_Owner)
+            return;
+        m_List.Clear();
+        m_Calling = false;
     }
     bool OwnsList() const { return m_Owner; }
 
 private:
     bool& m_Calling;
+    Arguments& m_List;
     bool m_Owner;
 };
 
@@ -137,7 +144,7 @@ ValVariant TriggerObject::i_Call(Event* event)
         return property != nullptr ? property->Get(object) : ValVariant();
     }
 
-    CallGuard guard(m_Calling);
+    CallGuard guard(m_Calling, m_Arguments);
     Arguments local;
     Arguments& arguments = guard.OwnsList() ? m_Arguments : local;
     arguments.Clear();
@@ -148,16 +155,11 @@ ValVariant TriggerObject::i_Call(Event* event)
             arguments.Add(Entries.Values[i].GetValue(event));
     }
     // The arguments' entries may have run functions that unloaded the field's module.
-    ValVariant result;
-    if (i_IsCallable())
-    {
-        if (kind == Field::ft_MemberFunction)
-            result = static_cast<const MemberFunction*>(Field.Get())->Invoke(arguments, object);
-        else
-            result = static_cast<const Function*>(Field.Get())->Invoke(arguments);
-    }
-    arguments.Clear();
-    return result;
+    if (!i_IsCallable())
+        return {};
+    if (kind == Field::ft_MemberFunction)
+        return static_cast<const MemberFunction*>(Field.Get())->Invoke(arguments, object);
+    return static_cast<const Function*>(Field.Get())->Invoke(arguments);
 }
 
 void TriggerObject::i_WriteMembers(Object& form) const

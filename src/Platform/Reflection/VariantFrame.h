@@ -9,7 +9,7 @@ class VariantFrame
 {
 public:
     explicit VariantFrame(const RefVariant& reference) : m_Reference(reference) {}
-    explicit VariantFrame(ValVariant value) : m_Value(std::move(value)), m_ByValue(true) {}
+    explicit VariantFrame(ValVariant&& value) : m_Value(std::move(value)), m_ByValue(true) {}
 
     const Variant& GetVariant() const
     {
