@@ -5,6 +5,9 @@
 
 #include "Core/Core_TriggerAttr.h"
 #include "Core/Resources/Core_Archetype.h"
+#include "Core/SceneRendering/Core_CModel.h"
+#include "Reflection/RefVariant.h"
+#include "Reflection/Serialization.h"
 #include "Core/Resources/Core_Resources.h"
 #include "Reflection/Arguments.h"
 #include "Reflection/Class.h"
@@ -330,6 +333,32 @@ TEST_F(RegistryTest, PathRuleHoldsForSceneEntries)
         Resources::LoadResourceEntry(ResourceType::Model, Entry(nullptr, "resources\\..\\..\\etc\\m.zrv", "m"));
     EXPECT_FALSE(escaping.IsValid());
     EXPECT_TRUE(provider.calls.empty());
+}
+
+TEST_F(RegistryTest, PathRuleHoldsForModelComponentEntries)
+{
+    struct Case
+    {
+        const char* file;
+        bool read;
+    };
+    const Case cases[] = {
+        {"resources\\models\\crate.zrv", true},
+        {"resources\\..\\..\\crate.zrv", false},
+        {"/resources/models/crate.zrv", false},
+    };
+    // The component's type answers only once defined, as the program's start-up does for every type.
+    KindOf<CModel>();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        provider.calls.clear();
+        CModel model;
+        Object component(ot_Composition);
+        component.AddChild(CStrRef("Model"), Entry(nullptr, c.file, c.file));
+        FromObject(component, RefVariant(model));
+        EXPECT_EQ(c.read ? std::vector<std::string>{c.file} : std::vector<std::string>{}, provider.PathsOf("load"));
+    }
 }
 
 TEST(ResourceRegistration, GetArchetypeIsATriggerFunctionOfResources)
