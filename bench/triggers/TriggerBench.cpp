@@ -230,6 +230,9 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
+    // Warm-up: the argument lists reach their size in the first runs.
+    TriggerBatch();
+    PlainBatch();
     // Alternating batches, so both see the same machine load.
     std::vector<double> triggers, plain;
     long long allocations = 0;
