@@ -1,9 +1,7 @@
 #include "Core/Resources/Core_Animation.h"
 
 #include "Core/Core_Registration.h"
-#include "Rendering/Rendering.h"
 #include "ZRV_Engine/AnimationClip.h"
-#include "ZRV_Engine/RenderAPI.h"
 #include "ZRV_Engine/RenderSystem.h"
 #include "ZRV_Engine/ResourceManager.h"
 
@@ -40,11 +38,10 @@ const ZRV_CORE::AnimationClip* ClipOf(const std::string& file)
 
 bool Animation::IsLoaded() const
 {
-    const Handle<ZRV_Engine::RenderAPI>& api = Rendering::GetRenderAPI();
-    if (!api.IsValid())
-        return false;
-    // An empty path loads nothing: the answer only tells whether the name is taken.
-    return api->ResourceAPI.RegisterAnimation("", i_AnimationFile.c_str()) == ZRV_Engine::ResourceAlreadyRegistered;
+    // The question the renderer's registration answers, asked without a load
+    // attempt, so an absent clip prints no failed read.
+    ZRV_CORE::ResourceManager* manager = ZRV_CORE::RenderSystem::GetResourceManager();
+    return manager != nullptr && manager->GetAnimation(i_AnimationFile.c_str()) != nullptr;
 }
 
 float Animation::GetStartPosition() const

@@ -1,0 +1,580 @@
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Core/Animation/Core_CAnimationController.h"
+#include "Core/Core_CTransform.h"
+#include "Core/Core_Core.h"
+#include "Core/Core_Entity.h"
+#include "Core/Core_Space.h"
+#include "Core/Resources/Core_Animation.h"
+#include "Core/Resources/Core_CoreResourceProvider.h"
+#include "Core/Resources/Core_GraphicsResourceProvider.h"
+#include "Core/Resources/Core_MeshEffectsMaterial.h"
+#include "Core/Resources/Core_Model.h"
+#include "Core/Resources/Core_PhongMaterial.h"
+#include "Core/Resources/Core_Resources.h"
+#include "Core/Resources/Core_Skeleton.h"
+#include "Core/Resources/Core_Texture.h"
+#include "Core/SceneRendering/Core_CCamera.h"
+#include "Core/SceneRendering/Core_CDirectionalLight.h"
+#include "Core/SceneRendering/Core_CEdgeLight.h"
+#include "Core/SceneRendering/Core_CModel.h"
+#include "Core/SceneRendering/Core_CModelDeformer.h"
+#include "Core/SceneRendering/Core_CPointLight.h"
+#include "Core/SceneRendering/Core_CSpotLight.h"
+#include "Core/SceneRendering/Core_SCamera.h"
+#include "Core/SceneRendering/Core_SLighting.h"
+#include "Core/SceneRendering/Core_SRendering.h"
+#include "Reflection/Reflection.h"
+#include "Reflection/ValVariant.h"
+#include "Rendering/Rendering.h"
+#include "ResourceRoot.h"
+#include "TestFixtures.h"
+#include "Util/Frametime.h"
+#include "ZRV_Engine/RenderAPI.h"
+#include "ZRV_Engine/RenderAnimationModel.h"
+#include "ZRV_Engine/RenderDirectionalLight.h"
+#include "ZRV_Engine/RenderModel3D.h"
+#include "ZRV_Engine/RenderPointLight.h"
+#include "ZRV_Engine/ProcessManager.h"
+#include "ZRV_Engine/RenderSpotLight.h"
+#include "ZRV_Engine/RenderSystem.h"
+#include "ZrvFormat.h"
+
+namespace Vireo::Test
+{
+namespace AG = AssetGenerator;
+using ZRV_Math::Quaternion;
+using ZRV_Math::Vector3;
+
+namespace
+{
+// A static triangle model with one material record per key.
+std::string ModelFile(const std::vector<const char*>& keys)
+{
+    AG::StaticModel model;
+    for (unsigned i = 0; i < 3; ++i)
+    {
+        AG::StaticVertex vertex;
+        vertex.position = {static_cast<float>(i), static_cast<float>(i % 2), 0};
+        model.vertices.push_back(vertex);
+        model.indices.push_back(i);
+    }
+    for (std::size_t k = 0; k < keys.size(); ++k)
+    {
+        model.materials.push_back(AG::DefaultMaterial(keys[k]));
+        model.subsets.push_back({static_cast<int32_t>(k), 0, k == 0 ? 3u : 0u});
+    }
+    std::string bytes, error;
+    EXPECT_TRUE(AG::WriteStaticModel(model, bytes, error)) << error;
+    return bytes;
+}
+
+template <class T, class W>
+std::string Bytes(W write, const T& value)
+{
+    std::string bytes, error;
+    EXPECT_TRUE(write(value, bytes, error)) << error;
+    return bytes;
+}
+
+void ExpectNear(const Vector3& expected, const Vector3& actual, const char* what)
+{
+    EXPECT_NEAR(expected.x, actual.x, 1e-5f) << what;
+    EXPECT_NEAR(expected.y, actual.y, 1e-5f) << what;
+    EXPECT_NEAR(expected.z, actual.z, 1e-5f) << what;
+}
+
+int DebugMode()
+{
+    return ZRV_CORE::RenderSystem::GetProcessManager()->GetConfig().DebugRenderMode;
+}
+
+ZRV_Engine::RenderAPI& Api()
+{
+    return *Rendering::GetRenderAPI();
+}
+
+// The renderables of one type, in store order (handles 0.. up to the first free run).
+template <class R>
+std::vector<R*> Renderables(ZRV_Engine::RenderableType type)
+{
+    std::vector<R*> found;
+    for (int handle = 0; handle < 64; ++handle)
+    {
+        if (auto* renderable = Api().ModelAPI.GetRenderable(type, handle))
+            found.push_back(static_cast<R*>(renderable));
+    }
+    return found;
+}
+}
+
+class FeederTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Rendering::Initialize(64, 48, false, false, 1.0f, 100.0f, nullptr));
+        root.emplace("feeders");
+        for (const char* folder : {"models/default", "textures/default", "materials/default"})
+            root->LinkFromBuild(folder);
+        root->Write("models/three.zrv", ModelFile({"a", "b", "c"}));
+        root->Write("animations/chain.zrv", Bytes(AG::WriteAnimation, AG::TwoBoneChainAnimation()));
+        root->Write("skeletons/chain.zrv", Bytes(AG::WriteSkeleton, AG::TwoBoneChainSkeleton()));
+        root->Write("textures/wall.dds", std::string());
+        Resources::Initialize(ResourceRoot::Root());
+        graphics.Initialize(&Api());
+        core.Initialize();
+        Reflection::Initialize();
+        Core::Initialize();
+        Frametime::SetManualDeltaTime(0.0);
+        space = Core::AddSpace("Gameplay", UniqueId::Generate());
+    }
+    void TearDown() override
+    {
+        space = Handle<Space>();
+        Core::Uninitialize();
+        Resources::Uninitialize();
+        for (int kind = 0; kind < k_ResourceTypeCount; ++kind)
+            Resources::SetProvider(static_cast<ResourceType>(kind), nullptr);
+        Frametime::UseRealTime();
+        root.reset();
+        Rendering::Uninitialize();
+    }
+
+    // One frame of Core; render feeders run, nothing is drawn.
+    static void Frame()
+    {
+        Frametime::Measure();
+        Core::Update();
+    }
+
+    Handle<Entity> MakeEntity(const Handle<Space>& in, const std::string& name, const UniqueId& id = UniqueId::Generate())
+    {
+        Handle<Entity> entity = in->AddEntity(name, id);
+        entity->AddComponent<CTransform>();
+        return entity;
+    }
+    template <class T, class... Args>
+    static Handle<T> Add(const Handle<Entity>& entity, Args&&... args)
+    {
+        return entity->AddComponent<T>(std::forward<Args>(args)...);
+    }
+    static Handle<CTransform> TransformOf(const Handle<Entity>& entity) { return entity->GetComponent<CTransform>(); }
+
+    std::optional<ResourceRoot> root;
+    GraphicsResourceProvider graphics;
+    CoreResourceProvider core;
+    Handle<Space> space;
+};
+
+TEST_F(FeederTest, EachLightKindGetsItsRenderableTypeAndCLightItselfNone)
+{
+    const struct
+    {
+        ZRV_Engine::RenderableType type;
+        void (*add)(const Handle<Entity>&);
+    } kinds[] = {
+        {ZRV_Engine::rt_PointLight, [](const Handle<Entity>& e) { Add<CPointLight>(e); }},
+        {ZRV_Engine::rt_PointEdgeLight, [](const Handle<Entity>& e) { Add<CEdgeLight>(e); }},
+        {ZRV_Engine::rt_SpotLight, [](const Handle<Entity>& e) { Add<CSpotLight>(e); }},
+        {ZRV_Engine::rt_DirectionalLight, [](const Handle<Entity>& e) { Add<CDirectionalLight>(e); }},
+    };
+    for (const auto& kind : kinds)
+        kind.add(MakeEntity(space, "light"));
+    Frame();
+    for (const auto& kind : kinds)
+        EXPECT_EQ(1u, Renderables<ZRV_Engine::Renderable>(kind.type).size()) << kind.type;
+}
+
+TEST_F(FeederTest, PointAndEdgeRangesScaleBySignedLargestComponent)
+{
+    const struct
+    {
+        Vector3 scale;
+        float range;
+    } cases[] = {{{1, 3, 0.5f}, 6.0f}, {{-4, 1, 1}, 2.0f}, {{2, 5, 3}, 10.0f}};
+    for (const auto& c : cases)
+    {
+        Handle<Entity> point = MakeEntity(space, "point");
+        Add<CPointLight>(point, 2.0f, Vector3(0.5f, 0.25f, 2.0f), -3.0f);
+        TransformOf(point)->SetScale(c.scale);
+        TransformOf(point)->SetPosition(Vector3(1, 2, 3));
+        Handle<Entity> edge = MakeEntity(space, "edge");
+        Add<CEdgeLight>(edge, 2.0f, Vector3(0.5f, 0.25f, 2.0f), -3.0f);
+        TransformOf(edge)->SetScale(c.scale);
+        TransformOf(edge)->SetPosition(Vector3(1, 2, 3));
+        Frame();
+        Frame();
+        for (auto type : {ZRV_Engine::rt_PointLight, ZRV_Engine::rt_PointEdgeLight})
+        {
+            const auto lights = Renderables<ZRV_Engine::RenderPointLight>(type);
+            ASSERT_EQ(1u, lights.size());
+            EXPECT_FLOAT_EQ(c.range, lights[0]->GetRadiusRange());
+            ExpectNear(Vector3(1, 2, 3), lights[0]->GetPosition(), "position");
+            ExpectNear(Vector3(0.5f, 0.25f, 2.0f), lights[0]->GetColor(), "colour unclamped");
+            EXPECT_EQ(-3.0f, lights[0]->GetStrength());
+        }
+        space->RemoveEntity(point->GetId());
+        space->RemoveEntity(edge->GetId());
+        Frame();
+        EXPECT_TRUE(Renderables<ZRV_Engine::Renderable>(ZRV_Engine::rt_PointLight).empty());
+        EXPECT_TRUE(Renderables<ZRV_Engine::Renderable>(ZRV_Engine::rt_PointEdgeLight).empty());
+    }
+}
+
+TEST_F(FeederTest, SpotAnglesAndRangePassUnchangedAndTheConeTurnsWithItsParent)
+{
+    Handle<Entity> parent = MakeEntity(space, "parent");
+    // A quarter turn about y: -z turns to -x.
+    TransformOf(parent)->SetRotation(Quaternion(std::sqrt(0.5f), 0, std::sqrt(0.5f), 0));
+    TransformOf(parent)->SetScale(Vector3(10, 10, 10));
+    Handle<Entity> spotEntity = MakeEntity(space, "spot");
+    Add<CSpotLight>(spotEntity, Vector3(0, 0, -1), 9.0f, 1.2f, 0.4f, 5.0f, Vector3(1, 1, 1), 1.0f, true);
+    TransformOf(spotEntity)->SetParent(TransformOf(parent));
+    Handle<Entity> sunEntity = MakeEntity(space, "sun");
+    Add<CDirectionalLight>(sunEntity, Vector3(0, 0, -2));
+    TransformOf(sunEntity)->SetParent(TransformOf(parent));
+    TransformOf(sunEntity)->SetPosition(Vector3(5, 5, 5));
+    Frame();
+    Frame();
+    const auto spots = Renderables<ZRV_Engine::RenderSpotLight>(ZRV_Engine::rt_SpotLight);
+    ASSERT_EQ(1u, spots.size());
+    EXPECT_FLOAT_EQ(1.2f, spots[0]->GetCosInnerAngle());
+    EXPECT_FLOAT_EQ(0.4f, spots[0]->GetCosOuterAngle());
+    EXPECT_FLOAT_EQ(5.0f, spots[0]->GetRadiusRange());
+    EXPECT_TRUE(spots[0]->GetShadowCaster());
+    ExpectNear(Vector3(-1, 0, 0), spots[0]->GetLightDirection(), "spot axis");
+    const auto suns = Renderables<ZRV_Engine::RenderDirectionalLight>(ZRV_Engine::rt_DirectionalLight);
+    ASSERT_EQ(1u, suns.size());
+    // Turned, not normalised; position and scale play no part.
+    ExpectNear(Vector3(-2, 0, 0), suns[0]->GetLightDirection(), "sun direction");
+}
+
+TEST_F(FeederTest, AnEntityOfTheSameIdInAnotherSpaceGetsItsOwnRenderableAndLosesIt)
+{
+    const UniqueId shared = UniqueId::Generate();
+    Handle<Space> other = Core::AddSpace("Menu", UniqueId::Generate());
+    for (const Handle<Space>& in : {space, other})
+    {
+        Handle<Entity> entity = MakeEntity(in, "twin", shared);
+        Add<CPointLight>(entity);
+        Add<CModel>(entity);
+    }
+    Frame();
+    EXPECT_EQ(2u, Renderables<ZRV_Engine::Renderable>(ZRV_Engine::rt_PointLight).size());
+    EXPECT_EQ(2u, Renderables<ZRV_Engine::Renderable>(ZRV_Engine::rt_Model3D).size());
+    Core::RemoveSpace(other->GetId());
+    other = Handle<Space>();
+    Frame();
+    Frame();
+    EXPECT_EQ(1u, Renderables<ZRV_Engine::Renderable>(ZRV_Engine::rt_PointLight).size());
+    EXPECT_EQ(1u, Renderables<ZRV_Engine::Renderable>(ZRV_Engine::rt_Model3D).size());
+}
+
+TEST_F(FeederTest, CameraTakesLookAndUpFromTheTransformAndTheLastCameraWins)
+{
+    const struct
+    {
+        Quaternion rotation;
+        Vector3 look, up;
+    } cases[] = {{Quaternion(1, 0, 0, 0), {0, 0, 1}, {0, 1, 0}}, {Quaternion(0, 0, 1, 0), {0, 0, -1}, {0, 1, 0}}};
+    for (const auto& c : cases)
+    {
+        Handle<Entity> camera = MakeEntity(space, "camera");
+        Add<CCamera>(camera);
+        TransformOf(camera)->SetRotation(c.rotation);
+        TransformOf(camera)->SetPosition(Vector3(1, 2, 3));
+        Frame();
+        Frame();
+        ExpectNear(c.look, Api().CameraAPI.GetLookAt(), "look");
+        ExpectNear(c.up, Api().CameraAPI.GetUp(), "up");
+        ExpectNear(Vector3(1, 2, 3), Api().CameraAPI.GetPosition(), "position");
+        space->RemoveEntity(camera->GetId());
+        Frame();
+    }
+    // None left: the camera stays where it was put.
+    Frame();
+    ExpectNear(Vector3(1, 2, 3), Api().CameraAPI.GetPosition(), "kept");
+
+    Handle<Entity> parent = MakeEntity(space, "rig");
+    TransformOf(parent)->SetPosition(Vector3(10, 0, 0));
+    Handle<Entity> first = MakeEntity(space, "first");
+    Add<CCamera>(first);
+    Handle<Entity> last = MakeEntity(space, "last");
+    Add<CCamera>(last);
+    TransformOf(last)->SetParent(TransformOf(parent));
+    TransformOf(last)->SetPosition(Vector3(0, 1, 0));
+    Frame();
+    Frame();
+    ExpectNear(Vector3(10, 1, 0), Api().CameraAPI.GetPosition(), "parented, stored last");
+}
+
+TEST_F(FeederTest, ModelMaterialsFallBackToMagentaAndPhongMapsToDefaultNames)
+{
+    const Handle<Model> three = Resources::Load<Model>("three.zrv", "three", false, UniqueId::Generate());
+    ASSERT_TRUE(three.IsValid());
+    Handle<Entity> entity = MakeEntity(space, "model");
+    Handle<CModel> model = Add<CModel>(entity, three);
+    PhongMaterial red(Vector3(1, 0, 0));
+    red.SetOpacity(0.5f);
+    ASSERT_TRUE(model->AddMaterial(red, "a"));
+    ASSERT_TRUE(model->AddMaterial(PhongMaterial(Vector3(0, 1, 0)), "b"));
+    ASSERT_TRUE(model->AddMaterial(MeshEffectsMaterial(0.25f), "unused"));
+    ASSERT_TRUE(model->AddMaterial(MeshEffectsMaterial(0.75f), "later"));
+    Frame();
+    Frame();
+    const auto models = Renderables<ZRV_Engine::RenderModel3D>(ZRV_Engine::rt_Model3D);
+    ASSERT_EQ(1u, models.size());
+    const auto& records = models[0]->GetMaterialData();
+    ASSERT_EQ(3u, records.size());
+    ExpectNear(Vector3(1, 0, 0), records[0]->Diffuse, "a");
+    EXPECT_EQ(0.5f, records[0]->Opacity);
+    ExpectNear(Vector3(0, 1, 0), records[1]->Diffuse, "b");
+    ExpectNear(Vector3(1, 0, 1), records[2]->Diffuse, "c magenta");
+    for (const auto* record : records)
+    {
+        EXPECT_EQ(".\\resources\\textures\\default\\DefaultModelTexture.DDS", record->DiffuseMap);
+        EXPECT_EQ(".\\resources\\textures\\default\\DefaultNormalMap.DDS", record->NormalMap);
+        EXPECT_EQ(".\\resources\\textures\\default\\DefaultRoughnessMap.DDS", record->RoughnessMap);
+        EXPECT_EQ(".\\resources\\textures\\default\\DefaultMetallicMap.DDS", record->MetallicMap);
+        EXPECT_EQ(".\\resources\\textures\\default\\DefaultEmessiveMap.DDS", record->EmissiveMap);
+    }
+    EXPECT_EQ(0.75f, models[0]->GetFaceSeperation());
+    EXPECT_EQ("resources\\models\\three.zrv", std::string(models[0]->GetModelName()));
+
+    // Switches follow the component; an invalid model passes the empty name.
+    model->Visible = false;
+    model->MaterializerID = 4;
+    model->SetModel(Handle<Model>());
+    Frame();
+    EXPECT_FALSE(models[0]->GetVisible());
+    EXPECT_EQ(4, models[0]->GetMaterializerID());
+    EXPECT_EQ("", std::string(models[0]->GetModelName()));
+}
+
+TEST_F(FeederTest, AnimatedOrStaticIsFixedOnAdmissionAndRemovalUsesThatKind)
+{
+    Handle<Entity> animated = MakeEntity(space, "animated");
+    Add<CModel>(animated);
+    Handle<CAnimationController> controller = Add<CAnimationController>(animated);
+    Handle<Entity> plain = MakeEntity(space, "plain");
+    Add<CModel>(plain);
+    Frame();
+    EXPECT_EQ(1u, Renderables<ZRV_Engine::Renderable>(ZRV_Engine::rt_AnimationModel).size());
+    EXPECT_EQ(1u, Renderables<ZRV_Engine::Renderable>(ZRV_Engine::rt_Model3D).size());
+    // A controller added later does not turn the static model into an animated one.
+    Add<CAnimationController>(plain);
+    Frame();
+    EXPECT_EQ(1u, Renderables<ZRV_Engine::Renderable>(ZRV_Engine::rt_Model3D).size());
+    const auto all = Renderables<ZRV_Engine::Renderable>(ZRV_Engine::rt_AnimationModel);
+    ASSERT_EQ(1u, all.size());
+    ASSERT_NE(nullptr, all[0]->GetUserData());
+    EXPECT_EQ(animated->GetId(), *static_cast<const UniqueId*>(all[0]->GetUserData()));
+    space->RemoveEntity(animated->GetId());
+    space->RemoveEntity(plain->GetId());
+    Frame();
+    EXPECT_TRUE(Renderables<ZRV_Engine::Renderable>(ZRV_Engine::rt_AnimationModel).empty());
+    EXPECT_TRUE(Renderables<ZRV_Engine::Renderable>(ZRV_Engine::rt_Model3D).empty());
+}
+
+TEST_F(FeederTest, ClipRangeComesFromTheRendererAndTheClockStopsWhilePaused)
+{
+    const Handle<Animation> clip = Resources::Load<Animation>("chain.zrv", "chain", false, UniqueId::Generate());
+    ASSERT_TRUE(clip.IsValid());
+    EXPECT_TRUE(clip->IsLoaded());
+    EXPECT_EQ(0.0f, clip->GetStartPosition());
+    EXPECT_EQ(2.0f, clip->GetEndPosition());
+    const Animation absent("resources\\animations\\absent.zrv");
+    EXPECT_FALSE(absent.IsLoaded());
+    EXPECT_FALSE(absent.IsLoaded());
+    EXPECT_EQ(-1.0f, absent.GetStartPosition());
+    EXPECT_EQ(-1.0f, absent.GetEndPosition());
+
+    Handle<Entity> entity = MakeEntity(space, "walker");
+    Add<CModel>(entity);
+    Handle<CAnimationController> controller = Add<CAnimationController>(entity);
+    Frame();
+    ASSERT_TRUE(controller->AddAnimation(clip));
+    EXPECT_FALSE(controller->AddAnimation(clip));
+    ASSERT_TRUE(controller->Play("chain"));
+    EXPECT_EQ(0.0f, controller->GetLoopStartPosition());
+    EXPECT_EQ(2.0f, controller->GetLoopEndPosition());
+
+    // Clamp table against the clip range 0..2.
+    const struct
+    {
+        void (CAnimationController::*set)(float);
+        float value;
+        float (CAnimationController::*get)() const;
+        float expected;
+    } clamps[] = {
+        {&CAnimationController::SetCurrentPosition, 3.0f, &CAnimationController::GetCurrentPosition, 2.0f},
+        {&CAnimationController::SetCurrentPosition, -1.0f, &CAnimationController::GetCurrentPosition, 0.0f},
+        {&CAnimationController::SetCurrentPosition, 2.0f, &CAnimationController::GetCurrentPosition, 2.0f},
+        {&CAnimationController::SetLoopEndPosition, 1.5f, &CAnimationController::GetLoopEndPosition, 1.5f},
+        {&CAnimationController::SetLoopStartPosition, 1.8f, &CAnimationController::GetLoopStartPosition, 1.5f},
+        {&CAnimationController::SetLoopStartPosition, -0.5f, &CAnimationController::GetLoopStartPosition, 0.0f},
+        {&CAnimationController::SetLoopStartPosition, 1.0f, &CAnimationController::GetLoopStartPosition, 1.0f},
+        {&CAnimationController::SetLoopEndPosition, 0.5f, &CAnimationController::GetLoopStartPosition, 0.5f},
+        {&CAnimationController::SetLoopEndPosition, 5.0f, &CAnimationController::GetLoopEndPosition, 2.0f},
+    };
+    for (const auto& c : clamps)
+    {
+        (controller.Get()->*c.set)(c.value);
+        EXPECT_EQ(c.expected, (controller.Get()->*c.get)()) << c.value;
+    }
+
+    ASSERT_TRUE(controller->Play("chain"));
+    Frametime::SetManualDeltaTime(0.25);
+    Frame();
+    EXPECT_FLOAT_EQ(0.25f, controller->GetCurrentPosition());
+    Core::PauseScene(1000.0f);
+    Frame();
+    Frame();
+    EXPECT_FLOAT_EQ(0.25f, controller->GetCurrentPosition());
+    Core::ResumeScene();
+    Frame();
+    EXPECT_FLOAT_EQ(0.5f, controller->GetCurrentPosition());
+
+    // An unloaded clip counts as no clip.
+    ASSERT_TRUE(Resources::Unload(clip));
+    controller->SetCurrentPosition(7.0f);
+    EXPECT_EQ(7.0f, controller->GetCurrentPosition());
+    EXPECT_FALSE(controller->Play("chain"));
+}
+
+TEST_F(FeederTest, SavedControllerComesBackWithItsClipAndState)
+{
+    const Handle<Animation> clip = Resources::Load<Animation>("chain.zrv", "chain", false, UniqueId::Generate());
+    const Handle<Skeleton> skeleton = Resources::Load<Skeleton>("chain.zrv", "bones", false, UniqueId::Generate());
+    ASSERT_TRUE(clip.IsValid());
+    ASSERT_TRUE(skeleton.IsValid());
+    Handle<Entity> entity = MakeEntity(space, "walker");
+    Add<CModel>(entity);
+    Handle<CAnimationController> controller = Add<CAnimationController>(entity);
+    controller->AddAnimation(clip);
+    controller->Play("chain");
+    controller->SetLoopEndPosition(1.5f);
+    controller->SetLoopStartPosition(0.5f);
+    controller->SetCurrentPosition(1.25f);
+    controller->Loop = false;
+    controller->PlaybackSpeed = -2.0f;
+    controller->Playing = false;
+    controller->SetSkeleton(skeleton);
+    Frame();
+
+    Object scene;
+    ASSERT_TRUE(Core::SaveScene(scene));
+    Core::ClearSpaces();
+    Frame();
+    ASSERT_TRUE(Core::LoadScene(scene));
+    Frame();
+    const Handle<Space> loaded = Core::GetSpace("Gameplay");
+    ASSERT_TRUE(loaded.IsValid());
+    const Handle<Entity> walker = loaded->GetEntity(std::string("walker"));
+    ASSERT_TRUE(walker.IsValid());
+    const Handle<CAnimationController> back = walker->GetComponent<CAnimationController>();
+    ASSERT_TRUE(back.IsValid());
+    ASSERT_TRUE(back->GetCurrentAnimation().IsValid());
+    EXPECT_EQ(clip.Get(), back->GetCurrentAnimation().Get());
+    EXPECT_EQ(skeleton.Get(), back->GetSkeleton().Get());
+    EXPECT_FALSE(back->Playing);
+    EXPECT_FALSE(back->Loop);
+    EXPECT_EQ(-2.0f, back->PlaybackSpeed);
+    EXPECT_EQ(1.25f, back->GetCurrentPosition());
+    EXPECT_EQ(0.5f, back->GetLoopStartPosition());
+    EXPECT_EQ(1.5f, back->GetLoopEndPosition());
+}
+
+TEST_F(FeederTest, DeformersFillTheSharedArrayFromTheFrontOfEachSpace)
+{
+    ZRV_Engine::VertexManipulationData* array = ZRV_Engine::RenderModel3D::GetDeformerArray();
+    std::vector<Handle<Entity>> deformers;
+    for (int i = 0; i < 6; ++i)
+    {
+        Handle<Entity> entity = MakeEntity(space, "deformer");
+        Add<CModelDeformer>(entity, Vector3(0, 0, static_cast<float>(i)), static_cast<float>(i + 1));
+        TransformOf(entity)->SetPosition(Vector3(100, 0, 0));
+        deformers.push_back(entity);
+    }
+    // No transform: the offset is the position.
+    Handle<Entity> bare = space->AddEntity("bare", UniqueId::Generate());
+    Add<CModelDeformer>(bare, Vector3(7, 8, 9), -1.0f);
+    Frame();
+    Frame();
+    for (int i = 0; i < 4; ++i)
+    {
+        ExpectNear(Vector3(100, 0, static_cast<float>(i)), array[i].Position, "first four");
+        EXPECT_EQ(static_cast<float>(i + 1), array[i].Strength);
+    }
+    for (std::size_t i = 2; i < deformers.size(); ++i)
+        space->RemoveEntity(deformers[i]->GetId());
+    Frame();
+    Frame();
+    ExpectNear(Vector3(100, 0, 0), array[0].Position, "kept 0");
+    ExpectNear(Vector3(100, 0, 1), array[1].Position, "kept 1");
+    ExpectNear(Vector3(7, 8, 9), array[2].Position, "bare moves up");
+    EXPECT_EQ(-1.0f, array[2].Strength);
+    // Entry 3 keeps what was written there last.
+    ExpectNear(Vector3(100, 0, 3), array[3].Position, "stale");
+}
+
+TEST_F(FeederTest, SystemPropertiesReachTheRendererAndSurviveASceneRoundTrip)
+{
+    const Handle<Class> rendering = KindOf<SRendering>();
+    const Handle<Class> lighting = KindOf<SLighting>();
+    for (const char* name : {"Lighting_Enable", "SSAO_Enable", "Bloom_Enable", "GodRay_Enable", "Glow_Enable",
+                             "DepthOfField_Enable", "ScrenSpaceRendering_Enable"})
+    {
+        for (bool value : {false, true})
+        {
+            ASSERT_TRUE(Core::SetSystemProperty(*rendering, name, ValVariant(value))) << name;
+            EXPECT_EQ(value, Core::GetSystemProperty(*rendering, name).GetValue<bool>()) << name;
+        }
+    }
+    EXPECT_TRUE(Api().UtilityAPI.GetBloomEnable());
+    Core::SetSystemProperty(*rendering, "Bloom_Enable", ValVariant(false));
+    EXPECT_FALSE(Api().UtilityAPI.GetBloomEnable());
+
+    const Handle<Class> camera = KindOf<SCamera>();
+    ASSERT_TRUE(Core::SetSystemProperty(*camera, "DepthOfFieldStrength", ValVariant(0.3f)));
+    EXPECT_EQ(0.3f, Api().CameraAPI.GetDOFStr());
+    Api().CameraAPI.SetDOFDist(12.0f);
+    EXPECT_EQ(12.0f, Core::GetSystemProperty(*camera, "DepthOfFieldDistance").GetValue<float>());
+
+    EXPECT_EQ(16u, Core::GetSystemProperty(*lighting, "SSAO_KernelSize").GetValue<unsigned>());
+    EXPECT_EQ(0.75f, Core::GetSystemProperty(*lighting, "Bloom_Threshold").GetValue<float>());
+    ZRV_Engine::RenderDirectionalLight::SetGodRayPosition(Vector3(1, 2, 3));
+    ExpectNear(Vector3(1, 2, 3), Core::GetSystemProperty(*lighting, "GodRay_Position").GetValue<Vector3>(), "god ray");
+    ASSERT_TRUE(Core::SetSystemProperty(*lighting, "FogStartDistance", ValVariant(4.5f)));
+    ASSERT_TRUE(Core::SetSystemProperty(*lighting, "AmbientUp", ValVariant(Vector3(0.1f, 0.2f, 0.3f))));
+
+    Object scene;
+    ASSERT_TRUE(Core::SaveScene(scene));
+    ZRV_Engine::RenderDirectionalLight::SetFogStartDistance(0.0f);
+    ZRV_Engine::RenderDirectionalLight::SetAmbientUp(Vector3(0, 0, 0));
+    Api().UtilityAPI.SetBloomEnable(true);
+    ASSERT_TRUE(Core::LoadScene(scene));
+    EXPECT_EQ(4.5f, ZRV_Engine::RenderDirectionalLight::GetFogStartDistance());
+    ExpectNear(Vector3(0.1f, 0.2f, 0.3f), ZRV_Engine::RenderDirectionalLight::GetAmbientUp(), "ambient");
+    EXPECT_FALSE(Api().UtilityAPI.GetBloomEnable());
+    ZRV_Engine::RenderDirectionalLight::SetGodRayPosition(Vector3(0, 0, 0));
+    ZRV_Engine::RenderDirectionalLight::SetFogStartDistance(0.0f);
+    ZRV_Engine::RenderDirectionalLight::SetAmbientUp(Vector3(0, 0, 0));
+}
+
+TEST_F(FeederTest, DebugRenderingSwitchSetsRenderModeTwoOrZero)
+{
+    const Handle<Class> lighting = KindOf<SLighting>();
+    ASSERT_TRUE(Core::SetSystemProperty(*lighting, "DebugRenderingEnabled", ValVariant(true)));
+    EXPECT_TRUE(Core::GetSystemProperty(*lighting, "DebugRenderingEnabled").GetValue<bool>());
+    EXPECT_EQ(2, DebugMode());
+    ASSERT_TRUE(Core::SetSystemProperty(*lighting, "DebugRenderingEnabled", ValVariant(false)));
+    EXPECT_EQ(0, DebugMode());
+}
+}
