@@ -1,9 +1,456 @@
 #include "ZRV_Engine/DefferedLightingProcess.h"
 
+#include "ZRV_Engine/BlendStateManager.h"
+#include "ZRV_Engine/Camera.h"
+#include "ZRV_Engine/DebugRenderManager.h"
+#include "ZRV_Engine/DepthStateManager.h"
+#include "ZRV_Engine/DepthTextureManager.h"
+#include "ZRV_Engine/Filters.h"
+#include "ZRV_Engine/Model.h"
+#include "ZRV_Engine/RasterizerManager.h"
+#include "ZRV_Engine/RenderDataManager.h"
+#include "ZRV_Engine/RenderTargetManager.h"
+#include "ZRV_Engine/ResourceManager.h"
+#include "ZRV_Engine/SamplerStateManager.h"
+#include "ZRV_Engine/ShaderManager.h"
+#include "ZRV_Engine/TextureResource.h"
+
+#include <algorithm>
+#include <cmath>
+
 namespace ZRV_CORE
 {
-// Drawn by a later stage of the renderer; the frame sequence already runs it.
+using namespace ZRV_Engine;
+
+const char* const DefferedLightingProcess::k_GodRaySprite = ".\\resources\\textures\\TAKEDISBITCH.DDS";
+
+namespace
+{
+const Vector4 k_DebugColor(0.0f, 1.0f, 0.0f, 1.0f);
+constexpr float k_ShadowMapSize = 1024.0f;
+
+Vector4 ViewDirection(const Matrix4& view, const Vector3& direction)
+{
+    Vector4 v = view * Vector4(direction.x, direction.y, direction.z, 0.0f);
+    v.Normalize();
+    v.w = 0.0f;
+    return v;
+}
+}
+
 void DefferedLightingProcess::Render()
+{
+    ID3D11DeviceContext* context = GetContext();
+    RenderManagers& m = *m_Managers;
+    m.TargetManager->SetRenderTarget(context, LightingTarget);
+    m.TargetManager->ClearRenderTarget(context, LightingTarget, 0.0f, 0.0f, 0.0f, 0.0f);
+    if (m_Config->LightingEnable)
+    {
+        m.SamplerManager->PSSetSamplerState(context, 0, 1, ss_PointClamp);
+        m.SamplerManager->PSSetSamplerState(context, 1, 1, ss_LinearClamp);
+        m.DepthStateManager->SetDepthState(context, ds_DepthOff);
+        m.BlendManager->SetBlendState(context, bs_Additive);
+
+        m.ShaderManager->PSBindShaderResource(context, 0, 1, m.DepthTextureManager->GetDepthShaderResourceView(SceneDepth));
+        m.ShaderManager->PSBindShaderResource(context, 1, 1, m.TargetManager->GetShaderResourceView(GBufferATarget));
+        m.ShaderManager->PSBindShaderResource(context, 2, 1, m.TargetManager->GetShaderResourceView(GBufferBTarget));
+        m.ShaderManager->PSBindShaderResource(context, 3, 1, m.TargetManager->GetShaderResourceView(OcclusionTarget));
+
+        const Matrix4& projection = m.DataManager->GetProjectionMatrix();
+        m_DepthParams.Projection10 = projection.Elements[10];
+        m_DepthParams.Projection11 = projection.Elements[11];
+        m_DepthParams.Padding[0] = m_DepthParams.Padding[1] = 0.0f;
+        m.ShaderManager->WriteBuffer(context, DepthParamsBuffer, &m_DepthParams, sizeof m_DepthParams);
+        // Every light shader rebuilds positions from it, not only the image-based one.
+        m.ShaderManager->PSBindConstBuffer(context, 1, 1, DepthParamsBuffer);
+
+        RenderImageBasedLighting(context);
+        RenderDirLights(context);
+        m.ShaderManager->PSBindShaderResource(context, 3, 1, nullptr);
+        RenderPointLights(context, m.DataManager->GetPointLightData(), false);
+        RenderPointLights(context, m.DataManager->GetPointEdgeLightData(), true);
+        RenderSpotLights(context);
+        if (m_Config->GodRayEnable)
+            RenderGodRays(context);
+
+        m.ShaderManager->UnbindShaderResource(context, 5);
+        m.RasterizerManager->SetRasterizerState(context, rs_CullNone);
+        ProcessCPUParticleEmitters(context);
+    }
+    m.BlendManager->SetBlendState(context, bs_Opaque);
+}
+
+bool DefferedLightingProcess::BindPremade(ID3D11DeviceContext* context, int premade, const Model** out)
+{
+    const Model* model = m_Managers->ResourceManager->GetModel(PremadeModelsEnum(premade));
+    if (!model || !model->GetMesh())
+        return false;
+    model->Render(context);
+    if (out)
+        *out = model;
+    return true;
+}
+
+void DefferedLightingProcess::WriteMatrices(ID3D11DeviceContext* context, const Matrix4& a, const Matrix4& b,
+                                            const Matrix4& c)
+{
+    m_Matrices.Matrices[0] = a;
+    m_Matrices.Matrices[1] = b;
+    m_Matrices.Matrices[2] = c;
+    m_Managers->ShaderManager->WriteBuffer(context, MatrixBuffer, &m_Matrices, sizeof m_Matrices);
+}
+
+void DefferedLightingProcess::RenderImageBasedLighting(ID3D11DeviceContext* context)
+{
+    RenderManagers& m = *m_Managers;
+    std::vector<RenderSkyBoxModel>& skies = m.DataManager->GetSkyBoxData();
+    if (skies.empty())
+        return;
+    TextureResource* sky = m.ResourceManager->GetTexture(skies.front().GetTextureName());
+    if (!sky || !sky->GetShaderResourceView())
+        return;
+    m.ShaderManager->PSBindShaderResource(context, 4, 1, sky->GetShaderResourceView());
+    m.ShaderManager->PSBindConstBuffer(context, 1, 1, DepthParamsBuffer);
+    m.RasterizerManager->SetRasterizerState(context, rs_CullBack);
+    WriteMatrices(context, m.DataManager->GetInvProjectionMatrix(), m.Camera->GetViewMatrix(),
+                  m.Camera->GetViewInvMatrix());
+    m.ShaderManager->VSBindConstBuffer(context, 0, 1, MatrixBuffer);
+    m.ShaderManager->PSBindConstBuffer(context, 0, 1, SampleSetBuffer);
+    const Model* quad = nullptr;
+    if (!BindPremade(context, PremadeBillboard, &quad))
+        return;
+    m.ShaderManager->BindShader(context, IBLShader);
+    context->DrawIndexed(quad->GetIndexCount(), 0, 0);
+}
+
+void DefferedLightingProcess::RenderDirLights(ID3D11DeviceContext* context)
+{
+    RenderManagers& m = *m_Managers;
+    m.RasterizerManager->SetRasterizerState(context, rs_CullBack);
+    std::vector<RenderDirectionalLight>& lights = m.DataManager->GetDirLightData();
+    if (lights.empty())
+        return;
+
+    m_Ambient.AmbientDown = RenderDirectionalLight::GetAmbientDown();
+    m_Ambient.AmbientDownOne = 1.0f;
+    m_Ambient.AmbientUp = RenderDirectionalLight::GetAmbientUp();
+    m_Ambient.AmbientUpOne = 1.0f;
+    m.ShaderManager->WriteBuffer(context, AmbientBuffer, &m_Ambient, sizeof m_Ambient);
+    m_Fog.FogColor = RenderDirectionalLight::GetFogColor();
+    m_Fog.FogStartDistance = RenderDirectionalLight::GetFogStartDistance();
+    m_Fog.FogHighlightColor = RenderDirectionalLight::GetFogHighlightColor();
+    m_Fog.FogGlobalDensity = RenderDirectionalLight::GetFogGlobalDensity();
+    m_Fog.CameraPosition = m.Camera->GetPosition();
+    m_Fog.FogHeightFalloff = RenderDirectionalLight::GetFogHeightFalloff();
+    m_Fog.CameraInvView = m.Camera->GetViewInvMatrix();
+    m.ShaderManager->WriteBuffer(context, FogBuffer, &m_Fog, sizeof m_Fog);
+    WriteMatrices(context, m.DataManager->GetInvProjectionMatrix(), m.Camera->GetViewMatrix(),
+                  m.Camera->GetViewInvMatrix());
+    m.ShaderManager->VSBindConstBuffer(context, 0, 1, MatrixBuffer);
+    m.ShaderManager->PSBindConstBuffer(context, 0, 1, DirectionalLightBuffer);
+    m.ShaderManager->PSBindConstBuffer(context, 2, 1, AmbientBuffer);
+    m.ShaderManager->PSBindConstBuffer(context, 3, 1, FogBuffer);
+
+    const Model* quad = nullptr;
+    if (!BindPremade(context, PremadeBillboard, &quad))
+        return;
+    m.ShaderManager->BindShader(context, DirectionalLightShader);
+    const Matrix4& view = m.Camera->GetViewMatrix();
+    for (const RenderDirectionalLight& light : lights)
+    {
+        m_DirLight.Direction = ViewDirection(view, -light.GetLightDirection());
+        m_DirLight.Color = light.GetColor();
+        m_DirLight.Strength = light.GetStrength();
+        m.ShaderManager->WriteBuffer(context, DirectionalLightBuffer, &m_DirLight, sizeof m_DirLight);
+        context->DrawIndexed(quad->GetIndexCount(), 0, 0);
+    }
+}
+
+bool DefferedLightingProcess::VolumeVisible(const RenderPointLight& light, const Model& sphere) const
+{
+    // A range of 0 or less has no volume and would send 1/0.
+    if (!(light.GetRadiusRange() > 0.0f) || !std::isfinite(light.GetRadiusRange()))
+        return false;
+    return m_Frustum->CullAABB(sphere.GetModelAABB().Transform(light.GetWorldMatrix()));
+}
+
+void DefferedLightingProcess::RenderPointLights(ID3D11DeviceContext* context, std::vector<RenderPointLight>& lights,
+                                                bool edge)
+{
+    RenderManagers& m = *m_Managers;
+    m.RasterizerManager->SetRasterizerState(context, rs_CullFront);
+    if (lights.empty())
+        return;
+    m.DepthStateManager->SetDepthState(context, ds_DepthEqual);
+    m.ShaderManager->VSBindConstBuffer(context, 0, 1, MatrixBuffer);
+    m.ShaderManager->PSBindConstBuffer(context, 0, 1, PointLightBuffer);
+    m.ShaderManager->BindShader(context, edge ? PointEdgeLightShader : PointLightShader);
+    const Model* sphere = nullptr;
+    if (!BindPremade(context, PremadeSphere, &sphere))
+        return;
+    const Matrix4& view = m.Camera->GetViewMatrix();
+    for (const RenderPointLight& light : lights)
+    {
+        if (!VolumeVisible(light, *sphere))
+            continue;
+        if (m_Config->DebugRenderMode & 2)
+            m.DebugManager->DrawSphere(light.GetPosition(), light.GetRadiusRange(), k_DebugColor, DebugSpaceWorld);
+        WriteMatrices(context, light.GetWorldMatrix(), view, m.DataManager->GetProjectionMatrix());
+        m_PointLight.Position = view * light.GetPosition();
+        m_PointLight.InvRange = 1.0f / light.GetRadiusRange();
+        m_PointLight.Color = light.GetColor();
+        m_PointLight.Strength = light.GetStrength();
+        m.ShaderManager->WriteBuffer(context, PointLightBuffer, &m_PointLight, sizeof m_PointLight);
+        context->Draw(sphere->GetVertexCount(), 0);
+    }
+}
+
+void DefferedLightingProcess::FillSpotLight(const RenderSpotLight& light)
+{
+    const Matrix4& view = m_Managers->Camera->GetViewMatrix();
+    m_SpotLight.Position = view * light.GetPosition();
+    m_SpotLight.InvRange = 1.0f / light.GetRadiusRange();
+    const Vector4 direction = view * Vector4(light.GetLightDirection().x, light.GetLightDirection().y,
+                                             light.GetLightDirection().z, 0.0f);
+    m_SpotLight.Direction = Vector3(direction.x, direction.y, direction.z);
+    // The stored angles are full cone angles.
+    m_SpotLight.CosHalfOuter = std::cos(0.5f * light.GetCosOuterAngle());
+    m_SpotLight.Color = light.GetColor();
+    m_SpotLight.CosHalfInner = std::cos(0.5f * light.GetCosInnerAngle());
+    const float s = light.GetStrength();
+    m_SpotLight.Strength = Vector4(s, s, s, s);
+}
+
+void DefferedLightingProcess::RenderSpotLights(ID3D11DeviceContext* context)
+{
+    RenderManagers& m = *m_Managers;
+    m.RasterizerManager->SetRasterizerState(context, rs_CullFront);
+    std::vector<RenderSpotLight>& lights = m.DataManager->GetSpotLightData();
+    if (lights.empty())
+        return;
+    std::vector<RenderSpotLight*> casters;
+    m.DepthStateManager->SetDepthState(context, ds_DepthEqual);
+    m.ShaderManager->VSBindConstBuffer(context, 0, 1, MatrixBuffer);
+    m.ShaderManager->PSBindConstBuffer(context, 0, 1, SpotLightBuffer);
+    m.ShaderManager->BindShader(context, SpotLightShader);
+    const Model* sphere = nullptr;
+    if (!BindPremade(context, PremadeSphere, &sphere))
+        return;
+    const Matrix4& view = m.Camera->GetViewMatrix();
+    for (RenderSpotLight& light : lights)
+    {
+        if (light.GetShadowCaster())
+        {
+            casters.push_back(&light);
+            continue;
+        }
+        if (!VolumeVisible(light, *sphere))
+            continue;
+        if (m_Config->DebugRenderMode & 2)
+            m.DebugManager->DrawCube(light.GetPosition(), light.GetRadiusRange(), k_DebugColor, DebugSpaceWorld);
+        WriteMatrices(context, light.GetWorldMatrix(), view, m.DataManager->GetProjectionMatrix());
+        // The shadow-matrix field keeps what was staged last; this shader does not read it.
+        FillSpotLight(light);
+        m.ShaderManager->WriteBuffer(context, SpotLightBuffer, &m_SpotLight, sizeof m_SpotLight);
+        context->Draw(sphere->GetVertexCount(), 0);
+    }
+    RenderShadowCastingSpotLights(context, casters);
+    m.ShaderManager->PSBindShaderResource(context, 3, 1, nullptr);
+}
+
+void DefferedLightingProcess::RenderShadowCastingSpotLights(ID3D11DeviceContext* context,
+                                                            const std::vector<RenderSpotLight*>& casters)
+{
+    RenderManagers& m = *m_Managers;
+    const Model* sphere = m.ResourceManager->GetModel(PremadeSphere);
+    if (!sphere || !sphere->GetMesh())
+        return;
+    const Matrix4& view = m.Camera->GetViewMatrix();
+    for (const RenderSpotLight* light : casters)
+    {
+        if (!VolumeVisible(*light, *sphere))
+            continue;
+        CreateSpotShadowMap(context, *light);
+
+        m.TargetManager->SetRenderTarget(context, LightingTarget);
+        m.RasterizerManager->SetRasterizerState(context, rs_CullFront);
+        m.SamplerManager->PSSetSamplerState(context, 2, 1, ss_ShadowCompare);
+        m.DepthStateManager->SetDepthState(context, ds_DepthEqual);
+        m.BlendManager->SetBlendState(context, bs_Additive);
+        m.ShaderManager->VSBindConstBuffer(context, 0, 1, MatrixBuffer);
+        m.ShaderManager->PSBindConstBuffer(context, 0, 1, SpotLightBuffer);
+        m.ShaderManager->PSBindConstBuffer(context, 1, 1, DepthParamsBuffer);
+        m.ShaderManager->PSBindShaderResource(context, 3, 1, m.DepthTextureManager->GetDepthShaderResourceView(ShadowDepth));
+        m.ShaderManager->BindShader(context, SpotLightShadowShader);
+        sphere->Render(context);
+
+        if (m_Config->DebugRenderMode & 2)
+            m.DebugManager->DrawCube(light->GetPosition(), light->GetRadiusRange(), k_DebugColor, DebugSpaceWorld);
+        WriteMatrices(context, light->GetWorldMatrix(), view, m.DataManager->GetProjectionMatrix());
+        FillSpotLight(*light);
+        m_SpotLight.ShadowMatrix =
+            light->GetLightProjectionMatrix() * light->GetLightViewMatrix() * m.Camera->GetViewInvMatrix();
+        m.ShaderManager->WriteBuffer(context, SpotLightBuffer, &m_SpotLight, sizeof m_SpotLight);
+        context->Draw(sphere->GetVertexCount(), 0);
+        m.ShaderManager->PSBindShaderResource(context, 3, 1, nullptr);
+    }
+}
+
+void DefferedLightingProcess::CreateSpotShadowMap(ID3D11DeviceContext* context, const RenderSpotLight& light)
+{
+    RenderManagers& m = *m_Managers;
+    ID3D11DepthStencilView* depth = m.DepthTextureManager->GetDepthStencilView(ShadowDepth);
+    // The shadow map is bound as a resource at slot 3 by the previous caster.
+    m.ShaderManager->PSBindShaderResource(context, 3, 1, nullptr);
+    context->OMSetRenderTargets(0, nullptr, depth);
+    m.DepthTextureManager->ClearDepthStencilView(context, ShadowDepth, D3D11_CLEAR_DEPTH | D3D11_CLEAR_STENCIL, 1.0f,
+                                                 0);
+    m.RasterizerManager->SetRasterizerState(context, rs_ShadowBias);
+    m.DepthStateManager->SetDepthState(context, ds_DepthWrite);
+    m.BlendManager->SetBlendState(context, bs_Opaque);
+    m.ShaderManager->BindShader(context, PreDepthShader);
+    m.ShaderManager->VSBindConstBuffer(context, 0, 1, MatrixBuffer);
+    m.ShaderManager->VSBindConstBuffer(context, 1, 1, BoneBuffer);
+    D3D11_VIEWPORT viewport = {0.0f, 0.0f, k_ShadowMapSize, k_ShadowMapSize, 0.0f, 1.0f};
+    context->RSSetViewports(1, &viewport);
+    ProcessRenderModels(context, light);
+    m.ShaderManager->BindShader(context, PreDepthAnimationsShader);
+    m.ShaderManager->VSBindConstBuffer(context, 0, 1, ObjectMatrixBuffer);
+    m.ShaderManager->VSBindConstBuffer(context, 1, 1, BoneBuffer);
+    ProcessRenderAnimationModels(context, light);
+}
+
+void DefferedLightingProcess::ProcessRenderModels(ID3D11DeviceContext* context, const RenderSpotLight& light)
+{
+    RenderManagers& m = *m_Managers;
+    for (const RenderModel3D& renderable : m.DataManager->GetModel3DData())
+    {
+        if (!renderable.GetVisible() || !light.GetShadowFrustum().CullAABB(renderable.GetAABB()))
+            continue;
+        const Model* model = m.ResourceManager->GetModel(renderable.GetModelName());
+        if (!model || !model->GetMesh())
+            continue;
+        model->Render(context);
+        WriteMatrices(context, renderable.GetWorldMatrix(), light.GetLightViewMatrix(),
+                      light.GetLightProjectionMatrix());
+        context->Draw(model->GetVertexCount(), 0);
+    }
+}
+
+void DefferedLightingProcess::ProcessRenderAnimationModels(ID3D11DeviceContext* context,
+                                                           const RenderSpotLight& light)
+{
+    RenderManagers& m = *m_Managers;
+    for (RenderAnimationModel& renderable : m.DataManager->GetAnimationModelData())
+    {
+        if (!renderable.GetVisible() || !light.GetShadowFrustum().CullAABB(renderable.GetAABB()))
+            continue;
+        const Model* model = m.ResourceManager->GetModel(renderable.GetModelName());
+        if (!model || !model->GetMesh())
+            continue;
+        // At most the palette's 80; entries past this model's bones keep earlier casters' values.
+        const std::vector<Matrix4>& bones = renderable.GetAnimationController().GetFinalBoneTransformations();
+        std::copy_n(bones.begin(), std::min<size_t>(bones.size(), k_MaxBones), m_Bones.Bones);
+        m_ObjectMatrices.World = renderable.GetWorldMatrix();
+        m_ObjectMatrices.World.Elements[15] = renderable.GetFaceSeperation();
+        m_ObjectMatrices.View = light.GetLightViewMatrix();
+        m_ObjectMatrices.Projection = light.GetLightProjectionMatrix();
+        m_ObjectMatrices.Normal = renderable.GetNormalMatrix();
+        m.ShaderManager->WriteBuffer(context, ObjectMatrixBuffer, &m_ObjectMatrices, sizeof m_ObjectMatrices);
+        m.ShaderManager->WriteBuffer(context, BoneBuffer, &m_Bones, sizeof m_Bones);
+        model->Render(context);
+        context->Draw(model->GetVertexCount(), 0);
+    }
+}
+
+void DefferedLightingProcess::RenderGodRays(ID3D11DeviceContext* context)
+{
+    RenderManagers& m = *m_Managers;
+    CreateOcclusionMap(context);
+
+    m.TargetManager->SetRenderTarget(context, HalfTarget0);
+    m.BlendManager->SetBlendState(context, bs_Opaque);
+    m.DepthStateManager->SetDepthState(context, ds_DepthOff);
+    m.ShaderManager->BindShader(context, GodRayShader);
+    m.ShaderManager->PSBindConstBuffer(context, 0, 1, GodRayBuffer);
+    const Model* quad = nullptr;
+    if (BindPremade(context, PremadeBillboard, &quad))
+    {
+        m.ShaderManager->PSBindShaderResource(context, 0, 1, m.TargetManager->GetShaderResourceView(ScratchTargetB));
+        m.SamplerManager->PSSetSamplerState(context, 0, 1, ss_LinearClamp);
+        m_GodRay.ClipPosition = m_Occlusion.ClipPosition;
+        m_GodRay.Density = RenderDirectionalLight::GetGodRayDensity();
+        m_GodRay.Weight = RenderDirectionalLight::GetGodRayWeight();
+        m_GodRay.Decay = RenderDirectionalLight::GetGodRayDecay();
+        m_GodRay.Exposure = RenderDirectionalLight::GetGodRayExposure();
+        m_GodRay.SampleCount = RenderDirectionalLight::GetGodRaySampleCount();
+        m.ShaderManager->WriteBuffer(context, GodRayBuffer, &m_GodRay, sizeof m_GodRay);
+        context->DrawIndexed(quad->GetIndexCount(), 0, 0);
+        m.ShaderManager->PSBindShaderResource(context, 0, 1, nullptr);
+    }
+
+    Filters::ScaleTo(context, HalfTarget0, HalfTarget1, m_Managers);
+    for (int i = 0; i < 3; ++i)
+    {
+        Filters::VerticalBlur(context, HalfTarget1, HalfTarget2, m_Managers,
+                              m.TargetManager->GetTextureHeight(HalfTarget1));
+        Filters::HorizontalBlur(context, HalfTarget2, HalfTarget1, m_Managers,
+                                m.TargetManager->GetTextureWidth(HalfTarget2));
+    }
+    Filters::ScaleTo(context, HalfTarget1, ScratchTargetB, m_Managers);
+    CombineGodRays(context);
+}
+
+void DefferedLightingProcess::CreateOcclusionMap(ID3D11DeviceContext* context)
+{
+    RenderManagers& m = *m_Managers;
+    m.TargetManager->SetDepthStencilView(ScratchTargetB, nullptr);
+    m.TargetManager->SetRenderTarget(context, ScratchTargetB);
+    m.BlendManager->SetBlendState(context, bs_Opaque);
+    m.DepthStateManager->SetDepthState(context, ds_DepthOff);
+    m.RasterizerManager->SetRasterizerState(context, rs_CullNone);
+    m.SamplerManager->PSSetSamplerState(context, 0, 1, ss_PointClamp);
+    m.SamplerManager->PSSetSamplerState(context, 1, 1, ss_LinearClamp);
+    m.ShaderManager->PSBindConstBuffer(context, 0, 1, OcclusionBuffer);
+    TextureResource* sprite = m.ResourceManager->GetTexture(k_GodRaySprite);
+    if (!sprite || !sprite->GetShaderResourceView())
+        return;
+
+    const Matrix4 viewProjection = m.DataManager->GetProjectionMatrix() * m.Camera->GetViewMatrix();
+    const Vector3& source = RenderDirectionalLight::GetGodRayPosition();
+    m_Occlusion.ClipPosition = viewProjection * Vector4(source.x, source.y, source.z, 1.0f);
+    m_Occlusion.GodRayColor = RenderDirectionalLight::GetGodRayColor();
+    m_Occlusion.Zero = 0.0f;
+    m_Occlusion.ScreenSize = Vector2(float(m.DataManager->GetScreenWidth()), float(m.DataManager->GetScreenHeight()));
+    m_Occlusion.GodRaySize = RenderDirectionalLight::GetGodRaySize();
+    m_Occlusion.Padding = 0.0f;
+    m.ShaderManager->WriteBuffer(context, OcclusionBuffer, &m_Occlusion, sizeof m_Occlusion);
+
+    m.ShaderManager->PSBindShaderResource(context, 1, 1, sprite->GetShaderResourceView());
+    m.ShaderManager->BindShader(context, OcclusionMapShader);
+    const Model* quad = nullptr;
+    if (BindPremade(context, PremadeBillboard, &quad))
+        context->DrawIndexed(quad->GetIndexCount(), 0, 0);
+}
+
+void DefferedLightingProcess::CombineGodRays(ID3D11DeviceContext* context)
+{
+    RenderManagers& m = *m_Managers;
+    m.TargetManager->SetRenderTarget(context, LightingTarget);
+    m.BlendManager->SetBlendState(context, bs_Additive);
+    m.DepthStateManager->SetDepthState(context, ds_DepthOff);
+    m.ShaderManager->PSBindConstBuffer(context, 0, 1, OcclusionBuffer);
+    m.ShaderManager->BindShader(context, GodRaysCombineShader);
+    // The full-screen triangle needs no input layout.
+    context->IASetInputLayout(nullptr);
+    Filters::BindNoGeometry(context);
+    m.ShaderManager->PSBindShaderResource(context, 0, 1, m.TargetManager->GetShaderResourceView(ScratchTargetB));
+    m.SamplerManager->PSSetSamplerState(context, 0, 1, ss_PointClamp);
+    context->Draw(3, 0);
+}
+
+// The colour particles are drawn by the particle stage of the renderer.
+void DefferedLightingProcess::ProcessCPUParticleEmitters(ID3D11DeviceContext*)
 {
 }
 }

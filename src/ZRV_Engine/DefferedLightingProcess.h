@@ -1,12 +1,69 @@
 #pragma once
 
 #include "ZRV_Engine/Process.h"
+#include "ZRV_Engine/ShaderBufferLayouts.h"
+
+#include <vector>
+
+namespace ZRV_Engine
+{
+class RenderPointLight;
+class RenderSpotLight;
+}
 
 namespace ZRV_CORE
 {
+class Model;
+
+// Lights the G-buffer into LightingTarget: image-based ambient, directional,
+// point, point-edge and spot lights (shadow casters last), then god rays.
 class DefferedLightingProcess : public Process
 {
 public:
+    static constexpr unsigned k_MaxBones = 80;
+    // The god-ray source sprite's registered name.
+    static const char* const k_GodRaySprite;
+
     void Render() override;
+
+    // Staging kept between frames (read by tests and the benchmark).
+    const Matrix4& GetStagedShadowMatrix() const { return m_SpotLight.ShadowMatrix; }
+    const Matrix4* GetBonePalette() const { return m_Bones.Bones; }
+    const Vector4& GetGodRayClipPosition() const { return m_Occlusion.ClipPosition; }
+
+private:
+    void RenderImageBasedLighting(ID3D11DeviceContext* context);
+    void RenderDirLights(ID3D11DeviceContext* context);
+    void RenderPointLights(ID3D11DeviceContext* context, std::vector<ZRV_Engine::RenderPointLight>& lights,
+                           bool edge);
+    void RenderSpotLights(ID3D11DeviceContext* context);
+    void RenderShadowCastingSpotLights(ID3D11DeviceContext* context,
+                                       const std::vector<ZRV_Engine::RenderSpotLight*>& casters);
+    void CreateSpotShadowMap(ID3D11DeviceContext* context, const ZRV_Engine::RenderSpotLight& light);
+    void ProcessRenderModels(ID3D11DeviceContext* context, const ZRV_Engine::RenderSpotLight& light);
+    void ProcessRenderAnimationModels(ID3D11DeviceContext* context, const ZRV_Engine::RenderSpotLight& light);
+    void RenderGodRays(ID3D11DeviceContext* context);
+    void CreateOcclusionMap(ID3D11DeviceContext* context);
+    void CombineGodRays(ID3D11DeviceContext* context);
+    void ProcessCPUParticleEmitters(ID3D11DeviceContext* context);
+
+    // The light volume is kept when it has a range and meets the camera frustum.
+    bool VolumeVisible(const ZRV_Engine::RenderPointLight& light, const Model& sphere) const;
+    void FillSpotLight(const ZRV_Engine::RenderSpotLight& light);
+    void WriteMatrices(ID3D11DeviceContext* context, const Matrix4& a, const Matrix4& b, const Matrix4& c);
+    // The quad's or the sphere's buffers; false when that built-in is missing.
+    bool BindPremade(ID3D11DeviceContext* context, int premade, const Model** out);
+
+    MatrixBufferLayout m_Matrices;
+    ObjectMatrixBufferLayout m_ObjectMatrices;
+    DepthParamsBufferLayout m_DepthParams{};
+    DirectionalLightBufferLayout m_DirLight{};
+    AmbientBufferLayout m_Ambient{};
+    FogBufferLayout m_Fog{};
+    PointLightBufferLayout m_PointLight{};
+    SpotLightBufferLayout m_SpotLight{};
+    BoneBufferLayout m_Bones;
+    OcclusionBufferLayout m_Occlusion{};
+    GodRayBufferLayout m_GodRay{};
 };
 }

@@ -1,9 +1,70 @@
 #include "ZRV_Engine/GlowProcess.h"
 
+#include "ZRV_Engine/BlendStateManager.h"
+#include "ZRV_Engine/DepthStateManager.h"
+#include "ZRV_Engine/Filters.h"
+#include "ZRV_Engine/RenderTargetManager.h"
+#include "ZRV_Engine/SamplerStateManager.h"
+#include "ZRV_Engine/ShaderManager.h"
+
 namespace ZRV_CORE
 {
-// Drawn by a later stage of the renderer; the frame sequence already runs it.
 void GlowProcess::Render()
+{
+    ID3D11DeviceContext* context = GetContext();
+    if (m_Config->GlowEnable)
+        RenderGlow(context);
+    CombineLighting(context);
+}
+
+void GlowProcess::RenderGlow(ID3D11DeviceContext* context)
+{
+    RenderManagers& m = *m_Managers;
+    ProcessCPUParticleEmitters(context);
+    Filters::ScaleTo(context, GlowTarget, HalfTarget0, m_Managers);
+    Filters::VerticalBlur(context, HalfTarget0, HalfTarget1, m_Managers, m.TargetManager->GetTextureHeight(HalfTarget0));
+    Filters::HorizontalBlur(context, HalfTarget1, HalfTarget0, m_Managers, m.TargetManager->GetTextureWidth(HalfTarget1));
+    Filters::ScaleTo(context, HalfTarget0, ScratchTargetA, m_Managers);
+
+    m.TargetManager->SetRenderTarget(context, LightingTarget);
+    m.SamplerManager->PSSetSamplerState(context, 0, 1, ss_PointClamp);
+    m.DepthStateManager->SetDepthState(context, ds_DepthOff);
+    m.BlendManager->SetBlendState(context, bs_Additive);
+    Filters::BindNoGeometry(context);
+    RenderBlurredGlowMap(context);
+    m.ShaderManager->PSBindShaderResource(context, 0, 1, m.TargetManager->GetShaderResourceView(GlowTarget));
+    context->Draw(3, 0);
+    m.ShaderManager->PSBindShaderResource(context, 0, 1, nullptr);
+}
+
+void GlowProcess::RenderBlurredGlowMap(ID3D11DeviceContext* context)
+{
+    m_Managers->ShaderManager->PSBindShaderResource(context, 0, 1,
+                                                    m_Managers->TargetManager->GetShaderResourceView(ScratchTargetA));
+    m_Managers->ShaderManager->BindShader(context, FullScreenCopyShader);
+    // The full-screen triangle needs no input layout.
+    context->IASetInputLayout(nullptr);
+    context->Draw(3, 0);
+}
+
+void GlowProcess::CombineLighting(ID3D11DeviceContext* context)
+{
+    RenderManagers& m = *m_Managers;
+    m.TargetManager->SetRenderTarget(context, SceneTarget);
+    m.SamplerManager->PSSetSamplerState(context, 0, 1, ss_PointClamp);
+    m.BlendManager->SetBlendState(context, bs_Opaque);
+    m.DepthStateManager->SetDepthState(context, ds_DepthOff);
+    Filters::BindNoGeometry(context);
+    m.ShaderManager->PSBindShaderResource(context, 0, 1, m.TargetManager->GetShaderResourceView(LightingTarget));
+    m.ShaderManager->BindShader(context, FullScreenCopyShader);
+    // The full-screen triangle needs no input layout.
+    context->IASetInputLayout(nullptr);
+    context->Draw(3, 0);
+    m.ShaderManager->PSBindShaderResource(context, 0, 1, nullptr);
+}
+
+// The emissive particles are drawn by the particle stage of the renderer.
+void GlowProcess::ProcessCPUParticleEmitters(ID3D11DeviceContext*)
 {
 }
 }

@@ -1,12 +1,23 @@
 #pragma once
 
 #include "ZRV_Engine/Process.h"
+#include "ZRV_Engine/ShaderBufferLayouts.h"
 
 namespace ZRV_CORE
 {
+// Adds a blurred and a sharp copy of GlowTarget to LightingTarget when glow
+// is on, then always copies LightingTarget into SceneTarget.
 class GlowProcess : public Process
 {
 public:
     void Render() override;
+
+private:
+    void RenderGlow(ID3D11DeviceContext* context);
+    void CombineLighting(ID3D11DeviceContext* context);
+    void RenderBlurredGlowMap(ID3D11DeviceContext* context);
+    void ProcessCPUParticleEmitters(ID3D11DeviceContext* context);
+
+    MatrixBufferLayout m_Matrices;
 };
 }

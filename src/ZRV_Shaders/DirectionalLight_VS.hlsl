@@ -1,8 +1,8 @@
 #include "ShaderBuffers.hlsli"
 #include "VertexTypes.hlsli"
-#include "MeshVertex.hlsli"
+#include "LightVertex.hlsli"
 
-FullScreenOut main(StaticVertex input)
+LightOut main(StaticVertex input)
 {
-    return QuadVertex(input);
+    return QuadLightVertex(input);
 }

@@ -2,7 +2,8 @@
 #include "VertexTypes.hlsli"
 #include "GBufferVertex.hlsli"
 
+// Shard vertices are world positions: only view and projection apply.
 GBufferOut main(StaticVertex input)
 {
-    return ToGBuffer(input.Position, input.TexCoord, input.Normal, input.Tangent, input.Bitangent);
+    return FromWorld(input.Position, input.TexCoord, input.Normal, input.Tangent, input.Bitangent);
 }

@@ -2,8 +2,6 @@
 #include "VertexTypes.hlsli"
 #include "GBufferVertex.hlsli"
 
-DEFORMER_BUFFER(b1);
-
 GBufferOut main(StaticVertex input)
 {
     return ToGBuffer(input.Position, input.TexCoord, input.Normal, input.Tangent, input.Bitangent);

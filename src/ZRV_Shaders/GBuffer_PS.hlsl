@@ -4,5 +4,5 @@
 
 GBufferTargets main(GBufferOut input)
 {
-    return StandInGBuffer(input, float3(1.0, 1.0, 1.0));
+    return MaterialGBuffer(input);
 }

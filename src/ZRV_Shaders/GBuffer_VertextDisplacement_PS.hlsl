@@ -4,5 +4,5 @@
 
 GBufferTargets main(GBufferOut input)
 {
-    return StandInGBuffer(input, float3(0.8, 1.0, 0.8));
+    return MaterialGBuffer(input);
 }

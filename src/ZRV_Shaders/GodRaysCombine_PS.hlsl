@@ -1,9 +1,11 @@
 #include "ShaderBuffers.hlsli"
 #include "VertexTypes.hlsli"
 
+OCCLUSION_BUFFER(b0);
+Texture2D Rays : register(t0);
+SamplerState PointClamp : register(s0);
 
-// Stand-in colour until the pass that binds this slot is written.
 float4 main(FullScreenOut input) : SV_TARGET
 {
-    return float4(0, 0, 0, 1.0);
+    return float4(Rays.Sample(PointClamp, input.TexCoord).rgb * OcclusionGodRayColor, 1);
 }

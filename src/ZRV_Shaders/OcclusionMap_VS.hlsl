@@ -1,8 +1,9 @@
 #include "ShaderBuffers.hlsli"
 #include "VertexTypes.hlsli"
+#include "MeshVertex.hlsli"
 
-
-FullScreenOut main(uint id : SV_VertexID)
+// Drawn on the premade quad.
+FullScreenOut main(StaticVertex input)
 {
-    return FullScreenTriangle(id);
+    return QuadVertex(input);
 }

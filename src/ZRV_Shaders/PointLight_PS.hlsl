@@ -1,9 +1,20 @@
 #include "ShaderBuffers.hlsli"
 #include "VertexTypes.hlsli"
+#include "Lighting.hlsli"
+#include "LightVertex.hlsli"
 
 POINT_LIGHT_BUFFER(b0);
-// Stand-in colour until the pass that binds this slot is written.
-float4 main(FullScreenOut input) : SV_TARGET
+
+float4 main(LightOut input) : SV_TARGET
 {
-    return float4(0.1, 0.1, 0.0, 1.0);
+    LitSurface s = ReadSurface(input.Position, input.ViewRay);
+    if (s.Empty)
+        return float4(0, 0, 0, 0);
+    float3 toLight = PointLightPosition - s.Position;
+    float distance = length(toLight);
+    float fade = RangeFade(distance, PointLightInvRange);
+    if (fade <= 0.0 || distance < 1e-6)
+        return float4(0, 0, 0, 0);
+    float3 color = SurfaceLight(s.Surface, toLight / distance, normalize(-s.Position));
+    return float4(color * PointLightColor * PointLightStrength * fade, 1.0);
 }

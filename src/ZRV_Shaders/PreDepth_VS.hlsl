@@ -1,12 +1,11 @@
 #include "ShaderBuffers.hlsli"
 #include "VertexTypes.hlsli"
 
-OBJECT_MATRIX_BUFFER(b0);
-
+// World, light view, light projection.
+MATRIX_BUFFER(b0);
 
 // Position only: the shadow map is drawn without a pixel shader.
 float4 main(StaticVertex input) : SV_POSITION
 {
-    float4 world = mul(ObjectWorld, float4(input.Position, 1.0));
-    return mul(ObjectProjection, mul(ObjectView, world));
+    return mul(Matrix2, mul(Matrix1, mul(Matrix0, float4(input.Position, 1.0))));
 }

@@ -1,9 +1,32 @@
 #include "ShaderBuffers.hlsli"
 #include "VertexTypes.hlsli"
+#include "Lighting.hlsli"
+#include "LightVertex.hlsli"
+#include "SpotLight.hlsli"
 
-SPOT_LIGHT_BUFFER(b0);
-// Stand-in colour until the pass that binds this slot is written.
-float4 main(FullScreenOut input) : SV_TARGET
+Texture2D<float> ShadowMap : register(t3);
+SamplerComparisonState ShadowCompare : register(s2);
+
+// 3 x 3 comparisons around the light-clip position; outside the map is lit.
+float ShadowFactor(float3 viewPosition)
 {
-    return float4(0.1, 0.05, 0.1, 1.0);
+    float4 clip = mul(SpotLightShadowMatrix, float4(viewPosition, 1.0));
+    if (clip.w <= 0.0)
+        return 1.0;
+    float3 ndc = clip.xyz / clip.w;
+    float2 uv = ndc.xy * float2(0.5, -0.5) + 0.5;
+    float texel = 1.0 / 1024.0;
+    float lit = 0.0;
+    [unroll] for (int y = -1; y <= 1; ++y)
+        [unroll] for (int x = -1; x <= 1; ++x)
+            lit += ShadowMap.SampleCmpLevelZero(ShadowCompare, uv + float2(x, y) * texel, ndc.z);
+    return lit / 9.0;
+}
+
+float4 main(LightOut input) : SV_TARGET
+{
+    LitSurface s = ReadSurface(input.Position, input.ViewRay);
+    if (s.Empty)
+        return float4(0, 0, 0, 0);
+    return float4(SpotLight(s) * ShadowFactor(s.Position), 1.0);
 }

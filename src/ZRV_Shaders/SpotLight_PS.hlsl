@@ -1,9 +1,13 @@
 #include "ShaderBuffers.hlsli"
 #include "VertexTypes.hlsli"
+#include "Lighting.hlsli"
+#include "LightVertex.hlsli"
+#include "SpotLight.hlsli"
 
-SPOT_LIGHT_BUFFER(b0);
-// Stand-in colour until the pass that binds this slot is written.
-float4 main(FullScreenOut input) : SV_TARGET
+float4 main(LightOut input) : SV_TARGET
 {
-    return float4(0.1, 0.0, 0.1, 1.0);
+    LitSurface s = ReadSurface(input.Position, input.ViewRay);
+    if (s.Empty)
+        return float4(0, 0, 0, 0);
+    return float4(SpotLight(s), 1.0);
 }

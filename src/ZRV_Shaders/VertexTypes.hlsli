@@ -82,6 +82,7 @@ struct GBufferOut
     float3 Tangent : TANGENT;
     float3 Bitangent : BINORMAL;
     float4 ViewPosition : TEXCOORD1;
+    float3 WorldPosition : TEXCOORD2;
 };
 
 struct GBufferTargets
