@@ -1,5 +1,7 @@
 #include "ZRV_Engine/RenderDataManager.h"
 
+#include "ZRV_Engine/ParticleManager.h"
+#include "ZRV_Engine/RenderEmitter.h"
 #include "ZRV_Engine/RenderSystem.h"
 #include "ZRV_Engine/RenderablePicker.h"
 
@@ -54,6 +56,11 @@ int RenderDataManager::AddRenderable(RenderableType type)
 
 void RenderDataManager::RemoveRenderable(RenderableType type, int handle)
 {
+    // The pool outlives the registry's moved copies, so it is freed here and not by the destructor.
+    if (type == rt_Emitter)
+        if (auto* emitter = static_cast<RenderEmitter*>(GetRenderable(type, handle)))
+            if (ParticleManager* particles = RenderSystem::GetParticleManager())
+                particles->ReleaseCPUParticleResource(emitter);
     if (IsGlobalType(type))
         m_GlobalData.RemoveRenderable(type, handle);
     else

@@ -1,6 +1,8 @@
 #include "ZRV_Engine/RenderEmitter.h"
 
+#include "ZRV_Engine/CPUParticleBuffer.h"
 #include "ZRV_Engine/ParticleManager.h"
+#include "ZRV_Math/Random.h"
 #include "ZRV_Engine/RenderSystem.h"
 
 #include <algorithm>
@@ -66,16 +68,135 @@ void RenderEmitter::UpdateLineBounds()
     m_Bounds.HalfExtents = Vector3(m, m, m);
 }
 
-// The particle simulation comes with the particle drawing.
-void RenderEmitter::Update(float)
+namespace
 {
+template <class T>
+T Draw(const ParticleRange<T>& range)
+{
+    return range.Type == 1 ? ZRV_Math::RandomRange(range.Start, range.End) : range.Start;
 }
 
-void RenderEmitter::EmitParticles(unsigned)
+// A property without interpolator changes linearly.
+template <class T>
+void Animate(const ParticleProperty<T>& property, const T& from, const T& to, float t, T& current)
 {
+    if (!property.Animated)
+        return;
+    current = property.Interpolator ? property.Interpolator(from, to, t) : from + (to - from) * t;
+}
+}
+
+ZRV_CORE::CPUParticleBuffer* RenderEmitter::GetBuffer() const
+{
+    ZRV_CORE::ParticleManager* particles = ZRV_CORE::RenderSystem::GetParticleManager();
+    return particles ? particles->GetCPUParticleBuffer(m_ResourceId) : nullptr;
+}
+
+void RenderEmitter::Update(float dt)
+{
+    if (m_EmitterBluePrint.IsGpuEmitter)
+        return;
+    ZRV_CORE::CPUParticleBuffer* buffer = GetBuffer();
+    if (!buffer)
+        return;
+    const ParticleBluePrint& bp = m_ParticleBluePrint;
+    const unsigned slots = std::min(m_EmitterBluePrint.ParticleCount, buffer->GetCapacity());
+    ZRV_CORE::Particle* particles = buffer->GetParticles();
+    for (unsigned i = 0; i < slots; ++i)
+    {
+        ZRV_CORE::Particle& p = particles[i];
+        if (!p.IsAlive())
+            continue;
+        // A life of 0 has already ended: its final values.
+        const float t = p.TotalLife != 0.0f ? (p.TotalLife - p.RemainingLife) / p.TotalLife : 1.0f;
+        Animate(bp.Color, p.InitialColor, p.FinalColor, t, p.CurrentColor);
+        Animate(bp.Acceleration, p.InitialAcceleration, p.FinalAcceleration, t, p.CurrentAcceleration);
+        Animate(bp.Torque, p.InitialTorque, p.FinalTorque, t, p.CurrentTorque);
+        Animate(bp.Scale, p.InitialScale, p.FinalScale, t, p.CurrentScale);
+        Animate(bp.Opacity, p.InitialOpacity, p.FinalOpacity, t, p.CurrentOpacity);
+        p.LinearVelocity += p.CurrentAcceleration * dt;
+        p.LinearVelocity *= m_EmitterBluePrint.Damping;
+        p.AngularVelocity += p.CurrentTorque * dt;
+        p.Position += p.LinearVelocity * dt;
+        p.Rotation += p.AngularVelocity * dt;
+        p.RemainingLife -= dt;
+        if (p.RemainingLife <= 0.0f)
+            p.TotalLife = p.RemainingLife = ZRV_CORE::Particle::k_Dead;
+    }
+    m_EmissionAccumulator += dt;
+    if (m_EmissionAccumulator >= m_EmitterBluePrint.EmissionRate)
+    {
+        m_EmissionAccumulator = 0.0f;
+        EmitParticles(m_EmitterBluePrint.EmissionMod * m_EmitterBluePrint.ParticlesPerEmission);
+    }
+}
+
+void RenderEmitter::EmitParticles(unsigned count)
+{
+    ZRV_CORE::CPUParticleBuffer* buffer = GetBuffer();
+    if (!buffer)
+        return;
+    const ParticleBluePrint& bp = m_ParticleBluePrint;
+    const unsigned slots = std::min(m_EmitterBluePrint.ParticleCount, buffer->GetCapacity());
+    ZRV_CORE::Particle* particles = buffer->GetParticles();
+    unsigned next = 0;
+    for (unsigned n = 0; n < count; ++n)
+    {
+        // Slots before next are all in use, so the search resumes there.
+        while (next < slots && !(particles[next].RemainingLife == ZRV_CORE::Particle::k_NeverEmitted ||
+                                 (m_EmitterBluePrint.Loop && particles[next].RemainingLife == ZRV_CORE::Particle::k_Dead)))
+            ++next;
+        if (next >= slots)
+            return;
+        ZRV_CORE::Particle& p = particles[next];
+        // This order fixes the sequence of random draws.
+        p.InitialColor = Draw(bp.Color.Initial);
+        p.LinearVelocity = Draw(bp.LinearVelocity);
+        p.AngularVelocity = Draw(bp.AngularVelocity);
+        p.InitialAcceleration = Draw(bp.Acceleration.Initial);
+        p.InitialTorque = Draw(bp.Torque.Initial);
+        p.InitialScale = Draw(bp.Scale.Initial);
+        p.InitialOpacity = Draw(bp.Opacity.Initial);
+        p.Rotation = Draw(bp.Rotation);
+        p.TotalLife = p.RemainingLife = Draw(bp.Life);
+        p.FinalColor = Draw(bp.Color.Lifetime);
+        p.FinalAcceleration = Draw(bp.Acceleration.Lifetime);
+        p.FinalTorque = Draw(bp.Torque.Lifetime);
+        p.FinalScale = Draw(bp.Scale.Lifetime);
+        p.FinalOpacity = Draw(bp.Opacity.Lifetime);
+        GeneratePosition(p, bp);
+    }
+}
+
+void RenderEmitter::GeneratePosition(ZRV_CORE::Particle& particle, const ParticleBluePrint& blueprint)
+{
+    switch (m_EmitterType)
+    {
+    case et_Radius:
+        particle.Position = ZRV_Math::RandomRange(Vector3(-m_Radius, -m_Radius, -m_Radius),
+                                                  Vector3(m_Radius, m_Radius, m_Radius));
+        break;
+    case et_Line:
+        particle.Position = (m_EndPoint - m_StartPoint) * ZRV_Math::RandomRange(0.0f, 1.0f);
+        break;
+    case et_Rectangle:
+        particle.Position = ZRV_Math::RandomRange(-m_HalfSize, m_HalfSize) + m_RectCenter;
+        break;
+    default:
+        break;
+    }
+    particle.Position += Draw(blueprint.Offset);
+    particle.Position = m_WorldMatrix * particle.Position;
 }
 
 void RenderEmitter::Reset()
 {
+    ZRV_CORE::CPUParticleBuffer* buffer = GetBuffer();
+    if (!buffer)
+        return;
+    const unsigned slots = std::min(m_EmitterBluePrint.ParticleCount, buffer->GetCapacity());
+    for (unsigned i = 0; i < slots; ++i)
+        buffer->GetParticles()[i].TotalLife = buffer->GetParticles()[i].RemainingLife =
+            ZRV_CORE::Particle::k_NeverEmitted;
 }
 }

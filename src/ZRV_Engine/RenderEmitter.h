@@ -7,7 +7,9 @@
 
 namespace ZRV_CORE
 {
+class CPUParticleBuffer;
 class ParticleManager;
+struct Particle;
 }
 
 namespace ZRV_Engine
@@ -79,9 +81,11 @@ public:
 protected:
     friend class ZRV_CORE::ParticleManager;
     void SetResourceId(int id) { m_ResourceId = id; }
+    void GeneratePosition(ZRV_CORE::Particle& particle, const ParticleBluePrint& blueprint);
 
 private:
     void UpdateLineBounds();
+    ZRV_CORE::CPUParticleBuffer* GetBuffer() const;
 
     Vector2 m_GpuParameters;
     float m_GpuValues[4] = {0.0f, 0.0f, 0.0f, 0.0f};
