@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "PhysicsTestScenes.h"
+#include "phContactListener.h"
 #include "phTimeOfImpact.h"
 
 using namespace PhysicsTest;
@@ -191,7 +192,10 @@ INSTANTIATE_TEST_SUITE_P(
 	                  WallCase{"box_box_wall_at_2_5_spinning", false, true, 200.0f, 2.5f, phVec3(3, 5, 7)},
 	                  WallCase{"box_mesh_wall_at_1_5_spinning", true, true, 200.0f, 1.5f, phVec3(0, 6, 4)},
 	                  WallCase{"box_mesh_wall_at_3", true, true, 200.0f, 3.0f, phVec3()},
-	                  WallCase{"box_mesh_wall_at_5", true, true, 200.0f, 5.0f, phVec3()}),
+	                  WallCase{"box_mesh_wall_at_5", true, true, 200.0f, 5.0f, phVec3()},
+	                  // Starting within the impact band: 2 mm from the wall face.
+	                  WallCase{"box_box_wall_2mm_ahead", false, true, 200.0f, 0.152f, phVec3()},
+	                  WallCase{"box_mesh_wall_2mm_ahead", true, true, 200.0f, 0.102f, phVec3()}),
 	[](const auto& info) { return std::string(info.param.name); });
 
 // A sphere of 2 mm radius: the impact search stops 5 mm from the wall, where the sphere does not
@@ -224,6 +228,46 @@ TEST_F(ContinuousTest, KinematicBodyOfASubStepIsNotLeftRewound)
 	EXPECT_NEAR(wall->sweep.c.x, 3.0f - kTimeStep, 1e-5f);
 	EXPECT_NEAR(wall->transform.position.x, 3.0f - kTimeStep, 1e-5f);
 	EXPECT_EQ(wall->linearVelocity.x, -1.0f);
+}
+
+struct CountingListener : phContactListener
+{
+	int begins = 0, ends = 0;
+	void BeginContact(phContact*) override { ++begins; }
+	void EndContact(phContact*) override { ++ends; }
+};
+
+// A box gliding along a wall 3 mm away is within the impact band all along but never closes in:
+// the continuous step leaves it alone, and nobody hears of a contact.
+TEST_F(ContinuousTest, BodyGlidingAlongAWallIsNotAnImpact)
+{
+	CountingListener listener;
+	scene.SetContactListener(&listener);
+	Wall(false, 0.0f);
+	phBody* b = AddBody(scene, e_dynamicBody, phVec3(-0.05f - 0.1f - 0.003f, 0, 0));
+	AddBox(b, MakeBoxHull(scene, phVec3(0.2f, 0.2f, 0.2f)));
+	b->linearVelocity.Set(0, 0, 3.0f);
+	StepFor(scene, 60);
+	EXPECT_EQ(listener.begins, 0);
+	EXPECT_EQ(listener.ends, 0);
+	EXPECT_NEAR(b->sweep.c.z, 3.0f, 1e-4f);
+	EXPECT_EQ(b->linearVelocity.z, 3.0f);
+	EXPECT_EQ(b->linearVelocity.x, 0.0f);
+}
+
+// Backing away within the band: one end of touching, and no touching again.
+TEST_F(ContinuousTest, BodyBackingAwayFromAWallReportsOneEnd)
+{
+	CountingListener listener;
+	scene.SetContactListener(&listener);
+	Wall(false, 0.0f);
+	phBody* b = AddBody(scene, e_dynamicBody, phVec3(-0.05f - 0.1f + 0.001f, 0, 0));
+	AddBox(b, MakeBoxHull(scene, phVec3(0.2f, 0.2f, 0.2f)));
+	b->linearVelocity.Set(-0.03f, 0, 0);
+	StepFor(scene, 20);
+	EXPECT_EQ(listener.begins, 1);
+	EXPECT_EQ(listener.ends, 1);
+	EXPECT_EQ(b->linearVelocity.x, -0.03f);
 }
 
 TEST_F(ContinuousTest, FastDynamicPairsAreNotStoppedByEachOther)

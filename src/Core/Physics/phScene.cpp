@@ -7,6 +7,7 @@
 
 #include "phBoxQueryDispatcher.h"
 #include "phContact.h"
+#include "phDistance.h"
 #include "phRayCastDispatcher.h"
 #include "phTimeOfImpact.h"
 #include "phHull.h"
@@ -77,6 +78,36 @@ void SetBodyFrameProxy(phDistanceProxy& proxy, const phShape* shape, int triangl
 		buffer[i] = phMul(shape->transform, proxy.vertices[i]);
 	proxy.vertices = buffer;
 	proxy.count = count;
+}
+
+// Whether the pair comes closer over the sweep along the direction between its closest points at
+// the start. A pair already within the impact band at the start that does not (it slides along or
+// backs away) has no impact to stop: handling it would rewind the body and call the listener
+// again and again.
+bool ClosesIn(const phTOIInput& toi)
+{
+	phDistanceInput input;
+	input.proxyA = toi.proxyA;
+	input.proxyB = toi.proxyB;
+	toi.sweepA.GetTransform(input.transformA, 0.0f);
+	toi.sweepB.GetTransform(input.transformB, 0.0f);
+	phDistanceOutput output;
+	phDistance(input, output);
+	phVec3 axis = output.pointB - output.pointA;
+	if (axis.Normalize() == 0.0f)
+		return true;
+	// The deepest points along the axis at both ends of the sweep, measured alike, so that the far
+	// corners a large face offers for a slightly tilted axis count the same at both ends.
+	auto separation = [&toi, &axis](float t) {
+		phTransform xfA, xfB;
+		toi.sweepA.GetTransform(xfA, t);
+		toi.sweepB.GetTransform(xfB, t);
+		int indexA = toi.proxyA.GetSupport(phMulT(xfA.rotation, axis));
+		int indexB = toi.proxyB.GetSupport(phMulT(xfB.rotation, -axis));
+		return phDot(phMul(xfB, toi.proxyB.vertices[indexB]) - phMul(xfA, toi.proxyA.vertices[indexA]), axis);
+	};
+	// Closing by less than the impact search's tolerance over the whole step is no approach.
+	return separation(1.0f) < separation(0.0f) - 0.25f * phContactSolver::kLinearSlop;
 }
 
 const SphereTable& GetSphereTable()
@@ -468,7 +499,7 @@ void phScene::SolveTOI()
 				input.tMax = 1.0f;
 				phTOIOutput output;
 				phTimeOfImpact(input, output);
-				if (output.state == phTOIOutput::e_touching)
+				if (output.state == phTOIOutput::e_touching && (output.t > 0.0f || ClosesIn(input)))
 				{
 					alpha = alpha0 + (1.0f - alpha0) * output.t;
 					if (alpha > 1.0f)
