@@ -64,16 +64,11 @@ Component* Component::Clone() const
         std::printf("Cannot clone a '%s': the class registers no copy constructor.\n", type->GetName().c_str());
         return nullptr;
     }
-    void* memory = New::Allocate(ComponentPool::For(type->GetSize()), type->GetSize());
-    try
-    {
-        copy->Construct(Arguments(RefVariant(*this)), memory);
-    }
-    catch (...)
-    {
-        New::Free(memory);
-        throw;
-    }
+    void* memory = New::ConstructBlock(ComponentPool::For(type->GetSize()), type->GetSize(), [&](void* block) {
+        return copy->Construct(Arguments(RefVariant(*this)), block);
+    });
+    if (!memory)
+        return nullptr;
     return VariantCast<Component>(memory, type);
 }
 

@@ -198,8 +198,10 @@ std::vector<System*> SortGroup(const UpdateGroup& group)
     {
         if (!member.second.empty())
         {
+            // On both streams: the program ends here, and either may be the one watched.
             std::printf("%s\n", "Cyclical System update order dependency detected!");
             std::fflush(stdout);
+            std::fprintf(stderr, "%s\n", "Cyclical System update order dependency detected!");
             std::terminate();
         }
     }
@@ -578,17 +580,10 @@ bool Core::AddSystem(const Class& systemClass)
     const Handle<Constructor> constructor = systemClass.GetDefaultConstructor();
     if (!constructor.IsValid())
         return false;
-    void* memory = New::Allocate(GetAllocator(), systemClass.GetSize());
-    std::memset(memory, 0, systemClass.GetSize());
-    try
-    {
-        constructor->Construct(Arguments(), memory);
-    }
-    catch (...)
-    {
-        New::Free(memory);
-        throw;
-    }
+    void* memory = New::ConstructBlock(GetAllocator(), systemClass.GetSize(),
+                                       [&](void* block) { return constructor->Construct(Arguments(), block); });
+    if (!memory)
+        return false;
     System* system = VariantCast<System>(memory, &systemClass);
 
     if (typeId == TypeInfoHash<STransform>())

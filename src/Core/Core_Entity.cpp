@@ -371,16 +371,13 @@ std::vector<Handle<Component>>::iterator Entity::i_MemberCollection_Components_D
                     typeName.c_str(), i_Name.c_str(), ReadContext::Suffix().c_str());
         return i_Components.end();
     }
-    void* memory = New::Allocate(ComponentPool::For(type->GetSize()), type->GetSize());
-    std::memset(memory, 0, type->GetSize());
-    try
+    void* memory = New::ConstructBlock(ComponentPool::For(type->GetSize()), type->GetSize(),
+                                       [&](void* block) { return constructor->Construct(Arguments(), block); });
+    if (!memory)
     {
-        constructor->Construct(Arguments(), memory);
-    }
-    catch (...)
-    {
-        New::Free(memory);
-        throw;
+        std::printf("Skipping component '%s' of entity '%s'%s: its constructor refused to run.\n", typeName.c_str(),
+                    i_Name.c_str(), ReadContext::Suffix().c_str());
+        return i_Components.end();
     }
     i_AddComponent(VariantCast<Component>(memory, type), id);
     return i_Components.end() - 1;

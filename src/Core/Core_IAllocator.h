@@ -70,22 +70,44 @@ inline void Free(void* memory) noexcept
     block->Owner->Free(block);
 }
 
-// Allocates, zero-fills and constructs a T; the memory is freed if T's constructor throws.
-template <class T, class... Args>
-T* Construct(IAllocator& allocator, Args&&... args)
+// Allocates size zero-filled bytes and runs construct(memory) on them, for
+// objects built through a registered constructor, whose type is known only at
+// run time. The memory is freed if construct throws, or if it returns false
+// (a refused construction), and the result is then null.
+template <class ConstructFunction>
+void* ConstructBlock(IAllocator& allocator, std::size_t size, ConstructFunction&& construct)
 {
-    static_assert(alignof(T) <= alignof(Detail::BlockHeader), "over-aligned engine object");
-    void* memory = Allocate(allocator, sizeof(T));
-    std::memset(memory, 0, sizeof(T));
+    void* memory = Allocate(allocator, size);
+    std::memset(memory, 0, size);
+    bool built = true;
     try
     {
-        return ::new (memory) T(std::forward<Args>(args)...);
+        if constexpr (std::is_same_v<std::invoke_result_t<ConstructFunction&, void*>, bool>)
+            built = construct(memory);
+        else
+            construct(memory);
     }
     catch (...)
     {
         Free(memory);
         throw;
     }
+    if (!built)
+    {
+        Free(memory);
+        return nullptr;
+    }
+    return memory;
+}
+
+// Allocates, zero-fills and constructs a T; the memory is freed if T's constructor throws.
+template <class T, class... Args>
+T* Construct(IAllocator& allocator, Args&&... args)
+{
+    static_assert(alignof(T) <= alignof(Detail::BlockHeader), "over-aligned engine object");
+    T* object = nullptr;
+    ConstructBlock(allocator, sizeof(T), [&](void* memory) { object = ::new (memory) T(std::forward<Args>(args)...); });
+    return object;
 }
 
 // Destroys an object made by Construct (through its virtual destructor when it has one).

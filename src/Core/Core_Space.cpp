@@ -95,17 +95,9 @@ void Space::i_Handle_Entity_Deleter(Entity* entity)
 Entity* Space::i_NewEntity()
 {
     // Entity's constructor is for spaces and derived classes, so build it here.
-    void* memory = New::Allocate(Core::GetAllocator(), sizeof(Entity));
-    std::memset(memory, 0, sizeof(Entity));
-    try
-    {
-        return ::new (memory) Entity();
-    }
-    catch (...)
-    {
-        New::Free(memory);
-        throw;
-    }
+    Entity* entity = nullptr;
+    New::ConstructBlock(Core::GetAllocator(), sizeof(Entity), [&](void* memory) { entity = ::new (memory) Entity(); });
+    return entity;
 }
 
 Handle<Entity>& Space::i_AddEntity(Entity* entity, const std::string& name, const UniqueId& id)

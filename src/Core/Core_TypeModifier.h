@@ -10,9 +10,17 @@
 #include "Reflection/MemberFunction.h"
 #include "Reflection/MemberProperty.h"
 
+#include <cstdint>
+
 namespace Vireo
 {
 #pragma GCC visibility push(hidden)
+
+// A base whose part lies at a fixed offset in T. A virtual base has none (its
+// place depends on the most derived object); only such a base, or an ambiguous
+// or inaccessible one, makes the downcast ill-formed.
+template <class T, class B>
+concept i_RegistrableBase = std::is_base_of_v<B, T> && requires(B* base) { static_cast<T*>(base); };
 
 // The argument type list of a parameter pack.
 template <class... Args>
@@ -138,10 +146,13 @@ public:
     bool AddBase()
     {
         static_assert(std::is_base_of_v<B, T>, "not a base class");
+        static_assert(i_RegistrableBase<T, B>, "a registered base must be a non-virtual, unambiguous, public base");
         Handle<Class> base = TypeOf<B>().template DynamicCast<Class>();
-        alignas(T) static unsigned char s_Probe[sizeof(T)];
-        T* derived = reinterpret_cast<T*>(s_Probe);
-        const int offset = static_cast<int>(reinterpret_cast<unsigned char*>(static_cast<B*>(derived)) - s_Probe);
+        // The cast to a non-virtual base adds a constant; it is taken on an
+        // aligned stand-in address, so no object is read or needed.
+        constexpr std::uintptr_t k_Address = alignof(T) * 4096;
+        const std::uintptr_t part = reinterpret_cast<std::uintptr_t>(static_cast<B*>(reinterpret_cast<T*>(k_Address)));
+        const int offset = static_cast<int>(part - k_Address);
         return m_Class->i_AddBase(base, offset);
     }
 

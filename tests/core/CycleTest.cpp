@@ -1,5 +1,10 @@
 #include <unistd.h>
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "Core/Core_Core.h"
@@ -35,11 +40,17 @@ VIREO_TEST_SYSTEM(SCycleC)
 TEST(SystemOrderCycleDeathTest, ARingOfReadersAndWritersEndsTheProgram)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    // The message goes to standard output; route it where the death test looks.
+    // The death test watches standard error; standard output goes to a file in
+    // the working folder (the build's), named alike in the re-run child.
+    const std::string output = "core_cycle_test_stdout.txt";
     EXPECT_DEATH(
         {
-            dup2(STDERR_FILENO, STDOUT_FILENO);
+            std::freopen(output.c_str(), "w", stdout);
             Vireo::Core::Initialize();
         },
         "Cyclical System update order dependency detected!");
+    std::ifstream file(output);
+    const std::string written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::remove(output.c_str());
+    EXPECT_NE(written.find("Cyclical System update order dependency detected!"), std::string::npos) << written;
 }

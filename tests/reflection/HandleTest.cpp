@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
+
 using namespace Vireo;
 
 namespace
@@ -268,4 +271,34 @@ TEST(EngineAllocation, BlocksReturnToTheAllocatorThatMadeThem)
     Reflection::SetAllocator(nullptr);
     EXPECT_EQ(first.Live, 0);
     EXPECT_EQ(second.Live, 0);
+}
+
+// Blocks for objects built through a registered constructor: zero-filled
+// before the constructor runs, and returned to their allocator when it throws
+// or refuses.
+TEST(EngineAllocation, ConstructedBlocksAreZeroedAndFreedWhenConstructionFails)
+{
+    CountingAllocator allocator;
+    bool sawZeros = false;
+    void* built = New::ConstructBlock(allocator, 64, [&](void* memory) {
+        const unsigned char* bytes = static_cast<const unsigned char*>(memory);
+        sawZeros = std::all_of(bytes, bytes + 64, [](unsigned char b) { return b == 0; });
+        ::new (memory) Tracked();
+    });
+    ASSERT_NE(built, nullptr);
+    EXPECT_TRUE(sawZeros);
+    EXPECT_EQ(allocator.Live, 1);
+    New::Free(built);
+    EXPECT_EQ(allocator.Live, 0);
+
+    EXPECT_EQ(New::ConstructBlock(allocator, 32, [](void*) { return false; }), nullptr);
+    EXPECT_EQ(allocator.Live, 0);
+    void* accepted = New::ConstructBlock(allocator, 32, [](void*) { return true; });
+    EXPECT_NE(accepted, nullptr);
+    EXPECT_EQ(allocator.Live, 1);
+    New::Free(accepted);
+
+    EXPECT_THROW(New::ConstructBlock(allocator, 32, [](void*) { throw std::runtime_error("refused"); }),
+                 std::runtime_error);
+    EXPECT_EQ(allocator.Live, 0);
 }

@@ -23,6 +23,24 @@ struct Archetype : Named, Resource
     Handle<Class> GetType() const override { return GetStaticType<Archetype>(); }
     int Extra = 2;
 };
+// The shape of the engine's archetype: two bases sharing a virtual root.
+struct Root
+{
+    virtual ~Root() = default;
+    int RootValue = 0;
+};
+struct Left : virtual Root
+{
+    int LeftValue = 1;
+};
+struct Right : virtual Root
+{
+    int RightValue = 2;
+};
+struct Diamond : Left, Right
+{
+    int Own = 3;
+};
 struct Large
 {
     double Values[12] = {1, 2, 3};
@@ -48,7 +66,20 @@ VIREO_REGISTER_TYPE(VariantTest::Archetype, "Archetype")
     AddBase<Resource>();
     AddProperty("Extra", &Archetype::Extra);
 }
+VIREO_REGISTER_TYPE(VariantTest::Left, "Left") { AddProperty("LeftValue", &Left::LeftValue); }
+VIREO_REGISTER_TYPE(VariantTest::Right, "Right") { AddProperty("RightValue", &Right::RightValue); }
+VIREO_REGISTER_TYPE(VariantTest::Diamond, "Diamond")
+{
+    AddValueLifetime();
+    AddBase<Left>();
+    AddBase<Right>();
+}
 VIREO_REGISTER_TYPE(VariantTest::Large, "Large") { AddValueLifetime(); }
+
+// The virtual root has no fixed offset, so it cannot be registered as a base.
+static_assert(!i_RegistrableBase<VariantTest::Left, VariantTest::Root>);
+static_assert(!i_RegistrableBase<VariantTest::Diamond, VariantTest::Root>);
+static_assert(i_RegistrableBase<VariantTest::Diamond, VariantTest::Right>);
 
 namespace
 {
@@ -80,6 +111,19 @@ TEST_F(VariantFixture, BasesRecordTheirOffsets)
     EXPECT_FALSE(KindOf<Resource>()->IsAssignableTo(*archetype));
     EXPECT_EQ(archetype->GetBaseClasses().size(), 2u);
     EXPECT_FALSE(TypeModifier<Archetype>(archetype).AddBase<Resource>());
+}
+
+TEST(BaseOffsets, BasesSharingAVirtualRootRecordTheOffsetsOfALiveObject)
+{
+    const Handle<Class> diamond = KindOf<Diamond>();
+    const Diamond object;
+    const char* whole = reinterpret_cast<const char*>(&object);
+    int offset = -1;
+    ASSERT_TRUE(diamond->GetOffsetTo<Left>(offset));
+    EXPECT_EQ(offset, reinterpret_cast<const char*>(static_cast<const Left*>(&object)) - whole);
+    ASSERT_TRUE(diamond->GetOffsetTo<Right>(offset));
+    EXPECT_EQ(offset, reinterpret_cast<const char*>(static_cast<const Right*>(&object)) - whole);
+    EXPECT_NE(offset, 0);
 }
 
 TEST_F(VariantFixture, ReferenceThroughASecondBaseLandsOnTheWholeObject)

@@ -176,21 +176,10 @@ Handle<Component> Archetype::AddComponent(const Class& type, const Arguments& ar
     }
     if (!chosen.IsValid())
         return Handle<Component>();
-    void* memory = New::Allocate(ComponentPool::For(type.GetSize()), type.GetSize());
-    std::memset(memory, 0, type.GetSize());
-    try
-    {
-        if (!chosen->Construct(arguments, memory))
-        {
-            New::Free(memory);
-            return Handle<Component>();
-        }
-    }
-    catch (...)
-    {
-        New::Free(memory);
-        throw;
-    }
+    void* memory = New::ConstructBlock(ComponentPool::For(type.GetSize()), type.GetSize(),
+                                       [&](void* block) { return chosen->Construct(arguments, block); });
+    if (!memory)
+        return Handle<Component>();
     const Handle<Class> typeHandle = Reflection::GetType(type.GetName()).DynamicCast<Class>();
     return i_AddComponent(VariantCast<Component>(memory, typeHandle), id);
 }

@@ -91,20 +91,10 @@ TriggerObject* TriggerObject::ConstructUsingType(const Handle<Primitive>& type)
     const Handle<Constructor> constructor = type->GetDefaultConstructor();
     if (!constructor.IsValid())
         return nullptr;
-    void* memory = New::Allocate(New::EngineAllocator(), type->GetSize());
-    try
-    {
-        if (!constructor->Construct(Arguments(), memory))
-        {
-            New::Free(memory);
-            return nullptr;
-        }
-    }
-    catch (...)
-    {
-        New::Free(memory);
-        throw;
-    }
+    void* memory = New::ConstructBlock(New::EngineAllocator(), type->GetSize(),
+                                       [&](void* block) { return constructor->Construct(Arguments(), block); });
+    if (!memory)
+        return nullptr;
     return VariantCast<TriggerObject>(memory, type);
 }
 
