@@ -132,6 +132,18 @@ void FreeUserData(ZRV_Engine::Renderable* renderable)
 
 SRendering::SRendering() : i_Api(Rendering::GetRenderAPI()) {}
 
+SRendering::~SRendering()
+{
+    // Entities still in the world when the system goes never pass TupleRemoved:
+    // the ids their records carry are freed here.
+    if (!i_Api.IsValid())
+        return;
+    for (const auto& [key, handle] : i_StaticModels)
+        FreeUserData(i_Api->ModelAPI.GetRenderable(ZRV_Engine::rt_Model3D, handle));
+    for (const auto& [key, handle] : i_AnimatedModels)
+        FreeUserData(i_Api->ModelAPI.GetRenderable(ZRV_Engine::rt_AnimationModel, handle));
+}
+
 void SRendering::TupleAdded(Handle<Space> space, const UniqueId& id, const EntityTags&,
                             Handle<const CTransform>& transform, Handle<CModel>& model,
                             Handle<CAnimationController>& controller)

@@ -34,7 +34,7 @@ public:
     static const char* const k_DefaultEmissiveMap;
 
     SRendering();
-    ~SRendering() override = default;
+    ~SRendering() override;
 
     void TupleAdded(Handle<Space> space, const UniqueId& id, const EntityTags& tags,
                     Handle<const CTransform>& transform, Handle<CModel>& model,
