@@ -189,7 +189,10 @@ TEST_F(SystemTest, SystemListIsInRunOrderWithTheTransformSystemLast)
     EXPECT_EQ("SRendering", names[names.size() - 2]);
     EXPECT_EQ("SProbeRenderZ", names[names.size() - 3]);
     EXPECT_EQ("SProbeRenderA", names[names.size() - 4]);
-    EXPECT_EQ("SProbeOrder0", names.front());
+    // The order-0 group leads, in class-name order.
+    ASSERT_GE(names.size(), 2u);
+    EXPECT_EQ("SPrePhysics", names[0]);
+    EXPECT_EQ("SProbeOrder0", names[1]);
 
     std::vector<RefVariant> array(Core::GetNumSystems());
     Core::GetSystems(array.data());
