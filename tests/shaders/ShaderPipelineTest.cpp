@@ -428,3 +428,87 @@ TEST_F(DdsSampling, FilePathsInTheEngineSpellingOpen)
         ExpectNear(At(DrawLevel(view, 4, 4, 0), 1, 1), {128, 128, 255, 255});
     }
 }
+
+namespace
+{
+// The CPU particles' 48-byte record, as the renderer writes it.
+const char* k_RecordVs = R"(
+struct Record
+{
+    float3 Position;
+    float3 Colour;
+    float2 Scale;
+    float3 Rotation;
+    float Opacity;
+};
+StructuredBuffer<Record> Records : register(t0);
+struct Out { float4 Position : SV_POSITION; float4 Colour : COLOR; };
+Out main(uint id : SV_VertexID)
+{
+    Record r = Records[id];
+    Out o;
+    o.Position = float4(r.Position.xy, 0, 1);
+    o.Colour = float4(r.Colour.r, r.Scale.y, r.Rotation.z, r.Opacity);
+    return o;
+}
+)";
+const char* k_ColourPs = R"(
+struct Out { float4 Position : SV_POSITION; float4 Colour : COLOR; };
+float4 main(Out i) : SV_TARGET { return i.Colour; }
+)";
+}
+
+TEST_F(ShaderPipeline, StructuredBufferRecordsKeepTheirHlslPacking)
+{
+    MakeShaders(k_ColourPs, k_RecordVs);
+    MakeTarget(4, 4);
+    // Two records 48 bytes apart; each lands on the pixel centre its position names.
+    const float records[2][12] = {
+        {-0.75f, 0.75f, 0, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0, 0, 0.0f, 1.0f},
+        {0.25f, -0.25f, 0, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0, 0, 0.5f, 1.0f},
+    };
+    D3D11_BUFFER_DESC desc = {};
+    desc.ByteWidth = sizeof(records);
+    desc.Usage = D3D11_USAGE_DEFAULT;
+    desc.BindFlags = D3D11_BIND_SHADER_RESOURCE;
+    desc.MiscFlags = D3D11_RESOURCE_MISC_BUFFER_STRUCTURED;
+    desc.StructureByteStride = 48;
+    D3D11_SUBRESOURCE_DATA data = {};
+    data.pSysMem = records;
+    Com<ID3D11Buffer> buffer;
+    ASSERT_EQ(device->CreateBuffer(&desc, &data, &buffer), S_OK);
+    D3D11_SHADER_RESOURCE_VIEW_DESC viewDesc = {};
+    viewDesc.Format = DXGI_FORMAT_UNKNOWN;
+    viewDesc.ViewDimension = D3D11_SRV_DIMENSION_BUFFER;
+    viewDesc.Buffer.NumElements = 2;
+    Com<ID3D11ShaderResourceView> view;
+    ASSERT_EQ(device->CreateShaderResourceView(buffer, &viewDesc, &view), S_OK);
+    ID3D11ShaderResourceView* views[] = {view};
+    context->VSSetShaderResources(0, 1, views);
+    context->IASetInputLayout(nullptr);
+    context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_POINTLIST);
+    context->VSSetShader(m_Vs, nullptr, 0);
+    context->PSSetShader(m_Ps, nullptr, 0);
+    context->Draw(2, 0);
+    const auto pixels = Pixels();
+    ExpectNear(At(pixels, 0, 0), {255, 0, 0, 255});
+    ExpectNear(At(pixels, 2, 2), {0, 255, 128, 255});
+    ExpectNear(At(pixels, 3, 3), {0, 0, 0, 0});
+}
+
+TEST_F(ShaderPipeline, AWritableStructuredBufferOfAnotherGlslLayoutIsRefused)
+{
+    const std::string source = R"(
+struct Record { float3 Position; float Weight; float3 Velocity; };
+RWStructuredBuffer<Record> Records : register(u0);
+[numthreads(1, 1, 1)]
+void main(uint3 id : SV_DispatchThreadID) { Records[id.x].Weight += 1.0; }
+)";
+    Com<ID3D10Blob> code, errors;
+    const HRESULT hr = D3DX11CompileFromFileA(WriteSource("Bad_CS.hlsl", source).c_str(), nullptr, nullptr, "main",
+                                              "cs_4_0", 0, 0, nullptr, &code, &errors, nullptr);
+    EXPECT_TRUE(FAILED(hr));
+    EXPECT_FALSE(code);
+    ASSERT_TRUE(errors);
+    EXPECT_NE(std::string(static_cast<const char*>(errors->GetBufferPointer())).find("writable"), std::string::npos);
+}
