@@ -1,4 +1,5 @@
 #include "ZRV_Engine/DefferedLightingProcess.h"
+#include "ZRV_Engine/CPUParticleRenderer.h"
 
 #include "ZRV_Engine/BlendStateManager.h"
 #include "ZRV_Engine/Camera.h"
@@ -449,8 +450,8 @@ void DefferedLightingProcess::CombineGodRays(ID3D11DeviceContext* context)
     context->Draw(3, 0);
 }
 
-// The colour particles are drawn by the particle stage of the renderer.
-void DefferedLightingProcess::ProcessCPUParticleEmitters(ID3D11DeviceContext*)
+void DefferedLightingProcess::ProcessCPUParticleEmitters(ID3D11DeviceContext* context)
 {
+    CPUParticleRenderer::ProcessCPUParticleEmitters(context, m_Managers, 0, LightingTarget);
 }
 }

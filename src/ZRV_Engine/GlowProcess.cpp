@@ -1,6 +1,7 @@
 #include "ZRV_Engine/GlowProcess.h"
 
 #include "ZRV_Engine/BlendStateManager.h"
+#include "ZRV_Engine/CPUParticleRenderer.h"
 #include "ZRV_Engine/DepthStateManager.h"
 #include "ZRV_Engine/Filters.h"
 #include "ZRV_Engine/RenderTargetManager.h"
@@ -63,8 +64,8 @@ void GlowProcess::CombineLighting(ID3D11DeviceContext* context)
     m.ShaderManager->PSBindShaderResource(context, 0, 1, nullptr);
 }
 
-// The emissive particles are drawn by the particle stage of the renderer.
-void GlowProcess::ProcessCPUParticleEmitters(ID3D11DeviceContext*)
+void GlowProcess::ProcessCPUParticleEmitters(ID3D11DeviceContext* context)
 {
+    CPUParticleRenderer::ProcessCPUParticleEmitters(context, m_Managers, 2, GlowTarget);
 }
 }

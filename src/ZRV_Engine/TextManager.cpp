@@ -46,9 +46,11 @@ void TextManager::Destroy()
 
 unsigned TextManager::VecColorToHex(const Vector3& color)
 {
-    const unsigned r = unsigned(color.x * 255.0f) & 0xFF;
-    const unsigned g = unsigned(color.y * 255.0f) & 0xFF;
-    const unsigned b = unsigned(color.z * 255.0f) & 0xFF;
+    // Clamped first: a component outside 0 to 1 would spill into its neighbour.
+    const auto channel = [](float c) { return unsigned((c > 0.0f ? (c < 1.0f ? c : 1.0f) : 0.0f) * 255.0f); };
+    const unsigned r = channel(color.x);
+    const unsigned g = channel(color.y);
+    const unsigned b = channel(color.z);
     return 0xFF000000u | (b << 16) | (g << 8) | r;
 }
 }

@@ -2,8 +2,12 @@
 #include "VertexTypes.hlsli"
 
 BLOOM_BUFFER(b0);
-// Stand-in colour until the pass that binds this slot is written.
+Texture2D Scene : register(t0);
+SamplerState PointClamp : register(s0);
+
+// What exceeds the threshold, rescaled to 0 to 1.
 float4 main(FullScreenOut input) : SV_TARGET
 {
-    return float4(0, 0, 0, 1.0);
+    float3 c = Scene.Sample(PointClamp, input.TexCoord).rgb;
+    return float4(saturate((c - BloomThreshold) / max(1.0 - BloomThreshold, 1e-4)), 1.0);
 }

@@ -2,7 +2,7 @@
 #include "VertexTypes.hlsli"
 #include "CPUParticle.hlsli"
 
-ParticleOut main(uint id : SV_VertexID, uint instance : SV_InstanceID)
+ParticleOut main(uint id : SV_VertexID)
 {
-    return ParticleVertex(id, instance);
+    return ParticleVertex(id, true);
 }

@@ -1,8 +1,8 @@
 #include "ShaderBuffers.hlsli"
 #include "VertexTypes.hlsli"
+#include "MeshVertex.hlsli"
 
-
-FullScreenOut main(uint id : SV_VertexID)
+FullScreenOut main(StaticVertex input)
 {
-    return FullScreenTriangle(id);
+    return QuadVertex(input);
 }

@@ -4,5 +4,5 @@
 
 float4 main(FullScreenOut input) : SV_TARGET
 {
-    return SpriteStandIn(input, float3(1.0, 1.0, 1.0));
+    return SpritePixel(input);
 }

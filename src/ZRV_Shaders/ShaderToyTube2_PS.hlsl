@@ -2,8 +2,14 @@
 #include "VertexTypes.hlsli"
 #include "ShaderToy.hlsli"
 
-// Stand-in effect until the game's full-screen effects are written: the scene tinted.
+// A winding square tube: its centre swings with the clock.
 float4 main(ShaderToyOut input) : SV_TARGET
 {
-    return TintedScene(input, float3(1.0, 1.0, 0.8));
+    float2 p = input.TexCoord * 2.0 - 1.0;
+    p -= 0.3 * float2(sin(input.Clock * 0.7), cos(input.Clock * 0.9));
+    float r = max(max(abs(p.x), abs(p.y)), 1e-3);
+    float depth = 0.5 / r + input.Clock * 3.0;
+    float glow = 0.5 + 0.5 * sin(depth * 6.2831853 + input.Data.w);
+    float3 c = lerp(float3(1.0, 0.3, 0.1), float3(0.1, 1.0, 0.6), glow) * saturate(r * 1.2);
+    return float4(c, 1.0);
 }

@@ -4,10 +4,14 @@ SPRITE_BUFFER(b0);
 Texture2D SpriteTexture : register(t0);
 SamplerState LinearWrap : register(s0);
 
-// Stand-in until the screen-space pass is written: the sprite tinted.
-float4 SpriteStandIn(FullScreenOut input, float3 tint)
+float2 SpriteUV(float2 uv)
 {
-    float2 uv = lerp(SpriteUVStart, SpriteUVEnd, input.TexCoord);
-    float4 texel = SpriteTexture.Sample(LinearWrap, uv);
-    return float4(texel.rgb * tint + SpriteColor, texel.a * SpriteAlpha);
+    return lerp(SpriteUVStart, SpriteUVEnd, uv);
+}
+
+// Colour multiplies the texel, alpha its alpha.
+float4 SpritePixel(FullScreenOut input)
+{
+    float4 texel = SpriteTexture.Sample(LinearWrap, SpriteUV(input.TexCoord));
+    return float4(texel.rgb * SpriteColor, texel.a * SpriteAlpha);
 }

@@ -97,6 +97,8 @@ struct ParticleOut
     float4 Position : SV_POSITION;
     float2 TexCoord : TEXCOORD0;
     float4 Color : COLOR;
+    // Distance from the camera, then projection elements 10 and 11.
+    float3 Depth : TEXCOORD1;
 };
 
 // The full-screen triangle from the vertex index, uv (0, 0) at the top-left.
