@@ -164,8 +164,9 @@ TEST_F(SystemTest, ThePhysicsSystemRunsAfterTheGroupsInEachStepAndBeforeTheRende
     EXPECT_EQ(expected, Filter(trace, ".Update"));
     // The engine's render feeders join the probes, in class-name order.
     const std::vector<RefVariant> systems = Core::GetSystems();
-    const std::vector<std::string> tail = {"SProbePhysics",  "SCamera",       "SLighting",  "SModelDeformer",
-                                           "SProbeRenderA", "SProbeRenderZ", "SRendering", "STransform"};
+    const std::vector<std::string> tail = {"SProbePhysics",    "SCamera",          "SLighting",      "SModelDeformer",
+                                           "SProbeRenderA",    "SProbeRenderZ",    "SRendering",     "SSkyBoxRendering",
+                                           "SSpriteRendering", "STextRendering",   "STransform"};
     ASSERT_LE(tail.size(), systems.size());
     for (size_t i = 0; i < tail.size(); ++i)
         EXPECT_EQ(tail[i], systems[systems.size() - tail.size() + i].GetDataType()->GetName());
@@ -186,9 +187,12 @@ TEST_F(SystemTest, SystemListIsInRunOrderWithTheTransformSystemLast)
     for (const RefVariant& system : systems)
         names.push_back(system.GetDataType()->GetName());
     EXPECT_EQ("STransform", names.back());
-    EXPECT_EQ("SRendering", names[names.size() - 2]);
-    EXPECT_EQ("SProbeRenderZ", names[names.size() - 3]);
-    EXPECT_EQ("SProbeRenderA", names[names.size() - 4]);
+    EXPECT_EQ("STextRendering", names[names.size() - 2]);
+    EXPECT_EQ("SSpriteRendering", names[names.size() - 3]);
+    EXPECT_EQ("SSkyBoxRendering", names[names.size() - 4]);
+    EXPECT_EQ("SRendering", names[names.size() - 5]);
+    EXPECT_EQ("SProbeRenderZ", names[names.size() - 6]);
+    EXPECT_EQ("SProbeRenderA", names[names.size() - 7]);
     // The order-0 group leads, in class-name order.
     ASSERT_GE(names.size(), 2u);
     EXPECT_EQ("SPrePhysics", names[0]);
