@@ -267,6 +267,8 @@ public:
     iterator end() const { return iterator(nullptr, i_Bucket != nullptr ? i_Bucket->Size() : 0); }
     // Entries stored, including those a walk passes over.
     std::size_t Size() const { return i_Bucket != nullptr ? i_Bucket->Size() : 0; }
+    // The stored entry at index (below Size), also one whose entity was deleted this frame.
+    TupleEntry<Params...> At(std::size_t index) const { return TupleEntry<Params...>(i_Bucket, index); }
 
 private:
     const TupleBucket<Params...>* i_Bucket;

@@ -578,3 +578,167 @@ TEST_F(FeederTest, DebugRenderingSwitchSetsRenderModeTwoOrZero)
     EXPECT_EQ(0, DebugMode());
 }
 }
+
+namespace Vireo::Test
+{
+TEST_F(FeederTest, DefaultMaterialKeysFollowTheModelOnceEach)
+{
+    root->Write("models/repeat.zrv", ModelFile({"k1", "k2", "k1"}));
+    const Handle<Model> repeat = Resources::Load<Model>("repeat.zrv", "repeat", false, UniqueId::Generate());
+    ASSERT_TRUE(repeat.IsValid());
+    const Handle<Material> phong = Resources::Get<Material>("default_phong");
+    ASSERT_TRUE(phong.IsValid());
+    CModel model(repeat);
+    ASSERT_TRUE(model.AddMaterial(PhongMaterial(Vector3(0, 0, 1)), "old"));
+    ASSERT_TRUE(model.GenerateDefaultMaterialKeys());
+    ASSERT_EQ(2u, model.GetMaterials().size());
+    EXPECT_EQ("k1", model.GetMaterials()[0].Key);
+    EXPECT_EQ("k2", model.GetMaterials()[1].Key);
+    EXPECT_EQ(phong.Get(), model.GetMaterial("k1").Get());
+    EXPECT_FALSE(model.GetMaterial("old").IsValid());
+
+    ASSERT_TRUE(Resources::Unload(phong));
+    ASSERT_TRUE(model.GenerateDefaultMaterialKeys());
+    ASSERT_EQ(2u, model.GetMaterials().size());
+    EXPECT_FALSE(model.GetMaterial("k2").IsValid());
+
+    // An unloaded model counts as none.
+    ASSERT_TRUE(Resources::Unload(repeat));
+    EXPECT_FALSE(model.GenerateDefaultMaterialKeys());
+    EXPECT_EQ(2u, model.GetMaterials().size());
+    EXPECT_EQ("", model.i_GetModelName());
+}
+
+TEST_F(FeederTest, SavedModelKeepsFileResourcesAndDropsRuntimeOnesAndRepeatedKeys)
+{
+    const Handle<Model> three = Resources::Load<Model>("three.zrv", "three", false, UniqueId::Generate());
+    ASSERT_TRUE(three.IsValid());
+    Handle<Entity> entity = MakeEntity(space, "model");
+    Handle<CModel> model = Add<CModel>(entity, three);
+    model->Deformable = true;
+    model->MaterializerID = 3;
+    ASSERT_TRUE(model->AddMaterial(Resources::Get<Material>("default_phong"), "a"));
+    ASSERT_TRUE(model->AddMaterial(PhongMaterial(Vector3(1, 0, 0)), "b"));
+    Handle<Entity> runtime = MakeEntity(space, "runtime");
+    Add<CModel>(runtime, Handle<Model>(New::Construct<Model>(New::EngineAllocator(), three->View),
+                                       [](Model* m) { New::Destroy(m); }));
+    Frame();
+
+    Object scene;
+    ASSERT_TRUE(Core::SaveScene(scene));
+    Core::ClearSpaces();
+    Frame();
+    ASSERT_TRUE(Core::LoadScene(scene));
+    Frame();
+    const Handle<Space> loaded = Core::GetSpace("Gameplay");
+    ASSERT_TRUE(loaded.IsValid());
+    const Handle<CModel> back = loaded->GetEntity(std::string("model"))->GetComponent<CModel>();
+    ASSERT_TRUE(back.IsValid());
+    EXPECT_EQ(three.Get(), back->GetModel().Get());
+    EXPECT_TRUE(back->Deformable);
+    EXPECT_EQ(3, back->MaterializerID);
+    ASSERT_EQ(2u, back->GetMaterials().size());
+    EXPECT_EQ(Resources::Get<Material>("default_phong").Get(), back->GetMaterial("a").Get());
+    // A material made at run time is saved as none.
+    EXPECT_FALSE(back->GetMaterial("b").IsValid());
+    const Handle<CModel> none = loaded->GetEntity(std::string("runtime"))->GetComponent<CModel>();
+    ASSERT_TRUE(none.IsValid());
+    EXPECT_FALSE(none->GetModel().IsValid());
+
+    // A saved list naming a key twice keeps the first entry.
+    MaterialEntry first("a", Resources::Get<Material>("default_phong"));
+    MaterialEntry repeated("a", Handle<Material>());
+    CModel target;
+    target.i_InsertEntry(target.i_GetMaterialList().end(), first);
+    target.i_InsertEntry(target.i_GetMaterialList().end(), repeated);
+    ASSERT_EQ(1u, target.GetMaterials().size());
+    EXPECT_TRUE(target.GetMaterial("a").IsValid());
+
+    target.i_SetModelName("no such model");
+    EXPECT_FALSE(target.GetModel().IsValid());
+    target.i_SetModelName("three");
+    EXPECT_EQ(three.Get(), target.GetModel().Get());
+}
+
+TEST_F(FeederTest, RemovingAndClearingClipsAndCopyingAController)
+{
+    const Handle<Animation> walk = Resources::Load<Animation>("chain.zrv", "walk", false, UniqueId::Generate());
+    root->Write("animations/run.zrv", Bytes(AG::WriteAnimation, AG::TwoBoneChainAnimation()));
+    const Handle<Animation> run = Resources::Load<Animation>("run.zrv", "run", false, UniqueId::Generate());
+    ASSERT_TRUE(walk.IsValid());
+    ASSERT_TRUE(run.IsValid());
+    CAnimationController controller;
+    ASSERT_TRUE(controller.AddAnimation(walk));
+    ASSERT_TRUE(controller.AddAnimation(run));
+    ASSERT_TRUE(controller.Play("walk"));
+    controller.SetCurrentPosition(1.0f);
+
+    CAnimationController copy(controller);
+    EXPECT_EQ(walk.Get(), copy.GetCurrentAnimation().Get());
+    EXPECT_EQ(1.0f, copy.GetCurrentPosition());
+    EXPECT_TRUE(copy.RemoveAnimation("run"));
+    EXPECT_TRUE(controller.GetAnimation("run").IsValid());
+
+    EXPECT_FALSE(controller.RemoveAnimation("absent"));
+    EXPECT_TRUE(controller.RemoveAnimation("run"));
+    EXPECT_TRUE(controller.Playing);
+    EXPECT_TRUE(controller.RemoveAnimation("walk"));
+    EXPECT_FALSE(controller.GetCurrentAnimation().IsValid());
+    EXPECT_FALSE(controller.Playing);
+    EXPECT_EQ(0.0f, controller.GetCurrentPosition());
+    EXPECT_EQ(0.0f, controller.GetLoopEndPosition());
+
+    ASSERT_TRUE(copy.Play("walk"));
+    copy.SetCurrentPosition(1.5f);
+    copy.ClearAnimations();
+    EXPECT_FALSE(copy.GetCurrentAnimation().IsValid());
+    EXPECT_FALSE(copy.Playing);
+    EXPECT_TRUE(copy.GetAnimations().empty());
+    EXPECT_EQ(1.5f, copy.GetCurrentPosition());
+
+    // Writing "Playing" selects nothing and moves nothing.
+    copy.Playing = true;
+    EXPECT_FALSE(copy.GetCurrentAnimation().IsValid());
+    EXPECT_EQ(1.5f, copy.GetCurrentPosition());
+
+    // A clip the renderer does not hold plays with the range -1.
+    Animation* loose = New::Construct<Animation>(New::EngineAllocator(), std::string("resources\\animations\\gone.zrv"));
+    Handle<Animation> gone(loose, [](Animation* a) { New::Destroy(a); });
+    CAnimationController other;
+    ASSERT_TRUE(other.AddAnimation(gone));
+    ASSERT_TRUE(other.Play(""));
+    EXPECT_EQ(-1.0f, other.GetCurrentPosition());
+    other.SetCurrentPosition(0.3f);
+    EXPECT_EQ(-1.0f, other.GetCurrentPosition());
+    // Run-time resources read as "" through the name rule.
+    EXPECT_EQ("", other.i_GetCurrentAnimationName());
+}
+
+TEST_F(FeederTest, DeformersOfTwoSpacesShareTheEntriesAndADeletedOneCountsItsLastFrame)
+{
+    ZRV_Engine::VertexManipulationData* array = ZRV_Engine::RenderModel3D::GetDeformerArray();
+    Handle<Entity> first = MakeEntity(space, "first");
+    Handle<CModelDeformer> firstDeformer = Add<CModelDeformer>(first, Vector3(1, 0, 0), 1.0f);
+    Handle<Entity> second = MakeEntity(space, "second");
+    Add<CModelDeformer>(second, Vector3(2, 0, 0), 2.0f);
+    Frame();
+    Frame();
+    EXPECT_EQ(1.0f, array[0].Strength);
+    firstDeformer->Strength = 5.0f;
+    space->RemoveEntity(first->GetId());
+    Frame();
+    EXPECT_EQ(5.0f, array[0].Strength);
+    Frame();
+    EXPECT_EQ(2.0f, array[0].Strength);
+
+    Handle<Space> other = Core::AddSpace("Other", UniqueId::Generate());
+    Handle<Entity> third = MakeEntity(other, "third");
+    Add<CModelDeformer>(third, Vector3(3, 0, 0), 3.0f);
+    TransformOf(third)->SetPosition(Vector3(0, 4, 0));
+    Frame();
+    Frame();
+    // The space visited last writes entry 0 over the first space's deformer.
+    ExpectNear(Vector3(3, 4, 0), array[0].Position, "shared entry");
+    EXPECT_EQ(3.0f, array[0].Strength);
+}
+}

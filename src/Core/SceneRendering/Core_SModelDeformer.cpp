@@ -1,5 +1,7 @@
 #include "Core/SceneRendering/Core_SModelDeformer.h"
 
+#include <algorithm>
+
 #include "Core/Core_Entity.h"
 #include "Core/Core_Registration.h"
 #include "ZRV_Engine/RenderModel3D.h"
@@ -26,15 +28,15 @@ void SModelDeformer::UpdateSpace(Handle<Space>, Tuple::Range tuples)
     if (deformers == nullptr)
         return;
     // By stored index: entities deleted this frame still count until the frame ends.
-    std::size_t written = 0;
-    for (const auto entry : tuples)
+    const std::size_t count = std::min(tuples.Size(), capacity);
+    for (std::size_t i = 0; i < count; ++i)
     {
-        if (written == capacity)
-            break;
+        const auto entry = tuples.At(i);
         const Handle<const CModelDeformer>& deformer = entry.Get<1>();
+        // A deformer removed from a living entity has nothing to copy; its entry keeps its values.
         if (!deformer.IsValid())
             continue;
-        ZRV_Engine::VertexManipulationData& target = deformers[written++];
+        ZRV_Engine::VertexManipulationData& target = deformers[i];
         target.Position = deformer->Offset;
         target.Strength = deformer->Strength;
         const Handle<const CTransform>& transform = entry.Get<0>();
