@@ -81,6 +81,8 @@ void SSAOProcess::BlurOcclusion(ID3D11DeviceContext* context)
 {
     RenderManagers& m = *m_Managers;
     m.TargetManager->SetRenderTarget(context, OcclusionTarget);
+    // The occlusion step leaves back faces culled, and the full-screen triangle would be one.
+    m.RasterizerManager->SetRasterizerState(context, rs_CullNone);
     m.SamplerManager->PSSetSamplerState(context, 0, 1, ss_LinearWrap);
     m.BlendManager->SetBlendState(context, bs_Opaque);
     m.DepthStateManager->SetDepthState(context, ds_DepthOff);

@@ -2,8 +2,10 @@
 //   GBufferATarget (RGBA8):   rgb albedo (material diffuse x diffuse map),
 //                             a roughness (material x roughness map).
 //   GBufferBTarget (RGBA16F): xyz unit view-space normal (normal map through
-//                             the vertex tangent and bitangent), w metallic.
-//   GlowTarget:               rgb emissive colour x intensity x emissive map.
+//                             the vertex tangent and bitangent), w metallic
+//                             (material + metallic map, at most 1).
+//   GlowTarget:               rgb emissive colour x intensity x emissive map,
+//                             a 1 where something emits, else 0.
 // Position is never stored: view z = -P11 / (d + P10) from the [0, 1] scene
 // depth d and projection elements 10 and 11; x and y follow the pixel's view
 // ray (any view-space point on it, scaled to that z).

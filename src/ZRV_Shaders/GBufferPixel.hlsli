@@ -29,7 +29,9 @@ GBufferTargets EncodeGBuffer(float3 albedo, float roughness, float3 normal, floa
     GBufferTargets output;
     output.Albedo = float4(saturate(albedo), saturate(roughness));
     output.Normal = float4(normal, metallic);
-    output.Glow = float4(emissive, 1.0);
+    // The glow is added onto the lighting weighted by its alpha: 1 where
+    // something emits, 0 elsewhere so that the lighting stays as it was.
+    output.Glow = float4(emissive, any(emissive > 0.0) ? 1.0 : 0.0);
     return output;
 }
 
@@ -39,7 +41,8 @@ GBufferTargets MaterialGBuffer(GBufferOut input)
     float2 uv = input.TexCoord;
     float3 albedo = MaterialDiffuse * DiffuseMap.Sample(LinearWrap, uv).rgb;
     float roughness = MaterialRoughness * RoughnessMap.Sample(LinearWrap, uv).r;
-    float metallic = MaterialMetallic * MetallicMap.Sample(LinearWrap, uv).r;
+    // Models without a metallic map get a black one: the map adds to the material value.
+    float metallic = saturate(MaterialMetallic + MetallicMap.Sample(LinearWrap, uv).r);
     float3 emissive = MaterialEmissive * MaterialEmissiveIntensity * EmissiveMap.Sample(LinearWrap, uv).rgb;
     return EncodeGBuffer(albedo, roughness, MappedNormal(input), metallic, emissive);
 }

@@ -44,9 +44,10 @@ float4 main(ImageLightOut input) : SV_TARGET
     LitSurface s = ReadSurface(input.Position, input.ViewRay);
     if (s.Empty)
         return float4(0, 0, 0, 0);
-    float3x3 toWorld = float3x3(input.ToWorld0, input.ToWorld1, input.ToWorld2);
-    float3 normal = normalize(mul(toWorld, s.Surface.Normal));
-    float3 reflected = normalize(mul(toWorld, reflect(normalize(s.Position), s.Surface.Normal)));
+    float3 n = s.Surface.Normal;
+    float3 r = reflect(normalize(s.Position), n);
+    float3 normal = normalize(float3(dot(input.ToWorld0, n), dot(input.ToWorld1, n), dot(input.ToWorld2, n)));
+    float3 reflected = normalize(float3(dot(input.ToWorld0, r), dot(input.ToWorld1, r), dot(input.ToWorld2, r)));
     float roughness = saturate(s.Surface.Roughness);
 
     uint count = min(uint(SampleSetCount), 40u);

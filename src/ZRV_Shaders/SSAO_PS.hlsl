@@ -13,7 +13,7 @@ SamplerState PointWrap : register(s0);
 
 // Kernel samples in the hemisphere around the normal, turned by the tiled
 // noise; a sample counts as occluded when the scene in front of it is nearer
-// to the eye, weighted by how close that surface is (range check).
+// to the eye and above the surface, weighted by how close it is (range check).
 float4 main(LightOut input) : SV_TARGET
 {
     int3 texel = int3(int2(input.Position.xy), 0);
@@ -28,27 +28,35 @@ float4 main(LightOut input) : SV_TARGET
         tangent = abs(normal.x) < 0.9 ? float3(1, 0, 0) : float3(0, 1, 0);
     tangent = normalize(tangent - normal * dot(tangent, normal));
     float3 bitangent = cross(normal, tangent);
-    float3x3 frame = float3x3(tangent, bitangent, normal); // rows
 
-    uint width, height;
-    SceneDepthMap.GetDimensions(width, height);
+    // The noise tiles once every 4 pixels: its scale is a quarter of the screen.
+    float2 screen = SSAONoiseScale * 4.0;
     uint count = min(SSAOKernelSize, 128u);
     float occlusion = 0.0;
     for (uint i = 0; i < count; ++i)
     {
-        float3 sample = position + mul(SSAOKernel[i].xyz, frame) * SSAORadius;
+        // The stored samples grow in length along the array: spread over all of it.
+        float3 k = SSAOKernel[(i * 128u) / count].xyz;
+        float3 sample = position + (tangent * k.x + bitangent * k.y + normal * k.z) * SSAORadius;
         float4 clip = mul(SSAOProjection, float4(sample, 1.0));
         if (clip.w <= 1e-6)
             continue;
         float2 uv = clip.xy / clip.w * float2(0.5, -0.5) + 0.5;
         if (any(uv < 0.0) || any(uv >= 1.0))
             continue;
-        float sd = SceneDepthMap.Load(int3(int2(uv * float2(width, height)), 0));
+        float sd = SceneDepthMap.Load(int3(int2(uv * screen), 0));
         if (IsBackground(sd))
             continue;
         float sceneZ = ViewDepthFromDepth(sd, DepthProjection10, DepthProjection11);
-        float range = smoothstep(0.0, 1.0, SSAORadius / max(abs(position.z - sceneZ), 1e-4));
-        occlusion += (sceneZ >= sample.z + 0.02 * SSAORadius ? 1.0 : 0.0) * range;
+        // The scene point there; only points above this pixel's tangent plane
+        // occlude, so that a flat surface seen at a grazing angle stays open.
+        float2 ndc = clip.xy / clip.w;
+        float3 scene = float3(ndc.x * -sceneZ / SSAOProjection[0][0], ndc.y * -sceneZ / SSAOProjection[1][1], sceneZ);
+        float3 offset = scene - position;
+        float range = smoothstep(0.0, 1.0, SSAORadius / max(length(offset), 1e-4));
+        bool inFront = sceneZ >= sample.z + 0.02 * SSAORadius;
+        bool above = dot(offset, normal) > 0.05 * SSAORadius;
+        occlusion += (inFront && above ? 1.0 : 0.0) * range;
     }
     float visible = count > 0 ? 1.0 - occlusion / float(count) : 1.0;
     float result = pow(saturate(visible), max(SSAOPower, 0.0));

@@ -27,9 +27,12 @@ void LightingFixture::LookFrom(const Vector3& eye, const Vector3& target, const 
 {
     Vector3 direction = target - eye;
     direction.Normalize();
+    // The camera takes its axes as given: the up vector must be square to the direction.
+    Vector3 side = direction.Cross(up);
+    side.Normalize();
     Camera().SetPosition(eye);
     Camera().SetLookAt(direction);
-    Camera().SetUp(up);
+    Camera().SetUp(side.Cross(direction));
 }
 
 int LightingFixture::AddCube(const Matrix4& world, const Vector3& diffuse, float roughness)

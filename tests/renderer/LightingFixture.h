@@ -63,3 +63,15 @@ protected:
     static float Luminance(const Rgba& c) { return float(c.r + c.g + c.b) / 3.0f; }
 };
 }
+
+namespace RendererTest
+{
+// The pixel (column, row) where a world point lands in this frame.
+inline std::pair<float, float> ScreenOf(const Vector3& world, unsigned width, unsigned height)
+{
+    const Matrix4 viewProjection = ZRV_CORE::RenderSystem::GetRenderDataManager()->GetProjectionMatrix() *
+                                   ZRV_CORE::RenderSystem::GetCamera()->GetViewMatrix();
+    const Vector4 clip = viewProjection * Vector4(world.x, world.y, world.z, 1.0f);
+    return {(clip.x / clip.w * 0.5f + 0.5f) * float(width), (0.5f - clip.y / clip.w * 0.5f) * float(height)};
+}
+}
