@@ -127,7 +127,7 @@ TEST(Program, TerminationSignalEndsAnEndlessRunWithANormalShutDown)
 }
 
 // Needs the renderer's scene rendering and lighting to draw the first scene.
-TEST(Program, DISABLED_ScreenshotShowsTheLitFirstScene)
+TEST(Program, ScreenshotShowsTheLitFirstScene)
 {
     TestFolder folder;
     const std::string image = folder.Path + "out.png";
