@@ -131,6 +131,21 @@ phSweep MakeSweep(const QueryBody& side, const Handle<CRigidBody>& rigidBody, fl
     return sweep;
 }
 
+// Shapes that already overlap at the start have no time of impact (the
+// engine calls point-like cores with radii "touching" at once).
+bool Overlapping(const phTOIInput& input)
+{
+    phDistanceInput distance;
+    distance.proxyA = input.proxyA;
+    distance.proxyB = input.proxyB;
+    input.sweepA.GetTransform(distance.transformA, 0.0f);
+    input.sweepB.GetTransform(distance.transformB, 0.0f);
+    distance.useRadii = false;
+    phDistanceOutput output;
+    phDistance(distance, output);
+    return output.distance < input.proxyA.radius + input.proxyB.radius - 0.015f;
+}
+
 // The sub-shapes to test: the triangles of a mesh near region, else the shape itself.
 std::vector<int> Candidates(const QueryBody& side, const ZRV_Math::AABB& region)
 {
@@ -221,6 +236,8 @@ bool Physics::QueryTOI(const SpaceView& space, TOIQuery& query)
             input.proxyB.Set(b.Shape, triangleB);
             phTOIOutput output;
             phTimeOfImpact(input, output);
+            if (output.state == phTOIOutput::e_touching && output.t == 0.0f && Overlapping(input))
+                continue;
             if (output.state == phTOIOutput::e_touching && output.t < best)
             {
                 best = output.t;

@@ -1,0 +1,190 @@
+#include <vector>
+
+#include "Core/Core_CollisionEvent.h"
+#include "Core/Core_EventDispatcher.h"
+#include "Core/Core_TriggerVolumeEvent.h"
+#include "PhysicsFixture.h"
+
+using namespace Vireo;
+using namespace Vireo::Test;
+using ZRV_Math::Vector3;
+
+namespace
+{
+class PhysicsContacts : public PhysicsFixture
+{
+protected:
+    // A ball already resting into the ground (its bottom 2 cm inside the top face).
+    Handle<Entity> MakeBall(const std::string& name, float x = 0.0f, float y = 0.48f)
+    {
+        Handle<Entity> ball = MakeBody(name, Vector3(x, y, 0.0f));
+        ball->AddComponent<CSphereCollider>();
+        return ball;
+    }
+
+    static const Collision* Naming(const Handle<Entity>& owner, const Handle<Entity>& other)
+    {
+        for (const Collision& record : ColliderOf(owner)->GetCollisions())
+        {
+            if (record.EntityId == other->GetId())
+                return &record;
+        }
+        return nullptr;
+    }
+
+    // The ids of the events of this kind delivered to the test space this frame.
+    std::vector<unsigned> EventIds()
+    {
+        std::vector<unsigned> ids;
+        for (const Event* event : EventDispatcher::GetEvents("Test", 0xFFFFFFFFu))
+            if (event->Id >= 1 && event->Id <= 4)
+                ids.push_back(event->Id);
+        return ids;
+    }
+};
+
+struct MaskCase
+{
+    std::uint16_t inA, checkA, inB, checkB;
+    bool touch;
+};
+
+TEST_F(PhysicsContacts, LayerMasksDecideWhoTouches)
+{
+    const std::vector<MaskCase> cases = {
+        {1, 1, 1, 1, true},
+        {1, 0, 2, 1, true},  // B checks A's layer
+        {1, 0, 2, 2, false},
+        {1, 2, 2, 4, true},  // 2 & 2
+        {1, 2, 4, 8, false},
+        {0, 0, 1, 1, false},
+    };
+    for (const MaskCase& test : cases)
+    {
+        Handle<Entity> ground = MakeGround();
+        Handle<Entity> ball = MakeBall("Ball");
+        ColliderOf(ground)->LayersIn = test.inA;
+        ColliderOf(ground)->LayersToCheck = test.checkA;
+        ColliderOf(ball)->LayersIn = test.inB;
+        ColliderOf(ball)->LayersToCheck = test.checkB;
+        Frames(3);
+        EXPECT_EQ(test.touch, Naming(ball, ground) != nullptr) << test.inA << test.checkA << test.inB << test.checkB;
+        EXPECT_EQ(test.touch, Naming(ground, ball) != nullptr);
+        space->RemoveEntity(ground->GetId());
+        space->RemoveEntity(ball->GetId());
+        Frames(1);
+    }
+}
+
+TEST_F(PhysicsContacts, EnterStayAndExitRecordsAndEvents)
+{
+    Handle<Entity> ground = MakeGround();
+    Handle<Entity> ball = MakeBall("Ball");
+    Frames(1);
+    Frames(1);
+    const Collision* mine = Naming(ball, ground);
+    const Collision* theirs = Naming(ground, ball);
+    ASSERT_NE(nullptr, mine);
+    ASSERT_NE(nullptr, theirs);
+    EXPECT_EQ(cs_CollisionEnter, mine->State);
+    EXPECT_EQ(cs_CollisionEnter, theirs->State);
+    EXPECT_EQ(&ground->GetTags(), mine->Tags);
+    ASSERT_GT(mine->PointCount, 0);
+    EXPECT_EQ(mine->PointCount, theirs->PointCount);
+    // From the ball down towards the ground, and the other way round.
+    EXPECT_NEAR(-1.0f, mine->Normal.y, 1e-4f);
+    EXPECT_NEAR(1.0f, theirs->Normal.y, 1e-4f);
+    EXPECT_EQ(mine->Points[0].Position, theirs->Points[0].Position);
+    EXPECT_LT(mine->Points[0].Separation, 0.0f);
+
+    EXPECT_EQ((std::vector<unsigned>{1}), EventIds());
+    Frames(1);
+    EXPECT_TRUE(EventIds().empty());
+    ASSERT_NE(nullptr, Naming(ball, ground));
+    EXPECT_EQ(cs_CollisionStay, Naming(ball, ground)->State);
+    EXPECT_EQ(1u, ColliderOf(ball)->GetCollisions().size());
+
+    TransformOf(ball)->SetPosition(0.0f, 5.0f, 0.0f);
+    Frames(1);
+    ASSERT_NE(nullptr, Naming(ball, ground));
+    EXPECT_EQ(cs_CollisionExit, Naming(ball, ground)->State);
+    EXPECT_EQ(0, Naming(ball, ground)->PointCount);
+    EXPECT_EQ(cs_CollisionExit, Naming(ground, ball)->State);
+    EXPECT_EQ((std::vector<unsigned>{2}), EventIds());
+    Frames(1);
+    EXPECT_EQ(nullptr, Naming(ball, ground));
+}
+
+TEST_F(PhysicsContacts, ASensorGivesTriggerRecordsAndNamesTheVolume)
+{
+    Handle<Entity> ground = MakeGround();
+    ColliderOf(ground)->SetSensor(true);
+    Handle<Entity> ball = MakeBall("Ball");
+    Frames(2);
+    ASSERT_NE(nullptr, Naming(ball, ground));
+    EXPECT_EQ(cs_TriggerEnter, Naming(ball, ground)->State);
+    EXPECT_EQ(0, Naming(ball, ground)->PointCount);
+    EXPECT_EQ(Vector3(0, 0, 0), Naming(ball, ground)->Normal);
+    bool seen = false;
+    for (const Event* event : EventDispatcher::GetEvents("Test", 0xFFFFFFFFu))
+    {
+        if (event->Id != 3)
+            continue;
+        const auto& trigger = static_cast<const TriggerVolumeEvent&>(*event);
+        EXPECT_EQ(ground, trigger.TriggeredVolume);
+        EXPECT_EQ(ball, trigger.TriggeringEntity);
+        seen = true;
+    }
+    EXPECT_TRUE(seen);
+    Frames(1);
+    EXPECT_EQ(cs_TriggerStay, Naming(ball, ground)->State);
+}
+
+TEST_F(PhysicsContacts, EventsReachEverySpace)
+{
+    Core::AddSpace("Other", UniqueId::Generate());
+    MakeGround();
+    MakeBall("Ball");
+    Frames(2);
+    std::vector<unsigned> other;
+    for (const Event* event : EventDispatcher::GetEvents("Other", 0xFFFFFFFFu))
+        other.push_back(event->Id);
+    EXPECT_EQ((std::vector<unsigned>{1}), other);
+    EXPECT_EQ((std::vector<unsigned>{1}), EventIds());
+}
+
+TEST_F(PhysicsContacts, RemovingATouchingEntityEndsItsPartnersRecord)
+{
+    Handle<Entity> ground = MakeGround();
+    Handle<Entity> ball = MakeBall("Ball");
+    Frames(3);
+    ASSERT_NE(nullptr, Naming(ground, ball));
+    const UniqueId ballId = ball->GetId();
+    space->RemoveEntity(ballId);
+    ball = Handle<Entity>();
+    Frames(1);
+    Frames(1);
+    const auto& list = ColliderOf(ground)->GetCollisions();
+    ASSERT_EQ(1u, list.size());
+    EXPECT_EQ(ballId, list[0].EntityId);
+    EXPECT_EQ(cs_CollisionExit, list[0].State);
+    // No pointer into the gone entity is kept.
+    EXPECT_EQ(nullptr, list[0].Tags);
+    Frames(1);
+    EXPECT_TRUE(ColliderOf(ground)->GetCollisions().empty());
+}
+
+TEST_F(PhysicsContacts, RebuildingATouchingEntityGivesOneRecordPerPartner)
+{
+    Handle<Entity> ground = MakeGround();
+    Handle<Entity> ball = MakeBall("Ball");
+    Frames(3);
+    ASSERT_NE(nullptr, Naming(ball, ground));
+    ColliderOf(ball)->SetFriction(0.5f); // rebuilds the ball's shape
+    Frames(3);
+    const auto& list = ColliderOf(ball)->GetCollisions();
+    ASSERT_EQ(1u, list.size());
+    EXPECT_EQ(cs_CollisionStay, list[0].State);
+    EXPECT_EQ(1u, ColliderOf(ground)->GetCollisions().size());
+}
+}
