@@ -47,6 +47,8 @@ public:
 
     const std::vector<Collision>& GetCollisions() const { return i_Collisions; }
     void SetCollisions(std::vector<Collision>&& collisions);
+    // The physics system's hand-over: the new list in, the old one (records and storage) out.
+    void i_SwapCollisions(std::vector<Collision>& collisions) { i_Collisions.swap(collisions); }
 
     std::uint32_t GetDirtyFlags() const { return i_DirtyFlags; }
     void Clean() { i_DirtyFlags = 0; }

@@ -188,6 +188,7 @@ public:
             if (FindPartner(recordA->Ongoing, *idB) == nullptr)
             {
                 recordA->Ongoing.push_back(forA);
+                i_System.i_NoteContacting(*recordA);
                 recordA->Ongoing.back().State = stay;
             }
         }
@@ -197,6 +198,7 @@ public:
             if (FindPartner(recordB->Ongoing, *idA) == nullptr)
             {
                 recordB->Ongoing.push_back(forB);
+                i_System.i_NoteContacting(*recordB);
                 recordB->Ongoing.back().State = stay;
             }
         }
@@ -470,7 +472,9 @@ void SPhysics::TupleAdded(Handle<Space> space, const UniqueId& id, const EntityT
 {
     (void)space;
     BodyRecord& record = i_Records[id];
+    record.Id = id;
     record.Tags = &tags;
+    record.MeshCollider = IsMesh(collider);
     if (tags.HasTag(k_ShatterPieceTag) && record.Body != nullptr && record.IsPiece)
     {
         record.HasContactLists = true;
@@ -617,7 +621,7 @@ void SPhysics::TupleRemoved(Handle<Space> space, const UniqueId& id, const Entit
     BodyRecord& record = found->second;
     if (record.Ongoing.empty())
     {
-        i_Records.erase(found);
+        i_EraseRecord(id);
         return;
     }
     // Kept bodiless until the partners' exits are written.
@@ -640,7 +644,8 @@ void SPhysics::FixedUpdate()
 
 void SPhysics::FixedUpdateSpace(Handle<Space> space, Tuple::Range tuples)
 {
-    (void)space;
+    // Tuples keep their order between steps: a record found at a position is looked for there first.
+    i_CurrentCache = &i_PositionCache[space.Get()];
     if (i_Phase == Phase::Sync)
         i_Sync(tuples);
     else
@@ -730,9 +735,10 @@ void SPhysics::i_RebuildShapes(const Tuple::Entry& entry, BodyRecord& record)
 
 void SPhysics::i_Sync(Tuple::Range tuples)
 {
+    std::size_t position = 0;
     for (const Tuple::Entry entry : tuples)
     {
-        BodyRecord* found = FindRecord(entry.GetId());
+        BodyRecord* found = i_RecordAt(position++, entry.GetId());
         if (found == nullptr)
             continue;
         BodyRecord& record = *found;
@@ -742,7 +748,7 @@ void SPhysics::i_Sync(Tuple::Range tuples)
         bool made = false;
         if (record.Body == nullptr)
         {
-            if (!IsMesh(collider))
+            if (!(record.MeshCollider && collider.IsValid()))
                 continue;
             const CMeshCollider& mesh = static_cast<const CMeshCollider&>(*collider);
             if (!mesh.GetModel().IsValid() || mesh.GetModel().Get() == record.RefusedModel)
@@ -753,7 +759,7 @@ void SPhysics::i_Sync(Tuple::Range tuples)
             i_RememberPose(record, transform);
             made = true;
         }
-        if (!IsMesh(collider))
+        if (!(record.MeshCollider && collider.IsValid()))
         {
             const std::uint32_t dirty = rigidBody.GetDirtyFlags();
             if ((dirty & k_RebuildBits) != 0)
@@ -835,7 +841,7 @@ void SPhysics::i_Sync(Tuple::Range tuples)
         if (collider.IsValid())
         {
             record.HasContactLists = true;
-            record.StepCollisions = record.Ongoing;
+            record.StepCollisions.assign(record.Ongoing.begin(), record.Ongoing.end());
             collider->Clean();
         }
     }
@@ -888,26 +894,6 @@ void SPhysics::i_EndPair(const UniqueId& a, const UniqueId& b, const EntityTags*
         std::erase_if(recordB->Ongoing, [&](const Collision& c) { return c.EntityId == a; });
 }
 
-namespace
-{
-// True when the body has a touching contact with a body of that entity.
-bool StillTouching(const phBody* body, const UniqueId& other)
-{
-    if (body == nullptr)
-        return false;
-    for (const phContactEdge* edge = body->contactList; edge != nullptr; edge = edge->next)
-    {
-        if (!edge->contact->IsTouching())
-            continue;
-        const UniqueId* id = IdOf(edge->other);
-        if (id != nullptr && *id == other && DataOf(edge->contact->shapeA) != nullptr &&
-            DataOf(edge->contact->shapeB) != nullptr)
-            return true;
-    }
-    return false;
-}
-}
-
 void SPhysics::i_EndDroppedContacts()
 {
     // Contacts the scene dropped without an end call (a shape or body removed,
@@ -918,85 +904,159 @@ void SPhysics::i_EndDroppedContacts()
         UniqueId B;
         bool Sensor;
     };
-    std::vector<Pair> dropped;
-    for (auto& entry : i_Records)
+    std::vector<Pair> pairs;
+    for (BodyRecord* record : i_Contacting)
     {
-        for (const Collision& partner : entry.second.Ongoing)
+        if (record->Ongoing.empty())
+            continue;
+        i_Seen.assign(record->Ongoing.size(), 0);
+        const phBody* body = record->Gone ? nullptr : record->Body;
+        for (const phContactEdge* edge = body != nullptr ? body->touchingList : nullptr; edge != nullptr;
+             edge = edge->nextTouching)
         {
-            const BodyRecord* other = FindRecord(partner.EntityId);
-            if (other != nullptr && !other->Gone && !entry.second.Gone && StillTouching(entry.second.Body, partner.EntityId))
+            const phContact* contact = edge->contact;
+            if (DataOf(contact->shapeA) == nullptr || DataOf(contact->shapeB) == nullptr)
                 continue;
-            // Each pair once: from the side whose id sorts first, or the only side left.
-            if (other != nullptr && FindPartner(const_cast<BodyRecord*>(other)->Ongoing, entry.first) != nullptr &&
-                !(entry.first < partner.EntityId))
+            const UniqueId* other = IdOf(edge->other);
+            if (other == nullptr)
                 continue;
-            dropped.push_back({entry.first, partner.EntityId, IsTriggerState(partner.State)});
+            for (std::size_t i = 0; i < record->Ongoing.size(); ++i)
+            {
+                if (record->Ongoing[i].EntityId == *other)
+                    i_Seen[i] = 1;
+            }
+        }
+        for (std::size_t i = 0; i < record->Ongoing.size(); ++i)
+        {
+            if (i_Seen[i] == 0)
+                pairs.push_back({record->Id, record->Ongoing[i].EntityId, IsTriggerState(record->Ongoing[i].State)});
         }
     }
-    for (const Pair& pair : dropped)
+    for (const Pair& pair : pairs)
     {
         BodyRecord* a = FindRecord(pair.A);
+        // Both sides may have listed the pair: the first ends it.
+        if (a == nullptr || FindPartner(a->Ongoing, pair.B) == nullptr)
+            continue;
         BodyRecord* b = FindRecord(pair.B);
-        const EntityTags* tagsA = a != nullptr && !a->Gone ? a->Tags : nullptr;
+        const EntityTags* tagsA = !a->Gone ? a->Tags : nullptr;
         const EntityTags* tagsB = b != nullptr && !b->Gone ? b->Tags : nullptr;
         i_EndPair(pair.A, pair.B, tagsA, tagsB, pair.Sensor, false);
     }
-    for (auto it = i_Records.begin(); it != i_Records.end();)
+    // Records without contacts leave the list; those of entities gone leave the system.
+    std::vector<UniqueId> finished;
+    std::size_t kept = 0;
+    for (BodyRecord* record : i_Contacting)
     {
-        if (it->second.Gone && it->second.Ongoing.empty())
-            it = i_Records.erase(it);
-        else
-            ++it;
+        if (!record->Ongoing.empty())
+        {
+            i_Contacting[kept++] = record;
+            continue;
+        }
+        record->Listed = false;
+        if (record->Gone)
+            finished.push_back(record->Id);
     }
+    i_Contacting.resize(kept);
+    for (const UniqueId& id : finished)
+        i_EraseRecord(id);
+}
+
+void SPhysics::i_NoteContacting(BodyRecord& record)
+{
+    if (record.Listed)
+        return;
+    record.Listed = true;
+    i_Contacting.push_back(&record);
+}
+
+void SPhysics::i_EraseRecord(const UniqueId& id)
+{
+    const auto found = i_Records.find(id);
+    if (found == i_Records.end())
+        return;
+    if (found->second.Listed)
+        std::erase(i_Contacting, &found->second);
+    i_Records.erase(found);
+    // Cached positions may name the erased record.
+    i_PositionCache.clear();
+}
+
+SPhysics::BodyRecord* SPhysics::i_RecordAt(std::size_t position, const UniqueId& id)
+{
+    std::vector<std::pair<UniqueId, BodyRecord*>>& cache = *i_CurrentCache;
+    if (position < cache.size() && cache[position].second != nullptr && cache[position].first == id)
+        return cache[position].second;
+    BodyRecord* record = FindRecord(id);
+    if (record != nullptr)
+    {
+        if (position >= cache.size())
+            cache.resize(position + 1);
+        cache[position] = {id, record};
+    }
+    return record;
 }
 
 void SPhysics::i_WriteBack(Tuple::Range tuples)
 {
-    std::unordered_map<UniqueId, bool, UniqueIdHasher> visited;
-    visited.reserve(static_cast<std::size_t>(static_cast<float>(tuples.Size()) / visited.max_load_factor() + 0.5f));
+    ++i_WriteStamp;
+    std::size_t position = 0;
     for (const Tuple::Entry entry : tuples)
-        i_WriteBackEntity(entry, visited);
+        i_WriteBackEntity(entry, i_RecordAt(position++, entry.GetId()));
 }
 
-void SPhysics::i_WriteBackEntity(const Tuple::Entry& entry, std::unordered_map<UniqueId, bool, UniqueIdHasher>& visited)
+void SPhysics::i_WriteBackEntity(const Tuple::Entry& entry, BodyRecord* record)
 {
-    if (visited.count(entry.GetId()) != 0)
+    if (record != nullptr && record->WriteStamp == i_WriteStamp)
         return;
+    if (record != nullptr)
+        record->WriteStamp = i_WriteStamp;
     // Children first, so each is placed under its parent's pose of the last step.
     for (const CTransform* child : entry.Get<0>()->GetChildren())
     {
         const Tuple::Entry childEntry = Find(child->GetOwnerId());
-        if (childEntry.IsValid() && visited.count(childEntry.GetId()) == 0)
-            i_WriteBackEntity(childEntry, visited);
+        if (childEntry.IsValid())
+            i_WriteBackEntity(childEntry, FindRecord(childEntry.GetId()));
     }
-    i_WriteBody(entry);
-    visited.emplace(entry.GetId(), true);
+    if (record != nullptr)
+        i_WriteBody(entry, *record);
 }
 
-void SPhysics::i_WriteBody(const Tuple::Entry& entry)
+void SPhysics::i_WriteBody(const Tuple::Entry& entry, BodyRecord& written)
 {
-    BodyRecord* record = FindRecord(entry.GetId());
-    if (record == nullptr || record->Body == nullptr)
+    BodyRecord* record = &written;
+    if (record->Body == nullptr)
         return;
     CTransform& transform = *entry.Get<0>();
     CRigidBody& rigidBody = *entry.Get<1>();
     const Handle<CCollider>& collider = entry.Get<2>();
     const phBody* body = record->Body;
-    if (!IsMesh(collider) && rigidBody.GetRigidBodyType() != rbt_Static)
+    if (!(record->MeshCollider && collider.IsValid()) && rigidBody.GetRigidBodyType() != rbt_Static)
     {
-        const phVec3& p = body->GetPosition();
-        transform.SetWorldPosition(ZRV_Math::Vector3(p.x, p.y, p.z));
-        transform.SetWorldRotation(
-            ZRV_Math::ToQuaternion(ZRV_Math::Vector3(body->sweep.axis.x, body->sweep.axis.y, body->sweep.axis.z),
-                                   body->sweep.a));
+        // A sleeper has not moved: a root transform still holding its last pose keeps it.
+        const bool unchanged = !body->IsAwake() && record->Written && body->GetPosition() == record->BodyPosition &&
+                               body->sweep.a == record->BodyAngle && body->sweep.axis == record->BodyAxis &&
+                               !transform.GetParent().IsValid() && transform.GetPosition() == record->WrittenPosition &&
+                               PhysicsMath::SameRotation(transform.GetRotation(), record->WrittenRotation);
+        if (!unchanged)
+        {
+            record->BodyPosition = body->GetPosition();
+            record->BodyAxis = body->sweep.axis;
+            record->BodyAngle = body->sweep.a;
+            const phVec3& p = body->GetPosition();
+            transform.SetWorldPosition(ZRV_Math::Vector3(p.x, p.y, p.z));
+            transform.SetWorldRotation(ZRV_Math::ToQuaternion(
+                ZRV_Math::Vector3(body->sweep.axis.x, body->sweep.axis.y, body->sweep.axis.z), body->sweep.a));
+            i_RememberPose(*record, transform);
+        }
         rigidBody.SetLinearVelocity(body->linearVelocity.x, body->linearVelocity.y, body->linearVelocity.z);
         rigidBody.SetAngularVelocity(body->angularVelocity.x, body->angularVelocity.y, body->angularVelocity.z);
-        i_RememberPose(*record, transform);
     }
     rigidBody.Clean();
     if (collider.IsValid())
     {
-        collider->SetCollisions(std::move(record->StepCollisions));
+        // The old list comes back to be refilled: no allocation per step.
+        collider->i_SwapCollisions(record->StepCollisions);
         record->StepCollisions.clear();
     }
 }
@@ -1034,7 +1094,7 @@ void SPhysics::i_DetachShattered(const UniqueId& id)
     i_FreeRecord(id, *record);
     record->StepCollisions.clear();
     if (record->Ongoing.empty())
-        i_Records.erase(id);
+        i_EraseRecord(id);
     else
         record->Gone = true;
 }
@@ -1042,6 +1102,7 @@ void SPhysics::i_DetachShattered(const UniqueId& id)
 void SPhysics::i_AdoptPiece(const UniqueId& id, const EntityTags& tags, phBody* body, const Handle<CCollider>& collider)
 {
     BodyRecord& record = i_Records[id];
+    record.Id = id;
     record.Body = body;
     record.IsPiece = true;
     record.Tags = &tags;

@@ -32,6 +32,11 @@ public:
     // Everything the system keeps for one entity.
     struct BodyRecord
     {
+        UniqueId Id;
+        // In the list of records with contacts going on.
+        bool Listed = false;
+        // The collider is a mesh collider (the tuple's collider never changes kind).
+        bool MeshCollider = false;
         // Null while a mesh body waits for its model.
         phBody* Body = nullptr;
         // The shapes built from the collider (not the default body shape).
@@ -54,9 +59,15 @@ public:
         // A model whose mesh the engine refused, reported once.
         const void* RefusedModel = nullptr;
         bool UnknownReported = false;
+        // The write-back pass that last wrote this entity.
+        std::uint64_t WriteStamp = 0;
         bool Written = false;
         ZRV_Math::Vector3 WrittenPosition;
         ZRV_Math::Quaternion WrittenRotation;
+        // The body's pose that write-back took.
+        phVec3 BodyPosition;
+        phVec3 BodyAxis;
+        float BodyAngle = 0.0f;
     };
 
     SPhysics();
@@ -93,6 +104,8 @@ public:
     BodyRecord* FindRecord(const UniqueId& id);
     std::unordered_map<UniqueId, BodyRecord, UniqueIdHasher>& i_GetRecords() { return i_Records; }
     std::vector<phBody*>& i_GetShatterPieces() { return i_ShatterPieces; }
+    // Lists a record whose contacts the dropped-contact pass must check.
+    void i_NoteContacting(BodyRecord& record);
     // Frees a shape's user data and mesh data (not the shape).
     void i_FreeShapeData(phShape* shape);
     // A piece body taken over for an entity made from it.
@@ -117,8 +130,10 @@ private:
 
     void i_Sync(Tuple::Range tuples);
     void i_WriteBack(Tuple::Range tuples);
-    void i_WriteBackEntity(const Tuple::Entry& entry, std::unordered_map<UniqueId, bool, UniqueIdHasher>& visited);
-    void i_WriteBody(const Tuple::Entry& entry);
+    void i_WriteBackEntity(const Tuple::Entry& entry, BodyRecord* record);
+    BodyRecord* i_RecordAt(std::size_t position, const UniqueId& id);
+    void i_EraseRecord(const UniqueId& id);
+    void i_WriteBody(const Tuple::Entry& entry, BodyRecord& record);
     void i_EndDroppedContacts();
     void i_EndPair(const UniqueId& a, const UniqueId& b, const EntityTags* tagsA, const EntityTags* tagsB, bool sensor,
                    bool aIsSensor);
@@ -146,5 +161,11 @@ private:
     std::vector<phBody*> i_ShatterPieces;
     Phase i_Phase = Phase::Sync;
     phShapeDef i_DefaultShape;
+    std::uint64_t i_WriteStamp = 0;
+    // Scratch of the dropped-contact pass, kept so that steps allocate little.
+    std::vector<char> i_Seen;
+    std::vector<BodyRecord*> i_Contacting;
+    std::unordered_map<const Space*, std::vector<std::pair<UniqueId, BodyRecord*>>> i_PositionCache;
+    std::vector<std::pair<UniqueId, BodyRecord*>>* i_CurrentCache = nullptr;
 };
 }
