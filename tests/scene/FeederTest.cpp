@@ -572,3 +572,59 @@ TEST_F(FeederTest, DeformersOfTwoSpacesShareTheEntriesAndADeletedOneCountsItsLas
     EXPECT_EQ(3.0f, array[0].Strength);
 }
 }
+
+namespace Vireo::Test
+{
+TEST_F(FeederTest, SavedControllerReadsBackWhateverOrderItsMembersStandIn)
+{
+    const Handle<Animation> clip = Resources::Load<Animation>("chain.zrv", "chain", false, UniqueId::Generate());
+    ASSERT_TRUE(clip.IsValid());
+    CAnimationController controller;
+    controller.AddAnimation(clip);
+    controller.Play("chain");
+    controller.SetLoopEndPosition(1.5f);
+    controller.SetLoopStartPosition(0.5f);
+    controller.SetCurrentPosition(1.25f);
+    controller.Playing = false;
+    controller.Loop = false;
+    const Object saved = CAnimationController::Serialize(controller);
+
+    // The nine properties in registration order, after the Component part.
+    std::vector<std::string> names;
+    for (auto child = saved.ChildrenBegin(); child != saved.ChildrenEnd(); ++child)
+        names.push_back(child->GetName());
+    const std::vector<std::string> tail = {"PlaybackSpeed",     "Loop",           "Playing",
+                                           "CurrentAnimation",  "Skeleton",       "CurrentPosition",
+                                           "LoopStartPosition", "LoopEndPosition", "Animations"};
+    ASSERT_GE(names.size(), tail.size());
+    EXPECT_EQ(tail, std::vector<std::string>(names.end() - static_cast<std::ptrdiff_t>(tail.size()), names.end()));
+
+    Object reversed(ot_Composition);
+    for (auto child = saved.ChildrenEnd(); child != saved.ChildrenBegin();)
+    {
+        --child;
+        reversed.AddChild(CStrRef(child->GetName().c_str()), child->GetValue());
+    }
+    for (const Object* form : std::vector<const Object*>{&saved, &reversed})
+    {
+        CAnimationController back;
+        ASSERT_TRUE(CAnimationController::Deserialize(*form, back));
+        EXPECT_EQ(clip.Get(), back.GetCurrentAnimation().Get());
+        EXPECT_FALSE(back.Playing);
+        EXPECT_FALSE(back.Loop);
+        EXPECT_EQ(1.25f, back.GetCurrentPosition());
+        EXPECT_EQ(0.5f, back.GetLoopStartPosition());
+        EXPECT_EQ(1.5f, back.GetLoopEndPosition());
+        EXPECT_TRUE(back.GetAnimation("chain").IsValid());
+    }
+
+    // Names the registry lacks are dropped.
+    CAnimationController none;
+    Object form(ot_Composition);
+    form.AddChild(CStrRef("Animations"), Object(ot_Array));
+    form.AddChild(CStrRef("CurrentAnimation"), Object(CStrRef("absent")));
+    ASSERT_TRUE(CAnimationController::Deserialize(form, none));
+    EXPECT_FALSE(none.GetCurrentAnimation().IsValid());
+    EXPECT_TRUE(none.GetAnimations().empty());
+}
+}

@@ -2,6 +2,9 @@
 
 #include "Core/Core_Registration.h"
 #include "Core/Resources/Core_Resources.h"
+#include "Reflection/RefVariant.h"
+#include "Reflection/Serialization.h"
+#include "Reflection/ValVariant.h"
 
 using Vireo::CAnimationController;
 
@@ -36,6 +39,8 @@ VIREO_REGISTER_TYPE(Vireo::CAnimationController, "CAnimationController")
     AddDestructor();
     AddBase<Vireo::Component>();
     AddAttribute<Vireo::FileAttr>("..\\..\\..\\..\\src\\Core\\Core_CAnimationController", true);
+    AddAttribute<Vireo::TypeSerializerAttr<CAnimationController, &CAnimationController::Serialize,
+                                           &CAnimationController::Deserialize>>();
     AddProperty("PlaybackSpeed", &CAnimationController::PlaybackSpeed);
     AddProperty("Loop", &CAnimationController::Loop);
     AddProperty("Playing", &CAnimationController::Playing);
@@ -116,8 +121,6 @@ CAnimationController::AnimationMap::iterator CAnimationController::i_EraseAnimat
         return position;
     if (position->second.Get() == CurrentAnimation.Get() && CurrentAnimation.Get() != nullptr)
         i_StopAndZero();
-    if (i_PendingAnimation == position->first)
-        i_PendingAnimation.clear();
     return Animations.erase(position);
 }
 
@@ -126,7 +129,6 @@ void CAnimationController::ClearAnimations()
     CurrentAnimation.Reset();
     Playing = false;
     Animations.clear();
-    i_PendingAnimation.clear();
 }
 
 Handle<Animation> CAnimationController::GetAnimation(const std::string& name) const
@@ -137,7 +139,6 @@ Handle<Animation> CAnimationController::GetAnimation(const std::string& name) co
 
 bool CAnimationController::Play(const std::string& name)
 {
-    i_PendingAnimation.clear();
     const auto found = Animations.find(name);
     // An unloaded clip is no clip: its range cannot be asked.
     if (found == Animations.end() || !found->second.IsValid())
@@ -211,12 +212,7 @@ std::string CAnimationController::i_GetCurrentAnimationName() const
 
 void CAnimationController::i_SetCurrentAnimationName(const std::string& name)
 {
-    const bool wasPlaying = Playing;
-    if (Play(name) || name.empty())
-        return;
-    // Not among the clips yet: a saved controller lists them after this name.
-    i_PendingAnimation = name;
-    i_PendingPlaying = wasPlaying;
+    Play(name);
 }
 
 std::string CAnimationController::i_GetSkeletonName() const
@@ -232,14 +228,88 @@ void CAnimationController::i_SetSkeletonName(const std::string& name)
 void CAnimationController::i_AddAnimationByName(const std::string& name)
 {
     const Handle<Animation> clip = Resources::Get<Animation>(name);
-    if (!clip.IsValid() || !AddAnimation(clip))
-        return;
-    if (i_PendingAnimation.empty() || i_PendingAnimation != clip->GetResourceName())
-        return;
-    // The positions read after the name were stored unclamped, as saved.
-    i_PendingAnimation.clear();
-    CurrentAnimation = clip;
-    Playing = i_PendingPlaying;
+    if (clip.IsValid())
+        AddAnimation(clip);
+}
+
+namespace
+{
+const Object* Member(const Object& form, const char* key)
+{
+    if (!form.IsComposition())
+        return nullptr;
+    const auto found = form.FindChild(CStrRef(key));
+    return found != form.ChildrenEnd() ? &found->GetValue() : nullptr;
+}
+
+// Reads the member into out when present and of out's type; out stays otherwise.
+template <class T>
+bool Read(const Object& form, const char* key, T& out)
+{
+    const Object* member = Member(form, key);
+    if (member == nullptr)
+        return false;
+    T value = out;
+    if (!FromObject(*member, RefVariant(value)))
+        return false;
+    out = value;
+    return true;
+}
+}
+
+Object CAnimationController::Serialize(const CAnimationController& controller)
+{
+    // The Component part alone: a reference typed as the controller would come back here.
+    const Component& base = controller;
+    Object form = ToObject(RefVariant(Handle<Primitive>(KindOf<Component>()), const_cast<Component*>(&base)));
+    if (!form.IsComposition())
+        form = Object(ot_Composition);
+    form.AddChild(CStrRef("PlaybackSpeed"), ToObject(ValVariant(controller.PlaybackSpeed)));
+    form.AddChild(CStrRef("Loop"), ToObject(ValVariant(controller.Loop)));
+    form.AddChild(CStrRef("Playing"), ToObject(ValVariant(controller.Playing)));
+    form.AddChild(CStrRef("CurrentAnimation"), ToObject(ValVariant(controller.i_GetCurrentAnimationName())));
+    form.AddChild(CStrRef("Skeleton"), ToObject(ValVariant(controller.i_GetSkeletonName())));
+    form.AddChild(CStrRef("CurrentPosition"), ToObject(ValVariant(controller.CurrentPosition)));
+    form.AddChild(CStrRef("LoopStartPosition"), ToObject(ValVariant(controller.LoopStartPosition)));
+    form.AddChild(CStrRef("LoopEndPosition"), ToObject(ValVariant(controller.LoopEndPosition)));
+    Object names(ot_Array);
+    for (const auto& entry : controller.Animations)
+        names.AddElement(ToObject(ValVariant(SavedName(entry.second))));
+    form.AddChild(CStrRef("Animations"), std::move(names));
+    return form;
+}
+
+bool CAnimationController::Deserialize(const Object& source, CAnimationController& controller)
+{
+    Component& base = controller;
+    FromObject(source, RefVariant(Handle<Primitive>(KindOf<Component>()), &base));
+    Read(source, "PlaybackSpeed", controller.PlaybackSpeed);
+    Read(source, "Loop", controller.Loop);
+    std::string skeleton;
+    if (Read(source, "Skeleton", skeleton))
+        controller.i_SetSkeletonName(skeleton);
+    if (const Object* names = Member(source, "Animations"); names != nullptr && names->IsArray())
+    {
+        for (unsigned i = 0; i < names->GetArraySize(); ++i)
+        {
+            if ((*names)[i].IsString())
+                controller.i_AddAnimationByName((*names)[i].GetString());
+        }
+    }
+    // The clip first, then its range and position (clamped against it), then Playing,
+    // which Play would otherwise set.
+    std::string current;
+    if (Read(source, "CurrentAnimation", current))
+        controller.Play(current);
+    float position = 0.0f;
+    if (Read(source, "LoopEndPosition", position))
+        controller.SetLoopEndPosition(position);
+    if (Read(source, "LoopStartPosition", position))
+        controller.SetLoopStartPosition(position);
+    if (Read(source, "CurrentPosition", position))
+        controller.SetCurrentPosition(position);
+    Read(source, "Playing", controller.Playing);
+    return true;
 }
 
 Handle<Class> CAnimationController::GetType() const

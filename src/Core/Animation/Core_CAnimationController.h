@@ -8,6 +8,7 @@
 #include "Core/Core_MapValueAdapter.h"
 #include "Core/Resources/Core_Animation.h"
 #include "Core/Resources/Core_Skeleton.h"
+#include "Util/Object.h"
 
 namespace Vireo
 {
@@ -53,6 +54,12 @@ public:
 
     Handle<Class> GetType() const override;
 
+    // The saved form: the nine properties in registration order. Reading takes
+    // them in dependency order (skeleton and clips, then the current clip, its
+    // positions and Playing), whatever order the file lists them in.
+    static Object Serialize(const CAnimationController& controller);
+    static bool Deserialize(const Object& source, CAnimationController& controller);
+
     std::string i_GetCurrentAnimationName() const;
     void i_SetCurrentAnimationName(const std::string& name);
     std::string i_GetSkeletonName() const;
@@ -75,9 +82,5 @@ private:
     float CurrentPosition = 0.0f;
     float LoopStartPosition = 0.0f;
     float LoopEndPosition = 0.0f;
-    // A saved controller names its clip before listing its clips: the name and
-    // the state read with it wait for the clip to arrive.
-    std::string i_PendingAnimation;
-    bool i_PendingPlaying = false;
 };
 }
