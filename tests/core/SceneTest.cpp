@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -130,6 +132,29 @@ TEST_F(SceneTest, SavedFileListsResourcesByTypeAndSpacesWithIds)
     const Object& serialized = space.FindChild(CStrRef("__serialized"))->GetValue();
     EXPECT_EQ(existing->GetId().AsString(), serialized.FindChild(CStrRef("SpaceId"))->GetValue().GetString());
     EXPECT_EQ("Existing", serialized.FindChild(CStrRef("SpaceName"))->GetValue().GetString());
+}
+
+// A resource whose file is empty was made at run time: no file could bring it back.
+TEST_F(SceneTest, RunTimeResourcesAreNotWrittenIntoTheScene)
+{
+    const Handle<Resource> kept = Resources::Load(ResourceType::Texture, "kept.dds", "kept", false, UniqueId::Generate());
+    const Handle<Resource> runtime =
+        Resources::Load(ResourceType::Texture, "made.dds", "made", false, UniqueId::Generate());
+    ASSERT_TRUE(kept.IsValid());
+    ASSERT_TRUE(runtime.IsValid());
+    runtime->i_SetResourceFile("");
+    ASSERT_TRUE(runtime->IsRuntime());
+
+    ASSERT_TRUE(Core::SaveScene(path.c_str()));
+    Object scene;
+    ASSERT_TRUE(JSONSerializer::DeserializeObject(scene, path.c_str()));
+    const Object& textures = scene.GetChild(0).GetValue().GetChild(1).GetValue();
+    ASSERT_EQ("Texture", scene.GetChild(0).GetValue().GetChild(1).GetName());
+    std::vector<std::string> names;
+    for (auto entry = textures.ArrayBegin(); entry != textures.ArrayEnd(); ++entry)
+        names.push_back(entry->FindChild(CStrRef("ResourceName"))->GetValue().GetString());
+    EXPECT_EQ(1, std::count(names.begin(), names.end(), "kept"));
+    EXPECT_EQ(0, std::count(names.begin(), names.end(), "made"));
 }
 
 TEST_F(SceneTest, HandWrittenSceneLoadsWithItsElementForms)
