@@ -58,8 +58,9 @@ public:
     }
     Image Draw(float depth = 1.0f)
     {
-        ClearSceneDepth(depth);
+        // Clearing the target also clears its attached depth, so the depth comes second.
         RenderSystem::GetRenderTargetManager()->ClearRenderTarget(Context(), SceneTarget, 0, 0, 0.5f, 1);
+        ClearSceneDepth(depth);
         Api().Render();
         return Target(SceneTarget);
     }
@@ -77,7 +78,7 @@ public:
     }
 };
 
-TEST_F(Composition, TheSkyShowsTheUpperColourUpwardsAndTheLowerDownwards)
+TEST_F(Composition, TheSkyShowsTheUpperColourUpwardsAndStaysBehindNearerDepth)
 {
     Add<RenderSkyBoxModel>(rt_SkyBox).SetTextureName("sky");
     // Halfway up and down: the middle of each row, away from the wrapped seam at the poles.
@@ -91,6 +92,10 @@ TEST_F(Composition, TheSkyShowsTheUpperColourUpwardsAndTheLowerDownwards)
     Image down = Draw();
     EXPECT_GT(down.At(32, 24).g, 200);
     EXPECT_LT(down.At(32, 24).r, 50);
+    // Anything already in front of the far plane keeps its pixels.
+    Image covered = Draw(0.5f);
+    EXPECT_LT(covered.At(32, 24).g, 50);
+    EXPECT_GT(covered.At(32, 24).b, 100);
 }
 
 TEST_F(Composition, AnUnregisteredSkyTextureStopsThatFramesLaterSkies)
@@ -119,8 +124,8 @@ TEST_F(Composition, AlphaSpritesComposeFarThenNearWhateverTheirRegistryOrder)
     // Red at z 5 registered first, green at z -3; the camera looks from z 10 at black.
     Sprite<RenderModelTexture>(rt_ModelTexture, Vector3(0, 0, 5), 2, Vector3(1, 0, 0), 1, 0.5f);
     Sprite<RenderModelTexture>(rt_ModelTexture, Vector3(0, 0, -3), 8, Vector3(0, 1, 0), 1, 0.5f);
-    ClearSceneDepth(1.0f);
     RenderSystem::GetRenderTargetManager()->ClearRenderTarget(Context(), SceneTarget, 0, 0, 0, 1);
+    ClearSceneDepth(1.0f);
     Api().Render();
     const Rgba c = Target(SceneTarget).At(32, 24);
     // Green over black, then red over that: red 0.5, green 0.25.
@@ -170,12 +175,21 @@ TEST_F(Composition, BloomExchangesTheSceneAndScratchRecords)
     RenderTargetManager* targets = RenderSystem::GetRenderTargetManager();
     RenderTextureTarget* scene = targets->GetTarget(SceneTarget);
     RenderTextureTarget* scratch = targets->GetTarget(ScratchTargetB);
-    Sprite<RenderModelTexture>(rt_ModelTexture, Vector3(0, 0, 0), 0.3f, Vector3(1, 1, 1), 0);
-    Draw();
+    Sprite<RenderModelTexture>(rt_ModelTexture, Vector3(0, 0, 0), 1.0f, Vector3(1, 1, 1), 0);
+    Image plain = Draw();
     RenderSystem::GetProcessManager()->SetBloomEnable(true);
     Image bloomed = Draw();
     EXPECT_EQ(targets->GetTarget(SceneTarget), scratch);
     EXPECT_EQ(targets->GetTarget(ScratchTargetB), scene);
     SavePng(bloomed, "bloom.png");
+    const auto red = [](const Image& image) {
+        unsigned n = 0;
+        for (unsigned y = 0; y < image.height; ++y)
+            for (unsigned x = 0; x < image.width; ++x)
+                n += image.At(x, y).r > 10;
+        return n;
+    };
+    // The bright square spreads past its own pixels.
+    EXPECT_GT(red(bloomed), red(plain));
 }
 }
