@@ -209,6 +209,21 @@ TEST(RenderText, ColourPacksAsAlphaBlueGreenRed)
     EXPECT_EQ(ZRV_CORE::TextManager::VecColorToHex(Vector3(0.999f, 0.0f, 0.0f)), 0xFF0000FEu);
 }
 
+TEST(RenderText, ComponentsOutsideZeroToOneAreClampedAndStayInTheirChannel)
+{
+    struct Case
+    {
+        Vector3 colour;
+        unsigned packed;
+    };
+    const Case cases[] = {{{2.0f, 0.0f, 0.0f}, 0xFF0000FFu},
+                          {{-1.0f, 0.0f, 0.0f}, 0xFF000000u},
+                          {{0.0f, 1.5f, -0.25f}, 0xFF00FF00u},
+                          {{std::nanf(""), 0.0f, 1.0f}, 0xFFFF0000u}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ZRV_CORE::TextManager::VecColorToHex(c.colour), c.packed) << c.colour.x << " " << c.colour.y;
+}
+
 TEST(RenderTextureNames, AreCopiedSoTemporariesCanBePassed)
 {
     RenderModelUI ui;
