@@ -85,7 +85,7 @@ TEST_F(Composition, TheSkyShowsTheUpperColourUpwardsAndStaysBehindNearerDepth)
     const float h = 0.70710678f;
     Look(Vector3(0, 0, 0), Vector3(0, h, -h), Vector3(0, h, h));
     Image up = Draw();
-    SavePng(up, "sky-up.png");
+    SavePng(up, "sky-up");
     EXPECT_GT(up.At(32, 24).r, 200);
     EXPECT_LT(up.At(32, 24).g, 50);
     Look(Vector3(0, 0, 0), Vector3(0, -h, -h), Vector3(0, h, -h));
@@ -181,7 +181,7 @@ TEST_F(Composition, BloomExchangesTheSceneAndScratchRecords)
     Image bloomed = Draw();
     EXPECT_EQ(targets->GetTarget(SceneTarget), scratch);
     EXPECT_EQ(targets->GetTarget(ScratchTargetB), scene);
-    SavePng(bloomed, "bloom.png");
+    SavePng(bloomed, "bloom");
     const auto red = [](const Image& image) {
         unsigned n = 0;
         for (unsigned y = 0; y < image.height; ++y)

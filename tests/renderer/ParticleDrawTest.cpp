@@ -78,7 +78,7 @@ TEST_F(ParticleDraw, ColourEmittersLandInTheLightingTargetAndEmissiveOnesGlow)
     Emitter(0, 1, 2, Vector3(1, 0, 0));
     Frame({pn_DefferedLightingProcess});
     Image lighting = Target(LightingTarget);
-    SavePng(lighting, "particles-lighting.png");
+    SavePng(lighting, "particles-lighting");
     EXPECT_GT(lighting.At(32, 24).r, 200);
     EXPECT_EQ(lighting.At(1, 1).r, 0);
 

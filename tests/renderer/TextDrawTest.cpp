@@ -61,7 +61,7 @@ TEST_F(TextDraw, TextIsCentredOnItsPositionWithItsTopThere)
 {
     Text(Vector2(0, 0));
     Image centre = Draw();
-    SavePng(centre, "text-centre.png");
+    SavePng(centre, "text-centre");
     const Box box = LitBox(centre);
     ASSERT_GE(box.right, 0) << "nothing drawn";
     EXPECT_NEAR((box.left + box.right) / 2.0, 640.0, 3.0);
