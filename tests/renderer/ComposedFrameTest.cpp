@@ -78,7 +78,7 @@ TEST_F(ComposedFrame, ACubeInFrontHidesTheSky)
     AddCube(Matrix4::Translate(Vector3(0, 0, 0)));
     AddDirectional(Vector3(0, 0, -1), 1.0f);
     Add<RenderSkyBoxModel>(rt_SkyBox).SetTextureName("sky");
-    LookFrom(Vector3(0, 0, 5), Vector3(0, 2, 0));
+    LookFrom(Vector3(0, 0, 5), Vector3(0, 0, 0));
     Api().Render();
     Image frame = Target(SceneTarget);
     SavePng(frame, "sky-behind-cube");
