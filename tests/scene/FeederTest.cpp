@@ -298,13 +298,7 @@ TEST_F(FeederTest, SavedControllerComesBackWithItsClipAndState)
     controller->SetSkeleton(skeleton);
     Frame();
 
-    Object scene;
-    ASSERT_TRUE(Core::SaveScene(scene));
-    Core::ClearSpaces();
-    Frame();
-    ASSERT_TRUE(Core::LoadScene(scene));
-    Frame();
-    const Handle<Space> loaded = Core::GetSpace("Gameplay");
+    const Handle<Space> loaded = SaveAndReload();
     ASSERT_TRUE(loaded.IsValid());
     const Handle<Entity> walker = loaded->GetEntity(std::string("walker"));
     ASSERT_TRUE(walker.IsValid());
@@ -454,13 +448,7 @@ TEST_F(FeederTest, SavedModelKeepsFileResourcesAndDropsRuntimeOnesAndRepeatedKey
                                        [](Model* m) { New::Destroy(m); }));
     Frame();
 
-    Object scene;
-    ASSERT_TRUE(Core::SaveScene(scene));
-    Core::ClearSpaces();
-    Frame();
-    ASSERT_TRUE(Core::LoadScene(scene));
-    Frame();
-    const Handle<Space> loaded = Core::GetSpace("Gameplay");
+    const Handle<Space> loaded = SaveAndReload();
     ASSERT_TRUE(loaded.IsValid());
     const Handle<CModel> back = loaded->GetEntity(std::string("model"))->GetComponent<CModel>();
     ASSERT_TRUE(back.IsValid());

@@ -162,6 +162,18 @@ protected:
         entity->AddComponent<CTransform>();
         return entity;
     }
+    // Saves the scene, clears the world, loads the saved form and runs a frame;
+    // the reloaded "Gameplay" space.
+    static Handle<Space> SaveAndReload()
+    {
+        Object scene;
+        EXPECT_TRUE(Core::SaveScene(scene));
+        Core::ClearSpaces();
+        Frame();
+        EXPECT_TRUE(Core::LoadScene(scene));
+        Frame();
+        return Core::GetSpace("Gameplay");
+    }
     template <class T, class... Args>
     static Handle<T> Add(const Handle<Entity>& entity, Args&&... args)
     {

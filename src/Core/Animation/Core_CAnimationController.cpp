@@ -1,6 +1,7 @@
 #include "Core/Animation/Core_CAnimationController.h"
 
 #include "Core/Core_Registration.h"
+#include "Core/Resources/Core_ResourceEntryForm.h"
 #include "Core/Resources/Core_Resources.h"
 #include "Reflection/RefVariant.h"
 #include "Reflection/Serialization.h"
@@ -19,7 +20,7 @@ struct ClipNameIterator
     std::string& operator*() const
     {
         const Vireo::Handle<Vireo::Animation>& clip = Position->second;
-        Name = clip.IsValid() && !clip->IsRuntime() ? clip->GetResourceName() : std::string();
+        Name = Vireo::ResourceEntryForm::SavedName(clip);
         return Name;
     }
     ClipNameIterator& operator++()
@@ -71,16 +72,6 @@ VIREO_REGISTER_HANDLE_TYPE(Vireo::CAnimationController, "Handle<CAnimationContro
 
 namespace Vireo
 {
-namespace
-{
-std::string SavedName(const Handle<Resource>& resource)
-{
-    if (!resource.IsValid() || resource->IsRuntime())
-        return std::string();
-    return resource->GetResourceName();
-}
-}
-
 CAnimationController::CAnimationController(const CAnimationController& other)
     : Component(other), PlaybackSpeed(other.PlaybackSpeed), Loop(other.Loop), Playing(other.Playing),
       CurrentAnimation(other.CurrentAnimation), Animations(other.Animations), Skeleton(other.Skeleton),
@@ -207,7 +198,7 @@ void CAnimationController::SetLoopEndPosition(float position)
 
 std::string CAnimationController::i_GetCurrentAnimationName() const
 {
-    return SavedName(CurrentAnimation);
+    return ResourceEntryForm::SavedName(CurrentAnimation);
 }
 
 void CAnimationController::i_SetCurrentAnimationName(const std::string& name)
@@ -217,7 +208,7 @@ void CAnimationController::i_SetCurrentAnimationName(const std::string& name)
 
 std::string CAnimationController::i_GetSkeletonName() const
 {
-    return SavedName(Skeleton);
+    return ResourceEntryForm::SavedName(Skeleton);
 }
 
 void CAnimationController::i_SetSkeletonName(const std::string& name)
@@ -274,7 +265,7 @@ Object CAnimationController::Serialize(const CAnimationController& controller)
     form.AddChild(CStrRef("LoopEndPosition"), ToObject(ValVariant(controller.LoopEndPosition)));
     Object names(ot_Array);
     for (const auto& entry : controller.Animations)
-        names.AddElement(ToObject(ValVariant(SavedName(entry.second))));
+        names.AddElement(ToObject(ValVariant(ResourceEntryForm::SavedName(entry.second))));
     form.AddChild(CStrRef("Animations"), std::move(names));
     return form;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Core/Core_Registration.h"
+#include "Core/Resources/Core_ResourceEntryForm.h"
 #include "Core/Resources/Core_Resources.h"
 
 using Vireo::CModel;
@@ -93,9 +94,7 @@ bool CModel::GenerateDefaultMaterialKeys()
 
 std::string CModel::i_GetModelName() const
 {
-    if (!Model.IsValid() || Model->IsRuntime())
-        return std::string();
-    return Model->GetResourceName();
+    return ResourceEntryForm::SavedName(Model);
 }
 
 void CModel::i_SetModelName(const std::string& name)
@@ -105,17 +104,12 @@ void CModel::i_SetModelName(const std::string& name)
 
 Object CModel::i_SerializeModel(const std::string& name) const
 {
-    if (name.empty() || !Model.IsValid())
-        return Object(ot_Null);
-    Object entry;
-    Model->SerializeResourceEntry(entry);
-    return entry;
+    return ResourceEntryForm::Save(Model, name);
 }
 
 std::string CModel::i_DeserializeModel(const Object& entry) const
 {
-    const Handle<Resource> loaded = Resources::LoadResourceEntry(ResourceType::Model, entry);
-    return loaded.IsValid() ? loaded->GetResourceName() : std::string();
+    return ResourceEntryForm::Load(ResourceType::Model, entry);
 }
 
 std::vector<MaterialEntry>::iterator CModel::i_InsertEntry(std::vector<MaterialEntry>::iterator position,

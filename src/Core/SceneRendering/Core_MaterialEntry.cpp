@@ -1,6 +1,7 @@
 #include "Core/SceneRendering/Core_MaterialEntry.h"
 
 #include "Core/Core_Registration.h"
+#include "Core/Resources/Core_ResourceEntryForm.h"
 #include "Core/Resources/Core_Resources.h"
 
 using Vireo::MaterialEntry;
@@ -19,18 +20,6 @@ VIREO_REGISTER_TYPE(Vireo::MaterialEntry, "MaterialEntry")
 
 namespace Vireo
 {
-namespace
-{
-// The name a file-backed resource is saved under; "" for none or a run-time one.
-template <class R>
-std::string SavedName(const Handle<R>& resource)
-{
-    if (!resource.IsValid() || resource->IsRuntime())
-        return std::string();
-    return resource->GetResourceName();
-}
-}
-
 Handle<Class> MaterialEntry::GetType() const
 {
     return GetStaticType<MaterialEntry>();
@@ -38,7 +27,7 @@ Handle<Class> MaterialEntry::GetType() const
 
 std::string MaterialEntry::i_GetMaterialName() const
 {
-    return SavedName(Material);
+    return ResourceEntryForm::SavedName(Material);
 }
 
 void MaterialEntry::i_SetMaterialName(const std::string& name)
@@ -48,16 +37,11 @@ void MaterialEntry::i_SetMaterialName(const std::string& name)
 
 Object MaterialEntry::i_SerializeMaterial(const std::string& name) const
 {
-    if (name.empty() || !Material.IsValid())
-        return Object(ot_Null);
-    Object entry;
-    Material->SerializeResourceEntry(entry);
-    return entry;
+    return ResourceEntryForm::Save(Material, name);
 }
 
 std::string MaterialEntry::i_DeserializeMaterial(const Object& entry) const
 {
-    const Handle<Resource> loaded = Resources::LoadResourceEntry(ResourceType::Material, entry);
-    return loaded.IsValid() ? loaded->GetResourceName() : std::string();
+    return ResourceEntryForm::Load(ResourceType::Material, entry);
 }
 }
