@@ -443,9 +443,11 @@ TEST_F(FeederTest, SavedModelKeepsFileResourcesAndDropsRuntimeOnesAndRepeatedKey
     model->MaterializerID = 3;
     ASSERT_TRUE(model->AddMaterial(Resources::Get<Material>("default_phong"), "a"));
     ASSERT_TRUE(model->AddMaterial(PhongMaterial(Vector3(1, 0, 0)), "b"));
+    // Made at run time, named but without a file.
+    Handle<Model> made(New::Construct<Model>(New::EngineAllocator(), three->View), [](Model* m) { New::Destroy(m); });
+    made->i_SetResourceName("made");
     Handle<Entity> runtime = MakeEntity(space, "runtime");
-    Add<CModel>(runtime, Handle<Model>(New::Construct<Model>(New::EngineAllocator(), three->View),
-                                       [](Model* m) { New::Destroy(m); }));
+    EXPECT_EQ("", Add<CModel>(runtime, made)->i_GetModelName());
     Frame();
 
     const Handle<Space> loaded = SaveAndReload();
