@@ -18,6 +18,7 @@
 #include "ZRV_Engine/TextureResourceView.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace ZRV_CORE
 {
@@ -309,8 +310,19 @@ void ScreenSpaceProcess::RenderBloom(ID3D11DeviceContext* context)
 
 void ScreenSpaceProcess::RenderModelUIs(ID3D11DeviceContext* context)
 {
+    // Lower layers first, so higher ones cover them; equal layers keep registry order. The
+    // layer is compared as its 32 bits unsigned: a sprite packs an unsigned 16-bit layer
+    // above its order within the layer.
+    m_InterfaceModels.clear();
     for (const RenderModelUI& model : m_Managers->DataManager->GetModelUIData())
-        RenderModel2D(context, model, ScreenMatrixBuffer);
+        m_InterfaceModels.push_back(&model);
+    std::stable_sort(m_InterfaceModels.begin(), m_InterfaceModels.end(),
+                     [](const RenderModelUI* a, const RenderModelUI* b) {
+                         return static_cast<std::uint32_t>(a->GetRenderLayer()) <
+                                static_cast<std::uint32_t>(b->GetRenderLayer());
+                     });
+    for (const RenderModelUI* model : m_InterfaceModels)
+        RenderModel2D(context, *model, ScreenMatrixBuffer);
 }
 
 void ScreenSpaceProcess::RenderTextObjects(ID3D11DeviceContext* context)

@@ -9,6 +9,7 @@
 namespace ZRV_Engine
 {
 class RenderModel2D;
+class RenderModelUI;
 }
 
 namespace ZRV_CORE
@@ -37,6 +38,7 @@ private:
     std::vector<const ZRV_Engine::RenderModel2D*> m_AlphaTextures;
     std::vector<const ZRV_Engine::RenderModel2D*> m_AdditiveBillboards;
     std::vector<const ZRV_Engine::RenderModel2D*> m_AlphaBillboards;
+    std::vector<const ZRV_Engine::RenderModelUI*> m_InterfaceModels;
     MatrixBufferLayout m_Matrices{};
     SpriteBufferLayout m_Sprite{};
     BloomBufferLayout m_Bloom{};

@@ -1,6 +1,7 @@
 #include "ZRV_Engine/TextManager.h"
 
 #include "FontWrapper/FW1FontWrapper.h"
+#include "FontWrapper/FontResolver.h"
 #include "Windows/MessageBox.h"
 #include "ZRV_Engine/RenderContextManager.h"
 #include "ZRV_Engine/RenderDataManager.h"
@@ -24,6 +25,9 @@ void TextManager::DrawTextA(ID3D11DeviceContext* context, std::wstring text, con
                             const Vector3& color, std::wstring fontFamily)
 {
     if (!m_FontWrapper)
+        return;
+    // Nothing to show (also a NaN size): drawn as nothing, not as the fallback font.
+    if (text.empty() || !(size > 0.0f) || !Vireo::FontWrapper::IsKnownFamily(fontFamily))
         return;
     const RenderDataManager* data = RenderSystem::GetRenderDataManager();
     const float width = float(data->GetScreenWidth());

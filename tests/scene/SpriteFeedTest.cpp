@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <climits>
+#include <fstream>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -14,6 +16,8 @@
 #include "Core/Resources/Core_GraphicsResourceProvider.h"
 #include "Core/Resources/Core_Resources.h"
 #include "Core/Resources/Core_Texture.h"
+#include "Core/SceneRendering/Core_CCamera.h"
+#include "Core/SceneRendering/Core_CDirectionalLight.h"
 #include "Core/Sprites/Core_CSkyBox.h"
 #include "Core/Sprites/Core_CSprite.h"
 #include "Core/Sprites/Core_CText.h"
@@ -616,5 +620,255 @@ TEST_F(SpriteFeedTest, ShuttingCoreDownTakesEveryRenderableBack)
     EXPECT_TRUE(Renderables(ZRV_Engine::rt_TextObject).empty());
     EXPECT_TRUE(Renderables(ZRV_Engine::rt_SkyBox).empty());
     Core::Initialize();
+}
+}
+
+namespace Vireo::Test
+{
+namespace
+{
+struct Pixel
+{
+    int r, g, b;
+};
+}
+
+// Core's frame drawn by the headless renderer at 1280 × 720 and read back.
+class SpriteFrameTest : public SpriteFeedTest
+{
+protected:
+    void Draw()
+    {
+        Frame();
+        Api().Render();
+        Api().PresentScene();
+        ASSERT_TRUE(Rendering::ReadBackBuffer(pixels, width, height));
+        ASSERT_EQ(1280u, width);
+        ASSERT_EQ(720u, height);
+    }
+    Pixel At(unsigned x, unsigned y) const
+    {
+        const std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
+        return {p[0], p[1], p[2]};
+    }
+    bool IsRed(unsigned x, unsigned y) const
+    {
+        const Pixel p = At(x, y);
+        return p.r > 200 && p.g < 50 && p.b < 50;
+    }
+    bool IsBlue(unsigned x, unsigned y) const
+    {
+        const Pixel p = At(x, y);
+        return p.b > 200 && p.r < 50 && p.g < 50;
+    }
+    Handle<CSprite> Gui(const char* texture, const Vector3& position, const Vector3& scale, std::uint16_t layer = 0)
+    {
+        Handle<Entity> entity = MakeEntity("gui");
+        TransformOf(entity)->SetPosition(position);
+        TransformOf(entity)->SetScale(scale);
+        const Handle<CSprite> sprite = entity->AddComponent<CSprite>(srt_GUI, sbt_Alpha, LoadTexture(texture));
+        sprite->Layer = layer;
+        return sprite;
+    }
+    // A camera entity at (0, 0, 5) looking down -z.
+    void AddCamera()
+    {
+        Handle<Entity> camera = MakeEntity("camera");
+        TransformOf(camera)->SetPosition(Vector3(0, 0, 5));
+        TransformOf(camera)->SetRotation(Quaternion(0, 0, 1, 0));
+        camera->AddComponent<CCamera>();
+        // The camera system places the renderer's camera from the next frame on.
+        Frame();
+    }
+    // A blue sky behind everything: the frame shows only what this frame drew.
+    void AddBlueSky() { MakeEntity("sky", false)->AddComponent<CSkyBox>(LoadTexture("blue")); }
+
+    std::vector<std::uint8_t> pixels;
+    unsigned width = 0, height = 0;
+};
+
+TEST_F(SpriteFrameTest, AGuiSpriteCoversItsPixelRectangleAndFollowsAResize)
+{
+    AddBlueSky();
+    // Centre (960, 180) from the top left, 320 × 180 pixels.
+    Gui("red", Vector3(0.25f, 0.25f, 4), Vector3(0.25f, 0.25f, 1));
+    Draw();
+    for (const auto& inside : {std::pair{960u, 180u}, {805u, 95u}, {1115u, 265u}, {805u, 265u}})
+        EXPECT_TRUE(IsRed(inside.first, inside.second)) << inside.first << "," << inside.second;
+    for (const auto& outside : {std::pair{790u, 180u}, {1130u, 180u}, {960u, 80u}, {960u, 280u}, {640u, 360u}})
+        EXPECT_FALSE(IsRed(outside.first, outside.second)) << outside.first << "," << outside.second;
+
+    // Half the window: half the offset and half the size, in the very next frame.
+    Window::InjectResize(window, 640, 360);
+    Draw();
+    EXPECT_TRUE(IsRed(800, 270));
+    EXPECT_TRUE(IsRed(725, 230));
+    EXPECT_FALSE(IsRed(960, 180));
+    EXPECT_FALSE(IsRed(715, 270));
+    EXPECT_FALSE(IsRed(885, 270));
+}
+
+TEST_F(SpriteFrameTest, TheHigherLayerCoversTheLowerWhateverTheOrderOfCreation)
+{
+    const Handle<CSprite> red = Gui("red", Vector3(0, 0, 0), Vector3(0.5f, 0.5f, 1), 2);
+    const Handle<CSprite> blue = Gui("blue", Vector3(0.1f, 0, 0), Vector3(0.5f, 0.5f, 1), 1);
+    Draw();
+    // The overlap, and each one's own part.
+    EXPECT_TRUE(IsRed(700, 360));
+    EXPECT_TRUE(IsRed(400, 360));
+    EXPECT_TRUE(IsBlue(1000, 360));
+    red->Layer = 0;
+    red->LayerOrder = 65535;
+    Draw();
+    EXPECT_TRUE(IsBlue(700, 360));
+    EXPECT_TRUE(IsRed(400, 360));
+    // Within one layer the order decides; a layer of 40000 lies above layer 1.
+    red->Layer = 1;
+    red->LayerOrder = 2;
+    blue->LayerOrder = 3;
+    Draw();
+    EXPECT_TRUE(IsBlue(700, 360));
+    red->Layer = 40000;
+    Draw();
+    EXPECT_TRUE(IsRed(700, 360));
+}
+
+TEST_F(SpriteFrameTest, ASkyBoxFillsTheBackgroundAndAnAdditiveSpriteBrightensWhereAnAlphaOneBlends)
+{
+    AddCamera();
+    Handle<Entity> sky = MakeEntity("sky", false);
+    sky->AddComponent<CSkyBox>(LoadTexture("blue"));
+    Handle<Entity> left = MakeEntity("alpha");
+    TransformOf(left)->SetPosition(Vector3(-0.75f, 0, 0));
+    const Handle<CSprite> alpha = left->AddComponent<CSprite>(srt_World, sbt_Alpha, LoadTexture("red"));
+    alpha->Opacity = 0.5f;
+    Handle<Entity> right = MakeEntity("additive");
+    TransformOf(right)->SetPosition(Vector3(0.75f, 0, 0));
+    const Handle<CSprite> additive = right->AddComponent<CSprite>(srt_World, sbt_Additive, LoadTexture("red"));
+    additive->Opacity = 0.5f;
+    Draw();
+    for (const auto& corner : {std::pair{5u, 5u}, {1274u, 5u}, {5u, 714u}, {1274u, 714u}, {640u, 100u}})
+        EXPECT_TRUE(IsBlue(corner.first, corner.second)) << corner.first << "," << corner.second;
+    const ZRV_Math::Vector2 a = Rendering::WorldToScreen(Vector3(-0.75f, 0, 0));
+    const ZRV_Math::Vector2 b = Rendering::WorldToScreen(Vector3(0.75f, 0, 0));
+    const Pixel blended = At(unsigned(a.x), unsigned(a.y));
+    const Pixel added = At(unsigned(b.x), unsigned(b.y));
+    // Alpha: half red over half blue. Additive: half red on top of the whole blue.
+    EXPECT_NEAR(128, blended.r, 30);
+    EXPECT_NEAR(128, blended.b, 30);
+    EXPECT_NEAR(128, added.r, 30);
+    EXPECT_GT(added.b, 220);
+}
+
+TEST_F(SpriteFrameTest, AVisibleSkyBoxWithoutATextureEndsTheSkiesOfThatFrame)
+{
+    AddCamera();
+    Handle<Entity> first = MakeEntity("empty sky", false);
+    const Handle<CSkyBox> empty = first->AddComponent<CSkyBox>();
+    MakeEntity("blue sky", false)->AddComponent<CSkyBox>(LoadTexture("blue"));
+    Draw();
+    EXPECT_FALSE(IsBlue(640, 360));
+    EXPECT_FALSE(IsBlue(5, 5));
+    // An invisible one is passed over.
+    empty->Visible = false;
+    Draw();
+    EXPECT_TRUE(IsBlue(640, 360));
+    EXPECT_TRUE(IsBlue(5, 5));
+}
+
+TEST_F(SpriteFrameTest, ScreenTextIsCentredOnItsColumnBelowItsRow)
+{
+    AddBlueSky();
+    Handle<Entity> entity = MakeEntity("text");
+    TransformOf(entity)->SetPosition(Vector3(0.25f, -0.25f, 0));
+    // 48 at 1920 × 1080 is 32 pixels here.
+    entity->AddComponent<CText>("HHHHHH", "Arial", 48.0f, Vector3(1, 1, 1));
+    Draw();
+    double sumX = 0;
+    unsigned count = 0, top = height, bottom = 0, leftmost = width, rightmost = 0;
+    for (unsigned y = 0; y < height; ++y)
+    {
+        for (unsigned x = 0; x < width; ++x)
+        {
+            const Pixel p = At(x, y);
+            if (p.r + p.g + p.b < 300)
+                continue;
+            sumX += x;
+            ++count;
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+            leftmost = std::min(leftmost, x);
+            rightmost = std::max(rightmost, x);
+        }
+    }
+    ASSERT_GT(count, 100u);
+    // Column 0.75 × 1280; row 0.75 × 720 is where the line starts.
+    EXPECT_NEAR(960.0, sumX / count, 6.0);
+    EXPECT_NEAR(960.0, (leftmost + rightmost) / 2.0, 6.0);
+    EXPECT_GE(top + 2, 540u);
+    EXPECT_LE(bottom, 540u + 48u);
+    EXPECT_GT(bottom - top, 12u);
+
+    // Empty text, no size, an unknown family: nothing, and no failure.
+    for (const auto& change : {+[](CText& t) { t.Text.clear(); }, +[](CText& t) { t.Size = -4; },
+                               +[](CText& t) { t.Font = "No Such Family"; }})
+    {
+        CText& text = *entity->GetComponent<CText>();
+        text = CText("HHHHHH", "Arial", 48.0f, Vector3(1, 1, 1));
+        change(text);
+        Draw();
+        unsigned lit = 0;
+        for (unsigned y = 500; y < 620; ++y)
+            for (unsigned x = 800; x < 1120; ++x)
+                lit += At(x, y).r > 100 ? 1 : 0;
+        EXPECT_EQ(0u, lit);
+    }
+}
+
+TEST_F(SpriteFrameTest, PausedFramesStillDrawSpritesAndText)
+{
+    Gui("red", Vector3(0, 0, 0), Vector3(0.1f, 0.1f, 1));
+    Draw();
+    ASSERT_TRUE(IsRed(640, 360));
+    Core::PauseScene(5.0f);
+    const Handle<CSprite> late = Gui("blue", Vector3(-0.25f, 0, 0), Vector3(0.1f, 0.1f, 1));
+    Draw();
+    Draw();
+    EXPECT_TRUE(IsRed(640, 360));
+    EXPECT_TRUE(IsBlue(320, 360));
+    Core::ResumeScene();
+}
+}
+
+namespace Vireo::Test
+{
+TEST_F(SpriteFrameTest, TheFirstSkyBoxLightsTheSceneAndTheSecondTakesOverOnceItGoes)
+{
+    std::ifstream in(std::string(VIREO_SCENE_FILES) + "LitCube.scene", std::ios::binary);
+    root->Write("scenes/LitCube.scene",
+                std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    ASSERT_TRUE(Core::LoadScene("resources/scenes/LitCube.scene"));
+    // A dim sun leaves room for the sky's light.
+    Core::GetSpace("Gameplay")->GetEntity(std::string("Sun"))->GetComponent<CDirectionalLight>()->SetIntensity(0.02f);
+    Frame();
+    Draw();
+    const Pixel unlit = At(640, 360);
+    ASSERT_GT(unlit.r + unlit.g + unlit.b, 150) << "the sun lights the cube";
+
+    const Handle<Space> gameplay = Core::GetSpace("Gameplay");
+    Handle<Entity> first = gameplay->AddEntity("red sky", UniqueId::Generate());
+    first->AddComponent<CSkyBox>(LoadTexture("red"));
+    Handle<Entity> second = gameplay->AddEntity("blue sky", UniqueId::Generate());
+    second->AddComponent<CSkyBox>(LoadTexture("blue"));
+    Draw();
+    const Pixel redLit = At(640, 360);
+    EXPECT_GT(redLit.r, unlit.r + 10);
+    EXPECT_LE(std::abs(redLit.b - unlit.b), 6);
+
+    gameplay->RemoveEntity(first->GetId());
+    Draw();
+    const Pixel blueLit = At(640, 360);
+    EXPECT_GT(blueLit.b, unlit.b + 10);
+    EXPECT_LE(std::abs(blueLit.r - unlit.r), 6);
 }
 }
