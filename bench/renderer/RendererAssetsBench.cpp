@@ -83,4 +83,4 @@ void BM_SkinningMatrices(benchmark::State& state)
 BENCHMARK(BM_SkinningMatrices)->Arg(2)->Arg(80);
 }
 
-BENCHMARK_MAIN();
+// main() is in RendererLightingBench.cpp: one program for the renderer.

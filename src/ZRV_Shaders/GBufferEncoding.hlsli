@@ -3,7 +3,7 @@
 //                             a roughness (material x roughness map).
 //   GBufferBTarget (RGBA16F): xyz unit view-space normal (normal map through
 //                             the vertex tangent and bitangent), w metallic
-//                             (material + metallic map, at most 1).
+//                             (material x metallic map).
 //   GlowTarget:               rgb emissive colour x intensity x emissive map,
 //                             a 1 where something emits, else 0.
 // Position is never stored: view z = -P11 / (d + P10) from the [0, 1] scene

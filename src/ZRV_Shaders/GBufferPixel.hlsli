@@ -41,8 +41,7 @@ GBufferTargets MaterialGBuffer(GBufferOut input)
     float2 uv = input.TexCoord;
     float3 albedo = MaterialDiffuse * DiffuseMap.Sample(LinearWrap, uv).rgb;
     float roughness = MaterialRoughness * RoughnessMap.Sample(LinearWrap, uv).r;
-    // Models without a metallic map get a black one: the map adds to the material value.
-    float metallic = saturate(MaterialMetallic + MetallicMap.Sample(LinearWrap, uv).r);
+    float metallic = MaterialMetallic * MetallicMap.Sample(LinearWrap, uv).r;
     float3 emissive = MaterialEmissive * MaterialEmissiveIntensity * EmissiveMap.Sample(LinearWrap, uv).rgb;
     return EncodeGBuffer(albedo, roughness, MappedNormal(input), metallic, emissive);
 }

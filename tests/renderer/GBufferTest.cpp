@@ -65,7 +65,10 @@ protected:
 TEST_F(GBufferPass, CubeAlbedoRoughnessAndTheNormalsOfItsTwoVisibleFaces)
 {
     AddCube(Matrix4::RotateY(0.7853982f), Vector3(0.8f, 0.4f, 0.2f), 0.6f);
+    const std::vector<uint32_t> white(16, 0xFFFFFFFFu);
+    ASSERT_EQ(Api().ResourceAPI.RegisterTexture(white.data(), 4, 4, "metal"), ResourceOk);
     Model(0).GetMaterialData()[0]->Metallic = 0.25f;
+    Model(0).GetMaterialData()[0]->MetallicMap = "metal";
     Api().Render();
     const Image albedo = Target(GBufferATarget);
     SavePng(albedo, "gbuffer-albedo");
