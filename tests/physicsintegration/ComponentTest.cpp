@@ -18,6 +18,8 @@
 #include "Reflection/RefVariant.h"
 #include "Reflection/ValVariant.h"
 #include "Reflection/Reflection.h"
+#include "Reflection/Serialization.h"
+#include "Util/JSONSerializer.h"
 #include "ZRV_Math/Rotation.h"
 
 using namespace Vireo;
@@ -329,5 +331,37 @@ TEST_F(PhysicsComponents, RegisteredRigidBodyPropertiesAndEnums)
     EXPECT_EQ("rbal_ZAxis", four->GetName());
     EXPECT_FALSE(locks->GetConstantByIntegralValue(3).IsValid());
     EXPECT_TRUE(KindOf<RigidBodyType>().DynamicCast<Enum>()->GetConstantByName("rbt_Kinematic").IsValid());
+}
+}
+
+namespace
+{
+Object Parse(const char* json)
+{
+    Object object;
+    EXPECT_TRUE(JSONSerializer::DeserializeObjectFromString(object, json));
+    return object;
+}
+
+TEST_F(PhysicsComponents, ReadingAFileGoesThroughTheSetters)
+{
+    CRigidBody body;
+    body.Clean();
+    ASSERT_TRUE(FromObject(Parse(R"({"GravityScale":0.5,"RigidBodyType":2,"LinearVelocity":{"x":1,"y":0,"z":0},)"
+                                 R"("LockedAxes":5})"),
+                           RefVariant(body)));
+    EXPECT_EQ(rbt_Kinematic, body.GetRigidBodyType());
+    EXPECT_FLOAT_EQ(0.5f, body.GravityScale);
+    EXPECT_EQ(5u, body.GetLockedAxes());
+    EXPECT_EQ(static_cast<std::uint32_t>(CRigidBody::rbd_Type | CRigidBody::rbd_LinearVelocity |
+                                         CRigidBody::rbd_LockedAxes),
+              body.GetDirtyFlags());
+
+    CBoxCollider box;
+    box.Clean();
+    ASSERT_TRUE(FromObject(Parse(R"({"Extents":{"x":1,"y":2,"z":3},"LayersIn":4,"Sensor":true})"), RefVariant(box)));
+    ExpectVector(Vector3(1, 2, 3), box.GetExtents());
+    EXPECT_EQ(4, box.LayersIn);
+    EXPECT_EQ(static_cast<std::uint32_t>(CCollider::cd_Shape | CCollider::cd_Sensor), box.GetDirtyFlags());
 }
 }

@@ -109,11 +109,9 @@ TEST_F(PhysicsShatter, RefusalsChangeNothing)
     EXPECT_NE(nullptr, RecordOf(crate)->Body->userData);
 }
 
-TEST_F(PhysicsShatter, PiecesGoWithTheirEntities)
+TEST_F(PhysicsShatter, PiecesGoWithTheirEntitiesAndTheSceneHeapComesBack)
 {
-    const int bodiesBefore = physics->GetScene().GetBodyCount();
-    for (int round = 0; round < 5; ++round)
-    {
+    const auto round = [&] {
         Handle<Entity> crate = MakeCrate(Vector3(0.0f, 5.0f, 0.0f));
         Frames(1);
         std::vector<UniqueId> pieces;
@@ -121,11 +119,17 @@ TEST_F(PhysicsShatter, PiecesGoWithTheirEntities)
         Frames(1);
         for (const UniqueId& piece : pieces)
             space->RemoveEntity(piece);
-        Frames(1);
-    }
-    // The last pieces' contacts end at the step after they left.
-    Frames(1);
+        // The last pieces' contacts end at the step after they left.
+        Frames(2);
+    };
+    const int bodiesBefore = physics->GetScene().GetBodyCount();
+    // One round first: the scene's pools and tree grow once and keep their size.
+    round();
+    const std::int64_t baseline = physics->GetScene().heap.GetFreeBytes();
+    for (int i = 0; i < 5; ++i)
+        round();
     EXPECT_EQ(bodiesBefore, physics->GetScene().GetBodyCount());
+    EXPECT_EQ(baseline, physics->GetScene().heap.GetFreeBytes());
     EXPECT_TRUE(physics->i_GetRecords().empty());
 }
 }

@@ -126,6 +126,16 @@ TEST_F(PhysicsSystem, TypeAndSurfaceChangesRebuildWhatTheyMust)
     EXPECT_NE(nullptr, RecordOf(bare)->Body->spheres);
 }
 
+TEST_F(PhysicsSystem, ATypeOutsideTheEnumBuildsAStaticBody)
+{
+    Handle<Entity> odd = MakeBody("Odd", Vector3(0.0f, 5.0f, 0.0f), static_cast<RigidBodyType>(7));
+    odd->AddComponent<CSphereCollider>();
+    Frames(1);
+    EXPECT_TRUE(RecordOf(odd)->Body->IsStatic());
+    Frames(10);
+    EXPECT_FLOAT_EQ(5.0f, TransformOf(odd)->GetPosition().y);
+}
+
 TEST_F(PhysicsSystem, AParentedBodyIsPushedEveryStepAndWrittenBeforeItsParent)
 {
     Handle<Entity> parent = MakeBody("Parent", Vector3(0.0f, 10.0f, 0.0f), rbt_Kinematic);
