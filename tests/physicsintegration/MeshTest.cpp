@@ -143,20 +143,12 @@ TEST_F(PhysicsMesh, QueriesSelectTrianglesOfATurnedMeshFloor)
 
     // 0.2 above the floor, closing at 24 a second: half a step, a little more for the engine's slop.
     BodyOf(ball)->SetLinearVelocity(0.0f, -24.0f, 0.0f);
-    TOIQuery toi;
-    toi.TransformA = TransformOf(ball);
-    toi.RigidBodyA = BodyOf(ball);
-    toi.TransformB = TransformOf(ground);
-    toi.RigidBodyB = BodyOf(ground);
+    TOIQuery toi = Between<TOIQuery>(ball, ground);
     toi.Region = AABB(Vector3(1.0f, 0.5f, 2.0f), Vector3(1.0f, 1.0f, 1.0f));
     ASSERT_TRUE(Physics::QueryTOI(view, toi));
     EXPECT_NEAR(0.5375f, toi.Fraction, 0.01f);
 
-    DistanceQuery distance;
-    distance.TransformA = TransformOf(ball);
-    distance.RigidBodyA = BodyOf(ball);
-    distance.TransformB = TransformOf(ground);
-    distance.RigidBodyB = BodyOf(ground);
+    DistanceQuery distance = Between<DistanceQuery>(ball, ground);
     distance.Region = toi.Region;
     distance.Fraction = 0.0f;
     ASSERT_TRUE(Physics::QueryDistance(view, distance));

@@ -74,6 +74,18 @@ protected:
     static Handle<CRigidBody> BodyOf(const Handle<Entity>& entity) { return entity->GetComponent<CRigidBody>(); }
     static Handle<CCollider> ColliderOf(const Handle<Entity>& entity) { return entity->GetComponent<CCollider>(); }
 
+    // A two-body query record naming a's and b's transforms and rigid bodies.
+    template <typename Query>
+    static Query Between(const Handle<Entity>& a, const Handle<Entity>& b)
+    {
+        Query query;
+        query.TransformA = TransformOf(a);
+        query.RigidBodyA = BodyOf(a);
+        query.TransformB = TransformOf(b);
+        query.RigidBodyB = BodyOf(b);
+        return query;
+    }
+
     SPhysics::BodyRecord* RecordOf(const Handle<Entity>& entity) { return physics->FindRecord(entity->GetId()); }
 
     Handle<Space> space;

@@ -92,11 +92,7 @@ TEST_F(PhysicsQueries, TimeOfImpactOfClosingSpheres)
     Handle<Entity> a = MakeSphere("A", Vector3(0.0f, 0.0f, 0.0f), rbt_Kinematic);
     Handle<Entity> b = MakeSphere("B", Vector3(1.2f, 0.0f, 0.0f), rbt_Kinematic);
     Frames(1);
-    TOIQuery query;
-    query.TransformA = TransformOf(a);
-    query.RigidBodyA = BodyOf(a);
-    query.TransformB = TransformOf(b);
-    query.RigidBodyB = BodyOf(b);
+    TOIQuery query = Between<TOIQuery>(a, b);
     BodyOf(a)->SetLinearVelocity(24.0f, 0.0f, 0.0f);
     ASSERT_TRUE(Physics::QueryTOI(view, query));
     // The engine stops a little inside the radii (three slops of 0.005 over 0.4 a step).
@@ -118,11 +114,7 @@ TEST_F(PhysicsQueries, DistanceMeasuresBetweenCores)
     Handle<Entity> a = MakeSphere("A", Vector3(0.0f, 0.0f, 0.0f));
     Handle<Entity> b = MakeSphere("B", Vector3(3.0f, 4.0f, 0.0f));
     Frames(1);
-    DistanceQuery query;
-    query.TransformA = TransformOf(a);
-    query.RigidBodyA = BodyOf(a);
-    query.TransformB = TransformOf(b);
-    query.RigidBodyB = BodyOf(b);
+    DistanceQuery query = Between<DistanceQuery>(a, b);
     ASSERT_TRUE(Physics::QueryDistance(view, query));
     EXPECT_NEAR(5.0f, query.Distance, 1e-3f);
     EXPECT_NEAR(3.0f, query.PointB.x, 1e-3f);
@@ -154,11 +146,7 @@ TEST_F(PhysicsQueries, AdvanceStartsAtTheTransformEvenWithAnOffsetCollider)
     target->AddComponent<CSphereCollider>();
     TransformOf(ball)->SetRotation(Quaternion());
     Frames(1);
-    TOIQuery query;
-    query.TransformA = TransformOf(ball);
-    query.RigidBodyA = BodyOf(ball);
-    query.TransformB = TransformOf(target);
-    query.RigidBodyB = BodyOf(target);
+    TOIQuery query = Between<TOIQuery>(ball, target);
     BodyOf(ball)->SetLinearVelocity(24.0f, 0.0f, 0.0f);
     TransformOf(ball)->SetPosition(1.0f, 2.0f, 3.0f);
     ASSERT_TRUE(Physics::QueryTOI(view, query));

@@ -42,7 +42,7 @@ ZRV_Math::Matrix4 CBoxCollider::i_Placement(const ZRV_Math::Vector3& position, c
                                             const ZRV_Math::Vector3& scale) const
 {
     using ZRV_Math::Matrix4;
-    return Matrix4::Translate(position) * ZRV_Math::ToMatrix4(rotation) * Matrix4::Translate(GetOffset()) *
+    return i_Frame(position, rotation) *
            Matrix4::Scale(i_Extents * scale);
 }
 

@@ -74,7 +74,7 @@ ZRV_Math::AABB CCapsuleCollider::GetAABB(const ZRV_Math::Vector3& position, cons
     // Both placed end points grown by the radius: the box bounds the shape
     // whatever the segment's direction.
     const float r = ScaledRadius(scale);
-    const Matrix4 m = Matrix4::Translate(position) * ZRV_Math::ToMatrix4(rotation) * Matrix4::Translate(GetOffset());
+    const Matrix4 m = i_Frame(position, rotation);
     const Vector3 a = m * (i_EndPoint1 * scale.y);
     const Vector3 b = m * (i_EndPoint2 * scale.y);
     const Vector3 low(std::min(a.x, b.x) - r, std::min(a.y, b.y) - r, std::min(a.z, b.z) - r);
@@ -86,7 +86,7 @@ void CCapsuleCollider::Render(const ZRV_Math::Vector3& position, const ZRV_Math:
                               const ZRV_Math::Vector3& scale, const ZRV_Math::Vector4& colour, unsigned value) const
 {
     using ZRV_Math::Matrix4;
-    const Matrix4 m = Matrix4::Translate(position) * ZRV_Math::ToMatrix4(rotation) * Matrix4::Translate(GetOffset());
+    const Matrix4 m = i_Frame(position, rotation);
     Rendering::DrawCapsule(i_EndPoint1 * scale.y, i_EndPoint2 * scale.y, ScaledRadius(scale), colour, m, value);
 }
 

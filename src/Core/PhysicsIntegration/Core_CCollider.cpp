@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "Core/Core_Registration.h"
+#include "ZRV_Math/Rotation.h"
 
 using Vireo::CCollider;
 
@@ -67,6 +68,12 @@ void CCollider::SetSensor(bool sensor)
 {
     i_Sensor = sensor;
     i_DirtyFlags |= cd_Sensor;
+}
+
+ZRV_Math::Matrix4 CCollider::i_Frame(const ZRV_Math::Vector3& position, const ZRV_Math::Quaternion& rotation) const
+{
+    return ZRV_Math::Matrix4::Translate(position) * ZRV_Math::ToMatrix4(rotation) *
+           ZRV_Math::Matrix4::Translate(i_Offset);
 }
 
 void CCollider::SetCollisions(std::vector<Collision>&& collisions)

@@ -6,6 +6,7 @@
 #include "Core/Core_Component.h"
 #include "Core/PhysicsIntegration/Core_Collision.h"
 #include "ZRV_Math/AABB.h"
+#include "ZRV_Math/Matrix4.h"
 #include "ZRV_Math/Quaternion.h"
 #include "ZRV_Math/Vector3.h"
 #include "ZRV_Math/Vector4.h"
@@ -67,6 +68,8 @@ public:
 
 protected:
     void i_MarkDirty(std::uint32_t bits) { i_DirtyFlags |= bits; }
+    // Translate(position) x rotation x Translate(Offset): the shape's frame, offset rotated but not scaled.
+    ZRV_Math::Matrix4 i_Frame(const ZRV_Math::Vector3& position, const ZRV_Math::Quaternion& rotation) const;
 
 private:
     ZRV_Math::Vector3 i_Offset{0.0f, 0.0f, 0.0f};

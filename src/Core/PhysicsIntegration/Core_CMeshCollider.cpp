@@ -52,7 +52,7 @@ ZRV_Math::AABB CMeshCollider::GetAABB(const ZRV_Math::Vector3& position, const Z
     using ZRV_Math::Matrix4;
     if (!i_Model.IsValid())
         return ZRV_Math::AABB(position + GetOffset(), scale * 0.5f);
-    const Matrix4 m = Matrix4::Translate(position) * ZRV_Math::ToMatrix4(rotation) * Matrix4::Translate(GetOffset()) *
+    const Matrix4 m = i_Frame(position, rotation) *
                       Matrix4::Scale(scale);
     return i_Model->GetAABB().Transform(m);
 }
@@ -64,7 +64,7 @@ void CMeshCollider::Render(const ZRV_Math::Vector3& position, const ZRV_Math::Qu
     if (!i_Model.IsValid())
         return;
     const unsigned count = i_Model->View.GetVertexCount() / 3 * 3;
-    const Matrix4 m = Matrix4::Translate(position) * ZRV_Math::ToMatrix4(rotation) * Matrix4::Translate(GetOffset()) *
+    const Matrix4 m = i_Frame(position, rotation) *
                       Matrix4::Scale(scale);
     Rendering::DrawWireMesh(i_Model->View.GetRawVertexData(), count, 56, colour, m, value);
 }

@@ -42,7 +42,7 @@ ZRV_Math::AABB CSphereCollider::GetAABB(const ZRV_Math::Vector3& position, const
                                         const ZRV_Math::Vector3& scale) const
 {
     using ZRV_Math::Matrix4;
-    const Matrix4 m = Matrix4::Translate(position) * ZRV_Math::ToMatrix4(rotation) * Matrix4::Translate(GetOffset());
+    const Matrix4 m = i_Frame(position, rotation);
     const float r = ScaledRadius(scale);
     return ZRV_Math::AABB(m * ZRV_Math::Vector3::zero, ZRV_Math::Vector3(r, r, r));
 }
@@ -51,7 +51,7 @@ void CSphereCollider::Render(const ZRV_Math::Vector3& position, const ZRV_Math::
                              const ZRV_Math::Vector3& scale, const ZRV_Math::Vector4& colour, unsigned value) const
 {
     using ZRV_Math::Matrix4;
-    const Matrix4 m = Matrix4::Translate(position) * ZRV_Math::ToMatrix4(rotation) * Matrix4::Translate(GetOffset());
+    const Matrix4 m = i_Frame(position, rotation);
     Rendering::DrawSphere(ScaledRadius(scale), colour, m, value);
 }
 
