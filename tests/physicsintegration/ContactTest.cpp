@@ -174,14 +174,24 @@ TEST_F(PhysicsContacts, RemovingATouchingEntityEndsItsPartnersRecord)
     EXPECT_TRUE(ColliderOf(ground)->GetCollisions().empty());
 }
 
-TEST_F(PhysicsContacts, RebuildingATouchingEntityGivesOneRecordPerPartner)
+TEST_F(PhysicsContacts, RebuildingATouchingEntityEndsTheOldContact)
 {
     Handle<Entity> ground = MakeGround();
     Handle<Entity> ball = MakeBall("Ball");
     Frames(3);
     ASSERT_NE(nullptr, Naming(ball, ground));
     ColliderOf(ball)->SetFriction(0.5f); // rebuilds the ball's shape
-    Frames(3);
+    Frames(1);
+    // The old contact ends and the new shape's begins.
+    for (const Handle<Entity>& owner : {ball, ground})
+    {
+        const auto& list = ColliderOf(owner)->GetCollisions();
+        ASSERT_EQ(2u, list.size());
+        EXPECT_EQ(cs_CollisionExit, list[0].State);
+        EXPECT_EQ(cs_CollisionEnter, list[1].State);
+    }
+    EXPECT_EQ((std::vector<unsigned>{2, 1}), EventIds());
+    Frames(1);
     const auto& list = ColliderOf(ball)->GetCollisions();
     ASSERT_EQ(1u, list.size());
     EXPECT_EQ(cs_CollisionStay, list[0].State);

@@ -184,7 +184,7 @@ public:
         const CollisionState stay = sensor ? cs_TriggerStay : cs_CollisionStay;
         if (recordA != nullptr)
         {
-            recordA->StepCollisions.push_back(forA);
+            i_System.i_StepList(*recordA).push_back(forA);
             if (FindPartner(recordA->Ongoing, *idB) == nullptr)
             {
                 recordA->Ongoing.push_back(forA);
@@ -194,7 +194,7 @@ public:
         }
         if (recordB != nullptr)
         {
-            recordB->StepCollisions.push_back(forB);
+            i_System.i_StepList(*recordB).push_back(forB);
             if (FindPartner(recordB->Ongoing, *idA) == nullptr)
             {
                 recordB->Ongoing.push_back(forB);
@@ -631,6 +631,7 @@ void SPhysics::TupleRemoved(Handle<Space> space, const UniqueId& id, const Entit
 
 void SPhysics::FixedUpdate()
 {
+    ++i_StepCount;
     i_Phase = Phase::Sync;
     ISystem::FixedUpdate();
     if (!UpdatePhysics)
@@ -764,6 +765,7 @@ void SPhysics::i_Sync(Tuple::Range tuples)
             const std::uint32_t dirty = rigidBody.GetDirtyFlags();
             if ((dirty & k_RebuildBits) != 0)
             {
+                i_EndOngoing(record);
                 i_Rebuild(entry, record);
                 rigidBody.UpdateMass(record.Body->mass);
                 // Rebuilt once, even while the scene is not stepped.
@@ -829,6 +831,8 @@ void SPhysics::i_Sync(Tuple::Range tuples)
                                   transform.GetWorldScale() != record.BuiltScale;
             if (rescaled || (collider->GetDirtyFlags() & k_ShapeBits) != 0)
             {
+                if (!record.IsPiece)
+                    i_EndOngoing(record);
                 i_RebuildShapes(entry, record);
                 rigidBody.UpdateMass(record.Body->mass);
             }
@@ -841,7 +845,9 @@ void SPhysics::i_Sync(Tuple::Range tuples)
         if (collider.IsValid())
         {
             record.HasContactLists = true;
-            record.StepCollisions.assign(record.Ongoing.begin(), record.Ongoing.end());
+            // Exits this pass already wrote (a rebuild ended contacts) stay behind the copies.
+            std::vector<Collision>& list = i_StepList(record);
+            list.insert(list.begin(), record.Ongoing.begin(), record.Ongoing.end());
             collider->Clean();
         }
     }
@@ -852,8 +858,8 @@ void SPhysics::i_EndPair(const UniqueId& a, const UniqueId& b, const EntityTags*
 {
     BodyRecord* recordA = FindRecord(a);
     BodyRecord* recordB = FindRecord(b);
-    Collision* forA = recordA != nullptr ? FindPartner(recordA->StepCollisions, b) : nullptr;
-    Collision* forB = recordB != nullptr ? FindPartner(recordB->StepCollisions, a) : nullptr;
+    Collision* forA = recordA != nullptr ? FindPartner(i_StepList(*recordA), b) : nullptr;
+    Collision* forB = recordB != nullptr ? FindPartner(i_StepList(*recordB), a) : nullptr;
     if (forA != nullptr && forB != nullptr)
     {
         forA->State = IsTriggerState(forA->State) ? cs_TriggerExit : cs_CollisionExit;
@@ -960,6 +966,28 @@ void SPhysics::i_EndDroppedContacts()
     i_Contacting.resize(kept);
     for (const UniqueId& id : finished)
         i_EraseRecord(id);
+}
+
+std::vector<Collision>& SPhysics::i_StepList(BodyRecord& record)
+{
+    if (record.StepStamp != i_StepCount)
+    {
+        record.StepStamp = i_StepCount;
+        record.StepCollisions.clear();
+    }
+    return record.StepCollisions;
+}
+
+void SPhysics::i_EndOngoing(BodyRecord& record)
+{
+    // The rebuild removes the shapes, and the scene their contacts, without an end call.
+    const std::vector<Collision> ongoing = record.Ongoing;
+    for (const Collision& partner : ongoing)
+    {
+        const BodyRecord* other = FindRecord(partner.EntityId);
+        i_EndPair(record.Id, partner.EntityId, record.Tags, other != nullptr && !other->Gone ? other->Tags : nullptr,
+                  IsTriggerState(partner.State), false);
+    }
 }
 
 void SPhysics::i_NoteContacting(BodyRecord& record)

@@ -59,6 +59,8 @@ public:
         // A model whose mesh the engine refused, reported once.
         const void* RefusedModel = nullptr;
         bool UnknownReported = false;
+        // The step StepCollisions belongs to; an older list is emptied before use.
+        std::uint64_t StepStamp = 0;
         // The write-back pass that last wrote this entity.
         std::uint64_t WriteStamp = 0;
         bool Written = false;
@@ -104,6 +106,10 @@ public:
     BodyRecord* FindRecord(const UniqueId& id);
     std::unordered_map<UniqueId, BodyRecord, UniqueIdHasher>& i_GetRecords() { return i_Records; }
     std::vector<phBody*>& i_GetShatterPieces() { return i_ShatterPieces; }
+    // The record's collision list of this step.
+    std::vector<Collision>& i_StepList(BodyRecord& record);
+    // Ends every contact going on of the record, with exit records and events.
+    void i_EndOngoing(BodyRecord& record);
     // Lists a record whose contacts the dropped-contact pass must check.
     void i_NoteContacting(BodyRecord& record);
     // Frees a shape's user data and mesh data (not the shape).
@@ -162,6 +168,7 @@ private:
     Phase i_Phase = Phase::Sync;
     phShapeDef i_DefaultShape;
     std::uint64_t i_WriteStamp = 0;
+    std::uint64_t i_StepCount = 0;
     // Scratch of the dropped-contact pass, kept so that steps allocate little.
     std::vector<char> i_Seen;
     std::vector<BodyRecord*> i_Contacting;
