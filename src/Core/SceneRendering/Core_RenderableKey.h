@@ -6,7 +6,7 @@
 
 namespace Vireo
 {
-// Key of the feeders' renderable maps: entity ids are unique within a space
+// Key of a feeder map by space and entity: entity ids are unique within a space
 // only, so an entity of the same id in another space must not find this one.
 struct RenderableKey
 {

@@ -108,33 +108,35 @@ void SLighting::TupleAdded(Handle<Space> space, const UniqueId& id, const Entity
     ZRV_Engine::RenderableType type;
     if (!i_Api.IsValid() || !light.IsValid() || !transform.IsValid() || !KindOf(*light, type))
         return;
-    const RenderableKey key{space->GetId(), id};
-    if (i_Handles.count(key) != 0)
+    if (i_Handles.Contains(space->GetId(), id))
         return;
     const int handle = i_Api->ModelAPI.AddRenderable(type);
     if (handle < 0)
         return;
-    i_Handles.emplace(key, handle);
+    i_Handles.Insert(space->GetId(), id, handle);
     i_Fill(type, handle, *transform, *light);
 }
 
 void SLighting::TupleRemoved(Handle<Space> space, const UniqueId& id, const EntityTags&, Handle<const CTransform>&,
                              Handle<const CLight>& light)
 {
-    const auto found = i_Handles.find(RenderableKey{space->GetId(), id});
-    if (found == i_Handles.end())
+    const int handle = i_Handles.Find(space->GetId(), id);
+    if (handle < 0)
         return;
     ZRV_Engine::RenderableType type;
     if (i_Api.IsValid() && light.IsValid() && KindOf(*light, type))
-        i_Api->ModelAPI.RemoveRenderable(type, found->second);
-    i_Handles.erase(found);
+        i_Api->ModelAPI.RemoveRenderable(type, handle);
+    i_Handles.Erase(space->GetId(), id);
 }
 
 void SLighting::UpdateSpace(Handle<Space> space, Tuple::Range tuples)
 {
-    if (!i_Api.IsValid() || i_Handles.empty())
+    if (!i_Api.IsValid())
         return;
-    const UniqueId& spaceId = space->GetId();
+    // The space's handles are found once; each light then costs one id hash.
+    const RenderableMap::EntityMap* handles = i_Handles.FindSpace(space->GetId());
+    if (handles == nullptr)
+        return;
     for (const auto entry : tuples)
     {
         const Handle<const CTransform>& transform = entry.Get<0>();
@@ -142,10 +144,10 @@ void SLighting::UpdateSpace(Handle<Space> space, Tuple::Range tuples)
         ZRV_Engine::RenderableType type;
         if (!transform.IsValid() || !light.IsValid() || !KindOf(*light, type))
             continue;
-        const auto found = i_Handles.find(RenderableKey{spaceId, entry.GetId()});
-        if (found == i_Handles.end())
+        const int handle = RenderableMap::Find(*handles, entry.GetId());
+        if (handle < 0)
             continue;
-        i_Fill(type, found->second, *transform, *light);
+        i_Fill(type, handle, *transform, *light);
     }
 }
 

@@ -1,11 +1,9 @@
 #pragma once
 
-#include <unordered_map>
-
 #include "Core/Core_CTransform.h"
 #include "Core/Core_ISystem.h"
 #include "Core/SceneRendering/Core_CLight.h"
-#include "Core/SceneRendering/Core_RenderableKey.h"
+#include "Core/SceneRendering/Core_RenderableMap.h"
 #include "ZRV_Engine/RenderAPI.h"
 #include "ZRV_Engine/RenderableType.h"
 
@@ -40,7 +38,7 @@ private:
     void i_Fill(ZRV_Engine::RenderableType type, int handle, const CTransform& transform, const CLight& light);
 
     Handle<ZRV_Engine::RenderAPI> i_Api;
-    std::unordered_map<RenderableKey, int, RenderableKey::Hasher> i_Handles;
+    RenderableMap i_Handles;
     bool i_DebugRendering = false;
 };
 }

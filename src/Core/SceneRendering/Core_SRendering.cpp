@@ -138,10 +138,12 @@ SRendering::~SRendering()
     // the ids their records carry are freed here.
     if (!i_Api.IsValid())
         return;
-    for (const auto& [key, handle] : i_StaticModels)
-        FreeUserData(i_Api->ModelAPI.GetRenderable(ZRV_Engine::rt_Model3D, handle));
-    for (const auto& [key, handle] : i_AnimatedModels)
-        FreeUserData(i_Api->ModelAPI.GetRenderable(ZRV_Engine::rt_AnimationModel, handle));
+    for (const auto& [space, entities] : i_StaticModels.GetSpaces())
+        for (const auto& [entity, handle] : entities)
+            FreeUserData(i_Api->ModelAPI.GetRenderable(ZRV_Engine::rt_Model3D, handle));
+    for (const auto& [space, entities] : i_AnimatedModels.GetSpaces())
+        for (const auto& [entity, handle] : entities)
+            FreeUserData(i_Api->ModelAPI.GetRenderable(ZRV_Engine::rt_AnimationModel, handle));
 }
 
 void SRendering::TupleAdded(Handle<Space> space, const UniqueId& id, const EntityTags&,
@@ -155,13 +157,12 @@ void SRendering::TupleAdded(Handle<Space> space, const UniqueId& id, const Entit
     const bool animated = controller.GetControlBlock() != nullptr;
     const ZRV_Engine::RenderableType type = animated ? ZRV_Engine::rt_AnimationModel : ZRV_Engine::rt_Model3D;
     auto& map = animated ? i_AnimatedModels : i_StaticModels;
-    const RenderableKey key{space->GetId(), id};
-    if (map.count(key) != 0)
+    if (map.Contains(space->GetId(), id))
         return;
     const int handle = models.AddRenderable(type);
     if (handle < 0)
         return;
-    map.emplace(key, handle);
+    map.Insert(space->GetId(), id, handle);
     auto* renderable = static_cast<ZRV_Engine::RenderModel3D*>(models.GetRenderable(type, handle));
     if (renderable == nullptr)
         return;
@@ -177,15 +178,15 @@ void SRendering::TupleRemoved(Handle<Space> space, const UniqueId& id, const Ent
     const bool animated = controller.GetControlBlock() != nullptr;
     const ZRV_Engine::RenderableType type = animated ? ZRV_Engine::rt_AnimationModel : ZRV_Engine::rt_Model3D;
     auto& map = animated ? i_AnimatedModels : i_StaticModels;
-    const auto found = map.find(RenderableKey{space->GetId(), id});
-    if (found == map.end())
+    const int handle = map.Find(space->GetId(), id);
+    if (handle < 0)
         return;
     if (i_Api.IsValid())
     {
-        FreeUserData(i_Api->ModelAPI.GetRenderable(type, found->second));
-        i_Api->ModelAPI.RemoveRenderable(type, found->second);
+        FreeUserData(i_Api->ModelAPI.GetRenderable(type, handle));
+        i_Api->ModelAPI.RemoveRenderable(type, handle);
     }
-    map.erase(found);
+    map.Erase(space->GetId(), id);
 }
 
 void SRendering::UpdateSpace(Handle<Space> space, Tuple::Range tuples)
@@ -193,7 +194,12 @@ void SRendering::UpdateSpace(Handle<Space> space, Tuple::Range tuples)
     if (!i_Api.IsValid())
         return;
     ZRV_Engine::ModelAPI& models = i_Api->ModelAPI;
-    const UniqueId& spaceId = space->GetId();
+    // The space's handles are found once; each entity then costs one id hash.
+    static const RenderableMap::EntityMap k_None;
+    const RenderableMap::EntityMap* staticModels = i_StaticModels.FindSpace(space->GetId());
+    const RenderableMap::EntityMap* animatedModels = i_AnimatedModels.FindSpace(space->GetId());
+    const RenderableMap::EntityMap& statics = staticModels != nullptr ? *staticModels : k_None;
+    const RenderableMap::EntityMap& animations = animatedModels != nullptr ? *animatedModels : k_None;
     // Paused frames still refill the renderables, but the world's clocks stand still.
     const bool paused = Core::IsPaused();
     const float frameTime = Frametime::GetDeltaTimeF();
@@ -204,15 +210,14 @@ void SRendering::UpdateSpace(Handle<Space> space, Tuple::Range tuples)
         const Handle<CAnimationController>& controller = entry.Get<2>();
         if (!transform.IsValid() || !model.IsValid())
             continue;
-        const RenderableKey key{spaceId, entry.GetId()};
         ZRV_Engine::RenderModel3D* renderable = nullptr;
         if (controller.GetControlBlock() != nullptr)
         {
-            const auto found = i_AnimatedModels.find(key);
-            if (found == i_AnimatedModels.end())
+            const int handle = RenderableMap::Find(animations, entry.GetId());
+            if (handle < 0)
                 continue;
             auto* animated = static_cast<ZRV_Engine::RenderAnimationModel*>(
-                models.GetRenderable(ZRV_Engine::rt_AnimationModel, found->second));
+                models.GetRenderable(ZRV_Engine::rt_AnimationModel, handle));
             if (animated == nullptr)
                 continue;
             if (controller.IsValid())
@@ -226,11 +231,10 @@ void SRendering::UpdateSpace(Handle<Space> space, Tuple::Range tuples)
         }
         else
         {
-            const auto found = i_StaticModels.find(key);
-            if (found == i_StaticModels.end())
+            const int handle = RenderableMap::Find(statics, entry.GetId());
+            if (handle < 0)
                 continue;
-            renderable =
-                static_cast<ZRV_Engine::RenderModel3D*>(models.GetRenderable(ZRV_Engine::rt_Model3D, found->second));
+            renderable = static_cast<ZRV_Engine::RenderModel3D*>(models.GetRenderable(ZRV_Engine::rt_Model3D, handle));
             if (renderable == nullptr)
                 continue;
         }

@@ -1,12 +1,10 @@
 #pragma once
 
-#include <unordered_map>
-
 #include "Core/Animation/Core_CAnimationController.h"
 #include "Core/Core_CTransform.h"
 #include "Core/Core_ISystem.h"
 #include "Core/SceneRendering/Core_CModel.h"
-#include "Core/SceneRendering/Core_RenderableKey.h"
+#include "Core/SceneRendering/Core_RenderableMap.h"
 #include "ZRV_Engine/RenderAPI.h"
 
 namespace ZRV_Engine
@@ -55,7 +53,7 @@ private:
     static void i_Fill(ZRV_Engine::RenderModel3D& renderable, const CTransform& transform, const CModel& model);
 
     Handle<ZRV_Engine::RenderAPI> i_Api;
-    std::unordered_map<RenderableKey, int, RenderableKey::Hasher> i_StaticModels;
-    std::unordered_map<RenderableKey, int, RenderableKey::Hasher> i_AnimatedModels;
+    RenderableMap i_StaticModels;
+    RenderableMap i_AnimatedModels;
 };
 }
