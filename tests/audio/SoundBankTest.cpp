@@ -191,6 +191,11 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"AbsoluteWave", R"({ "Sounds": [ { "Name": "A", "File": "/dev/zero" } ] })", "absolute"},
         MalformedCase{"NumberNoDoubleHolds", R"({ "Sounds": [ { "Name": "A", "Duration": -21e308 } ] })",
                       "line 1: number out of the range"},
+        MalformedCase{"InfiniteDuration", R"({ "Sounds": [ { "Name": "A", "Duration": Infinity } ] })",
+                      "Sounds[0].Duration: expected a finite number"},
+        MalformedCase{"MarkerAtNaN",
+                      R"({ "Sounds": [ { "Name": "A", "Duration": 1, "Markers": [ { "Time": NaN } ] } ] })",
+                      "Sounds[0].Markers[0].Time: expected a finite number"},
         MalformedCase{"NestedTooDeeply", "{ \"Sounds\": \n" + std::string(150000, '[') , "line 2: nested too deeply"}),
     [](const ::testing::TestParamInfo<MalformedCase>& info) { return std::string(info.param.Name); });
 

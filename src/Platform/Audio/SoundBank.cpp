@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
@@ -67,10 +68,11 @@ namespace
     return value->GetString();
   }
 
+  // Util's reader takes NaN and Infinity, which no time or length may be.
   double Number(const Value& value, const std::string& where)
   {
-    if (!value.IsNumber())
-      Throw(where, "expected a number");
+    if (!value.IsNumber() || !std::isfinite(value.GetDouble()))
+      Throw(where, "expected a finite number");
     return value.GetDouble();
   }
 
