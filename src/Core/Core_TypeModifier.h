@@ -170,6 +170,14 @@ public:
             return i_AddProperty<V>(name, &Thunks::GetProperty<T, G, S>, &Thunks::SetProperty<T, V, G, S>,
                                     ThunkContext::Of(Thunks::AccessorPair<G, S>{getter, setter}));
     }
+    // A property without a getter: never written, read through setter (a
+    // member function or function taking T& and a value of V).
+    template <class V, class S>
+    bool AddWriteOnlyProperty(const std::string& name, S setter)
+    {
+        return i_AddProperty<V>(name, nullptr, &Thunks::SetProperty<T, V, std::nullptr_t, S>,
+                                ThunkContext::Of(Thunks::AccessorPair<std::nullptr_t, S>{nullptr, setter}));
+    }
     // A data member read and written in place.
     template <class M>
     requires std::is_member_object_pointer_v<M>

@@ -20,7 +20,8 @@ struct StaticKindOf
 {
     using Type =
         std::conditional_t<std::is_enum_v<T>, Enum,
-                           std::conditional_t<std::is_class_v<T> && !std::is_same_v<T, std::string>, Class, Primitive>>;
+                           std::conditional_t<(std::is_class_v<T> || std::is_union_v<T>) && !std::is_same_v<T, std::string>, Class,
+                                              Primitive>>;
 };
 } // namespace Detail
 

@@ -23,9 +23,18 @@ void RenderEmitter::SetParticleCount(unsigned count)
         particles->CreateCPUParticleResource(this);
 }
 
+void RenderEmitter::SetMaterial2D(const Material2D& material)
+{
+    m_TextureName = material.TextureName != nullptr ? material.TextureName : "";
+    // The record never keeps the caller's pointer; GetMaterial2D names the copy.
+    m_EmitterBluePrint.Material = {nullptr, material.Factor};
+}
+
 void RenderEmitter::SetEmitterBluePrint(const EmitterBluePrint& blueprint)
 {
+    SetMaterial2D(blueprint.Material);
     m_EmitterBluePrint = blueprint;
+    m_EmitterBluePrint.Material.TextureName = nullptr;
     if (ZRV_CORE::ParticleManager* particles = ZRV_CORE::RenderSystem::GetParticleManager())
         particles->CreateCPUParticleResource(this);
 }

@@ -5,6 +5,8 @@
 #include "ZRV_Engine/ParticleBluePrint.h"
 #include "ZRV_Engine/Renderable.h"
 
+#include <string>
+
 namespace ZRV_CORE
 {
 class CPUParticleBuffer;
@@ -19,7 +21,8 @@ class RenderEmitter : public Renderable
 {
 public:
     const Matrix4& GetWorldMatrix() const { return m_WorldMatrix; }
-    const Material2D& GetMaterial2D() const { return m_EmitterBluePrint.Material; }
+    // The name points into this emitter's own copy.
+    Material2D GetMaterial2D() const { return {m_TextureName.c_str(), m_EmitterBluePrint.Material.Factor}; }
     unsigned GetParticleCount() const { return m_EmitterBluePrint.ParticleCount; }
     float GetEmissionRate() const { return m_EmitterBluePrint.EmissionRate; }
     unsigned GetEmissionMod() const { return m_EmitterBluePrint.EmissionMod; }
@@ -47,7 +50,8 @@ public:
 
     // Its translation becomes the emitter position (the bounds centre).
     void SetWorldMatrix(const Matrix4& world);
-    void SetMaterial2D(const Material2D& material) { m_EmitterBluePrint.Material = material; }
+    // Copies the name: the caller's text may go before the emitter is drawn.
+    void SetMaterial2D(const Material2D& material);
     // Stores the count and asks the particle manager for a pool.
     void SetParticleCount(unsigned count);
     void SetEmitterBluePrint(const EmitterBluePrint& blueprint);
@@ -90,6 +94,7 @@ private:
     Vector2 m_GpuParameters;
     float m_GpuValues[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     Matrix4 m_WorldMatrix;
+    std::string m_TextureName;
     AABB m_Bounds{Vector3(), Vector3(10.0f, 10.0f, 10.0f)};
     EmitterBluePrint m_EmitterBluePrint;
     ParticleBluePrint m_ParticleBluePrint;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "Core/Core_Core.h"
+#include "Core/Particles/Core_ParticleEmitter.h"
 #include "Core/Resources/Core_Animation.h"
 #include "Core/Resources/Core_Material.h"
 #include "Core/Resources/Core_Model.h"
@@ -84,10 +85,6 @@ bool RegisterAgain(ResourceAPI& api, ResourceType type, const std::string& file)
     return Replace(api, type, file, scratch) != ResourceError;
 }
 
-void RefuseEmitter(const std::string& path)
-{
-    std::printf("Cannot load ParticleEmitter '%s': particle emitters are not served yet.\n", path.c_str());
-}
 }
 
 void GraphicsResourceProvider::Initialize(ZRV_Engine::RenderAPI* renderer)
@@ -121,8 +118,10 @@ Handle<Resource> GraphicsResourceProvider::LoadResource(ResourceType type, const
     }
     if (type == ResourceType::ParticleEmitter)
     {
-        RefuseEmitter(path);
-        return Handle<Resource>();
+        ParticleEmitter scratch;
+        if (!ReadParticleEmitterFile(scratch, path, false))
+            return Handle<Resource>();
+        return Make<ParticleEmitter>(scratch);
     }
     if (!IsRendererKind(type))
         return Handle<Resource>();
@@ -180,7 +179,10 @@ bool GraphicsResourceProvider::ReloadResource(const Handle<Resource>& resource)
     }
     if (type == ResourceType::ParticleEmitter)
     {
-        RefuseEmitter(file);
+        auto* emitter = dynamic_cast<ParticleEmitter*>(resource.Get());
+        if (emitter != nullptr && ReadParticleEmitterFile(*emitter, file, true))
+            return true;
+        std::printf("Reloading ParticleEmitter '%s' failed; it keeps its settings.\n", file.c_str());
         return false;
     }
     if (!IsRendererKind(type) || i_Renderer == nullptr)
