@@ -336,7 +336,7 @@ TEST_F(ParticleEmitterTest, ATextureEntryThatLoadsNothingLeavesNoTextureAndFires
     emitter.OnTextureChanged.push_back(listener.Callback());
     const std::string path = root->Write(
         "emitters/bad_texture.emitter",
-        R"({"ParticleEmitter": {"Texture": {"ResourceFile": "textures\\missing.dds", "ResourceName": "missing"}}})");
+        R"({"ParticleEmitter": {"Texture": {"ResourceFile": "resources\\textures\\missing.dds", "ResourceName": "missing"}}})");
     ASSERT_TRUE(ReadParticleEmitterFile(emitter, path, false));
     EXPECT_FALSE(emitter.GetTexture().IsValid());
     EXPECT_EQ(1, listener.calls);
