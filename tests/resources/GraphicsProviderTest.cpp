@@ -343,11 +343,14 @@ TEST_F(GraphicsProviderTest, AnimationNamesItsFileAndSavesNothing)
     EXPECT_EQ(nullptr, RendererResources().GetAnimation("resources\\animations\\chain.zrv"));
 }
 
-TEST_F(GraphicsProviderTest, ParticleEmittersAreNotServedYet)
+TEST_F(GraphicsProviderTest, AMissingEmitterFileIsRefusedNamingTheFile)
 {
     ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
     EXPECT_FALSE(Resources::Load(ResourceType::ParticleEmitter, "fire.json", "fire", false, UniqueId::Generate())
                      .IsValid());
-    EXPECT_NE(std::string::npos, ::testing::internal::GetCapturedStdout().find("resources\\emitters\\fire.json"));
+    const std::string out = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(std::string::npos, out.find("resources\\emitters\\fire.json")) << out;
+    EXPECT_FALSE(Resources::Get(ResourceType::ParticleEmitter, "fire").IsValid());
 }
 }
