@@ -124,6 +124,22 @@ TEST_F(Lighting, APointLightLightsADiscOfTheExpectedRadiusOnTheFloor)
     EXPECT_GT(Luminance(lit.At(k_W / 2, k_H / 2)), 200.0f);
 }
 
+// Straight under a point light 1 above the floor with range 2 (x = 0.5):
+// fade (1 - x^2)^2 = 0.5625; Lambert 1 (albedo 1, facing the light) plus the
+// roughest lobe (shininess 2^(11 (1 - 1) + 1) = 2: (2 + 8) / 8 pi x 0.04 x pi = 0.05);
+// strength 0.4: 0.5625 x 1.05 x 0.4 x 255 = 60.2.
+TEST_F(Lighting, APointLightUnderItsPositionGivesTheHandCalculatedValue)
+{
+    AddFloor();
+    AddPoint(rt_PointLight, Vector3(0, 1, 0), 2.0f, 0.4f);
+    LookDown();
+    Api().Render();
+    const Rgba c = Target(LightingTarget).At(k_W / 2, k_H / 2);
+    EXPECT_NEAR(c.r, 60.2, 2.5);
+    EXPECT_NEAR(c.g, 60.2, 2.5);
+    EXPECT_NEAR(c.b, 60.2, 2.5);
+}
+
 TEST_F(Lighting, ALightWithNoRangeIsSkipped)
 {
     AddFloor();

@@ -117,4 +117,26 @@ TEST_F(SkinnedLighting, TheTwoBoneChainAtTheClipsEndShowsItsUpperHalfTurned)
     EXPECT_GT(start.At(unsigned(lx), unsigned(lower)).a, 0);
     EXPECT_GT(end.At(unsigned(lx), unsigned(lower)).a, 0);
 }
+
+// The palettes hold 80 matrices: a skeleton of 90 bones gives its first 80,
+// in the shadow pass and in the G-buffer pass, and nothing past them changes.
+TEST_F(SkinnedLighting, ACasterWithMoreThanEightyBonesGivesItsFirstEighty)
+{
+    RegisterChain("ninety", 90, 1.0f);
+    AddAnimated("ninety-skeleton", "ninety-clip", 0.5f);
+    AddFloor();
+    AddSpot(Vector3(0, 6, 0), Vector3(0, -1, 0), 12.0f, 1.5707963f, 1.2f, 1.0f, true);
+    RenderDirectionalLight::SetGodRayPosition(Vector3(0, 0, 0));
+    LookFrom(Vector3(0, 8, 8), Vector3(0, 0, 0));
+    const Vector4 staged = Lighting().GetGodRayClipPosition();
+    Api().Render();
+    const std::vector<Matrix4>& bones =
+        RenderSystem::GetRenderDataManager()->GetAnimationModelData()[0].GetAnimationController().GetFinalBoneTransformations();
+    ASSERT_EQ(bones.size(), 90u);
+    const Matrix4* palette = Lighting().GetBonePalette();
+    for (unsigned i = 0; i < DefferedLightingProcess::k_MaxBones; ++i)
+        EXPECT_EQ(palette[i], bones[i]) << i;
+    EXPECT_EQ(Lighting().GetGodRayClipPosition(), staged) << "the staging after the palette";
+    EXPECT_GT(Target(GBufferATarget).CountLit(0), 0u) << "the G-buffer pass drew it";
+}
 }
