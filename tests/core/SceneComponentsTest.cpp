@@ -11,6 +11,7 @@
 #include "Core/SceneRendering/Core_CModelDeformer.h"
 #include "Core/SceneRendering/Core_CPointLight.h"
 #include "Core/SceneRendering/Core_CSpotLight.h"
+#include "Core/SceneRendering/Core_SLighting.h"
 #include "Core/SceneRendering/Core_SRendering.h"
 #include "Core/Resources/Core_PhongMaterial.h"
 #include "CoreTestFixture.h"
@@ -231,6 +232,35 @@ TEST_F(SceneComponentsTest, LightTriggerFunctionsActOnASpotLightThroughReflectio
     const ValVariant read = light->GetMemberFunction("GetIntensity")->Invoke(Arguments(), RefVariant(spot));
     EXPECT_EQ(-3.0f, read.GetValue<float>());
     EXPECT_TRUE(light->GetMemberFunction("SetColor")->Invoke(Arguments(RefVariant(red)), RefVariant(spot)).IsEmpty());
+}
+
+// A light whose exact class is CLight itself.
+struct BareLight : CLight
+{
+    BareLight() : CLight(Vector3(1, 1, 1), 1.0f) {}
+};
+
+TEST_F(SceneComponentsTest, LightKindIsTheExactClassAndCLightItselfHasNone)
+{
+    const CPointLight point;
+    const CEdgeLight edge;
+    const CSpotLight spot;
+    const CDirectionalLight directional;
+    const struct
+    {
+        const CLight* light;
+        int type;
+    } kinds[] = {{&point, 13}, {&edge, 14}, {&spot, 15}, {&directional, 12}};
+    for (const auto& kind : kinds)
+    {
+        ZRV_Engine::RenderableType type = ZRV_Engine::rt_SkyBox;
+        ASSERT_TRUE(SLighting::KindOf(*kind.light, type));
+        EXPECT_EQ(kind.type, static_cast<int>(type));
+    }
+    const BareLight bare;
+    ZRV_Engine::RenderableType untouched = ZRV_Engine::rt_SkyBox;
+    EXPECT_FALSE(SLighting::KindOf(bare, untouched));
+    EXPECT_EQ(ZRV_Engine::rt_SkyBox, untouched);
 }
 
 TEST_F(SceneComponentsTest, CameraVectorsAreEditableButNotSaved)
