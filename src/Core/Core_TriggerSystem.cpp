@@ -36,7 +36,7 @@ void CollectSpace(Space& space, std::vector<PendingRun>& runs)
 {
     EventQueueInstance& queue = *EventDispatcher::_read;
     const std::vector<unsigned>& offsets = queue.GetList(space.GetName());
-    if (offsets.empty())
+    if (offsets.empty() || CTriggers::i_LiveCount() == 0)
         return;
     for (auto& entry : space.i_GetEntityMap())
     {

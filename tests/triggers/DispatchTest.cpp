@@ -64,6 +64,22 @@ TEST_F(DispatchTest, AnEventQueuedInOneFrameRunsItsTriggersInTheNext)
     EXPECT_EQ(Recorded().size(), 4u);
 }
 
+TEST_F(DispatchTest, AHolderCopiedFromOneThatIsGoneStillRuns)
+{
+    const Handle<CTriggers> original = MakeHolder("Door");
+    Waiting(*original, {te_Opened}, 7);
+    const Handle<Entity> copy = space->AddEntity(*original->GetEntity(), "Copy", UniqueId::Generate());
+    ASSERT_TRUE(space->RemoveEntity(original->GetOwnerId()));
+    Core::Update();
+    ASSERT_FALSE(original.IsValid());
+    ASSERT_TRUE(copy->GetComponent<CTriggers>().IsValid());
+
+    Post(te_Opened);
+    Core::Update();
+    Core::Update();
+    EXPECT_EQ(Recorded(), (std::vector<int>{7}));
+}
+
 TEST_F(DispatchTest, RecordsOnNoChannelAndDisabledDispatchRunNothing)
 {
     const Handle<CTriggers> holder = MakeHolder("Door");

@@ -8,6 +8,7 @@
 #include "Core/Triggers/Core_TriggerReader.h"
 #include "Reflection/Serialization.h"
 
+#include <atomic>
 #include <cstdio>
 
 using Vireo::CTriggers;
@@ -81,8 +82,16 @@ void ReportSkipped(const CTriggers& component, const char* what, const std::stri
 }
 } // namespace
 
+namespace
+{
+std::atomic<std::size_t> s_LiveHolders{0};
+}
+
+std::size_t CTriggers::i_LiveCount() { return s_LiveHolders.load(std::memory_order_relaxed); }
+
 CTriggers::CTriggers()
 {
+    s_LiveHolders.fetch_add(1, std::memory_order_relaxed);
     i_Variables.reserve(4);
     i_Variables.push_back(BuiltIn("This", TypeOf<Handle<CTriggers>>(), ValVariant(Handle<CTriggers>())));
     i_Variables.push_back(BuiltIn("Owner", TypeOf<Handle<Entity>>(), ValVariant(Handle<Entity>())));
@@ -92,6 +101,7 @@ CTriggers::CTriggers()
 
 CTriggers::CTriggers(const CTriggers& other) : Component(other), i_Variables(other.i_Variables)
 {
+    s_LiveHolders.fetch_add(1, std::memory_order_relaxed);
     i_CopyTriggers(other);
 }
 
@@ -106,7 +116,11 @@ CTriggers& CTriggers::operator=(const CTriggers& other)
     return *this;
 }
 
-CTriggers::~CTriggers() { ClearTriggers(); }
+CTriggers::~CTriggers()
+{
+    ClearTriggers();
+    s_LiveHolders.fetch_sub(1, std::memory_order_relaxed);
+}
 
 Handle<Class> CTriggers::GetType() const { return KindOf<CTriggers>(); }
 

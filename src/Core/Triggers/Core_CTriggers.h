@@ -64,6 +64,9 @@ public:
     // While set, erased triggers are kept until it is cleared: the dispatch still
     // holds them in its list of runs.
     static void i_HoldRetiredTriggers(bool hold);
+    // How many trigger holders exist, attached or not: while none does, the
+    // dispatch need not look for one on every entity.
+    static std::size_t i_LiveCount();
 
 private:
     void i_CopyTriggers(const CTriggers& other);
