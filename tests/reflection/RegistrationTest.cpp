@@ -450,3 +450,38 @@ TEST(Constructors, BuildValuesInPlace)
     EXPECT_FALSE(system->GetCopyConstructor().GetControlBlock());
     EXPECT_FALSE(system->GetDefaultConstructor()->Construct(Arguments(), nullptr));
 }
+
+namespace
+{
+void KeepClass(Class*) {}
+}
+
+// Base answers are remembered; a base added or cleared afterwards, also one
+// further up the tree, must still be seen.
+TEST(ClassBases, LookupsFollowBasesAddedOrClearedAfterThem)
+{
+    Class derived(0x7E57A001u, "BaseWalkDerived"), middle(0x7E57A002u, "BaseWalkMiddle"), root(0x7E57A003u, "BaseWalkRoot");
+    const Handle<Class> middleHandle(&middle, &KeepClass), rootHandle(&root, &KeepClass);
+    ASSERT_TRUE(derived.i_AddBase(middleHandle, 8));
+    int offset = -1;
+    for (int ask = 0; ask < 2; ++ask)
+    {
+        EXPECT_FALSE(derived.i_GetOffsetTo(root.GetTypeHash(), offset));
+        EXPECT_FALSE(derived.i_IsDerivedFrom(root.GetTypeHash()));
+    }
+    EXPECT_EQ(offset, -1);
+
+    ASSERT_TRUE(middle.i_AddBase(rootHandle, 4));
+    for (int ask = 0; ask < 2; ++ask)
+    {
+        offset = -1;
+        EXPECT_TRUE(derived.i_GetOffsetTo(root.GetTypeHash(), offset));
+        EXPECT_EQ(offset, 12);
+        EXPECT_TRUE(derived.IsAssignableTo(root));
+    }
+
+    middle.i_Clear();
+    EXPECT_FALSE(derived.i_IsDerivedFrom(root.GetTypeHash()));
+    EXPECT_TRUE(derived.i_GetOffsetTo(middle.GetTypeHash(), offset));
+    EXPECT_EQ(offset, 8);
+}

@@ -6,11 +6,46 @@
 #include "Reflection/MemberProperty.h"
 #include "Reflection/Reflection.h"
 
+#include <atomic>
+#include <cstdint>
+
 namespace Vireo
 {
-Class::Class(std::uint32_t typeHash, const std::string& name) : Primitive(typeHash, name, tc_Class, ok_Class) {}
+namespace
+{
+// Base lookups answered per thread, so that fetching an entity's components
+// does not walk every component's base tree again. Any change to a class's
+// bases (or a class coming or going) moves the generation on, which drops
+// every memo at once.
+std::atomic<std::uint32_t> s_BaseGeneration{1};
 
-Class::~Class() = default;
+struct OffsetMemo
+{
+    const Class* Owner;
+    std::uint32_t TypeHash;
+    std::uint32_t Generation;
+    int Offset;
+    bool Found;
+};
+
+constexpr std::size_t k_MemoSlots = 256;
+thread_local OffsetMemo t_OffsetMemo[k_MemoSlots];
+
+OffsetMemo& MemoSlot(const Class* owner, std::uint32_t typeHash)
+{
+    const auto key = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(owner) >> 4) ^ (typeHash * 0x9E3779B1u);
+    return t_OffsetMemo[(key ^ (key >> 16)) % k_MemoSlots];
+}
+
+void BasesChanged() { s_BaseGeneration.fetch_add(1, std::memory_order_relaxed); }
+}
+
+Class::Class(std::uint32_t typeHash, const std::string& name) : Primitive(typeHash, name, tc_Class, ok_Class)
+{
+    BasesChanged();
+}
+
+Class::~Class() { BasesChanged(); }
 
 Handle<NamedField> Class::GetNamedField(const std::string& name, bool searchBases) const
 {
@@ -73,6 +108,7 @@ bool Class::i_AddBase(const Handle<Class>& base, int offset)
         if (existing.TypeHash == base->GetTypeHash())
             return false;
     m_Bases.push_back(BaseEntry{base->GetTypeHash(), base, offset});
+    BasesChanged();
     return true;
 }
 
@@ -89,6 +125,24 @@ bool Class::i_GetOffsetTo(std::uint32_t typeHash, int& offset) const
         offset = 0;
         return true;
     }
+    const std::uint32_t generation = s_BaseGeneration.load(std::memory_order_relaxed);
+    OffsetMemo& memo = MemoSlot(this, typeHash);
+    if (memo.Owner == this && memo.TypeHash == typeHash && memo.Generation == generation)
+    {
+        if (memo.Found)
+            offset = memo.Offset;
+        return memo.Found;
+    }
+    int found = 0;
+    const bool derived = i_FindOffsetTo(typeHash, found);
+    memo = OffsetMemo{this, typeHash, generation, found, derived};
+    if (derived)
+        offset = found;
+    return derived;
+}
+
+bool Class::i_FindOffsetTo(std::uint32_t typeHash, int& offset) const
+{
     for (const BaseEntry& base : m_Bases)
     {
         if (base.TypeHash == typeHash)
@@ -139,6 +193,7 @@ void Class::i_Clear()
             field->i_Clear();
     m_NamedFields.clear();
     m_Bases.clear();
+    BasesChanged();
     Primitive::i_Clear();
 }
 

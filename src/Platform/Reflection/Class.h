@@ -76,6 +76,9 @@ public:
     static void i_Handle_NamedField_Deleter(void* field);
 
 private:
+    // The base walk behind i_GetOffsetTo, which remembers its answers.
+    bool i_FindOffsetTo(std::uint32_t typeHash, int& offset) const;
+
     std::vector<Handle<NamedField>, New::StlAllocator<Handle<NamedField>>> m_NamedFields;
     std::vector<BaseEntry, New::StlAllocator<BaseEntry>> m_Bases;
 };
