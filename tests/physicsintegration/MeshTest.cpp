@@ -66,6 +66,21 @@ std::vector<Vector3> Floor()
     return {{-10, 0, -10}, {-10, 0, 10}, {10, 0, 10}, {-10, 0, -10}, {10, 0, 10}, {10, 0, -10}};
 }
 
+// The same floor cut into 1 x 1 squares, so that the mesh tree's leaves are small.
+std::vector<Vector3> TiledFloor()
+{
+    std::vector<Vector3> corners;
+    for (int x = -10; x < 10; ++x)
+        for (int z = -10; z < 10; ++z)
+        {
+            const float a = float(x), b = float(z);
+            for (const Vector3& corner : {Vector3(a, 0, b), Vector3(a, 0, b + 1), Vector3(a + 1, 0, b + 1),
+                                          Vector3(a, 0, b), Vector3(a + 1, 0, b + 1), Vector3(a + 1, 0, b)})
+                corners.push_back(corner);
+        }
+    return corners;
+}
+
 class PhysicsMesh : public PhysicsFixture
 {
 protected:
@@ -134,7 +149,7 @@ TEST_F(PhysicsMesh, ARefusedMeshWaitsWithOneMessage)
 
 TEST_F(PhysicsMesh, QueriesSelectTrianglesOfATurnedMeshFloor)
 {
-    TriangleModel floor("floor", Floor());
+    TriangleModel floor("floor", TiledFloor());
     Handle<Entity> ground = MakeMeshBody(floor.Handle, Vector3(0.0f, 0.0f, 0.0f), rbt_Static);
     TransformOf(ground)->SetRotation(ZRV_Math::ToQuaternion(Vector3(0, 1, 0), 3.14159265f / 2.0f));
     Handle<Entity> ball = MakeBody("Ball", Vector3(1.0f, 0.7f, 2.0f), rbt_Kinematic);

@@ -1,5 +1,6 @@
 #include <cfloat>
 
+#include "Core/Physics/phScene.h"
 #include "Core/PhysicsIntegration/Core_Physics.h"
 #include "PhysicsFixture.h"
 #include "ZRV_Math/Rotation.h"
@@ -123,10 +124,13 @@ TEST_F(PhysicsQueries, DistanceMeasuresBetweenCores)
 
 TEST_F(PhysicsQueries, AdvanceStartsAtTheTransformEvenWithAnOffsetCollider)
 {
-    Handle<Entity> ball = MakeBody("Ball", Vector3(1.0f, 2.0f, 3.0f), rbt_Kinematic);
+    // Dynamic, so that its centre of mass lies at the offset sphere's centre.
+    Handle<Entity> ball = MakeBody("Ball", Vector3(1.0f, 2.0f, 3.0f));
+    BodyOf(ball)->GravityScale = 0.0f;
     ball->AddComponent<CSphereCollider>()->SetOffset(2.0f, 0.0f, 0.0f);
-    TransformOf(ball)->SetRotation(ZRV_Math::ToQuaternion(Vector3(0, 1, 0), 0.5f));
     Frames(1);
+    ASSERT_NEAR(2.0f, RecordOf(ball)->Body->sweep.localCenter.x, 1e-4f);
+    TransformOf(ball)->SetRotation(ZRV_Math::ToQuaternion(Vector3(0, 1, 0), 0.5f));
     Vector3 position;
     Quaternion rotation;
     ASSERT_TRUE(Physics::Advance(TransformOf(ball), BodyOf(ball), 0.0f, position, rotation));

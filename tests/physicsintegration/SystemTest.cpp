@@ -219,3 +219,20 @@ TEST_F(PhysicsSystem, ThePreviousPoseIsTheFrameStartWorldPose)
     EXPECT_LT(TransformOf(ball)->GetWorldPosition().y, before);
 }
 }
+
+namespace
+{
+TEST_F(PhysicsSystem, TheQueriesUseTheNewestSystemWhileItLives)
+{
+    SPhysics* mine = physics;
+    auto* extra = new SPhysics();
+    EXPECT_EQ(extra, SPhysics::GetInstance());
+    // The older system going leaves the newer one reachable.
+    Core::Uninitialize();
+    EXPECT_EQ(extra, SPhysics::GetInstance());
+    delete extra;
+    EXPECT_EQ(nullptr, SPhysics::GetInstance());
+    (void)mine;
+    Core::Initialize();
+}
+}
