@@ -78,6 +78,32 @@ TEST_F(PhysicsShatter, OneCutMakesTwoPiecesThatLiveOn)
     Frames(2);
 }
 
+TEST_F(PhysicsShatter, APieceKeepsItsHullThroughARebuild)
+{
+    Handle<Entity> crate = MakeCrate(Vector3(0.0f, 5.0f, 0.0f));
+    Frames(1);
+    std::vector<UniqueId> pieces;
+    ASSERT_TRUE(Physics::Shatter(crate->GetId(), Vector3(0.0f, 5.0f, 0.0f), 0.0f, 1, pieces));
+    Frames(1);
+    const Handle<Entity> piece = space->GetEntity(pieces.at(0));
+    ASSERT_TRUE(piece.IsValid());
+    const float mass = BodyOf(piece)->GetMass();
+    EXPECT_GT(mass, 0.0f);
+    phBody* before = physics->FindRecord(piece->GetId())->Body;
+    BodyOf(piece)->SetLockedAxes(rbal_XAxis);
+    ColliderOf(piece)->SetFriction(0.3f);
+    Frames(2);
+    SPhysics::BodyRecord* record = physics->FindRecord(piece->GetId());
+    ASSERT_NE(nullptr, record);
+    EXPECT_NE(before, record->Body);
+    EXPECT_NE(0u, record->Body->flags & phBody::e_lockAxisXFlag);
+    // Still the cut hull, not the radius-0 sphere, with the new friction.
+    ASSERT_NE(nullptr, record->Body->hulls);
+    EXPECT_EQ(nullptr, record->Body->spheres);
+    EXPECT_FLOAT_EQ(0.3f, record->Body->hulls->friction);
+    EXPECT_NEAR(mass, BodyOf(piece)->GetMass(), 1e-5f);
+}
+
 TEST_F(PhysicsShatter, ThreeCutsMakeAtMostEightPieces)
 {
     Handle<Entity> crate = MakeCrate(Vector3(0.0f, 5.0f, 0.0f));

@@ -236,3 +236,24 @@ TEST_F(PhysicsSystem, TheQueriesUseTheNewestSystemWhileItLives)
     Core::Initialize();
 }
 }
+
+namespace
+{
+TEST_F(PhysicsSystem, AnAttachedChildIsWrittenBeforeItsParentAndFollowsIt)
+{
+    Handle<Entity> parent = MakeBody("Parent", Vector3(0.0f, 10.0f, 0.0f));
+    parent->AddComponent<CSphereCollider>();
+    // A kinematic child at rest, held three units beside its falling parent.
+    Handle<Entity> child = MakeBody("Child", Vector3(3.0f, 0.0f, 0.0f), rbt_Kinematic);
+    child->AddComponent<CSphereCollider>();
+    ASSERT_TRUE(TransformOf(child)->SetParent(TransformOf(parent)));
+    Frames(1);
+    Frames(30);
+    const float parentY = TransformOf(parent)->GetWorldPosition().y;
+    EXPECT_LT(parentY, 9.0f);
+    // Written after its parent, it would be put back where its body stood and left behind.
+    EXPECT_NEAR(parentY, TransformOf(child)->GetWorldPosition().y, 1e-3f);
+    EXPECT_NEAR(3.0f, TransformOf(child)->GetWorldPosition().x, 1e-3f);
+    EXPECT_NEAR(0.0f, TransformOf(child)->GetPosition().y, 1e-3f);
+}
+}

@@ -679,10 +679,12 @@ void SPhysics::i_Rebuild(const Tuple::Entry& entry, BodyRecord& record)
             // A piece's hull was cut by the engine: it moves to the new shape.
             phShapeDef pieceDef;
             pieceDef.SetHull(shape->transform, shape->hull);
-            pieceDef.friction = shape->friction;
-            pieceDef.restitution = shape->restitution;
-            pieceDef.density = shape->density;
-            pieceDef.sensor = shape->sensor;
+            // The surface follows the collider, as for any rebuilt shape.
+            const bool live = collider.IsValid();
+            pieceDef.friction = live ? collider->GetFriction() : shape->friction;
+            pieceDef.restitution = live ? collider->GetRestitution() : shape->restitution;
+            pieceDef.density = live ? collider->GetDensity() : shape->density;
+            pieceDef.sensor = live ? collider->GetSensor() : shape->sensor;
             pieceDef.userData = shape->userData;
             made = body->AddShape(pieceDef);
             if (made != nullptr)
