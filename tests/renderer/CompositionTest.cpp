@@ -119,6 +119,23 @@ TEST_F(Composition, SpriteColourTintsTheTextureAndAnInvisibleOneIsNotDrawn)
     EXPECT_NEAR(c.b, 0, 2);
 }
 
+TEST_F(Composition, TheUvRangeSelectsPartOfTheTexture)
+{
+    const unsigned char strip[16] = {255, 0, 0, 255, 255, 0, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255};
+    ASSERT_EQ(Api().ResourceAPI.RegisterTexture(strip, 4, 1, "strip"), ResourceOk);
+    auto& sprite = Sprite<RenderModelTexture>(rt_ModelTexture, Vector3(0, 0, 0), 4, Vector3(1, 1, 1), 0);
+    sprite.SetTextureName("strip");
+    // The whole strip: red and green meet in the middle.
+    Rgba middle = Draw().At(32, 24);
+    EXPECT_GT(middle.r, 80);
+    EXPECT_GT(middle.g, 80);
+    // Its right half: green alone in the middle of the sprite.
+    sprite.SetUVStart(Vector2(0.5f, 0.0f));
+    middle = Draw().At(32, 24);
+    EXPECT_LT(middle.r, 30);
+    EXPECT_GT(middle.g, 220);
+}
+
 TEST_F(Composition, AlphaSpritesComposeFarThenNearWhateverTheirRegistryOrder)
 {
     // Red at z 5 registered first, green at z -3; the camera looks from z 10 at black.
