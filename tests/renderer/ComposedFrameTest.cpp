@@ -1,4 +1,5 @@
 #include "LightingFixture.h"
+#include "SceneBuilders.h"
 
 #include "ZRV_Engine/Filters.h"
 #include "ZRV_Engine/ImGuiAPI.h"
@@ -33,26 +34,9 @@ public:
     }
     static ID3D11DeviceContext* Context() { return RenderSystem::GetRenderContextManager()->GetRenderContext(); }
     static RenderDataManager& Data() { return *RenderSystem::GetRenderDataManager(); }
-    template <class T>
-    static T& Add(RenderableType type)
-    {
-        return *static_cast<T*>(Data().GetRenderable(type, Data().AddRenderable(type)));
-    }
-    template <class T>
-    static T& Sprite(RenderableType type, const Vector3& at, float size, const Vector3& colour, int blend,
-                     float alpha = 1.0f)
-    {
-        T& sprite = Add<T>(type);
-        sprite.SetTextureName("white");
-        sprite.SetWorldMatrix(Matrix4::Translate(at) * Matrix4::Scale(Vector3(size, size, size)));
-        sprite.SetColor(colour);
-        sprite.SetBlendType(blend);
-        sprite.SetAlpha(alpha);
-        return sprite;
-    }
     static RenderEmitter& Emitter(int renderType, const Vector3& at, const Vector3& colour)
     {
-        RenderEmitter& e = Add<RenderEmitter>(rt_Emitter);
+        RenderEmitter& e = AddRenderable<RenderEmitter>(rt_Emitter);
         ParticleBluePrint bp;
         bp.Life = {0, 100.0f, 100.0f};
         bp.Color = {{0, colour, {}}, {0, colour, {}}, true, nullptr};
@@ -77,7 +61,7 @@ TEST_F(ComposedFrame, ACubeInFrontHidesTheSky)
 {
     AddCube(Matrix4::Translate(Vector3(0, 0, 0)));
     AddDirectional(Vector3(0, 0, -1), 1.0f);
-    Add<RenderSkyBoxModel>(rt_SkyBox).SetTextureName("sky");
+    AddRenderable<RenderSkyBoxModel>(rt_SkyBox).SetTextureName("sky");
     LookFrom(Vector3(0, 0, 5), Vector3(0, 0, 0));
     Api().Render();
     Image frame = Target(SceneTarget);
@@ -141,7 +125,7 @@ TEST_F(ComposedFrame, WithoutSkyOrEffectsTheSceneKeepsTheGlowPassImageOutsideSpr
     Api().Render();
     Image before = Target(SceneTarget);
     Processes().SetActive(pn_ScreenSpaceProcess, true);
-    Sprite<RenderModelTexture>(rt_ModelTexture, Vector3(-1.5f, 1.2f, 1), 0.3f, Vector3(1, 0, 1), 0);
+    AddSprite<RenderModelTexture>(rt_ModelTexture, Vector3(-1.5f, 1.2f, 1), 0.3f, Vector3(1, 0, 1), 0);
     Api().Render();
     Image after = Target(SceneTarget);
     unsigned changed = 0;
@@ -163,23 +147,23 @@ TEST_F(ComposedFrame, EverythingTogether)
     AddCube(Matrix4::Translate(Vector3(0, 1, 0)) * Matrix4::RotateY(0.5f));
     AddDirectional(Vector3(1, -1, -1), 1.5f);
     LookFrom(Vector3(0, 3, 8), Vector3(0, 1, 0));
-    Add<RenderSkyBoxModel>(rt_SkyBox).SetTextureName("sky");
-    Sprite<RenderModelBillboard>(rt_ModelBillboard, Vector3(-2.5f, 2, 0), 0.8f, Vector3(1, 1, 0), 0);
-    Sprite<RenderModelBillboard>(rt_ModelBillboard, Vector3(2.5f, 2, 0), 0.8f, Vector3(0, 0.6f, 1), 2);
-    Sprite<RenderModelTexture>(rt_ModelTexture, Vector3(-1, 2.5f, 2), 0.8f, Vector3(1, 0, 0), 1, 0.6f);
-    Sprite<RenderModelTexture>(rt_ModelTexture, Vector3(-0.6f, 2.3f, 2.5f), 0.8f, Vector3(0, 1, 0), 1, 0.6f);
+    AddRenderable<RenderSkyBoxModel>(rt_SkyBox).SetTextureName("sky");
+    AddSprite<RenderModelBillboard>(rt_ModelBillboard, Vector3(-2.5f, 2, 0), 0.8f, Vector3(1, 1, 0), 0);
+    AddSprite<RenderModelBillboard>(rt_ModelBillboard, Vector3(2.5f, 2, 0), 0.8f, Vector3(0, 0.6f, 1), 2);
+    AddSprite<RenderModelTexture>(rt_ModelTexture, Vector3(-1, 2.5f, 2), 0.8f, Vector3(1, 0, 0), 1, 0.6f);
+    AddSprite<RenderModelTexture>(rt_ModelTexture, Vector3(-0.6f, 2.3f, 2.5f), 0.8f, Vector3(0, 1, 0), 1, 0.6f);
     Emitter(0, Vector3(1.5f, 0.5f, 1.5f), Vector3(1, 0.5f, 0.1f));
     Emitter(2, Vector3(-1.5f, 0.5f, 1.5f), Vector3(0.2f, 1, 0.4f));
     Processes().SetDepthOfFieldEnable(true);
     Processes().SetBloomEnable(true);
     Camera().SetDOFDist(8.0f);
     Camera().SetDOFStr(0.05f);
-    auto& ui = Add<RenderModelUI>(rt_ModelUI);
+    auto& ui = AddRenderable<RenderModelUI>(rt_ModelUI);
     ui.SetTextureName("white");
     ui.SetColor(Vector3(0.9f, 0.9f, 0.9f));
     ui.SetAlpha(0.7f);
     ui.SetWorldMatrix(Matrix4::Translate(Vector3(-60, 45, 10)) * Matrix4::Scale(Vector3(30, 12, 1)));
-    auto& text = Add<RenderTextObject>(rt_TextObject);
+    auto& text = AddRenderable<RenderTextObject>(rt_TextObject);
     text.SetText("Vireo");
     text.SetFont("ROBO");
     text.SetTextSize(14.0f);

@@ -1,4 +1,5 @@
 #include "RendererFixture.h"
+#include "SceneBuilders.h"
 
 #include "D3D11/TestHooks.h"
 #include "ZRV_Engine/CPUParticleRenderer.h"
@@ -51,11 +52,6 @@ public:
         camera->SetUp(up);
         camera->Render();
     }
-    template <class T>
-    static T& Add(RenderableType type)
-    {
-        return *static_cast<T*>(Data().GetRenderable(type, Data().AddRenderable(type)));
-    }
     Image Draw(float depth = 1.0f)
     {
         // Clearing the target also clears its attached depth, so the depth comes second.
@@ -64,23 +60,11 @@ public:
         Api().Render();
         return Target(SceneTarget);
     }
-    template <class T>
-    static T& Sprite(RenderableType type, const Vector3& at, float size, const Vector3& colour, int blend,
-                     float alpha = 1.0f)
-    {
-        T& sprite = Add<T>(type);
-        sprite.SetTextureName("white");
-        sprite.SetWorldMatrix(Matrix4::Translate(at) * Matrix4::Scale(Vector3(size, size, size)));
-        sprite.SetColor(colour);
-        sprite.SetBlendType(blend);
-        sprite.SetAlpha(alpha);
-        return sprite;
-    }
 };
 
 TEST_F(Composition, TheSkyShowsTheUpperColourUpwardsAndStaysBehindNearerDepth)
 {
-    Add<RenderSkyBoxModel>(rt_SkyBox).SetTextureName("sky");
+    AddRenderable<RenderSkyBoxModel>(rt_SkyBox).SetTextureName("sky");
     // Halfway up and down: the middle of each row, away from the wrapped seam at the poles.
     const float h = 0.70710678f;
     Look(Vector3(0, 0, 0), Vector3(0, h, -h), Vector3(0, h, h));
@@ -100,8 +84,8 @@ TEST_F(Composition, TheSkyShowsTheUpperColourUpwardsAndStaysBehindNearerDepth)
 
 TEST_F(Composition, AnUnregisteredSkyTextureStopsThatFramesLaterSkies)
 {
-    Add<RenderSkyBoxModel>(rt_SkyBox).SetTextureName("no such sky");
-    Add<RenderSkyBoxModel>(rt_SkyBox).SetTextureName("sky");
+    AddRenderable<RenderSkyBoxModel>(rt_SkyBox).SetTextureName("no such sky");
+    AddRenderable<RenderSkyBoxModel>(rt_SkyBox).SetTextureName("sky");
     Image frame = Draw();
     EXPECT_EQ(frame.At(32, 24).r, 0);
     EXPECT_EQ(frame.At(32, 24).g, 0);
@@ -109,8 +93,8 @@ TEST_F(Composition, AnUnregisteredSkyTextureStopsThatFramesLaterSkies)
 
 TEST_F(Composition, SpriteColourTintsTheTextureAndAnInvisibleOneIsNotDrawn)
 {
-    Sprite<RenderModelTexture>(rt_ModelTexture, Vector3(0, 0, 0), 4, Vector3(1, 0.5f, 0), 0);
-    auto& hidden = Sprite<RenderModelTexture>(rt_ModelTexture, Vector3(0, 0, 1), 4, Vector3(0, 1, 1), 0);
+    AddSprite<RenderModelTexture>(rt_ModelTexture, Vector3(0, 0, 0), 4, Vector3(1, 0.5f, 0), 0);
+    auto& hidden = AddSprite<RenderModelTexture>(rt_ModelTexture, Vector3(0, 0, 1), 4, Vector3(0, 1, 1), 0);
     hidden.SetVisible(false);
     Image frame = Draw();
     const Rgba c = frame.At(32, 24);
@@ -123,7 +107,7 @@ TEST_F(Composition, TheUvRangeSelectsPartOfTheTexture)
 {
     const unsigned char strip[16] = {255, 0, 0, 255, 255, 0, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255};
     ASSERT_EQ(Api().ResourceAPI.RegisterTexture(strip, 4, 1, "strip"), ResourceOk);
-    auto& sprite = Sprite<RenderModelTexture>(rt_ModelTexture, Vector3(0, 0, 0), 4, Vector3(1, 1, 1), 0);
+    auto& sprite = AddSprite<RenderModelTexture>(rt_ModelTexture, Vector3(0, 0, 0), 4, Vector3(1, 1, 1), 0);
     sprite.SetTextureName("strip");
     // The whole strip: red and green meet in the middle.
     Rgba middle = Draw().At(32, 24);
@@ -139,8 +123,8 @@ TEST_F(Composition, TheUvRangeSelectsPartOfTheTexture)
 TEST_F(Composition, AlphaSpritesComposeFarThenNearWhateverTheirRegistryOrder)
 {
     // Red at z 5 registered first, green at z -3; the camera looks from z 10 at black.
-    Sprite<RenderModelTexture>(rt_ModelTexture, Vector3(0, 0, 5), 2, Vector3(1, 0, 0), 1, 0.5f);
-    Sprite<RenderModelTexture>(rt_ModelTexture, Vector3(0, 0, -3), 8, Vector3(0, 1, 0), 1, 0.5f);
+    AddSprite<RenderModelTexture>(rt_ModelTexture, Vector3(0, 0, 5), 2, Vector3(1, 0, 0), 1, 0.5f);
+    AddSprite<RenderModelTexture>(rt_ModelTexture, Vector3(0, 0, -3), 8, Vector3(0, 1, 0), 1, 0.5f);
     RenderSystem::GetRenderTargetManager()->ClearRenderTarget(Context(), SceneTarget, 0, 0, 0, 1);
     ClearSceneDepth(1.0f);
     Api().Render();
@@ -152,8 +136,8 @@ TEST_F(Composition, AlphaSpritesComposeFarThenNearWhateverTheirRegistryOrder)
 
 TEST_F(Composition, AnOpaqueBillboardWritesDepthAndHidesAnAdditiveOneBehind)
 {
-    Sprite<RenderModelBillboard>(rt_ModelBillboard, Vector3(0, 0, 0), 4, Vector3(1, 0, 0), 0);
-    Sprite<RenderModelBillboard>(rt_ModelBillboard, Vector3(0, 0, -2), 8, Vector3(0, 1, 0), 2);
+    AddSprite<RenderModelBillboard>(rt_ModelBillboard, Vector3(0, 0, 0), 4, Vector3(1, 0, 0), 0);
+    AddSprite<RenderModelBillboard>(rt_ModelBillboard, Vector3(0, 0, -2), 8, Vector3(0, 1, 0), 2);
     Image frame = Draw();
     EXPECT_GT(frame.At(32, 24).r, 200);
     EXPECT_EQ(frame.At(32, 24).g, 0);
@@ -164,7 +148,7 @@ TEST_F(Composition, AnOpaqueBillboardWritesDepthAndHidesAnAdditiveOneBehind)
 
 TEST_F(Composition, ABillboardFacesTheCameraFromTwoViewpoints)
 {
-    Sprite<RenderModelBillboard>(rt_ModelBillboard, Vector3(0, 0, 0), 4, Vector3(1, 1, 1), 0);
+    AddSprite<RenderModelBillboard>(rt_ModelBillboard, Vector3(0, 0, 0), 4, Vector3(1, 1, 1), 0);
     for (const Vector3& from : {Vector3(0, 0, 10), Vector3(10, 0, 0)})
     {
         Look(from, Vector3(0, 0, 0), Vector3(0, 1, 0));
@@ -177,7 +161,7 @@ TEST_F(Composition, ABillboardFacesTheCameraFromTwoViewpoints)
 
 TEST_F(Composition, AnInterfaceModelAtZ10LandsAsAtZ0)
 {
-    auto& ui = Add<RenderModelUI>(rt_ModelUI);
+    auto& ui = AddRenderable<RenderModelUI>(rt_ModelUI);
     ui.SetTextureName("white");
     ui.SetColor(Vector3(1, 1, 0));
     ui.SetWorldMatrix(Matrix4::Translate(Vector3(0, 0, 10)) * Matrix4::Scale(Vector3(20, 20, 1)));
@@ -192,7 +176,7 @@ TEST_F(Composition, BloomExchangesTheSceneAndScratchRecords)
     RenderTargetManager* targets = RenderSystem::GetRenderTargetManager();
     RenderTextureTarget* scene = targets->GetTarget(SceneTarget);
     RenderTextureTarget* scratch = targets->GetTarget(ScratchTargetB);
-    Sprite<RenderModelTexture>(rt_ModelTexture, Vector3(0, 0, 0), 1.0f, Vector3(1, 1, 1), 0);
+    AddSprite<RenderModelTexture>(rt_ModelTexture, Vector3(0, 0, 0), 1.0f, Vector3(1, 1, 1), 0);
     Image plain = Draw();
     RenderSystem::GetProcessManager()->SetBloomEnable(true);
     Image bloomed = Draw();
