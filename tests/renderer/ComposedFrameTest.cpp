@@ -143,9 +143,9 @@ TEST_F(ComposedFrame, WithoutSkyOrEffectsTheSceneKeepsTheGlowPassImageOutsideSpr
 
 TEST_F(ComposedFrame, EverythingTogether)
 {
-    AddFloor();
-    AddCube(Matrix4::Translate(Vector3(0, 1, 0)) * Matrix4::RotateY(0.5f));
-    AddDirectional(Vector3(1, -1, -1), 1.5f);
+    AddCube(Matrix4::Translate(Vector3(0, -0.05f, 0)) * Matrix4::Scale(Vector3(20, 0.1f, 20)), Vector3(0.35f, 0.3f, 0.25f));
+    AddCube(Matrix4::Translate(Vector3(0, 1, 0)) * Matrix4::RotateY(0.5f), Vector3(0.8f, 0.35f, 0.1f));
+    AddDirectional(Vector3(1, -1, -1), 0.7f);
     LookFrom(Vector3(0, 3, 8), Vector3(0, 1, 0));
     AddRenderable<RenderSkyBoxModel>(rt_SkyBox).SetTextureName("sky");
     AddSprite<RenderModelBillboard>(rt_ModelBillboard, Vector3(-2.5f, 2, 0), 0.8f, Vector3(1, 1, 0), 0);
@@ -182,8 +182,8 @@ TEST_F(ComposedFrame, EverythingTogether)
         for (int i = 0; i < 6; ++i)
             out[i] = {{c[i][0], c[i][1], 0}, {red, green, blue, 1}, {0, 0}};
     };
-    quad(vertices, -80, -30, 80, -60, 1, 0.3f, 0.3f);
-    quad(vertices + 6, -80, -30, 80, -60, 0.3f, 0.3f, 1);
+    quad(vertices, -70, -46, 70, -58, 1, 0.3f, 0.3f);
+    quad(vertices + 6, -70, -46, 70, -58, 0.3f, 0.3f, 1);
     // Two rectangles of one strip, each cut to its own half of the screen.
     const ZRV_CLIPCMD commands[2] = {{0, 0, 80, 120, 6}, {80, 0, 160, 120, 6}};
     ASSERT_TRUE(Api().ImGuiAPI.CreateConstVertexBuffer(vertices, 12));
@@ -195,7 +195,7 @@ TEST_F(ComposedFrame, EverythingTogether)
     Image frame = Target(SceneTarget);
     SavePng(frame, "composed-frame");
     // The interface rectangles at the bottom: red left, blue right.
-    const Rgba left = frame.At(40, k_H - 20), right = frame.At(120, k_H - 20);
+    const Rgba left = frame.At(40, k_H - 8), right = frame.At(120, k_H - 8);
     EXPECT_GT(left.r, left.b);
     EXPECT_GT(right.b, right.r);
     // The interface model in the top-left corner.
