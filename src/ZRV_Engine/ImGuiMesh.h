@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 struct ID3D11Buffer;
 struct ID3D11Device;
 struct ID3D11DeviceContext;
@@ -21,13 +23,19 @@ public:
     void SetCurrentVertexCount(unsigned count) { m_CurrentVertexCount = count; }
     unsigned GetCurrentVertexCount() const { return m_CurrentVertexCount; }
     unsigned GetCapacity() const { return m_Capacity; }
-    void SetTextureName(const char* name) { m_TextureName = name; }
-    const char* GetTextureName() const { return m_TextureName; }
+    // The name is copied: callers may pass temporaries. Null clears it.
+    void SetTextureName(const char* name)
+    {
+        m_HasTextureName = name != nullptr;
+        m_TextureName = name ? name : "";
+    }
+    const char* GetTextureName() const { return m_HasTextureName ? m_TextureName.c_str() : nullptr; }
     ID3D11Buffer* GetVertexBuffer() const { return m_VertexBuffer; }
 
 private:
     ID3D11Buffer* m_VertexBuffer = nullptr;
-    const char* m_TextureName = nullptr;
+    std::string m_TextureName;
+    bool m_HasTextureName = false;
     unsigned m_CurrentVertexCount = 0;
     void* m_RawVertices = nullptr;
     unsigned m_Capacity = 0;

@@ -4,6 +4,10 @@
 #include "ZRV_Engine/ProcessManager.h"
 #include "ZRV_Engine/RenderContextManager.h"
 #include "ZRV_Engine/RenderTargetManager.h"
+#include "ZRV_Engine/ImGuiAPI.h"
+#include "ZRV_Engine/ImGuiMesh.h"
+
+#include <string>
 
 namespace RendererTest
 {
@@ -103,5 +107,25 @@ TEST_F(InterfaceDraw, CommandsNeverDrawPastTheUploadedVertices)
     EXPECT_EQ(image.At(40, 30).g, 255);
     EXPECT_FALSE(Api().ImGuiAPI.CreateConstVertexBuffer(nullptr, 18));
     EXPECT_FALSE(Api().ImGuiAPI.CreateConstVertexBuffer(m_Vertices, 0));
+}
+
+TEST_F(InterfaceDraw, AVertexCountAboveTheCapacityIsCutToIt)
+{
+    Api().ImGuiAPI.UpdateImGuiBuffer(100000, 2);
+    EXPECT_EQ(ZRV_Engine::ImGuiAPI::GetRawVertexMesh()->GetCurrentVertexCount(), 18u);
+    const Image image = Draw();
+    EXPECT_EQ(image.At(5, 10).r, 255);
+    EXPECT_EQ(image.At(40, 30).g, 255);
+}
+
+TEST_F(InterfaceDraw, TheTextureNameIsCopied)
+{
+    {
+        std::string name = "ui-white";
+        Api().ImGuiAPI.SetCurrentTextureName(name.c_str());
+        name = "ui-missing";
+    }
+    Api().ImGuiAPI.UpdateImGuiBuffer(18, 2);
+    EXPECT_EQ(Draw().At(5, 10).r, 255);
 }
 }

@@ -12,6 +12,7 @@
 #include "ZRV_Engine/RenderTargetManager.h"
 
 #include <cstring>
+#include <string>
 
 namespace RendererTest
 {
@@ -196,5 +197,22 @@ TEST_F(ParticleDraw, TheGpuStepNeedsAnEmitter)
     ID3D11Buffer* a = gpu->GetBufferA();
     static_cast<PreProcess*>(RenderSystem::GetProcessManager()->GetProcess(pn_PreProcess))->UpdateGPUParticles(Context());
     EXPECT_EQ(gpu->GetBufferA(), a);
+}
+
+TEST_F(ParticleDraw, TheTextureNameIsCopiedAndSurvivesTheRegistryGrowing)
+{
+    RenderEmitter* first = nullptr;
+    {
+        std::string name = "spark";
+        first = &Emitter(0, 1, 2, Vector3(1, 1, 1), Vector3(), name.c_str());
+        name = "other";
+    }
+    EXPECT_STREQ(first->GetMaterial2D().TextureName, "spark");
+    // More emitters move the first one's record; its copy still names the texture.
+    for (int i = 0; i < 40; ++i)
+        Emitter(1, 1, 2, Vector3(1, 1, 1));
+    EXPECT_STREQ(Data().GetEmitterData().front().GetMaterial2D().TextureName, "spark");
+    Frame({pn_DefferedLightingProcess});
+    EXPECT_GT(Target(LightingTarget).At(32, 24).r, 200);
 }
 }
