@@ -811,6 +811,7 @@ TEST_F(SpriteFrameTest, ScreenTextIsCentredOnItsColumnBelowItsRow)
 
     // Empty text, no size, an unknown family: nothing, and no failure.
     for (const auto& change : {+[](CText& t) { t.Text.clear(); }, +[](CText& t) { t.Size = -4; },
+                               +[](CText& t) { t.Size = std::nanf(""); },
                                +[](CText& t) { t.Font = "No Such Family"; }})
     {
         CText& text = *entity->GetComponent<CText>();
