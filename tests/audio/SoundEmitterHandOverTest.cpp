@@ -88,10 +88,17 @@ protected:
 TEST_F(SoundEmitterHandOver, EveryRecordArrivesOnceInOrderAndOnlyAtALiveEmitter)
 {
     std::atomic<bool> done{false};
-    // Sound time runs on while the main thread builds its frames.
+    std::atomic<int> frames{0};
+    // Sound time runs on while the main thread builds its frames; it never
+    // runs more than three steps ahead of a frame, so a loaded machine still
+    // sees every emitter live through a share of the music.
     std::thread time([&] {
         for (int i = 0; i < 1500; ++i)
+        {
+            while (frames.load() < i / 3)
+                std::this_thread::yield();
             clock.Advance(0.0037);
+        }
         done.store(true);
     });
 
@@ -121,6 +128,7 @@ TEST_F(SoundEmitterHandOver, EveryRecordArrivesOnceInOrderAndOnlyAtALiveEmitter)
             l.posted = true;
             l.received.insert(l.received.end(), emitter.GetTriggers().begin(), emitter.GetTriggers().end());
         }
+        frames.fetch_add(1);
     }
     time.join();
 
