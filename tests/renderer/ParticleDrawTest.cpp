@@ -160,6 +160,14 @@ TEST_F(ParticleDraw, NoLiveParticleOrNoTextureMeansNoMapAndNoDraw)
     // The emitters add the matrix write of the list, and no instance map.
     EXPECT_EQ(Vireo::D3D11::GetCallCounters(Context()).maps, baseline + 1);
     EXPECT_EQ(Target(LightingTarget).CountLit(8), 0u);
+
+    // Two emitters with live particles: one instance map each.
+    Emitter(0, 1, 2, Vector3(1, 1, 1));
+    Emitter(0, 1, 1, Vector3(1, 1, 1));
+    ClearTargets();
+    Vireo::D3D11::ResetCallCounters(Context());
+    Api().Render();
+    EXPECT_EQ(Vireo::D3D11::GetCallCounters(Context()).maps, baseline + 1 + 2);
 }
 
 TEST_F(ParticleDraw, OneGpuParticleStepMovesEveryParticleByVelocityTimesDeltaAndSwaps)
