@@ -157,6 +157,14 @@ TEST_F(AnimationObserverSystem, ReportsMarksOncePerPass)
         {"backward play from 0.9: the mark behind the start at once, the other when reached",
          {{1, 0.7f}, {2, 0.95f}},
          {{0.9f, -1, true, {{2, B}}}, {0.8f, -1, true, {}}, {0.7f, -1, true, {{1, B}}}, {0.5f, -1, true, {}}}},
+        {"a mark on the loop end in backward play is never forgotten at the wrap",
+         {{1, 1.0f}, {2, 0.5f}},
+         {{1.0f, -1, true, {{1, B}}},
+          {0.4f, -1, true, {{2, B}}},
+          {0.1f, -1, true, {}},
+          {1.0f, -1, true, {}, 0.125f},
+          {0.9f, -1, true, {}},
+          {0.45f, -1, true, {{2, B}}}}},
         {"a reversal forgets the forward report below the mark and reports it backward next",
          {{1, 0.5f}},
          {{0.6f, 1, true, {{1, F}}}, {0.4f, -1, true, {}}, {0.3f, -1, true, {{1, B}}}, {0.2f, -1, true, {}}}},
@@ -192,10 +200,11 @@ TEST_F(AnimationObserverSystem, ReportsMarksOncePerPass)
 TEST_F(AnimationObserverSystem, ReRegisteredMarkCountsAsReportedUntilSeenOnItsNearSide)
 {
     Register({{1, 0.3f}});
-    Run({{0.4f, 1, true, {{1, F}}}});
+    ASSERT_NO_FATAL_FAILURE(Run({{0.4f, 1, true, {{1, F}}}}));
     ASSERT_TRUE(observer->UnregisterEvent(1));
     ASSERT_TRUE(observer->RegisterEvent({1, 0.35f}));
-    Run({{0.5f, 1, true, {}}, {0.2f, 1, true, {}}, {0.4f, 1, true, {{1, F}}}});
+    ASSERT_NO_FATAL_FAILURE(Run({{0.5f, 1, true, {}}, {0.2f, 1, true, {}}, {0.4f, 1, true, {{1, F}}}}));
+    ASSERT_EQ(1u, observer->GetEventInstances().size());
     EXPECT_EQ(0.35f, observer->GetEventInstances().front().Position);
 }
 
