@@ -164,9 +164,10 @@ TEST_F(SystemTest, ThePhysicsSystemRunsAfterTheGroupsInEachStepAndBeforeTheRende
     EXPECT_EQ(expected, Filter(trace, ".Update"));
     // The engine's render feeders join the probes, in class-name order.
     const std::vector<RefVariant> systems = Core::GetSystems();
-    const std::vector<std::string> tail = {"SProbePhysics",   "SCamera",          "SLighting",        "SModelDeformer",
-                                           "SParticleSystem", "SProbeRenderA",    "SProbeRenderZ",    "SRendering",
-                                           "SSkyBoxRendering", "SSpriteRendering", "STextRendering",  "STransform"};
+    const std::vector<std::string> tail = {"SProbePhysics",    "SAnimationObserver", "SCamera",        "SLighting",
+                                           "SModelDeformer",   "SParticleSystem",    "SProbeRenderA",  "SProbeRenderZ",
+                                           "SRendering",       "SSkyBoxRendering",   "SSpriteRendering", "STextRendering",
+                                           "STransform"};
     ASSERT_LE(tail.size(), systems.size());
     for (size_t i = 0; i < tail.size(); ++i)
         EXPECT_EQ(tail[i], systems[systems.size() - tail.size() + i].GetDataType()->GetName());
