@@ -411,5 +411,18 @@ TEST_F(ParticleFeedTest, ASceneKeepsFileEmittersOnlyAndReadsTransformsAsIdentity
     EXPECT_EQ("saved.emitter", read->GetEmitters()[0].Emitter->GetResourceName());
     EXPECT_FLOAT_EQ(0.0f, read->GetEmitters()[0].Transform.Elements[3]);
     EXPECT_NE(std::string::npos, out.find("no loadable emitter")) << out;
+    EXPECT_NE(std::string::npos, out.find("'fx'")) << out;
+}
+
+TEST_F(ParticleFeedTest, EmittersKeepAdvancingWhileTheSceneIsPaused)
+{
+    const Handle<ParticleEmitter> e =
+        Emitter("paused.emitter", R"("NumParticles": 10, "EmissionRate": 0.1, "EmissionAmount": 3)");
+    WithEmitters(MakeEntity("fx"), {e});
+    RenderEmitter* target = RenderEmitters().at(0);
+    Core::PauseScene(100.0f);
+    Frame(0.5);
+    EXPECT_EQ(3u, Live(*target));
+    Core::ResumeScene();
 }
 }

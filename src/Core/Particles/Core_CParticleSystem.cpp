@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "Core/Core_Entity.h"
 #include "Core/Core_Registration.h"
 #include "Core/Resources/Core_Resources.h"
 #include "Reflection/ReadContext.h"
@@ -290,8 +291,9 @@ std::vector<CParticleSystem::ParticleEmitterEntry>::iterator CParticleSystem::i_
     const std::size_t before = Emitters.size();
     AddEmitter(entry.Emitter, entry.Transform);
     if (Emitters.size() == before)
-        std::printf("Particle system%s: an \"Emitters\" entry names no loadable emitter and is dropped.\n",
-                    ReadContext::Suffix().c_str());
+        std::printf("Particle system of entity '%s'%s: an \"Emitters\" entry names no loadable emitter and is "
+                    "dropped.\n",
+                    GetOwner() != nullptr ? GetOwner()->GetName().c_str() : "", ReadContext::Suffix().c_str());
     return Emitters.size() > before ? Emitters.end() - 1 : Emitters.end();
 }
 
