@@ -212,6 +212,46 @@ TEST_F(FeederTest, AnimatedOrStaticIsFixedOnAdmissionAndRemovalUsesThatKind)
     EXPECT_TRUE(Renderables<ZRV_Engine::Renderable>(ZRV_Engine::rt_Model3D).empty());
 }
 
+// Between fixed steps a rigid body is drawn part of the way from its pose at
+// the frame's start to the pose the physics step left; a model without a body
+// is drawn where its transform is.
+TEST_F(FeederTest, RigidBodiesAreDrawnBetweenTheirLastTwoPhysicsStates)
+{
+    Handle<Entity> body = MakeEntity(space, "body");
+    Add<CModel>(body);
+    Add<CRigidBody>(body, rbt_Dynamic);
+    body->GetComponent<CTransform>()->SetPosition(4, 10, 0);
+    Handle<Entity> plain = MakeEntity(space, "plain");
+    Add<CModel>(plain);
+    plain->GetComponent<CTransform>()->SetPosition(-4, 10, 0);
+    Frame();
+    const auto models = Renderables<ZRV_Engine::RenderModel3D>(ZRV_Engine::rt_Model3D);
+    ASSERT_EQ(2u, models.size());
+    auto byEntity = [&](const Handle<Entity>& entity) {
+        for (ZRV_Engine::RenderModel3D* model : models)
+        {
+            if (*static_cast<const UniqueId*>(model->GetUserData()) == entity->GetId())
+                return model;
+        }
+        return static_cast<ZRV_Engine::RenderModel3D*>(nullptr);
+    };
+    ZRV_Engine::RenderModel3D* bodyModel = byEntity(body);
+    ZRV_Engine::RenderModel3D* plainModel = byEntity(plain);
+    ASSERT_NE(nullptr, bodyModel);
+    ASSERT_NE(nullptr, plainModel);
+
+    // One and a half fixed steps: one physics step, then half a step left over.
+    Frametime::SetManualDeltaTime(1.5 * Frametime::k_FixedDeltaTime);
+    Frame();
+    ASSERT_NEAR(0.5f, Frametime::GetTemporalInterpolantF(), 1e-4f);
+    const float fallen = body->GetComponent<CTransform>()->GetPosition().y;
+    ASSERT_LT(fallen, 10.0f);
+    const ZRV_Math::Matrix4& drawn = bodyModel->GetWorldMatrix();
+    EXPECT_NEAR(4.0f, drawn.Elements[3], 1e-4f);
+    EXPECT_NEAR(0.5f * (10.0f + fallen), drawn.Elements[7], 1e-5f);
+    EXPECT_NEAR(10.0f, plainModel->GetWorldMatrix().Elements[7], 1e-5f);
+}
+
 TEST_F(FeederTest, ClipRangeComesFromTheRendererAndTheClockStopsWhilePaused)
 {
     const Handle<Animation> clip = Resources::Load<Animation>("chain.zrv", "chain", false, UniqueId::Generate());

@@ -31,6 +31,7 @@
 #include "Core/SceneRendering/Core_SCamera.h"
 #include "Core/SceneRendering/Core_SLighting.h"
 #include "Core/SceneRendering/Core_SRendering.h"
+#include "ZRV_Math/Rotation.h"
 #include "Reflection/Reflection.h"
 #include "Reflection/ValVariant.h"
 #include "Rendering/Rendering.h"

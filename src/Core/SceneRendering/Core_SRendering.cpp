@@ -7,6 +7,8 @@
 #include "Core/Resources/Core_PhongMaterial.h"
 #include "Rendering/Rendering.h"
 #include "Util/Frametime.h"
+#include "ZRV_Math/Matrix4.h"
+#include "ZRV_Math/Quaternion.h"
 #include "ZRV_Engine/RenderAnimationModel.h"
 #include "ZRV_Engine/RenderModel3D.h"
 
@@ -121,6 +123,24 @@ std::uint32_t ExactType(const Material& material)
     return type.IsValid() ? type->GetTypeHash() : 0;
 }
 
+// Physics steps at a fixed rate: a body is drawn between its last two states.
+ZRV_Math::Matrix4 BlendedWorld(const CTransform& transform, const CRigidBody& body)
+{
+    const float blend = Frametime::GetTemporalInterpolantF();
+    const Handle<CTransform>& parent = transform.GetParent();
+    ZRV_Math::Vector3 position = transform.GetPosition();
+    ZRV_Math::Vector3 scale = transform.GetScale();
+    if (parent.IsValid())
+    {
+        position = parent->GetWorldTransform() * position;
+        const ZRV_Math::Vector3 parentScale = parent->GetWorldScale();
+        scale = ZRV_Math::Vector3(parentScale.x * scale.x, parentScale.y * scale.y, parentScale.z * scale.z);
+    }
+    return ZRV_Math::Matrix4::TRS(ZRV_Math::Lerp(body.GetPreviousPosition(), position, blend),
+                                  ZRV_Math::Lerp(body.GetPreviousRotation(), transform.GetWorldRotation(), blend),
+                                  scale);
+}
+
 void FreeUserData(ZRV_Engine::Renderable* renderable)
 {
     if (renderable == nullptr || renderable->GetUserData() == nullptr)
@@ -148,7 +168,7 @@ SRendering::~SRendering()
 
 void SRendering::TupleAdded(Handle<Space> space, const UniqueId& id, const EntityTags&,
                             Handle<const CTransform>& transform, Handle<CModel>& model,
-                            Handle<CAnimationController>& controller)
+                            Handle<CAnimationController>& controller, Handle<const CRigidBody>& body)
 {
     if (!i_Api.IsValid() || !transform.IsValid() || !model.IsValid())
         return;
@@ -169,11 +189,11 @@ void SRendering::TupleAdded(Handle<Space> space, const UniqueId& id, const Entit
     if (animated && controller.IsValid())
         i_ApplyController(static_cast<ZRV_Engine::RenderAnimationModel&>(*renderable), *controller);
     renderable->SetUserData(New::Construct<UniqueId>(Core::GetAllocator(), id));
-    i_Fill(*renderable, *transform, *model);
+    i_Fill(*renderable, *transform, *model, body.IsValid() ? body.Get() : nullptr);
 }
 
 void SRendering::TupleRemoved(Handle<Space> space, const UniqueId& id, const EntityTags&, Handle<const CTransform>&,
-                              Handle<CModel>&, Handle<CAnimationController>& controller)
+                              Handle<CModel>&, Handle<CAnimationController>& controller, Handle<const CRigidBody>&)
 {
     const bool animated = controller.GetControlBlock() != nullptr;
     const ZRV_Engine::RenderableType type = animated ? ZRV_Engine::rt_AnimationModel : ZRV_Engine::rt_Model3D;
@@ -208,6 +228,7 @@ void SRendering::UpdateSpace(Handle<Space> space, Tuple::Range tuples)
         const Handle<const CTransform>& transform = entry.Get<0>();
         const Handle<CModel>& model = entry.Get<1>();
         const Handle<CAnimationController>& controller = entry.Get<2>();
+        const Handle<const CRigidBody>& body = entry.Get<3>();
         if (!transform.IsValid() || !model.IsValid())
             continue;
         ZRV_Engine::RenderModel3D* renderable = nullptr;
@@ -238,7 +259,7 @@ void SRendering::UpdateSpace(Handle<Space> space, Tuple::Range tuples)
             if (renderable == nullptr)
                 continue;
         }
-        i_Fill(*renderable, *transform, *model);
+        i_Fill(*renderable, *transform, *model, body.IsValid() ? body.Get() : nullptr);
     }
 }
 
@@ -274,7 +295,8 @@ void SRendering::i_ApplyController(ZRV_Engine::RenderAnimationModel& renderable,
     player.CalculateFinalTransformation();
 }
 
-void SRendering::i_Fill(ZRV_Engine::RenderModel3D& renderable, const CTransform& transform, const CModel& model)
+void SRendering::i_Fill(ZRV_Engine::RenderModel3D& renderable, const CTransform& transform, const CModel& model,
+                        const CRigidBody* body)
 {
     static const std::uint32_t s_Phong = TypeInfoHash<PhongMaterial>();
     static const std::uint32_t s_MeshEffects = TypeInfoHash<MeshEffectsMaterial>();
@@ -285,7 +307,7 @@ void SRendering::i_Fill(ZRV_Engine::RenderModel3D& renderable, const CTransform&
     renderable.SetMaterializerID(model.MaterializerID);
     // A transform that did not change and follows no parent keeps its matrix.
     if (transform.GetDirtyFlags() != 0 || transform.GetParent().IsValid())
-        renderable.SetWorldMatrix(transform.GetWorldTransform());
+        renderable.SetWorldMatrix(body == nullptr ? transform.GetWorldTransform() : BlendedWorld(transform, *body));
 
     const Handle<Model>& resource = model.GetModel();
     renderable.SetModelName(resource.IsValid() ? resource->GetResourceFile().c_str() : "");

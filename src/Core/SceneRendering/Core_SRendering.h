@@ -3,6 +3,7 @@
 #include "Core/Animation/Core_CAnimationController.h"
 #include "Core/Core_CTransform.h"
 #include "Core/Core_ISystem.h"
+#include "Core/PhysicsIntegration/Core_CRigidBody.h"
 #include "Core/SceneRendering/Core_CModel.h"
 #include "Core/SceneRendering/Core_RenderableMap.h"
 #include "ZRV_Engine/RenderAPI.h"
@@ -20,10 +21,12 @@ namespace Vireo
 // clock of every playing controller. Its properties are the renderer's seven
 // effect switches (read and written in the renderer, nothing is copied).
 class SRendering
-    : public ISystem<-101, EntityComponentTuple<const CTransform, CModel, Optional<CAnimationController>>>
+    : public ISystem<-101, EntityComponentTuple<const CTransform, CModel, Optional<CAnimationController>,
+                                                Optional<const CRigidBody>>>
 {
 public:
-    using Tuple = EntityComponentTuple<const CTransform, CModel, Optional<CAnimationController>>;
+    using Tuple =
+        EntityComponentTuple<const CTransform, CModel, Optional<CAnimationController>, Optional<const CRigidBody>>;
 
     static const char* const k_DefaultDiffuseMap;
     static const char* const k_DefaultNormalMap;
@@ -36,10 +39,10 @@ public:
 
     void TupleAdded(Handle<Space> space, const UniqueId& id, const EntityTags& tags,
                     Handle<const CTransform>& transform, Handle<CModel>& model,
-                    Handle<CAnimationController>& controller) override;
+                    Handle<CAnimationController>& controller, Handle<const CRigidBody>& body) override;
     void TupleRemoved(Handle<Space> space, const UniqueId& id, const EntityTags& tags,
                       Handle<const CTransform>& transform, Handle<CModel>& model,
-                      Handle<CAnimationController>& controller) override;
+                      Handle<CAnimationController>& controller, Handle<const CRigidBody>& body) override;
     void UpdateSpace(Handle<Space> space, Tuple::Range tuples) override;
     Handle<Class> GetType() const override;
 
@@ -50,7 +53,9 @@ public:
 
 private:
     static void i_ApplyController(ZRV_Engine::RenderAnimationModel& renderable, const CAnimationController& controller);
-    static void i_Fill(ZRV_Engine::RenderModel3D& renderable, const CTransform& transform, const CModel& model);
+    // body: the entity's rigid body, whose pose is drawn between the last two physics states; may be null.
+    static void i_Fill(ZRV_Engine::RenderModel3D& renderable, const CTransform& transform, const CModel& model,
+                       const CRigidBody* body);
 
     Handle<ZRV_Engine::RenderAPI> i_Api;
     RenderableMap i_StaticModels;
