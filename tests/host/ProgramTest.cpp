@@ -143,10 +143,15 @@ TEST(Program, ScreenshotShowsTheLitFirstScene)
         const unsigned char* p = at(x, y);
         return 0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2];
     };
-    // Above the horizon: dark.
+    // Above the horizon: dark, and opaque as the window shows it.
     double sky = 0;
+    int transparent = 0;
     for (int x = 0; x < width; x += 16)
+    {
         sky += luminance(x, 20);
+        transparent += at(x, 20)[3] != 255 ? 1 : 0;
+    }
+    EXPECT_EQ(transparent, 0);
     sky /= width / 16;
     EXPECT_LT(sky, 40.0);
     // The floor in the lower band is lit and shaded: brighter than the sky, not one flat value.
