@@ -14,5 +14,6 @@ SamplerState PointWrap : register(s0);
 float4 TintedScene(ShaderToyOut input, float3 tint)
 {
     float4 scene = Scene.Sample(PointWrap, input.TexCoord);
-    return float4(scene.rgb * tint, scene.a);
+    // Opaque: the back buffer is never cleared, so a see-through pixel would keep the previous frame.
+    return float4(scene.rgb * tint, 1.0);
 }

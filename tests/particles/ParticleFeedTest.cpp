@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +17,7 @@
 #include "Core/Resources/Core_GraphicsResourceProvider.h"
 #include "Core/Resources/Core_Resources.h"
 #include "Core/Resources/Core_Texture.h"
+#include "Core/SceneRendering/Core_CCamera.h"
 #include "Reflection/Reflection.h"
 #include "Rendering/Rendering.h"
 #include "DdsWriter.h"
@@ -424,5 +428,154 @@ TEST_F(ParticleFeedTest, EmittersKeepAdvancingWhileTheSceneIsPaused)
     Frame(0.5);
     EXPECT_EQ(3u, Live(*target));
     Core::ResumeScene();
+}
+
+// Frames drawn through Core's frame and the renderer, read back, with the camera
+// at (0, 0, -5) looking down +z (identity rotation) and the renderer's 45 degree view.
+class ParticleFrameTest : public ParticleFeedTest
+{
+protected:
+    void SetUp() override
+    {
+        ParticleFeedTest::SetUp();
+        std::string dds, error;
+        ASSERT_TRUE(AssetGenerator::WriteDds(AssetGenerator::SolidImage(4, 4, 0xFFFFFFFFu), AssetGenerator::DdsOptions(),
+                                             dds, error))
+            << error;
+        root->Write("textures/white.dds", dds);
+        const Handle<Entity> camera = MakeEntity("Camera");
+        camera->GetComponent<CTransform>()->SetPosition(k_Eye);
+        camera->AddComponent<CCamera>();
+    }
+
+    // Orange billboards of side 0.2 that never move (animated from a value to itself: static
+    // properties keep the renderer's white and tenth-size defaults), in the box centred 0.5 above the entity.
+    Handle<ParticleEmitter> Box(const std::string& name, const std::string& members)
+    {
+        return Emitter(name, members + R"(, "Texture": {"ResourceFile": "resources\\textures\\white.dds", "ResourceName": "white"},
+            "BlendType": "pbt_Alpha", "RenderType": "prt_Color", "MeshType": "pmt_TextureBillboard",
+            "EmitterType": "pet_AABB", "EmitterTypeData": {"AABBData": {"CenterX": 0, "CenterY": 0.5, "CenterZ": 0,
+                "HalfWidth": 0.5, "HalfHeight": 0.5, "HalfDepth": 0.5}})");
+    }
+    static std::string Particles(float life)
+    {
+        return R"("ParticleDefinition": {"Life": {"Start": )" + std::to_string(life) +
+               R"(, "Type": "prt_Single"},
+            "Color": {"Initial": {"Start": {"x": 1, "y": 0.5, "z": 0}, "Type": "prt_Single"},
+                      "End": {"Start": {"x": 1, "y": 0.5, "z": 0}, "Type": "prt_Single"}, "Static": false},
+            "Scale": {"Initial": {"Start": {"x": 0.2, "y": 0.2, "z": 0.2}, "Type": "prt_Single"},
+                      "End": {"Start": {"x": 0.2, "y": 0.2, "z": 0.2}, "Type": "prt_Single"}, "Static": false}})";
+    }
+
+    void Draw(double seconds)
+    {
+        Frame(seconds);
+        Api().Render();
+        Api().PresentScene();
+        ASSERT_TRUE(Rendering::ReadBackBuffer(pixels, width, height));
+    }
+
+    struct Rect
+    {
+        float left, top, right, bottom;
+    };
+    // The world box projected by hand: view x is world -x, depth is z + 5, rows from the top.
+    Rect Project(const Vector3& low, const Vector3& high) const
+    {
+        const float tanHalf = std::tan(0.7853982f / 2.0f), aspect = float(width) / float(height);
+        Rect r{1e9f, 1e9f, -1e9f, -1e9f};
+        for (int corner = 0; corner < 8; ++corner)
+        {
+            const Vector3 p((corner & 1) ? high.x : low.x, (corner & 2) ? high.y : low.y, (corner & 4) ? high.z : low.z);
+            const float depth = p.z - k_Eye.z;
+            const float nx = -(p.x - k_Eye.x) / (depth * tanHalf * aspect), ny = (p.y - k_Eye.y) / (depth * tanHalf);
+            const float px = (nx + 1.0f) * 0.5f * width, py = (1.0f - ny) * 0.5f * height;
+            r = {std::min(r.left, px), std::min(r.top, py), std::max(r.right, px), std::max(r.bottom, py)};
+        }
+        return r;
+    }
+
+    struct Count
+    {
+        unsigned orangeInside = 0, orangeHued = 0, litInside = 0, litOutside = 0;
+    };
+    // Pixels against the emission box of an entity at the position, widened by half a particle
+    // and a pixel of rasterisation.
+    Count Classify(const Vector3& entity) const
+    {
+        const Vector3 centre = entity + Vector3(0, 0.5f, 0), half(0.5f + 0.1f, 0.5f + 0.1f, 0.5f);
+        const Rect box = Project(centre - half, centre + half);
+        Count c;
+        for (unsigned y = 0; y < height; ++y)
+        {
+            for (unsigned x = 0; x < width; ++x)
+            {
+                const std::uint8_t* p = &pixels[(std::size_t(y) * width + x) * 4];
+                const bool lit = p[0] + p[1] + p[2] > 0;
+                const bool inside = x + 1.0f >= box.left - 1.0f && x <= box.right + 1.0f && y + 1.0f >= box.top - 1.0f &&
+                                    y <= box.bottom + 1.0f;
+                if (!inside)
+                {
+                    c.litOutside += lit ? 1u : 0u;
+                    continue;
+                }
+                c.litInside += lit ? 1u : 0u;
+                // Orange: green half of red, no blue; full red where a particle covers the whole pixel.
+                const bool hue = std::abs(2 * p[1] - p[0]) < 12 && p[2] < 8;
+                c.orangeHued += lit && hue ? 1u : 0u;
+                c.orangeInside += hue && p[0] > 200 ? 1u : 0u;
+            }
+        }
+        return c;
+    }
+
+    static constexpr Vector3 k_Eye = Vector3(0, 0, -5);
+    std::vector<std::uint8_t> pixels;
+    unsigned width = 0, height = 0;
+};
+
+TEST_F(ParticleFrameTest, AnEmitterShowsItsColourInsideItsProjectedBoxAfterASecond)
+{
+    const Handle<ParticleEmitter> e = Box("box.emitter", R"("NumParticles": 60, "EmissionRate": 0.05, "EmissionAmount": 3, )" +
+                                                             Particles(10.0f));
+    ASSERT_TRUE(e.IsValid());
+    const Handle<Entity> entity = MakeEntity("fx");
+    const Vector3 at(1, -0.25f, 0);
+    entity->GetComponent<CTransform>()->SetPosition(at);
+    WithEmitters(entity, {e});
+    for (int frame = 0; frame < 10; ++frame)
+        Draw(0.1);
+    // A still frame: particles born in a frame show the renderer's white until their first advance.
+    Draw(0.0);
+    const Count c = Classify(at);
+    EXPECT_GT(c.orangeInside, 20u);
+    EXPECT_EQ(c.litInside, c.orangeHued);
+    EXPECT_EQ(0u, c.litOutside);
+}
+
+TEST_F(ParticleFrameTest, ANonLoopingEmittersParticlesGoAfterTheirLifeAndComeBackAfterAReset)
+{
+    const Handle<ParticleEmitter> e = Box(
+        "once.emitter", R"("NumParticles": 12, "Loop": false, "EmissionRate": 0.05, "EmissionAmount": 12, )" + Particles(0.5f));
+    const Handle<CParticleSystem> particles = WithEmitters(MakeEntity("fx"), {e});
+    const Vector3 at;
+    Draw(0.1);
+    Draw(0.1);
+    Count c = Classify(at);
+    EXPECT_GT(c.orangeInside, 10u);
+    EXPECT_EQ(0u, c.litOutside);
+    // Past their half second of life, over frames that would have refilled a looping emitter.
+    for (int frame = 0; frame < 10; ++frame)
+        Draw(0.1);
+    c = Classify(at);
+    EXPECT_EQ(0u, c.litInside);
+    EXPECT_EQ(0u, c.litOutside);
+
+    particles->ResetAllLoops();
+    Draw(0.1);
+    Draw(0.1);
+    c = Classify(at);
+    EXPECT_GT(c.orangeInside, 10u);
+    EXPECT_EQ(0u, c.litOutside);
 }
 }
