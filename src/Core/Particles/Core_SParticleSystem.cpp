@@ -6,6 +6,7 @@
 #include "Core/Core_Core.h"
 #include "Core/Core_Registration.h"
 #include "Core/Core_Space.h"
+#include "Core/SceneRendering/Core_RenderableUserData.h"
 #include "Core/Sprites/Core_TextureEntry.h"
 #include "Rendering/Rendering.h"
 #include "Util/Frametime.h"
@@ -98,13 +99,6 @@ ZRV_Engine::ParticleBluePrint BluePrintOf(const ParticleDef& definition)
     return blueprint;
 }
 
-void FreeUserData(ZRV_Engine::RenderEmitter* emitter)
-{
-    if (emitter == nullptr || emitter->GetUserData() == nullptr)
-        return;
-    New::Destroy(static_cast<UniqueId*>(emitter->GetUserData()));
-    emitter->SetUserData(nullptr);
-}
 
 const char* EmitterName(const ParticleEmitter& emitter)
 {
@@ -147,7 +141,7 @@ void SParticleSystem::i_Remove(int handle)
 {
     if (!i_Api.IsValid())
         return;
-    FreeUserData(i_Fetch(handle));
+    FreeRenderableUserData(i_Fetch(handle));
     i_Api->ModelAPI.RemoveRenderable(ZRV_Engine::rt_Emitter, handle);
 }
 

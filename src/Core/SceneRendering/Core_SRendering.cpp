@@ -5,12 +5,13 @@
 #include "Core/Core_Space.h"
 #include "Core/Resources/Core_MeshEffectsMaterial.h"
 #include "Core/Resources/Core_PhongMaterial.h"
+#include "Core/SceneRendering/Core_RenderableUserData.h"
 #include "Rendering/Rendering.h"
 #include "Util/Frametime.h"
-#include "ZRV_Math/Matrix4.h"
-#include "ZRV_Math/Quaternion.h"
 #include "ZRV_Engine/RenderAnimationModel.h"
 #include "ZRV_Engine/RenderModel3D.h"
+#include "ZRV_Math/Matrix4.h"
+#include "ZRV_Math/Quaternion.h"
 
 using Vireo::SRendering;
 
@@ -141,13 +142,6 @@ ZRV_Math::Matrix4 BlendedWorld(const CTransform& transform, const CRigidBody& bo
                                   scale);
 }
 
-void FreeUserData(ZRV_Engine::Renderable* renderable)
-{
-    if (renderable == nullptr || renderable->GetUserData() == nullptr)
-        return;
-    New::Destroy(static_cast<UniqueId*>(renderable->GetUserData()));
-    renderable->SetUserData(nullptr);
-}
 }
 
 SRendering::SRendering() : i_Api(Rendering::GetRenderAPI()) {}
@@ -160,10 +154,10 @@ SRendering::~SRendering()
         return;
     for (const auto& [space, entities] : i_StaticModels.GetSpaces())
         for (const auto& [entity, handle] : entities)
-            FreeUserData(i_Api->ModelAPI.GetRenderable(ZRV_Engine::rt_Model3D, handle));
+            FreeRenderableUserData(i_Api->ModelAPI.GetRenderable(ZRV_Engine::rt_Model3D, handle));
     for (const auto& [space, entities] : i_AnimatedModels.GetSpaces())
         for (const auto& [entity, handle] : entities)
-            FreeUserData(i_Api->ModelAPI.GetRenderable(ZRV_Engine::rt_AnimationModel, handle));
+            FreeRenderableUserData(i_Api->ModelAPI.GetRenderable(ZRV_Engine::rt_AnimationModel, handle));
 }
 
 void SRendering::TupleAdded(Handle<Space> space, const UniqueId& id, const EntityTags&,
@@ -203,7 +197,7 @@ void SRendering::TupleRemoved(Handle<Space> space, const UniqueId& id, const Ent
         return;
     if (i_Api.IsValid())
     {
-        FreeUserData(i_Api->ModelAPI.GetRenderable(type, handle));
+        FreeRenderableUserData(i_Api->ModelAPI.GetRenderable(type, handle));
         i_Api->ModelAPI.RemoveRenderable(type, handle);
     }
     map.Erase(space->GetId(), id);

@@ -5,6 +5,7 @@
 #include "Core/Core_Core.h"
 #include "Core/Core_Registration.h"
 #include "Core/Core_Space.h"
+#include "Core/SceneRendering/Core_RenderableUserData.h"
 #include "Core/Sprites/Core_TextureEntry.h"
 #include "Rendering/Rendering.h"
 #include "Util/Window.h"
@@ -30,13 +31,6 @@ namespace Vireo
 {
 namespace
 {
-void FreeUserData(ZRV_Engine::Renderable* renderable)
-{
-    if (renderable == nullptr || renderable->GetUserData() == nullptr)
-        return;
-    New::Destroy(static_cast<UniqueId*>(renderable->GetUserData()));
-    renderable->SetUserData(nullptr);
-}
 }
 
 SSpriteRendering::SSpriteRendering() : i_Api(Rendering::GetRenderAPI()) {}
@@ -48,7 +42,7 @@ SSpriteRendering::~SSpriteRendering()
         return;
     for (const auto& [key, record] : i_Renderables)
     {
-        FreeUserData(i_Api->ModelAPI.GetRenderable(record.Type, record.Handle));
+        FreeRenderableUserData(i_Api->ModelAPI.GetRenderable(record.Type, record.Handle));
         i_Api->ModelAPI.RemoveRenderable(record.Type, record.Handle);
     }
 }
@@ -112,7 +106,7 @@ void SSpriteRendering::i_Remove(const RenderableKey& key)
         return;
     if (i_Api.IsValid())
     {
-        FreeUserData(i_Api->ModelAPI.GetRenderable(found->second.Type, found->second.Handle));
+        FreeRenderableUserData(i_Api->ModelAPI.GetRenderable(found->second.Type, found->second.Handle));
         i_Api->ModelAPI.RemoveRenderable(found->second.Type, found->second.Handle);
     }
     i_Renderables.erase(found);
