@@ -11,7 +11,7 @@ using namespace Vireo::ShaderContainer;
 
 namespace
 {
-// Opcodes and enumerants of the SPIR-V specification that the modules below use.
+// The SPIR-V opcodes and enumerants that the modules below use.
 enum : uint32_t
 {
     OpTypeVoid = 19,
