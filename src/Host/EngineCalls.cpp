@@ -38,15 +38,7 @@ bool WriteScreenshot(const std::string& path)
     std::vector<std::uint8_t> pixels;
     unsigned width = 0, height = 0;
     std::string error = "no presented frame to read back";
-    if (!Rendering::ReadBackBuffer(pixels, width, height))
-    {
-        std::fprintf(stderr, "Vireo: the screenshot '%s' was not written: %s\n", path.c_str(), error.c_str());
-        return false;
-    }
-    // The window shows the frame opaque; passes leave alpha 0 where nothing drew.
-    for (std::size_t alpha = 3; alpha < pixels.size(); alpha += 4)
-        pixels[alpha] = 255;
-    if (WritePngFile(path, width, height, pixels, error))
+    if (Rendering::ReadBackBuffer(pixels, width, height) && WritePngFile(path, width, height, pixels, error))
         return true;
     std::fprintf(stderr, "Vireo: the screenshot '%s' was not written: %s\n", path.c_str(), error.c_str());
     return false;
