@@ -40,6 +40,12 @@ std::vector<std::string> Starting(const std::vector<std::string>& lines, const s
     return kept;
 }
 
+std::vector<std::string> Sorted(std::vector<std::string> lines)
+{
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
 // The update-group probes in the order the frame must run them.
 const std::vector<std::string> k_GroupOrder = {
     "SProbeOrder0.Update",   "SProbeOrder5.Update",        "SProbeBReader.Update",
@@ -59,6 +65,7 @@ protected:
         SProbeTuples::s_SpawnOnAdd = false;
         SProbeTuples::s_DeleteOnRemove = false;
         SProbeTuples::s_DeleteDuringWalk = false;
+        SProbeTuples::s_DeleteOnAdd = false;
         Frametime::SetManualDeltaTime(0.0);
         Frametime::Initialize();
         Core::Initialize();
@@ -84,6 +91,22 @@ protected:
     static const Class& ClassOf(const char* name)
     {
         return *Reflection::GetType(name).DynamicCast<Class>();
+    }
+
+    static const System& SystemOf(const char* name)
+    {
+        return *static_cast<const System*>(Core::GetSystem(ClassOf(name)).GetData());
+    }
+
+    // Spaces with at least one entity in the tuple probe's lists.
+    static std::size_t RecordCount()
+    {
+        return static_cast<const SProbeTuples&>(SystemOf("SProbeTuples")).GetSpaceCount();
+    }
+
+    static void AddValueTo(const Handle<Space>& in, const std::string& name)
+    {
+        in->AddEntity(name, UniqueId::Generate())->AddComponent<CTestValue>();
     }
 
     Handle<Entity> AddValueEntity(const std::string& name)
@@ -486,5 +509,109 @@ TEST_F(SystemTest, CoreTriggerFunctionsAreCallableThroughReflection)
     EXPECT_FALSE(Core::IsPaused());
     for (const char* function : {"GetSpaceByName", "GetSpaceById", "PauseScene", "PauseSceneFor", "ResumeScene"})
         EXPECT_EQ("Core", core.GetFunction(function)->GetAttribute<TriggerAttr>()->Category) << function;
+}
+
+// Per-space records of the tuple lists: made when a space's first entity
+// arrives, dropped when its last one leaves.
+TEST_F(SystemTest, ASpaceWhoseLastEntityLeftIsNoLongerUpdated)
+{
+    const Handle<Space> kept = Core::AddSpace("Kept", UniqueId::Generate());
+    const Handle<Space> emptied = Core::AddSpace("Emptied", UniqueId::Generate());
+    AddValueTo(kept, "Stays");
+    AddValueTo(emptied, "Leaves");
+    Frame();
+    ASSERT_EQ(2u, RecordCount());
+
+    ASSERT_TRUE(emptied->RemoveEntity("Leaves"));
+    Frame();
+    EXPECT_EQ(1u, RecordCount());
+    trace.clear();
+    Frame();
+    EXPECT_EQ(std::vector<std::string>{"TuplesSpace Kept"}, Starting(trace, "TuplesSpace"));
+}
+
+TEST_F(SystemTest, RecordsAfterADroppedOneStillTakeTheirSpacesEntities)
+{
+    const Handle<Space> first = Core::AddSpace("First", UniqueId::Generate());
+    const Handle<Space> middle = Core::AddSpace("Middle", UniqueId::Generate());
+    const Handle<Space> last = Core::AddSpace("Last", UniqueId::Generate());
+    AddValueTo(first, "OnlyInFirst");
+    Frame();
+    AddValueTo(middle, "InMiddle");
+    Frame();
+    AddValueTo(last, "InLast");
+    Frame();
+    ASSERT_EQ(3u, RecordCount());
+
+    // The first record goes; the later two move down by one.
+    ASSERT_TRUE(first->RemoveEntity("OnlyInFirst"));
+    Frame();
+    ASSERT_EQ(2u, RecordCount());
+
+    AddValueTo(last, "LateInLast");
+    AddValueTo(middle, "LateInMiddle");
+    Frame();
+    trace.clear();
+    Frame();
+    const std::vector<std::string> expected = {
+        "Tuples.Value Last InLast nobox", "Tuples.Value Last LateInLast nobox",
+        "Tuples.Value Middle InMiddle nobox", "Tuples.Value Middle LateInMiddle nobox"};
+    EXPECT_EQ(expected, Sorted(Starting(trace, "Tuples.Value")));
+    EXPECT_EQ(2u, RecordCount());
+}
+
+// Removals move the later entries up; a lookup by id must follow them.
+TEST_F(SystemTest, LookupsByIdFollowEntriesMovedByEarlierRemovals)
+{
+    const Handle<Space> space = Core::AddSpace("Lookups", UniqueId::Generate());
+    for (const char* name : {"A", "B", "C", "D", "E"})
+        AddValueTo(space, name);
+    Frame();
+    ASSERT_TRUE(space->RemoveEntity("A"));
+    ASSERT_TRUE(space->RemoveEntity("C"));
+    Frame();
+    trace.clear();
+    Frame();
+    EXPECT_EQ(0, std::count(trace.begin(), trace.end(), "Tuples.FindMismatch"));
+    const std::vector<std::string> expected = {"Tuples.Value Lookups B nobox", "Tuples.Value Lookups D nobox",
+                                               "Tuples.Value Lookups E nobox"};
+    EXPECT_EQ(expected, Sorted(Starting(trace, "Tuples.Value")));
+}
+
+// Whether or not others share the bucket, an entity deleted by the hook that
+// admitted it is never walked and leaves at the next frame end.
+TEST_F(SystemTest, AnEntityDeletedByItsOwnAddHookIsNeverWalked)
+{
+    for (const bool withSurvivor : {false, true})
+    {
+        const Handle<Space> space = Core::AddSpace(withSurvivor ? "Shared" : "Alone", UniqueId::Generate());
+        SProbeTuples::s_DeleteOnAdd = true;
+        AddValueTo(space, "SelfDestruct");
+        if (withSurvivor)
+            AddValueTo(space, "Survivor");
+        Frame();
+        SProbeTuples::s_DeleteOnAdd = false;
+        trace.clear();
+        Frame();
+        const std::string name = space->GetName();
+        const std::vector<std::string> expected =
+            withSurvivor ? std::vector<std::string>{"Tuples.Value Shared Survivor nobox"} : std::vector<std::string>{};
+        EXPECT_EQ(expected, Sorted(Starting(trace, "Tuples.Value " + name))) << name;
+        trace.clear();
+        Frame();
+        EXPECT_EQ(expected, Sorted(Starting(trace, "Tuples.Value " + name))) << name;
+        Core::RemoveSpace(space->GetId());
+        Frame();
+    }
+}
+
+TEST_F(SystemTest, AComponentNamedWrittenAndReadOnlyCountsAsReadOnly)
+{
+    for (const char* name : {"SProbeWriteThenRead", "SProbeReadThenWrite"})
+    {
+        const System::ComponentTypeMap& types = SystemOf(name).GetComponentTypes();
+        ASSERT_EQ(1u, types.size()) << name;
+        EXPECT_TRUE(types.at(TypeInfoHash<CTestValue>())) << name;
+    }
 }
 }
