@@ -12,12 +12,12 @@ class RefVariant : public Variant
 public:
     RefVariant() = default;
     RefVariant(const Handle<Primitive>& dataType, void* data, Qualifier qualifier = {})
-        : Variant(dataType, qualifier), m_Data(data)
+        : Variant(dataType, qualifier, data)
     {
     }
     // Refers to whatever another variant holds.
     explicit RefVariant(const Variant& other)
-        : Variant(other.GetDataType(), other.GetQualifier()), m_Data(other.GetData())
+        : Variant(other.GetDataType(), other.GetQualifier(), other.GetData())
     {
     }
     RefVariant(const RefVariant&) = default;
@@ -27,11 +27,6 @@ public:
     // pointing at the start of that most-derived object.
     template <class T>
     requires(!std::is_base_of_v<Variant, std::remove_cv_t<T>>) explicit RefVariant(T& object);
-
-    void* GetData() const override { return m_Data; }
-
-private:
-    void* m_Data = nullptr;
 };
 
 #pragma GCC visibility push(hidden)

@@ -7,52 +7,27 @@
 
 namespace Vireo
 {
-ValVariant::ValVariant(const ValVariant& other) : Variant(other)
-{
-    if (other.m_Data != nullptr)
-        i_SetData(other.m_Data, other.m_Ops);
-}
-
-ValVariant::ValVariant(ValVariant&& other) noexcept : ValVariant() { *this = std::move(other); }
-
 ValVariant& ValVariant::operator=(const ValVariant& other)
 {
     if (this == &other)
         return *this;
+    // A small plain value is copied straight over, keeping the type handle when it is the same.
+    if (other.m_Data != nullptr && other.m_Ops != nullptr && other.m_Ops->Trivial && i_FitsInline(*other.m_Ops))
+    {
+        Clear();
+        if (m_DataType.GetControlBlock() != other.m_DataType.GetControlBlock() ||
+            m_DataType.Get() != other.m_DataType.Get())
+            m_DataType = other.m_DataType;
+        m_Qualifier = other.m_Qualifier;
+        m_Ops = other.m_Ops;
+        std::memcpy(m_Inline, other.m_Data, m_Ops->Size);
+        m_Data = m_Inline;
+        return *this;
+    }
     ValVariant copy(other);
     *this = std::move(copy);
     return *this;
 }
-
-ValVariant& ValVariant::operator=(ValVariant&& other) noexcept
-{
-    if (this == &other)
-        return *this;
-    Clear();
-    m_DataType = std::move(other.m_DataType);
-    m_Qualifier = other.m_Qualifier;
-    m_Ops = other.m_Ops;
-    if (other.m_Data == nullptr)
-        return *this;
-    if (other.m_OnHeap)
-    {
-        m_Data = other.m_Data;
-        m_OnHeap = true;
-        other.m_Data = nullptr;
-        other.m_OnHeap = false;
-    }
-    else
-    {
-        // Inline values are copied over: a value may hold its own address (std::string).
-        m_Data = m_Inline;
-        m_Ops->Copy(m_Data, other.m_Data);
-        other.Clear();
-    }
-    other.m_Ops = nullptr;
-    return *this;
-}
-
-ValVariant::~ValVariant() { Clear(); }
 
 ValVariant ValVariant::CopyOf(const Variant& other)
 {
@@ -64,30 +39,19 @@ ValVariant ValVariant::CopyOf(const Variant& other)
     return copy;
 }
 
-void ValVariant::Clear()
+void ValVariant::i_ClearSlow()
 {
-    if (m_Data != nullptr)
-    {
-        if (m_Ops != nullptr)
-            m_Ops->Destroy(m_Data);
-        if (m_OnHeap)
-            New::Free(m_Data);
-    }
+    if (m_Ops != nullptr && !m_Ops->Trivial)
+        m_Ops->Destroy(m_Data);
+    if (m_OnHeap)
+        New::Free(m_Data);
     m_Data = nullptr;
     m_OnHeap = false;
 }
 
-void ValVariant::i_Reset(const Handle<Primitive>& dataType, Qualifier qualifier)
-{
-    Clear();
-    m_Ops = nullptr;
-    m_DataType = dataType;
-    m_Qualifier = qualifier;
-}
-
 void* ValVariant::i_Storage(std::size_t size, std::size_t align)
 {
-    if (size <= k_InlineSize && align <= 16)
+    if (size <= k_InlineSize && align <= k_InlineAlign)
     {
         m_OnHeap = false;
         return m_Inline;
@@ -102,12 +66,8 @@ void ValVariant::i_SetData(const void* data)
     i_SetData(data, ops);
 }
 
-void ValVariant::i_SetData(const void* data, const ValueOps* ops)
+void ValVariant::i_CopyInSlow(const void* data, const ValueOps* ops)
 {
-    Clear();
-    m_Ops = ops;
-    if (data == nullptr || ops == nullptr || ops->Copy == nullptr)
-        return;
     void* storage = i_Storage(ops->Size, ops->Align);
     try
     {

@@ -1,8 +1,11 @@
 #pragma once
+#include "Core/Core_IAllocator.h"
+#include "Core/Core_TypeOf.h"
 #include "Reflection/RefVariant.h"
 #include "Reflection/Variant.h"
 #include "Reflection/ValueOps.h"
 
+#include <cstring>
 #include <type_traits>
 #include <utility>
 
@@ -17,11 +20,29 @@ class ValVariant : public Variant
 public:
     // The empty value: what a function without a result returns.
     ValVariant() = default;
-    ValVariant(const ValVariant& other);
-    ValVariant(ValVariant&& other) noexcept;
+    ValVariant(const ValVariant& other) : Variant(other.m_DataType, other.m_Qualifier)
+    {
+        if (other.m_Data != nullptr)
+            i_CopyIn(other.m_Data, other.m_Ops);
+    }
+    ValVariant(ValVariant&& other) noexcept
+    {
+        m_DataType = std::move(other.m_DataType);
+        m_Qualifier = other.m_Qualifier;
+        i_TakeData(other);
+    }
     ValVariant& operator=(const ValVariant& other);
-    ValVariant& operator=(ValVariant&& other) noexcept;
-    ~ValVariant() override;
+    ValVariant& operator=(ValVariant&& other) noexcept
+    {
+        if (this == &other)
+            return *this;
+        Clear();
+        m_DataType = std::move(other.m_DataType);
+        m_Qualifier = other.m_Qualifier;
+        i_TakeData(other);
+        return *this;
+    }
+    ~ValVariant() override { Clear(); }
 
     // A copy of value, typed by T's registered type (by its dynamic type for
     // classes with a GetType virtual); const when value is a const object.
@@ -31,28 +52,93 @@ public:
     // A copy of whatever another variant holds.
     static ValVariant CopyOf(const Variant& other);
 
-    void* GetData() const override { return m_Data; }
     bool IsEmpty() const { return m_Data == nullptr; }
 
     // Sets the data type and qualifier, then copies the value at data with the type's copy.
-    void i_Reset(const Handle<Primitive>& dataType, Qualifier qualifier);
+    void i_Reset(const Handle<Primitive>& dataType, Qualifier qualifier)
+    {
+        Clear();
+        m_Ops = nullptr;
+        m_DataType = dataType;
+        m_Qualifier = qualifier;
+    }
     void i_SetData(const void* data);
     // Copies data with explicit value operations (when the type gives none).
-    void i_SetData(const void* data, const ValueOps* ops);
+    void i_SetData(const void* data, const ValueOps* ops)
+    {
+        Clear();
+        if (data == nullptr)
+            m_Ops = ops;
+        else
+            i_CopyIn(data, ops);
+    }
 
     // Rebuilds the variant as a new value of type made by the constructor whose
     // argument list matches arguments (the default one for an empty list); false
     // when the type has no such constructor (the variant is then empty).
     bool Reconstruct(const Handle<Primitive>& type, const Arguments& arguments);
 
-    void Clear();
+    void Clear()
+    {
+        if (m_Data != nullptr && (m_OnHeap || m_Ops == nullptr || !m_Ops->Trivial))
+            i_ClearSlow();
+        m_Data = nullptr;
+        m_OnHeap = false;
+    }
 
 private:
-    void* i_Storage(std::size_t size, std::size_t align);
-
     static constexpr std::size_t k_InlineSize = 48;
+    static constexpr std::size_t k_InlineAlign = 16;
+
+    static bool i_FitsInline(const ValueOps& ops) { return ops.Size <= k_InlineSize && ops.Align <= k_InlineAlign; }
+    void* i_Storage(std::size_t size, std::size_t align);
+    // Copies data into empty storage with ops; stays empty (keeping ops) when ops cannot copy.
+    void i_CopyIn(const void* data, const ValueOps* ops)
+    {
+        m_Ops = ops;
+        if (ops == nullptr || ops->Copy == nullptr)
+            return;
+        if (ops->Trivial && i_FitsInline(*ops))
+        {
+            std::memcpy(m_Inline, data, ops->Size);
+            m_Data = m_Inline;
+            return;
+        }
+        i_CopyInSlow(data, ops);
+    }
+    void i_CopyInSlow(const void* data, const ValueOps* ops);
+    // Destroys a value that needs it and frees heap storage.
+    void i_ClearSlow();
+    // Takes the data of other (its type already taken), leaving it empty.
+    void i_TakeData(ValVariant& other) noexcept
+    {
+        m_Ops = other.m_Ops;
+        other.m_Ops = nullptr;
+        if (other.m_Data == nullptr)
+            return;
+        if (other.m_OnHeap)
+        {
+            m_Data = other.m_Data;
+            m_OnHeap = true;
+            other.m_Data = nullptr;
+            other.m_OnHeap = false;
+            return;
+        }
+        // Inline values are copied over: a value may hold its own address (std::string).
+        if (m_Ops->Trivial)
+        {
+            std::memcpy(m_Inline, other.m_Data, m_Ops->Size);
+        }
+        else
+        {
+            m_Ops->Copy(m_Inline, other.m_Data);
+            m_Ops->Destroy(other.m_Data);
+        }
+        m_Data = m_Inline;
+        other.m_Data = nullptr;
+    }
+
     alignas(16) unsigned char m_Inline[k_InlineSize];
-    void* m_Data = nullptr;
     const ValueOps* m_Ops = nullptr;
     // True when the value lives on the heap rather than inside the variant.
     bool m_OnHeap = false;
@@ -64,16 +150,30 @@ requires(!std::is_base_of_v<Variant, std::remove_cvref_t<T>>) ValVariant::ValVar
 {
     using Bare = std::remove_cvref_t<T>;
     const Bare& object = value;
-    auto [type, address] = Detail::TypedAddress(object);
     const bool isConst = std::is_const_v<std::remove_reference_t<T>>;
-    const bool sameType = !type.IsValid() || type->GetTypeHash() == TypeInfoHash<Bare>();
-    i_Reset(type, Qualifier{0, isConst ? 1u : 0u});
-    // This module's own copy of T when the data type is T itself; the most-derived
-    // type's copy when the object is a derived class.
-    if (sameType)
-        i_SetData(address, ValueOpsOf<Bare>());
+    if constexpr (!HasGetType<Bare> && std::is_copy_constructible_v<Bare> && std::is_destructible_v<Bare> &&
+                  !std::is_abstract_v<Bare> &&
+                  sizeof(Bare) <= k_InlineSize && alignof(Bare) <= k_InlineAlign)
+    {
+        // A value of a fixed registered type: built in place with this module's copy.
+        m_DataType = StaticType<Bare>();
+        m_Qualifier = Qualifier{0, isConst ? 1u : 0u};
+        m_Ops = ValueOpsOf<Bare>();
+        ::new (static_cast<void*>(m_Inline)) Bare(object);
+        m_Data = m_Inline;
+    }
     else
-        i_SetData(address);
+    {
+        auto [type, address] = Detail::TypedAddress(object);
+        const bool sameType = !type.IsValid() || type->GetTypeHash() == TypeInfoHash<Bare>();
+        i_Reset(type, Qualifier{0, isConst ? 1u : 0u});
+        // This module's own copy of T when the data type is T itself; the most-derived
+        // type's copy when the object is a derived class.
+        if (sameType)
+            i_SetData(address, ValueOpsOf<Bare>());
+        else
+            i_SetData(address);
+    }
 }
 #pragma GCC visibility pop
 } // namespace Vireo

@@ -12,6 +12,8 @@ struct ValueOps
     std::size_t Align;
     void (*Copy)(void* target, const void* source); // null when the type cannot be copied
     void (*Destroy)(void* value);
+    // Copied byte for byte and destroyed by doing nothing (ints, floats, vectors).
+    bool Trivial = false;
 };
 
 #pragma GCC visibility push(hidden)
@@ -32,7 +34,8 @@ const ValueOps* ValueOpsOf()
                   ::new (target) T(*static_cast<const T*>(source));
               }
             : nullptr,
-        +[](void* value) { static_cast<T*>(value)->~T(); }};
+        +[](void* value) { static_cast<T*>(value)->~T(); },
+        std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>};
         return &s_Ops;
     }
 }
