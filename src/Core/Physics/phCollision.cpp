@@ -2,6 +2,7 @@
 
 #include "phBody.h"
 #include "phDistance.h"
+#include "phMeshData.h"
 #include "phShape.h"
 
 namespace
@@ -92,4 +93,59 @@ void phCollideCapsules(phManifold& manifold, const phShape* shapeA, const phShap
 	if (!(shapeA->radius + shapeB->radius > output.distance))
 		return;
 	SetSpheresManifold(manifold, phMulT(input.transformA, output.pointA), phMulT(input.transformB, output.pointB));
+}
+
+phVec3 phClosestPointOnTriangle(const phVec3& p, const phVec3& a, const phVec3& b, const phVec3& c)
+{
+	// Voronoi regions of the corners, then the edges, else the face.
+	phVec3 ab = b - a, ac = c - a, ap = p - a;
+	float d1 = phDot(ab, ap), d2 = phDot(ac, ap);
+	if (d1 <= 0.0f && d2 <= 0.0f)
+		return a;
+	phVec3 bp = p - b;
+	float d3 = phDot(ab, bp), d4 = phDot(ac, bp);
+	if (d3 >= 0.0f && d4 <= d3)
+		return b;
+	float vc = d1 * d4 - d3 * d2;
+	if (vc <= 0.0f && d1 >= 0.0f && d3 <= 0.0f)
+		return a + (d1 / (d1 - d3)) * ab;
+	phVec3 cp = p - c;
+	float d5 = phDot(ab, cp), d6 = phDot(ac, cp);
+	if (d6 >= 0.0f && d5 <= d6)
+		return c;
+	float vb = d5 * d2 - d1 * d6;
+	if (vb <= 0.0f && d2 >= 0.0f && d6 <= 0.0f)
+		return a + (d2 / (d2 - d6)) * ac;
+	float va = d3 * d6 - d5 * d4;
+	if (va <= 0.0f && (d4 - d3) >= 0.0f && (d5 - d6) >= 0.0f)
+		return b + ((d4 - d3) / ((d4 - d3) + (d5 - d6))) * (c - b);
+	float denom = 1.0f / (va + vb + vc);
+	return a + (vb * denom) * ab + (vc * denom) * ac;
+}
+
+void phCollideSphereTriangle(phManifold& manifold, const phShape* sphere, const phShape* meshShape,
+                             const phMeshTriangle& t)
+{
+	// Below this distance the centre counts as inside, as in the sphere-hull routine.
+	constexpr float kCoreOverlap = 1e-5f;
+	phTransform meshXf = phMul(meshShape->body->transform, meshShape->transform);
+	phVec3 center = phMulT(meshXf, phMul(sphere->body->transform, sphere->transform.position));
+	float r = sphere->radius + meshShape->radius;
+	phVec3 closest = phClosestPointOnTriangle(center, t.vertices[0], t.vertices[1], t.vertices[2]);
+	float distanceSquared = phDistanceSquared(center, closest);
+	if (distanceSquared > r * r)
+		return;
+	if (distanceSquared > kCoreOverlap * kCoreOverlap)
+	{
+		SetSpheresManifold(manifold, sphere->transform.position, phMul(meshShape->transform, closest));
+		return;
+	}
+	// The centre lies on the triangle: push out through the face it is less deep behind.
+	const phHalfSpace& face = t.front.Distance(center) >= t.back.Distance(center) ? t.front : t.back;
+	manifold.type = e_faceB;
+	manifold.localNormal = meshShape->transform.rotation * face.normal;
+	manifold.localPoint = phMul(meshShape->transform, t.vertices[0]);
+	manifold.points[0].localPoint = sphere->transform.position;
+	manifold.points[0].id = phContactId();
+	manifold.pointCount = 1;
 }

@@ -3,6 +3,7 @@
 #include "phManifold.h"
 
 struct phShape;
+struct phMeshTriangle;
 
 // Fills manifold for a pair (pointCount must be 0 on entry; stays 0 when the shapes do not touch).
 using phCollideRoutine = void (*)(phManifold& manifold, const phShape* shapeA, const phShape* shapeB);
@@ -15,6 +16,13 @@ void phCollideCapsuleHull(phManifold& manifold, const phShape* shapeA, const phS
 void phCollideHulls(phManifold& manifold, const phShape* shapeA, const phShape* shapeB);
 // phCollideHulls accepting faces and points up to margin apart (continuous sub-steps).
 void phCollideHullsWithin(phManifold& manifold, const phShape* shapeA, const phShape* shapeB, float margin);
+
+// A sphere against one triangle of a mesh shape (shapeB); the same manifold as the sphere-hull
+// routine gives for that triangle's two-faced hull.
+void phCollideSphereTriangle(phManifold& manifold, const phShape* sphere, const phShape* meshShape,
+                             const phMeshTriangle& triangle);
+// The point of triangle (a, b, c) closest to p.
+phVec3 phClosestPointOnTriangle(const phVec3& p, const phVec3& a, const phVec3& b, const phVec3& c);
 
 // True when a pair must be swapped so the shape of lower kind comes first.
 bool phShouldSwap(int kindA, int kindB);

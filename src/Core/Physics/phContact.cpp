@@ -33,7 +33,7 @@ void phContact::Evaluate(float margin)
 	phShape triangleShape;
 	phHull triangleHull;
 	const phShape* b = shapeB;
-	if (triangle >= 0)
+	if (triangle >= 0 && shapeA->kind != e_sphereShape)
 	{
 		MakeTriangleShape(shapeB, triangle, triangleShape, triangleHull);
 		b = &triangleShape;
@@ -50,6 +50,11 @@ void phContact::Evaluate(float margin)
 		phDistanceOutput output;
 		phDistance(input, output);
 		touching = output.distance == 0.0f;
+	}
+	else if (triangle >= 0 && shapeA->kind == e_sphereShape)
+	{
+		phCollideSphereTriangle(manifold, shapeA, shapeB, shapeB->mesh->triangles[triangle]);
+		touching = manifold.pointCount > 0;
 	}
 	else if (routine)
 	{

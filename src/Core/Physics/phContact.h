@@ -38,6 +38,7 @@ struct phContact
 	unsigned flags = 0;
 	int triangle = -1;             // mesh triangle of a mesh contact's child, else -1
 	bool listed = false;           // edges linked in the bodies' touching lists
+	uint8_t action = 0;            // narrow-phase result for the owner's thread
 	phContactEdge edgeA;           // in bodyA's list
 	phContactEdge edgeB;           // in bodyB's list
 	phShape* shapeA = nullptr;

@@ -20,26 +20,36 @@ namespace
 // child contact, so it is kept small; the box is queried again once the shape leaves it.
 constexpr float kMeshBoxMargin = 0.1f;
 
-struct UpdateJob
+// A job below this many contacts costs more to hand to a worker than to run on the caller.
+constexpr int kMinContactsPerJob = 512;
+
+// What the narrow phase found for one contact; the owner's thread acts on it after the jobs.
+enum : uint8_t
 {
-	phContact** contacts;
-	int count;
-	int changed; // contacts whose touching state or list link changed, moved to the front
+	e_pruneAction = 0x1,   // destroyed before any listener call
+	e_changedAction = 0x2, // touching state or touching-list link changed
+	e_farAction = 0x4,     // a mesh child apart from its shape: destroyed after the listener calls
 };
 
-void RunUpdateJob(void* argument)
+struct CollideJob
 {
-	UpdateJob* job = static_cast<UpdateJob*>(argument);
-	job->changed = 0;
+	const phContactManager* manager;
+	phContact** contacts;
+	int count;
+	int marked; // contacts with an action, moved to the front in their order
+};
+
+void RunCollideJob(void* argument)
+{
+	CollideJob* job = static_cast<CollideJob*>(argument);
+	job->marked = 0;
 	for (int i = 0; i < job->count; ++i)
 	{
 		phContact* c = job->contacts[i];
-		phContactManager::Update(c);
-		bool touching = c->IsTouching();
-		bool wasTouching = (c->flags & phContact::e_wasTouchingFlag) != 0;
+		c->action = job->manager->Examine(c);
 		// The job owns its slice: entries before i are done and may be overwritten.
-		if (touching != wasTouching || touching != c->listed)
-			job->contacts[job->changed++] = c;
+		if (c->action)
+			job->contacts[job->marked++] = c;
 	}
 }
 
@@ -109,15 +119,20 @@ phContactManager::~phContactManager()
 	meshContactAllocator.Clear();
 }
 
-bool phContactManager::ShouldCollide(phShape* a, phShape* b) const
+bool phContactManager::IsPairable(const phShape* a, const phShape* b)
 {
-	phBody* bodyA = a->body;
-	phBody* bodyB = b->body;
+	const phBody* bodyA = a->body;
+	const phBody* bodyB = b->body;
 	if (bodyA == bodyB)
 		return false;
 	if (!bodyA->IsDynamic() && !bodyB->IsDynamic())
 		return false;
-	if ((bodyA->layers & bodyB->layers) == 0)
+	return (bodyA->layers & bodyB->layers) != 0;
+}
+
+bool phContactManager::ShouldCollide(phShape* a, phShape* b) const
+{
+	if (!IsPairable(a, b))
 		return false;
 	if (filter && !filter->ShouldCollide(a, b))
 		return false;
@@ -213,10 +228,12 @@ void phContactManager::Destroy(phContact* c)
 	contactAllocator.Free(c);
 }
 
-phAABB phContactManager::ComputeMeshBox(const phMeshContact* mc) const
+phAABB phContactManager::ComputeMeshBox(phMeshContact* mc) const
 {
-	auto localBox = [mc](const phTransform& bodyA, const phTransform& bodyB) {
-		phTransform local = phMulT(phMul(bodyB, mc->meshShape->transform), bodyA);
+	auto localFrame = [mc](const phTransform& bodyA, const phTransform& bodyB) {
+		return phMulT(phMul(bodyB, mc->meshShape->transform), bodyA);
+	};
+	auto localBox = [mc](const phTransform& local) {
 		if (mc->shapeA->kind != e_sphereShape)
 			return mc->shapeA->ComputeAABB(local);
 		phAABB box;
@@ -227,8 +244,42 @@ phAABB phContactManager::ComputeMeshBox(const phMeshContact* mc) const
 		return box;
 	};
 	// The whole step's motion, start to end: a fast shape must find the triangles it crossed.
-	phAABB end = localBox(mc->bodyA->transform, mc->bodyB->transform);
-	return phCombine(localBox(mc->bodyA->GetStartTransform(), mc->bodyB->GetStartTransform()), end);
+	phTransform start = localFrame(mc->bodyA->GetStartTransform(), mc->bodyB->GetStartTransform());
+	phTransform end = localFrame(mc->bodyA->transform, mc->bodyB->transform);
+	phAABB box = phCombine(localBox(start), localBox(end));
+
+	// A millimetre more than the routines' reach, so rounding between the mesh frame and the world
+	// frame never leaves out a triangle the shape touches.
+	constexpr float kNearSlack = 0.001f;
+	float reach = mc->meshShape->radius + kNearSlack;
+	if (mc->shapeA->kind == e_hullShape)
+		reach += mc->shapeA->radius;
+	mc->near = box;
+	mc->near.Grow(reach);
+	if (mc->shapeA->kind == e_sphereShape)
+	{
+		mc->nearStart = phMul(start, mc->shapeA->transform.position);
+		mc->nearEnd = phMul(end, mc->shapeA->transform.position);
+		// A point of the path lies within half its length of one of its ends.
+		mc->nearReach = mc->shapeA->radius + reach + 0.5f * std::sqrt(phDistanceSquared(mc->nearStart, mc->nearEnd));
+	}
+	return box;
+}
+
+bool phContactManager::IsNear(const phMeshContact* mc, int leaf)
+{
+	const phMeshData* mesh = mc->meshShape->mesh;
+	const phMeshNode& node = mesh->tree.nodes[leaf];
+	if (!phTestOverlap(node.aabb, mc->near))
+		return false;
+	if (mc->shapeA->kind != e_sphereShape)
+		return true;
+	const phVec3* v = mesh->triangles[node.child2].vertices;
+	float reach2 = mc->nearReach * mc->nearReach;
+	for (const phVec3* p : {&mc->nearEnd, &mc->nearStart})
+		if (phDistanceSquared(*p, phClosestPointOnTriangle(*p, v[0], v[1], v[2])) <= reach2)
+			return true;
+	return false;
 }
 
 void phContactManager::GrowMeshBox(phMeshContact* mc, phAABB box) const
@@ -265,7 +316,8 @@ void phContactManager::CreateMeshContact(phBody* bodyA, phShape* shapeA, phBody*
 	if (meshContactList)
 		meshContactList->prev = mc;
 	meshContactList = mc;
-	GrowMeshBox(mc, ComputeMeshBox(mc));
+	phAABB box = ComputeMeshBox(mc);
+	GrowMeshBox(mc, box);
 	QueryTriangles(mc);
 }
 
@@ -341,7 +393,8 @@ void phContactManager::RefreshTriangles(phMeshContact* mc)
 				known = true;
 				break;
 			}
-		if (known)
+		// Only triangles within reach of the shape get a child: the others cannot touch it.
+		if (known || !IsNear(mc, leaf))
 			continue;
 		int triangle = mesh->tree.nodes[leaf].child2;
 		if (mesh->triangles[triangle].IsDegenerate())
@@ -451,6 +504,26 @@ void phContactManager::SyncTouching(phContact* c)
 	c->listed = touching;
 }
 
+uint8_t phContactManager::Examine(phContact* c) const
+{
+	// With a filter the owner's thread has already asked it.
+	if (!filter && !IsPairable(c->shapeA, c->shapeB))
+		return e_pruneAction;
+	if (!c->bodyA->IsAwake() && !c->bodyB->IsAwake())
+		return 0;
+	if (c->parent && !phTestOverlap(c->shapeB->mesh->tree.nodes[c->treeLeaf].aabb, c->parent->box))
+		return e_pruneAction;
+	if (!broadPhase.TestOverlap(c->shapeA->proxyId, c->shapeB->proxyId))
+		return e_pruneAction;
+	Update(c);
+	bool touching = c->IsTouching();
+	bool wasTouching = (c->flags & phContact::e_wasTouchingFlag) != 0;
+	uint8_t action = (touching != wasTouching || touching != c->listed) ? e_changedAction : 0;
+	if (c->parent && !touching && !IsNear(c->parent, c->treeLeaf))
+		action |= e_farAction;
+	return action;
+}
+
 void phContactManager::Collide()
 {
 	if (contactCount == 0)
@@ -464,66 +537,57 @@ void phContactManager::Collide()
 	while (c)
 	{
 		phContact* next = c->next;
-		phShape* shapeA = c->shapeA;
-		phShape* shapeB = c->shapeB;
-		if (!ShouldCollide(shapeA, shapeB))
-		{
+		// The filter is the owner's and is asked on its thread only.
+		if (filter && !ShouldCollide(c->shapeA, c->shapeB))
 			Destroy(c);
-			c = next;
-			continue;
-		}
-		if (!c->bodyA->IsAwake() && !c->bodyB->IsAwake())
-		{
-			c = next;
-			continue;
-		}
-		if (c->parent)
-		{
-			const phMeshData* mesh = shapeB->mesh;
-			if (!phTestOverlap(mesh->tree.nodes[c->treeLeaf].aabb, c->parent->box))
-			{
-				Destroy(c);
-				c = next;
-				continue;
-			}
-		}
-		if (!broadPhase.TestOverlap(shapeA->proxyId, shapeB->proxyId))
-		{
-			Destroy(c);
-			c = next;
-			continue;
-		}
-		array[n++] = c;
+		else
+			array[n++] = c;
 		c = next;
 	}
 
-	// One more job than workers so the calling thread takes a share.
-	int jobCount = workerCount + 1;
-	UpdateJob jobs[16];
-	if (jobCount > 16)
-		jobCount = 16;
+	// One more job than workers so the calling thread takes a share, but no job too small to be
+	// worth waking a worker for. How the array is cut changes no result.
+	constexpr int kMaxJobs = phThreadPool::kMaxWorkers + 1;
+	int jobCount = (threadedNarrowPhase && pool) ? workerCount + 1 : 1;
+	if (jobCount > n / kMinContactsPerJob)
+		jobCount = n / kMinContactsPerJob;
+	if (jobCount > kMaxJobs)
+		jobCount = kMaxJobs;
+	if (jobCount < 1)
+		jobCount = 1;
+	CollideJob jobs[kMaxJobs];
 	int per = n / jobCount;
 	for (int j = 0; j < jobCount; ++j)
 	{
+		jobs[j].manager = this;
 		jobs[j].contacts = array + j * per;
 		jobs[j].count = j == jobCount - 1 ? per + n % jobCount : per;
-		jobs[j].changed = 0;
-		if (jobs[j].count == 0)
-			continue;
-		if (threadedNarrowPhase && pool)
-			pool->Submit(RunUpdateJob, &jobs[j]);
-		else
-			RunUpdateJob(&jobs[j]);
+		jobs[j].marked = 0;
 	}
-	if (pool)
+	if (jobCount == 1)
+	{
+		RunCollideJob(&jobs[0]);
+	}
+	else
+	{
+		for (int j = 0; j < jobCount; ++j)
+			pool->Submit(RunCollideJob, &jobs[j]);
 		pool->HelpAndWait();
+	}
 
-	// Only the changed contacts, in the order of the contact list, as the jobs kept them.
+	// The marked contacts in the order of the contact list, as the jobs kept them: first those the
+	// walk prunes, then the touching changes, then mesh children that ended apart from their shape.
+	for (int j = 0; j < jobCount; ++j)
+		for (int i = 0; i < jobs[j].marked; ++i)
+			if (jobs[j].contacts[i]->action & e_pruneAction)
+				Destroy(jobs[j].contacts[i]);
 	for (int j = 0; j < jobCount; ++j)
 	{
-		for (int i = 0; i < jobs[j].changed; ++i)
+		for (int i = 0; i < jobs[j].marked; ++i)
 		{
 			phContact* contact = jobs[j].contacts[i];
+			if (!(contact->action & e_changedAction))
+				continue;
 			SyncTouching(contact);
 			if (!listener)
 				continue;
@@ -535,6 +599,10 @@ void phContactManager::Collide()
 				listener->EndContact(contact);
 		}
 	}
+	for (int j = 0; j < jobCount; ++j)
+		for (int i = 0; i < jobs[j].marked; ++i)
+			if (jobs[j].contacts[i]->action & e_farAction)
+				Destroy(jobs[j].contacts[i]);
 	stack->Free();
 
 	phMeshContact* mc = meshContactList;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "phBlockAllocator.h"
 #include "phBroadPhase.h"
 #include "phContact.h"
@@ -55,10 +57,19 @@ public:
 	phContactFilter* filter = nullptr;
 	bool threadedNarrowPhase = true;
 
+	// The narrow phase of one contact (thread-safe): prunes, updates and says what the owner's
+	// thread must do with it afterwards.
+	uint8_t Examine(phContact* contact) const;
+
 private:
+	// Two shapes on different bodies, one of them dynamic, sharing a layer.
+	static bool IsPairable(const phShape* a, const phShape* b);
+	// Whether a mesh leaf's triangle comes within reach of the mesh contact's convex shape.
+	static bool IsNear(const phMeshContact* meshContact, int leaf);
 	// Whether two relative poses differ by less than 1 mm and 2 degrees.
 	static bool IsSamePose(const phTransform& a, const phTransform& b);
 	bool ShouldCollide(phShape* a, phShape* b) const;
-	phAABB ComputeMeshBox(const phMeshContact* meshContact) const;
+	// The convex shape's box over the step in the mesh frame; also sets the near box and reach.
+	phAABB ComputeMeshBox(phMeshContact* meshContact) const;
 	void GrowMeshBox(phMeshContact* meshContact, phAABB box) const;
 };

@@ -6,7 +6,8 @@
 class phBody;
 struct phShape;
 
-// A convex shape near a triangle mesh: keeps the nearby triangles and one child contact per triangle.
+// A convex shape near a triangle mesh: keeps the nearby triangles, and a child contact for each of
+// them that comes within reach of the shape itself.
 struct phMeshContact
 {
 	static constexpr int kMaxChildren = 64;
@@ -18,6 +19,9 @@ struct phMeshContact
 	phShape* meshShape = nullptr;
 	phBody* bodyB = nullptr;
 	phAABB box;                     // convex shape's box in the mesh frame, grown
+	phAABB near;                    // the shape's own box over the step, mesh frame, plus both radii
+	phVec3 nearStart, nearEnd;      // a sphere's centre at the step's start and end, mesh frame
+	float nearReach = 0.0f;         // a triangle within this of either centre may touch the sphere
 	phCollideRoutine routine = nullptr;
 	int* triangles = nullptr;       // tree leaves overlapping box, scene heap
 	int triangleCount = 0;
