@@ -78,7 +78,14 @@ void phThreadPool::HelpAndWait()
 			std::lock_guard<std::mutex> lock(wakeMutex);
 			wakeCount.store(count, std::memory_order_release);
 		}
-		wakeSignal.notify_all();
+		// Waking more workers than there are jobs only sends them back to sleep; the calling
+		// thread takes one job itself.
+		int wake = count - 1;
+		if (wake >= workerCount)
+			wakeSignal.notify_all();
+		else
+			for (int i = 0; i < wake; ++i)
+				wakeSignal.notify_one();
 	}
 	while (pending.load(std::memory_order_acquire) != 0)
 	{
