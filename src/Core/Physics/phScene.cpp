@@ -342,6 +342,10 @@ void phScene::SolveIslands()
 				int64_t totalCost = 0;
 				for (int i = 0; i < islandCount; ++i)
 					totalCost += islands[i].bodyCount + 4 * islands[i].contactCount;
+				// No batch too small to be worth waking a worker for; the cut changes no result.
+				constexpr int64_t kMinBatchCost = 1000;
+				if (jobCount > totalCost / kMinBatchCost)
+					jobCount = totalCost / kMinBatchCost > 1 ? int(totalCost / kMinBatchCost) : 1;
 				int batchCount = 0;
 				int first = 0;
 				int64_t cost = 0;
