@@ -156,7 +156,13 @@ TEST(SceneSettleTest, PitOfAThousandBoxesMostlySleepsWithinTenSeconds)
 		boxes.push_back(AddBody(scene, e_dynamicBody, p));
 		AddBox(boxes.back(), hull);
 	}
-	StepFor(scene, 600);
+	// Bullet has them all asleep by 5 s; most of ours should be too.
+	StepFor(scene, 300);
+	int asleepAtFive = 0;
+	for (phBody* b : boxes)
+		asleepAtFive += !b->IsAwake();
+	EXPECT_GE(asleepAtFive, 900) << "most boxes asleep within 5 s";
+	StepFor(scene, 300);
 	int asleep = 0;
 	for (phBody* b : boxes)
 	{
@@ -167,6 +173,102 @@ TEST(SceneSettleTest, PitOfAThousandBoxesMostlySleepsWithinTenSeconds)
 	}
 	EXPECT_GE(asleep, 750) << "most boxes asleep";
 }
+
+// Towers of ten boxes dropped with half a metre between them, as in the pit: the impacts leave the
+// contacts pressed in and the towers rocking; they must come to rest, stand and sleep within 5 s.
+struct DroppedTowerCase
+{
+	const char* name;
+	float offset; // every other box shifted along x by this
+};
+
+class DroppedTowerTest : public ::testing::TestWithParam<DroppedTowerCase>
+{
+};
+
+TEST_P(DroppedTowerTest, ComesToRestStandingAndSleepsWithinFiveSeconds)
+{
+	phScene scene(kTimeStep, phVec3(0, -9.8f, 0), 0);
+	AddGround(scene);
+	phHull* hull = MakeBoxHull(scene, phVec3(1, 1, 1));
+	const phVec3 base(-6.75f, 0.0f, 2.25f);
+	std::vector<phBody*> boxes;
+	for (int i = 0; i < 10; ++i)
+	{
+		boxes.push_back(AddBody(scene, e_dynamicBody, base + phVec3(GetParam().offset * float(i % 2), 1.0f + 1.5f * i, 0)));
+		AddBox(boxes.back(), hull);
+	}
+	int steps = 0;
+	while (!AllAsleep(scene) && steps < 300)
+	{
+		scene.Step();
+		++steps;
+	}
+	EXPECT_TRUE(AllAsleep(scene)) << "still awake after 5 s";
+	for (int i = 0; i < 10; ++i)
+	{
+		const phVec3& c = boxes[i]->sweep.c;
+		// Resting heights 0.5 + i, less at most 1.5 cm of pressed-in contact per box below.
+		EXPECT_NEAR(c.y, 0.5f + i - 0.0075f * (i + 1), 0.0075f * (i + 1)) << i;
+		// The impacts may shift boxes a little, never off the one below.
+		EXPECT_NEAR(c.x, base.x + GetParam().offset * float(i % 2), 0.2f) << i;
+		EXPECT_NEAR(c.z, base.z, 0.2f) << i;
+	}
+}
+
+INSTANTIATE_TEST_SUITE_P(Offsets, DroppedTowerTest,
+                         ::testing::Values(DroppedTowerCase{"aligned", 0.0f}, DroppedTowerCase{"offset", 0.1f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Sleep is judged by how far a body drifts from where its still spell began. Gravity off and no
+// contacts, so only the sleep rule acts.
+struct DriftCase
+{
+	const char* name;
+	float speed;      // m/s along x, set before each driven step
+	bool alternating; // direction flips every step
+	int firstDriven;  // driven steps, counted from 1; the body is left at rest outside them
+	int lastDriven;
+	int sleepsAt;     // the step it falls asleep at, -1 for not within 90 steps
+};
+
+class SleepDriftTest : public ::testing::TestWithParam<DriftCase>
+{
+};
+
+TEST_P(SleepDriftTest, SleepsByDriftOverTime)
+{
+	const DriftCase& c = GetParam();
+	phScene scene(kTimeStep, phVec3(), 0);
+	phBody* body = AddBody(scene, e_dynamicBody, phVec3(3.0f, 2.0f, -1.0f));
+	AddSphere(body, 0.5f);
+	int sleptAt = -1;
+	for (int step = 1; step <= 90 && sleptAt < 0; ++step)
+	{
+		float v = step >= c.firstDriven && step <= c.lastDriven ? c.speed : 0.0f;
+		if (c.alternating && step % 2 == 0)
+			v = -v;
+		body->linearVelocity.Set(v, 0, 0);
+		scene.Step();
+		if (!body->IsAwake())
+			sleptAt = step;
+	}
+	EXPECT_EQ(sleptAt, c.sleepsAt);
+}
+
+// Thirty single-precision additions of 1/60 give 0.50000018, past 0.5: a still spell sleeps the
+// body at its 30th step. A slide at 0.09 m/s stays within 5 cm for that long and sleeps as the
+// speed thresholds alone would; at 0.15 m/s the body is never slow, so no spell starts. Driven
+// at 0.3 m/s back and forth it stays within 5 mm of where its spell began: the spell goes on
+// and it sleeps the first step it is slow again. A spell only starts while the body is slow.
+INSTANTIATE_TEST_SUITE_P(Cases, SleepDriftTest,
+                         ::testing::Values(DriftCase{"resting", 0.0f, false, 0, 0, 30},
+                                           DriftCase{"slowSlide", 0.09f, false, 1, 90, 30},
+                                           DriftCase{"steadySlide", 0.15f, false, 1, 90, -1},
+                                           DriftCase{"slideThenRest", 0.15f, false, 1, 40, 70},
+                                           DriftCase{"jitterInASpell", 0.3f, true, 11, 40, 41},
+                                           DriftCase{"jitterFromTheStart", 0.3f, true, 1, 40, 70}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SceneTest, PyramidOfTenRowsStandsAndSleeps)
 {

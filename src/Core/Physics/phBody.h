@@ -2,6 +2,7 @@
 
 #include "phBodyDef.h"
 #include "phMat3.h"
+#include "phQuat.h"
 #include "phShapeDef.h"
 #include "phSweep.h"
 #include "phTransform.h"
@@ -81,6 +82,10 @@ public:
 	phVec3 torque;
 	phTransform transform;
 	float sleepTime = 0.0f;
+	// Pose at the start of the current still spell (while sleepTime > 0): sleep is judged by how far
+	// the body drifts from it, so a stack's sway and jitter around a resting pose does not keep it awake.
+	phVec3 sleepCenter;
+	phQuat sleepRotation;
 	float gravityScale = 1.0f;
 	int layers = 1;
 	unsigned flags = 0;

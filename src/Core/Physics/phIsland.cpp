@@ -1,5 +1,6 @@
 #include "phIsland.h"
 
+#include <cmath>
 #include <initializer_list>
 
 #include "phBody.h"
@@ -17,7 +18,24 @@ constexpr float kLinearSleepTolerance = 0.01f;
 constexpr float kAngularSleepTolerance = 0.05235988f;
 constexpr float kTimeToSleep = 0.5f;
 
+// How far a still body may wander from the pose its still spell began with: what the speed
+// thresholds allow over the time to sleep.
+constexpr float kLinearSleepDrift = 0.05f;    // 0.1 m/s for 0.5 s
+constexpr float kAngularSleepDrift = 0.11441141f; // 0.2288 rad/s (the root of the turning threshold) for 0.5 s
+// cos(kAngularSleepDrift / 2): the quaternion dot product below which the rotation is larger.
+constexpr float kCosHalfAngularSleepDrift = 0.99836451f;
+
 phQuat SweepQuaternion(const phBody* body) { return phQuat::FromAxisAngle(body->sweep.axis, body->sweep.a); }
+
+bool DriftedFromSleepPose(const phBody* body, const phPosition& p)
+{
+	phVec3 d = p.c - body->sleepCenter;
+	if (d.LengthSquared() > kLinearSleepDrift * kLinearSleepDrift)
+		return true;
+	const phQuat& a = body->sleepRotation;
+	float dot = a.x * p.q.x + a.y * p.q.y + a.z * p.q.z + a.w * p.q.w;
+	return std::fabs(dot) < kCosHalfAngularSleepDrift;
+}
 }
 
 bool phIsland::Init(phScene* scene, int inBodyCapacity, int inContactCapacity)
@@ -226,6 +244,7 @@ void phIsland::Solve()
 	if (!allowSleep)
 		return;
 	float minSleep = 3.4028235e38f;
+	bool allStill = true;
 	for (int i = 0; i < bodyCount; ++i)
 	{
 		phBody* body = bodies[i];
@@ -234,19 +253,30 @@ void phIsland::Solve()
 		// A kinematic body follows the velocity it was given: any motion keeps its island awake.
 		bool kinematicMoving = body->IsKinematic() && (body->linearVelocity.LengthSquared() > 0.0f ||
 		                                               body->angularVelocity.LengthSquared() > 0.0f);
-		if (kinematicMoving || body->linearVelocity.LengthSquared() > kLinearSleepTolerance ||
-		    body->angularVelocity.LengthSquared() > kAngularSleepTolerance)
+		bool still = !kinematicMoving && body->linearVelocity.LengthSquared() <= kLinearSleepTolerance &&
+		             body->angularVelocity.LengthSquared() <= kAngularSleepTolerance;
+		const phPosition& p = positions[i];
+		// Within a still spell, speeds above the thresholds are forgiven while the body stays near
+		// where the spell began: sway and jitter of a resting stack average out, drift does not.
+		if (!kinematicMoving && body->sleepTime > 0.0f && !DriftedFromSleepPose(body, p))
 		{
-			body->sleepTime = 0.0f;
-			minSleep = 0.0f;
+			body->sleepTime += timeStep;
+		}
+		else if (still)
+		{
+			body->sleepCenter = p.c;
+			body->sleepRotation = p.q;
+			body->sleepTime = timeStep;
 		}
 		else
 		{
-			body->sleepTime += timeStep;
-			minSleep = minSleep < body->sleepTime ? minSleep : body->sleepTime;
+			body->sleepTime = 0.0f;
 		}
+		allStill = allStill && still;
+		minSleep = minSleep < body->sleepTime ? minSleep : body->sleepTime;
 	}
-	if (minSleep > kTimeToSleep && positionSolved)
+	// Sleeping zeroes the velocities, so every body must also be slow right now.
+	if (minSleep > kTimeToSleep && allStill && positionSolved)
 	{
 		for (int i = 0; i < bodyCount; ++i)
 			if (!bodies[i]->IsStatic())

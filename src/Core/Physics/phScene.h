@@ -86,8 +86,8 @@ public:
 	phHeap heap;
 	phVec3 gravity;
 	float timeStep = 0.0f;
-	int velocityIterations = 8;
-	int positionIterations = 2;
+	int velocityIterations = 10;
+	int positionIterations = 8;
 	bool shapesAdded = false;
 	bool allowSleep = true;
 	bool enableFriction = true;
