@@ -225,8 +225,9 @@ INSTANTIATE_TEST_SUITE_P(Offsets, DroppedTowerTest,
 struct DriftCase
 {
 	const char* name;
-	float speed;      // m/s along x, set before each driven step
+	float speed;      // m/s along x (rad/s about x when turning), set before each driven step
 	bool alternating; // direction flips every step
+	bool turning;
 	int firstDriven;  // driven steps, counted from 1; the body is left at rest outside them
 	int lastDriven;
 	int sleepsAt;     // the step it falls asleep at, -1 for not within 90 steps
@@ -248,7 +249,10 @@ TEST_P(SleepDriftTest, SleepsByDriftOverTime)
 		float v = step >= c.firstDriven && step <= c.lastDriven ? c.speed : 0.0f;
 		if (c.alternating && step % 2 == 0)
 			v = -v;
-		body->linearVelocity.Set(v, 0, 0);
+		if (c.turning)
+			body->angularVelocity.Set(v, 0, 0);
+		else
+			body->linearVelocity.Set(v, 0, 0);
 		scene.Step();
 		if (!body->IsAwake())
 			sleptAt = step;
@@ -261,13 +265,18 @@ TEST_P(SleepDriftTest, SleepsByDriftOverTime)
 // speed thresholds alone would; at 0.15 m/s the body is never slow, so no spell starts. Driven
 // at 0.3 m/s back and forth it stays within 5 mm of where its spell began: the spell goes on
 // and it sleeps the first step it is slow again. A spell only starts while the body is slow.
+// Sliding at 0.2 m/s from step 11 leaves the 5 cm sphere at step 26 (16 x 0.2 / 60 = 0.053);
+// turning at 0.4 rad/s leaves the 0.1144 rad cone at step 28; a new spell begins at step 41.
 INSTANTIATE_TEST_SUITE_P(Cases, SleepDriftTest,
-                         ::testing::Values(DriftCase{"resting", 0.0f, false, 0, 0, 30},
-                                           DriftCase{"slowSlide", 0.09f, false, 1, 90, 30},
-                                           DriftCase{"steadySlide", 0.15f, false, 1, 90, -1},
-                                           DriftCase{"slideThenRest", 0.15f, false, 1, 40, 70},
-                                           DriftCase{"jitterInASpell", 0.3f, true, 11, 40, 41},
-                                           DriftCase{"jitterFromTheStart", 0.3f, true, 1, 40, 70}),
+                         ::testing::Values(DriftCase{"resting", 0.0f, false, false, 0, 0, 30},
+                                           DriftCase{"slowSlide", 0.09f, false, false, 1, 90, 30},
+                                           DriftCase{"steadySlide", 0.15f, false, false, 1, 90, -1},
+                                           DriftCase{"slideThenRest", 0.15f, false, false, 1, 40, 70},
+                                           DriftCase{"jitterInASpell", 0.3f, true, false, 11, 40, 41},
+                                           DriftCase{"jitterFromTheStart", 0.3f, true, false, 1, 40, 70},
+                                           DriftCase{"slideOutOfASpell", 0.2f, false, false, 11, 40, 70},
+                                           DriftCase{"turnOutOfASpell", 0.4f, false, true, 11, 40, 70},
+                                           DriftCase{"rockInASpell", 0.4f, true, true, 11, 40, 41}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SceneTest, PyramidOfTenRowsStandsAndSleeps)
