@@ -111,6 +111,8 @@ Vector3 ForwardOf(const Quaternion& q)
 }
 }
 
+std::uint64_t CTransform::i_DestroyedCount = 0;
+
 CTransform::CTransform() : i_ParentId(k_ObjectInvalid) {}
 
 CTransform::CTransform(const CTransform& other)
@@ -151,6 +153,7 @@ CTransform& CTransform::i_AssignFrom(const CTransform& other)
 
 CTransform::~CTransform()
 {
+    ++i_DestroyedCount;
     i_DetachFromParent();
 }
 

@@ -124,6 +124,10 @@ public:
     uint32_t GetDirtyFlags() const { return i_DirtyFlags; }
     void Clean() { i_DirtyFlags = 0; }
 
+    // Grows with every transform destroyed: while it stands still, a transform
+    // handle once seen valid is still valid.
+    static std::uint64_t i_GetDestroyedCount() { return i_DestroyedCount; }
+
     // True when linking this transform under candidate would close a loop.
     bool WouldCreateCycle(const CTransform* candidate) const;
 
@@ -153,5 +157,7 @@ private:
     Handle<CTransform> i_Parent;
     UniqueId i_ParentId;
     std::vector<CTransform*> i_Children;
+
+    static std::uint64_t i_DestroyedCount;
 };
 }

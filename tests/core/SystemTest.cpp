@@ -473,6 +473,29 @@ TEST_F(SystemTest, TheTransformSystemClearsDirtyFlagsAfterEveryOtherSystem)
     EXPECT_EQ(1, std::count(trace.begin(), trace.end(), "SProbeRenderZ.Dirty 1"));
     EXPECT_EQ(0u, transform->GetDirtyFlags());
 }
+
+// A transform removed from an entity in the lists leaves a removed handle there.
+// The next transform made takes its memory on an entity outside the lists (it
+// joined without one), so only a walk that tests the handle keeps off it.
+TEST_F(SystemTest, TheTransformSystemPassesOverATransformRemovedAfterTheHandOver)
+{
+    Handle<Entity> listed = space->AddEntity("Listed", UniqueId::Generate());
+    CTransform* removed = listed->AddComponent<CTransform>().Get();
+    Handle<CTransform> moving = space->AddEntity("Moving", UniqueId::Generate())->AddComponent<CTransform>();
+    Handle<Entity> late = space->AddEntity("Late", UniqueId::Generate());
+    Frame();
+    Frame();
+    ASSERT_TRUE(listed->i_RemoveComponent(removed));
+    Handle<CTransform> outside = late->AddComponent<CTransform>();
+    ASSERT_EQ(removed, outside.Get()) << "the new transform must reuse the removed one's memory";
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        moving->SetPosition(static_cast<float>(frame), 0.0f, 0.0f);
+        Frame();
+        EXPECT_EQ(0u, moving->GetDirtyFlags()) << "frame " << frame;
+        EXPECT_EQ(0xFFFFFFFFu, outside->GetDirtyFlags()) << "frame " << frame;
+    }
+}
 }
 
 namespace Vireo::Test
