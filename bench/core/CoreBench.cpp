@@ -1,6 +1,7 @@
 // Side by side in one run: (a) a frame of Core::Update over 10000 entities with
 // a transform and two components, run by five systems, against the same work as
-// a hand-written loop over plain arrays; (b) loading a scene file of 10000
+// a hand-written loop over plain arrays (and, for reference, through pointers to
+// the same component objects); (b) loading a scene file of 10000
 // entities against a bare RapidJSON parse of the same file; (c) churn: 10000
 // entities with four components walked by ten systems while 1000 entities are
 // added and 1000 removed every frame, against plain swap-remove arrays doing
@@ -234,7 +235,7 @@ namespace
 {
 using namespace Vireo;
 
-void FillSpace(const Handle<Space>& space)
+void FillSpace(const Handle<Space>& space, std::vector<Handle<Entity>>* added = nullptr)
 {
     for (int i = 0; i < k_Entities; ++i)
     {
@@ -242,6 +243,8 @@ void FillSpace(const Handle<Space>& space)
         entity->AddComponent<CTransform>()->SetPosition(static_cast<float>(i), 1.0f, 0.0f);
         entity->AddComponent<CBenchVelocity>();
         entity->AddComponent<CBenchHealth>();
+        if (added != nullptr)
+            added->push_back(entity);
     }
 }
 
@@ -260,6 +263,51 @@ void ObjectModelFrame(benchmark::State& state)
     Frame();
     for (auto _ : state)
         Frame();
+    Core::Uninitialize();
+}
+
+// The frame's five steps and the flag clearing through plain pointers to the
+// object model's own components, in arrival order: what the walk would cost
+// with no tuple machinery, for the same component objects in the same pools.
+void ComponentPointersFrame(benchmark::State& state)
+{
+    Frametime::SetManualDeltaTime(k_DeltaTime);
+    Frametime::Initialize();
+    Core::Initialize();
+    std::vector<Handle<Entity>> entities;
+    FillSpace(Core::AddSpace("Bench", UniqueId::Generate()), &entities);
+    Frame();
+    std::vector<CTransform*> transforms;
+    std::vector<CBenchVelocity*> velocities;
+    std::vector<CBenchHealth*> health;
+    for (const Handle<Entity>& entity : entities)
+    {
+        transforms.push_back(entity->GetComponent<CTransform>().Get());
+        velocities.push_back(entity->GetComponent<CBenchVelocity>().Get());
+        health.push_back(entity->GetComponent<CBenchHealth>().Get());
+    }
+    const std::size_t n = transforms.size();
+    for (auto _ : state)
+    {
+        for (std::size_t i = 0; i < n; ++i)
+            transforms[i]->SetPosition(transforms[i]->GetPosition() + velocities[i]->Velocity * k_DeltaTime);
+        for (std::size_t i = 0; i < n; ++i)
+            velocities[i]->Velocity *= 0.999f;
+        for (std::size_t i = 0; i < n; ++i)
+            health[i]->Health = std::min(health[i]->Health + k_DeltaTime, 100.0f);
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            if (transforms[i]->GetPosition().y < 0.0f)
+                health[i]->Health -= 0.01f;
+        }
+        int alive = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            alive += health[i]->Health > 0.0f ? 1 : 0;
+        benchmark::DoNotOptimize(alive);
+        for (std::size_t i = 0; i < n; ++i)
+            transforms[i]->Clean();
+        benchmark::ClobberMemory();
+    }
     Core::Uninitialize();
 }
 
@@ -506,6 +554,7 @@ int main(int argc, char** argv)
     WriteScene();
     benchmark::RegisterBenchmark("frame/object_model", ObjectModelFrame)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("frame/plain_arrays", PlainArraysFrame)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("frame/component_pointers", ComponentPointersFrame)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("churn/object_model", ObjectModelChurn)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("churn/plain_arrays", PlainArraysChurn)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("load/object_model", ObjectModelLoad)->Unit(benchmark::kMillisecond);
@@ -517,12 +566,16 @@ int main(int argc, char** argv)
     std::remove(g_ScenePath.c_str());
 
     const double frame = Seconds("frame/object_model"), plain = Seconds("frame/plain_arrays");
+    const double pointers = Seconds("frame/component_pointers");
     const double churn = Seconds("churn/object_model"), plainChurn = Seconds("churn/plain_arrays");
     const double load = Seconds("load/object_model"), parse = Seconds("load/bare_parse");
     std::printf("\n%d entities; ratio = object model / baseline (medians when repeated);"
                 " aims: frame 2x, churn 3x, load 3x\n", k_Entities);
     std::printf("frame update  object model %9.3f us  plain arrays %9.3f us  ratio %6.2fx\n", frame * 1e6, plain * 1e6,
                 plain > 0 ? frame / plain : 0.0);
+    // Not an aim: how much of the frame is the component objects' own memory.
+    std::printf("  (same steps through pointers to the same components %9.3f us  ratio %6.2fx)\n", pointers * 1e6,
+                plain > 0 ? pointers / plain : 0.0);
     std::printf("churn frame   object model %9.3f us  plain arrays %9.3f us  ratio %6.2fx\n", churn * 1e6,
                 plainChurn * 1e6, plainChurn > 0 ? churn / plainChurn : 0.0);
     std::printf("scene load    object model %9.3f ms  bare parse   %9.3f ms  ratio %6.2fx\n", load * 1e3, parse * 1e3,
