@@ -1,6 +1,7 @@
 #include "Util/Object.h"
 
 #include <cassert>
+#include <new>
 
 namespace Vireo
 {
@@ -8,6 +9,9 @@ namespace
 {
 const std::string k_EmptyString;
 const Object k_NullObject;
+// What the child and element getters of other kinds iterate: nothing.
+std::vector<Object::Child> s_NoChildren;
+std::vector<Object> s_NoElements;
 }
 
 Object::Object() : m_Int(0) {}
@@ -17,11 +21,24 @@ Object::Object(ObjectType type) : m_Int(0)
     i_Reset(type);
 }
 
-Object::Object(const CStrRef& text) : m_Type(ot_String), m_Int(0), m_String(text.GetText(), text.GetLength()) {}
+Object::Object(const CStrRef& text) : m_Type(ot_String)
+{
+    new (&m_String) std::string(text.GetText(), text.GetLength());
+}
 
 Object::Object(const char* text, unsigned length) : Object(CStrRef(text, length)) {}
 
-Object::Object(const Object& other) = default;
+Object::Object(const Object& other) : m_Type(other.m_Type), m_NumberKind(other.m_NumberKind)
+{
+    switch (m_Type)
+    {
+    case ot_String: new (&m_String) std::string(other.m_String); break;
+    case ot_Composition: new (&m_Children) std::vector<Child>(other.m_Children); break;
+    case ot_Array: new (&m_Elements) std::vector<Object>(other.m_Elements); break;
+    default: m_Int = other.m_Int; break;
+    }
+}
+
 Object& Object::operator=(const Object& other)
 {
     // Copy first: `other` may live inside this tree.
@@ -31,11 +48,8 @@ Object& Object::operator=(const Object& other)
 }
 
 Object::Object(Object&& other) noexcept
-    : m_Type(other.m_Type), m_NumberKind(other.m_NumberKind), m_Int(other.m_Int),
-      m_String(std::move(other.m_String)), m_Children(std::move(other.m_Children)),
-      m_Elements(std::move(other.m_Elements))
 {
-    other.i_Reset(ot_Null);
+    i_StealFrom(other);
 }
 
 Object& Object::operator=(Object&& other) noexcept
@@ -44,26 +58,56 @@ Object& Object::operator=(Object&& other) noexcept
     {
         // Take the other's storage first: it may be one of our own children.
         Object taken(std::move(other));
-        m_Type = taken.m_Type;
-        m_NumberKind = taken.m_NumberKind;
-        m_Int = taken.m_Int;
-        m_String = std::move(taken.m_String);
-        m_Children = std::move(taken.m_Children);
-        m_Elements = std::move(taken.m_Elements);
+        i_Destroy();
+        i_StealFrom(taken);
     }
     return *this;
 }
 
-Object::~Object() = default;
+Object::~Object()
+{
+    i_Destroy();
+}
+
+void Object::i_Destroy() noexcept
+{
+    switch (m_Type)
+    {
+    case ot_String: m_String.~basic_string(); break;
+    case ot_Composition: m_Children.~vector(); break;
+    case ot_Array: m_Elements.~vector(); break;
+    default: break;
+    }
+    m_Type = ot_Null;
+    m_NumberKind = nk_Int;
+    m_Int = 0;
+}
+
+void Object::i_StealFrom(Object& other) noexcept
+{
+    m_Type = other.m_Type;
+    m_NumberKind = other.m_NumberKind;
+    switch (m_Type)
+    {
+    case ot_String: new (&m_String) std::string(std::move(other.m_String)); break;
+    case ot_Composition: new (&m_Children) std::vector<Child>(std::move(other.m_Children)); break;
+    case ot_Array: new (&m_Elements) std::vector<Object>(std::move(other.m_Elements)); break;
+    default: m_Int = other.m_Int; break;
+    }
+    other.i_Destroy();
+}
 
 void Object::i_Reset(ObjectType type)
 {
+    i_Destroy();
+    switch (type)
+    {
+    case ot_String: new (&m_String) std::string(); break;
+    case ot_Composition: new (&m_Children) std::vector<Child>(); break;
+    case ot_Array: new (&m_Elements) std::vector<Object>(); break;
+    default: break;
+    }
     m_Type = type;
-    m_NumberKind = nk_Int;
-    m_Int = 0;
-    m_String.clear();
-    m_Children.clear();
-    m_Elements.clear();
 }
 
 void Object::SetNull()
@@ -117,8 +161,9 @@ void Object::SetString(const CStrRef& text)
 {
     // The text may point into this object's own string.
     std::string copy(text.GetText(), text.GetLength());
-    i_Reset(ot_String);
-    m_String = std::move(copy);
+    i_Destroy();
+    new (&m_String) std::string(std::move(copy));
+    m_Type = ot_String;
 }
 
 void Object::SetComposition()
@@ -199,51 +244,52 @@ const std::string& Object::GetString() const
 
 unsigned Object::GetNumChildren() const
 {
-    return unsigned(m_Children.size());
+    return m_Type == ot_Composition ? unsigned(m_Children.size()) : 0;
 }
 
 Object::Child& Object::GetChild(unsigned index)
 {
-    return m_Children.at(index);
+    return (m_Type == ot_Composition ? m_Children : s_NoChildren).at(index);
 }
 
 const Object::Child& Object::GetChild(unsigned index) const
 {
-    return m_Children.at(index);
+    return (m_Type == ot_Composition ? m_Children : s_NoChildren).at(index);
 }
 
 Object::ChildIterator Object::ChildrenBegin()
 {
-    return m_Children.begin();
+    return m_Type == ot_Composition ? m_Children.begin() : s_NoChildren.begin();
 }
 
 Object::ChildIterator Object::ChildrenEnd()
 {
-    return m_Children.end();
+    return m_Type == ot_Composition ? m_Children.end() : s_NoChildren.end();
 }
 
 Object::ConstChildIterator Object::ChildrenBegin() const
 {
-    return m_Children.begin();
+    return m_Type == ot_Composition ? m_Children.cbegin() : s_NoChildren.cbegin();
 }
 
 Object::ConstChildIterator Object::ChildrenEnd() const
 {
-    return m_Children.end();
+    return m_Type == ot_Composition ? m_Children.cend() : s_NoChildren.cend();
 }
 
 Object::ChildIterator Object::FindChild(const CStrRef& name)
 {
     ConstChildIterator found = static_cast<const Object*>(this)->FindChild(name);
-    return m_Children.begin() + (found - m_Children.cbegin());
+    return ChildrenBegin() + (found - ChildrenBegin());
 }
 
 Object::ConstChildIterator Object::FindChild(const CStrRef& name) const
 {
-    for (auto it = m_Children.begin(); it != m_Children.end(); ++it)
+    const ConstChildIterator end = ChildrenEnd();
+    for (auto it = ChildrenBegin(); it != end; ++it)
         if (CStrRef(it->GetName()) == name)
             return it;
-    return m_Children.end();
+    return end;
 }
 
 void Object::i_CheckGrowComposition()
@@ -266,39 +312,39 @@ Object::Child& Object::AddChild(const CStrRef& name, Object value)
 
 unsigned Object::GetArraySize() const
 {
-    return unsigned(m_Elements.size());
+    return m_Type == ot_Array ? unsigned(m_Elements.size()) : 0;
 }
 
 Object& Object::operator[](unsigned index)
 {
-    if (index == m_Elements.size() && (m_Type == ot_Array || m_Type == ot_Null))
+    if (index == GetArraySize() && (m_Type == ot_Array || m_Type == ot_Null))
         return AddElement(Object());
-    return m_Elements.at(index);
+    return (m_Type == ot_Array ? m_Elements : s_NoElements).at(index);
 }
 
 const Object& Object::operator[](unsigned index) const
 {
-    return index < m_Elements.size() ? m_Elements[index] : k_NullObject;
+    return index < GetArraySize() ? m_Elements[index] : k_NullObject;
 }
 
 Object::ArrayIterator Object::ArrayBegin()
 {
-    return m_Elements.begin();
+    return m_Type == ot_Array ? m_Elements.begin() : s_NoElements.begin();
 }
 
 Object::ArrayIterator Object::ArrayEnd()
 {
-    return m_Elements.end();
+    return m_Type == ot_Array ? m_Elements.end() : s_NoElements.end();
 }
 
 Object::ConstArrayIterator Object::ArrayBegin() const
 {
-    return m_Elements.begin();
+    return m_Type == ot_Array ? m_Elements.cbegin() : s_NoElements.cbegin();
 }
 
 Object::ConstArrayIterator Object::ArrayEnd() const
 {
-    return m_Elements.end();
+    return m_Type == ot_Array ? m_Elements.cend() : s_NoElements.cend();
 }
 
 void Object::i_CheckGrowArray()

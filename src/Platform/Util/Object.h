@@ -125,8 +125,13 @@ public:
     bool operator!=(const Object& other) const { return !(*this == other); }
 
 private:
+    // Ends the active member and starts the empty one of the kind.
     void i_Reset(ObjectType type);
+    void i_Destroy() noexcept;
+    // Takes other's value; this holds nothing live when called.
+    void i_StealFrom(Object& other) noexcept;
 
+    // One member is live at a time, chosen by m_Type, so a tree node stays small.
     ObjectType m_Type = ot_Null;
     NumberKind m_NumberKind = nk_Int;
     union
@@ -135,10 +140,10 @@ private:
         std::int64_t m_Int;
         std::uint64_t m_UInt;
         double m_Double;
+        std::string m_String;
+        std::vector<Child> m_Children;
+        std::vector<Object> m_Elements;
     };
-    std::string m_String;
-    std::vector<Child> m_Children;
-    std::vector<Object> m_Elements;
 };
 
 // One name/value pair of a composition.
