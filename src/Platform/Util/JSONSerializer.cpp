@@ -27,6 +27,9 @@ namespace
 // not read back bit for bit.
 constexpr unsigned k_ParseFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag |
                                   rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseNanAndInfFlag;
+// Text already known to be UTF-8 is read in place: strings and keys are
+// decoded inside the buffer and copied once, into the tree.
+constexpr unsigned k_InPlaceFlags = (k_ParseFlags & ~rapidjson::kParseValidateEncodingFlag) | rapidjson::kParseInsituFlag;
 
 // The indenting writer of this RapidJSON ignores write flags, so validation
 // and non-finite numbers are handled here for both writers alike.
@@ -134,9 +137,18 @@ public:
     {
         return i_Place(Object(text, length)) != nullptr;
     }
-    bool Key(const char* text, rapidjson::SizeType length, bool)
+    bool Key(const char* text, rapidjson::SizeType length, bool copied)
     {
-        m_Key.assign(text, length);
+        // A copied key lives in the reader's scratch space, which the value reuses.
+        if (copied)
+        {
+            m_KeyCopy.assign(text, length);
+            m_Key = CStrRef(m_KeyCopy.data(), length);
+        }
+        else
+        {
+            m_Key = CStrRef(text, length);
+        }
         return true;
     }
     bool StartObject() { return i_Open(ot_Composition); }
@@ -180,7 +192,8 @@ private:
     }
 
     std::vector<Object*> m_Open;
-    std::string m_Key;
+    CStrRef m_Key;
+    std::string m_KeyCopy;
 };
 
 // The reader has already checked the JSON number grammar (plus NaN and
@@ -231,6 +244,99 @@ void Report(const char* path, const char* action, const std::string& what)
 {
     std::fprintf(stderr, "JSON: cannot %s '%s': %s\n", action, path, what.c_str());
 }
+
+// Well-formed UTF-8 as RFC 3629 has it: no overlong forms, no surrogates,
+// nothing past U+10FFFF. At least as strict as the reader's own check, so a
+// text that passes reads the same with that check off.
+bool IsStrictUTF8(const char* text, std::size_t size)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    std::size_t at = 0;
+    while (at < size)
+    {
+        if (size - at >= 8)
+        {
+            std::uint64_t word;
+            std::memcpy(&word, bytes + at, 8);
+            if ((word & 0x8080808080808080ull) == 0)
+            {
+                at += 8;
+                continue;
+            }
+        }
+        const unsigned char lead = bytes[at];
+        if (lead < 0x80)
+        {
+            ++at;
+            continue;
+        }
+        std::size_t length = 0;
+        unsigned char low = 0x80, high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF)
+            length = 2;
+        else if (lead >= 0xE0 && lead <= 0xEF)
+        {
+            length = 3;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        }
+        else if (lead >= 0xF0 && lead <= 0xF4)
+        {
+            length = 4;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        }
+        else
+            return false;
+        if (size - at < length || bytes[at + 1] < low || bytes[at + 1] > high)
+            return false;
+        for (std::size_t k = 2; k < length; ++k)
+            if ((bytes[at + k] & 0xC0) != 0x80)
+                return false;
+        at += length;
+    }
+    return true;
+}
+
+template <unsigned Flags, class Stream>
+bool Parse(Object& object, Stream& stream, std::size_t skipped, std::string* outError, std::size_t* outOffset)
+{
+    TreeBuilder builder;
+    rapidjson::Reader reader;
+    rapidjson::ParseResult result = reader.Parse<Flags>(stream, builder);
+    if (result.IsError())
+    {
+        if (outError)
+        {
+            const char* what = builder.m_TooDeep      ? "nested too deeply"
+                               : builder.m_OutOfRange ? "number out of the range of a double"
+                                                      : rapidjson::GetParseError_En(result.Code());
+            *outError = std::string(what) + " at offset " + std::to_string(result.Offset());
+        }
+        if (outOffset)
+            *outOffset = skipped + result.Offset();
+        return false;
+    }
+    object = std::move(builder.m_Root);
+    return true;
+}
+
+// Reads the text in buffer, which it overwrites.
+bool ParseBuffer(Object& object, std::string& buffer, std::string* outError, std::size_t* outOffset)
+{
+    // A byte-order mark is not JSON, but editors write one.
+    const std::size_t skipped = buffer.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    char* text = buffer.data() + skipped;
+    const std::size_t size = buffer.size() - skipped;
+    if (IsStrictUTF8(text, size))
+    {
+        // The buffer ends in a null character, where the in-place reader stops.
+        rapidjson::InsituStringStream stream(text);
+        return Parse<k_InPlaceFlags>(object, stream, skipped, outError, outOffset);
+    }
+    rapidjson::MemoryStream stream(text, size);
+    return Parse<k_ParseFlags>(object, stream, skipped, outError, outOffset);
+}
 }
 
 bool SerializeObjectToString(const Object& object, std::string& outText, bool compact)
@@ -258,29 +364,8 @@ bool SerializeObjectToString(const Object& object, std::string& outText, bool co
 
 bool DeserializeObjectFromString(Object& object, std::string_view text, std::string* outError, std::size_t* outOffset)
 {
-    // A byte-order mark is not JSON, but editors write one.
-    const std::size_t skipped = text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
-    text.remove_prefix(skipped);
-
-    TreeBuilder builder;
-    rapidjson::Reader reader;
-    rapidjson::MemoryStream stream(text.data(), text.size());
-    rapidjson::ParseResult result = reader.Parse<k_ParseFlags>(stream, builder);
-    if (result.IsError())
-    {
-        if (outError)
-        {
-            const char* what = builder.m_TooDeep      ? "nested too deeply"
-                               : builder.m_OutOfRange ? "number out of the range of a double"
-                                                      : rapidjson::GetParseError_En(result.Code());
-            *outError = std::string(what) + " at offset " + std::to_string(result.Offset());
-        }
-        if (outOffset)
-            *outOffset = skipped + result.Offset();
-        return false;
-    }
-    object = std::move(builder.m_Root);
-    return true;
+    std::string buffer(text);
+    return ParseBuffer(object, buffer, outError, outOffset);
 }
 
 bool SerializeObject(const Object& object, const char* path, bool compact)
@@ -312,7 +397,7 @@ bool DeserializeObject(Object& object, const char* path)
         return false;
     }
     std::string error;
-    if (!DeserializeObjectFromString(object, text, &error))
+    if (!ParseBuffer(object, text, &error, nullptr))
     {
         Report(path, "parse", error);
         return false;
