@@ -15,8 +15,8 @@ namespace
 {
 // Base lookups answered per thread, so that fetching an entity's components
 // does not walk every component's base tree again. Any change to a class's
-// bases (or a class coming or going) moves the generation on, which drops
-// every memo at once.
+// bases or fields (or a class coming or going) moves the generation on, which
+// drops every memo at once.
 std::atomic<std::uint32_t> s_BaseGeneration{1};
 
 struct OffsetMemo
@@ -37,15 +37,15 @@ OffsetMemo& MemoSlot(const Class* owner, std::uint32_t typeHash)
     return t_OffsetMemo[(key ^ (key >> 16)) % k_MemoSlots];
 }
 
-void BasesChanged() { s_BaseGeneration.fetch_add(1, std::memory_order_relaxed); }
+void ShapeChanged() { s_BaseGeneration.fetch_add(1, std::memory_order_relaxed); }
 }
 
 Class::Class(std::uint32_t typeHash, const std::string& name) : Primitive(typeHash, name, tc_Class, ok_Class)
 {
-    BasesChanged();
+    ShapeChanged();
 }
 
-Class::~Class() { BasesChanged(); }
+Class::~Class() { ShapeChanged(); }
 
 Handle<NamedField> Class::GetNamedField(const std::string& name, bool searchBases) const
 {
@@ -108,7 +108,7 @@ bool Class::i_AddBase(const Handle<Class>& base, int offset)
         if (existing.TypeHash == base->GetTypeHash())
             return false;
     m_Bases.push_back(BaseEntry{base->GetTypeHash(), base, offset});
-    BasesChanged();
+    ShapeChanged();
     return true;
 }
 
@@ -163,6 +163,8 @@ bool Class::i_FindOffsetTo(std::uint32_t typeHash, int& offset) const
     return false;
 }
 
+std::uint32_t Class::i_GetShapeGeneration() { return s_BaseGeneration.load(std::memory_order_relaxed); }
+
 bool Class::IsAssignableTo(const Type& other) const { return IsEqualTo(other) || i_IsDerivedFrom(other.GetTypeHash()); }
 
 bool Class::i_AddNamedField(NamedField* field)
@@ -179,6 +181,7 @@ bool Class::i_AddNamedFieldHandle(const Handle<NamedField>& field)
         return false;
     m_NamedFields.push_back(field);
     i_AddField(field);
+    ShapeChanged();
     return true;
 }
 
@@ -193,7 +196,7 @@ void Class::i_Clear()
             field->i_Clear();
     m_NamedFields.clear();
     m_Bases.clear();
-    BasesChanged();
+    ShapeChanged();
     Primitive::i_Clear();
 }
 

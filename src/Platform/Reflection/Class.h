@@ -68,6 +68,10 @@ public:
     template <auto F>
     bool AddFunction(const std::string& name);
 
+    // Moves on whenever any class gains a field or a base, or a class comes or
+    // goes: answers remembered about a class's members hold while it stays.
+    static std::uint32_t i_GetShapeGeneration();
+
     // This class's own handle, from the type store.
     Handle<Class> i_GetSelf() const;
 

@@ -10,7 +10,7 @@ namespace Vireo
 bool Constructor::IsDefault() const
 {
     return m_ArgumentTypes.size() == 1 && m_ArgumentTypes[0].IsValid() &&
-           m_ArgumentTypes[0]->GetTypeHash() == TypeInfoHash(typeid(void));
+           m_ArgumentTypes[0]->GetTypeHash() == TypeInfoHash<void>();
 }
 
 bool Constructor::Construct(const Arguments& arguments, void* memory) const

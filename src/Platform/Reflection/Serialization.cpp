@@ -427,11 +427,30 @@ bool CollectionFromObject(const EnumerableField& field, const Variant& owner, co
     return complete;
 }
 
+// A scalar or an enum with no serializer of its own: reading it writes all of
+// it or, failing, none of it.
+bool IsReadWhole(const Type& type)
+{
+    if (type.HasAttribute<ITypeSerializerAttr>())
+        return false;
+    return type.GetTypeCategory() == Type::tc_Enum ||
+           (type.GetTypeCategory() == Type::tc_Primitive && ScalarOf(type) != Scalar::None);
+}
+
 bool PropertyFromObject(const AccessorField& field, const Variant& owner, const Object& source)
 {
     Handle<IAccessorSerializerAttr> serializer = field.GetAttribute<IAccessorSerializerAttr>();
     if (serializer.IsValid())
         return serializer->Deserialize(field, owner, source);
+    // A value read whole does not depend on the one it replaces: when it reads,
+    // the current value is not fetched.
+    const Type* dataType = field.GetDataType().Get();
+    if (dataType != nullptr && IsReadWhole(*dataType))
+    {
+        ValVariant fresh;
+        if (NewElement(field, fresh) && FromObject(source, fresh))
+            return field.Set(owner, fresh);
+    }
     // Read over the current value, so members the tree lacks keep theirs.
     ValVariant value = field.Get(owner);
     if (value.IsEmpty() && !NewElement(field, value))
@@ -466,6 +485,41 @@ Object ClassToObject(const Class& type, const Variant& object)
     return result;
 }
 
+// A member of a class as reading needs it: the field its name finds (bases
+// searched, as GetNamedField does) and what kind of field that is.
+struct Member
+{
+    const Class* Owner = nullptr;
+    std::uint32_t Generation = 0;
+    const NamedField* Field = nullptr;
+    const AccessorField* Property = nullptr;
+    const EnumerableField* Collection = nullptr;
+};
+
+// Members found per thread by class and name, so that reading thousands of
+// objects of one class searches its fields and casts them once. A change to
+// any class's fields or bases drops every entry.
+constexpr std::size_t k_MemberSlots = 1024;
+thread_local Member t_Members[k_MemberSlots];
+
+Member FindMember(const Class& type, const std::string& name)
+{
+    const std::uint32_t generation = Class::i_GetShapeGeneration();
+    const std::uint32_t key =
+        TypeNameHash(name) ^ static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(&type) >> 4) * 0x9E3779B1u;
+    Member& slot = t_Members[(key ^ (key >> 16)) % k_MemberSlots];
+    if (slot.Owner == &type && slot.Generation == generation && slot.Field->GetName() == name)
+        return slot;
+    Handle<NamedField> field = type.GetNamedField(name, true);
+    if (!field.IsValid())
+        return {};
+    Member found{&type, generation, field.Get(), dynamic_cast<const AccessorField*>(field.Get()),
+                 dynamic_cast<const EnumerableField*>(field.Get())};
+    // The class keeps its fields until its shape changes, which ends the entry.
+    slot = found;
+    return found;
+}
+
 bool ClassFromObject(const Class& type, const Variant& object, const Object& source)
 {
     if (!source.IsComposition())
@@ -476,17 +530,17 @@ bool ClassFromObject(const Class& type, const Variant& object, const Object& sou
     bool complete = true;
     for (auto child = source.ChildrenBegin(); child != source.ChildrenEnd(); ++child)
     {
-        Handle<NamedField> field = type.GetNamedField(child->GetName(), true);
-        if (!field.IsValid() || !IsSerializable(*field))
+        const Member member = FindMember(type, child->GetName());
+        if (member.Field == nullptr || !IsSerializable(*member.Field))
             continue;
         bool read = true;
-        if (const auto* property = dynamic_cast<const AccessorField*>(field.Get()))
+        if (const AccessorField* property = member.Property)
         {
             if (property->IsReadOnly())
                 continue;
             read = PropertyFromObject(*property, object, child->GetValue());
         }
-        else if (const auto* collection = dynamic_cast<const EnumerableField*>(field.Get()))
+        else if (const EnumerableField* collection = member.Collection)
         {
             read = CollectionFromObject(*collection, object, child->GetValue());
         }
