@@ -31,6 +31,7 @@ struct phContact
 		e_wasTouchingFlag = 0x2,
 		e_islandFlag = 0x4,
 		e_toiFlag = 0x8,
+		e_toiStopFlag = 0x10, // the continuous step ends the dynamic body's motion at this impact
 	};
 
 	// Flags and both edges share the record's first cache line: island building walks edges and
