@@ -6,6 +6,7 @@
 
 #include "PhysicsTestScenes.h"
 #include "phContactListener.h"
+#include "phSplitHull.h"
 #include "phTimeOfImpact.h"
 
 using namespace PhysicsTest;
@@ -89,6 +90,112 @@ TEST(TimeOfImpactTest, AnglesAreTakenModuloAFullTurn)
 	EXPECT_EQ(shifted.state, plain.state);
 	EXPECT_NEAR(shifted.t, plain.t, 1e-4f);
 	EXPECT_EQ(plain.state, phTOIOutput::e_touching);
+}
+
+// Spinning shapes swept at a thin wall at x = 0, against the first time a fine scan of the sweep
+// finds the pair inside the target band: the answer must come no later (nothing skipped, a corner
+// that turns in and out again within the step included) and must be within the band.
+TEST(TimeOfImpactTest, SpinningConvexShapesDoNotSkipAThinWall)
+{
+	// A 0.6 x 0.1 x 0.1 bar about its centre, and a wedge (that bar cut along a diagonal) about its
+	// centroid.
+	const phVec3 bar[8] = {{-0.3f, -0.05f, -0.05f}, {0.3f, -0.05f, -0.05f}, {0.3f, 0.05f, -0.05f},
+	                       {-0.3f, 0.05f, -0.05f},  {-0.3f, -0.05f, 0.05f}, {0.3f, -0.05f, 0.05f},
+	                       {0.3f, 0.05f, 0.05f},    {-0.3f, 0.05f, 0.05f}};
+	const phVec3 wedge[6] = {{-0.3f, -0.05f, -0.05f}, {0.3f, -0.05f, -0.05f}, {-0.3f, 0.05f, -0.05f},
+	                         {-0.3f, -0.05f, 0.05f},  {0.3f, -0.05f, 0.05f},  {-0.3f, 0.05f, 0.05f}};
+	const phVec3 wedgeCentroid(-0.1f, -0.05f / 3.0f, 0.0f);
+	// The wall: a slab 0.1 thick behind the face, or one triangle in it.
+	const phVec3 slab[8] = {{0, -3, -3}, {0.1f, -3, -3}, {0.1f, 3, -3}, {0, 3, -3},
+	                        {0, -3, 3},  {0.1f, -3, 3},  {0.1f, 3, 3},  {0, 3, 3}};
+	const phVec3 triangle[3] = {{0, -3, -3}, {0, 6, -3}, {0, -3, 6}};
+
+	struct Motion
+	{
+		const char* name;
+		phVec3 start;  // centre at the sweep's start
+		phVec3 travel; // over the sweep
+		phVec3 axis;
+		float a0, turn;
+	};
+	const float halfPi = 1.5707963f;
+	std::vector<Motion> motions = {
+		// Turning in and out again: parallel to the wall at both ends, across it half-way.
+		{"sliding past, half a turn about z", phVec3(-0.25f, 0, 0), phVec3(0, 0.5f, 0), phVec3(0, 0, 1), halfPi, 2 * halfPi},
+		{"drifting in, half a turn about y", phVec3(-0.27f, 0, 0.1f), phVec3(0.04f, 0, 0.3f), phVec3(0, 1, 0), halfPi, 2 * halfPi},
+		{"still, a full turn about z", phVec3(-0.28f, 0, 0), phVec3(), phVec3(0, 0, 1), halfPi, 4 * halfPi},
+	};
+	// Fired at the wall from several distances inside the step, at 40 rad/s and faster.
+	for (float ahead : {0.45f, 0.6f, 0.8f, 1.1f, 1.4f})
+		for (float travel : {0.5f, 1.5f})
+		{
+			motions.push_back({"fired, turning about z", phVec3(-ahead, 0.02f, 0), phVec3(travel, 0, 0), phVec3(0, 0, 1), 0.3f, 40.0f / 60.0f});
+			motions.push_back({"fired, turning about y", phVec3(-ahead, 0.02f, 0), phVec3(travel, 0, 0), phVec3(0, 1, 0), 0.3f, 40.0f / 60.0f});
+			motions.push_back({"fired, tumbling", phVec3(-ahead, 0.02f, 0), phVec3(travel, 0, 0), phNormalize(phVec3(1, 1, 1)), 0.3f, 1.0f});
+			motions.push_back({"fired, turning fast", phVec3(-ahead, 0.02f, 0), phVec3(travel, 0, 0), phVec3(0, 0, 1), 0.3f, 3.0f});
+		}
+
+	// Hull proxies without radius: the target is the linear slop.
+	const float target = 0.005f, tolerance = 0.00125f;
+	int hits = 0;
+	for (int shape = 0; shape < 2; ++shape)
+		for (int wall = 0; wall < 2; ++wall)
+			for (const Motion& m : motions)
+			{
+				SCOPED_TRACE(testing::Message() << (shape ? "wedge " : "bar ") << m.name << (wall ? " at a triangle" : " at a slab")
+				                                << " from x " << m.start.x << " travel " << m.travel.x);
+				phTOIInput input;
+				input.proxyA.Set(shape ? wedge : bar, shape ? 6 : 8, 0.0f);
+				input.proxyB.Set(wall ? triangle : slab, wall ? 3 : 8, 0.0f);
+				phSweep& a = input.sweepA;
+				a.localCenter = shape ? wedgeCentroid : phVec3();
+				a.c0 = m.start;
+				a.c = m.start + m.travel;
+				a.axis = m.axis;
+				a.a0 = m.a0;
+				a.a = m.a0 + m.turn;
+				input.sweepB = Linear(phVec3(), phVec3());
+				auto distanceAt = [&input](float t) {
+					phDistanceInput d;
+					d.proxyA = input.proxyA;
+					d.proxyB = input.proxyB;
+					input.sweepA.GetTransform(d.transformA, t);
+					input.sweepB.GetTransform(d.transformB, t);
+					phDistanceOutput o;
+					phDistance(d, o);
+					return o.distance;
+				};
+				ASSERT_GT(distanceAt(0.0f), target + tolerance) << "the fixture starts apart";
+				phTOIOutput out;
+				phTimeOfImpact(input, out);
+
+				const int samples = 4000;
+				float firstInBand = 2.0f, firstInside = 2.0f;
+				for (int i = 0; i <= samples && firstInside > 1.0f; ++i)
+				{
+					float t = float(i) / samples, d = distanceAt(t);
+					if (d < target + tolerance && firstInBand > 1.0f)
+						firstInBand = t;
+					if (d < target - tolerance)
+						firstInside = t;
+				}
+				if (firstInBand > 1.0f)
+				{
+					EXPECT_EQ(out.state, phTOIOutput::e_separated);
+					continue;
+				}
+				++hits;
+				EXPECT_EQ(out.state, phTOIOutput::e_touching);
+				if (out.state != phTOIOutput::e_touching)
+					continue;
+				EXPECT_LE(out.t, firstInside) << "skipped past the first contact";
+				EXPECT_GE(out.t, firstInBand - 1.0f / samples) << "stopped before the pair came near";
+				float d = distanceAt(out.t);
+				EXPECT_GE(d, target - tolerance);
+				EXPECT_LT(d, target + tolerance);
+			}
+	// Most sweeps reach the wall within the step.
+	EXPECT_GT(hits, 120);
 }
 
 // A thin static wall across the x axis and a projectile fired at it from the origin.
@@ -197,6 +304,78 @@ INSTANTIATE_TEST_SUITE_P(
 	                  WallCase{"box_box_wall_2mm_ahead", false, true, 200.0f, 0.152f, phVec3()},
 	                  WallCase{"box_mesh_wall_2mm_ahead", true, true, 200.0f, 0.102f, phVec3()}),
 	[](const auto& info) { return std::string(info.param.name); });
+
+// A bar (0.6 x 0.1 x 0.1) or a wedge cut from it, fired spinning at a thin wall from distances
+// inside the first step. The impact stops the corner that touches first; the body then pivots
+// about it and must still not pass: its centre never crosses the face, it ends on the near side,
+// and the continuous step does not hold it back once it is free to move.
+TEST_F(ContinuousTest, SpinningBodiesDoNotPassThinWalls)
+{
+	struct Spin
+	{
+		const char* name;
+		phVec3 w;
+	};
+	const Spin spins[] = {{"about z", phVec3(0, 0, 40)}, {"about y", phVec3(0, 40, 0)}, {"tumbling", phVec3(25, 20, 25)}};
+	int passedWithout = 0, cases = 0;
+	for (bool wedge : {false, true})
+		for (bool meshWall : {false, true})
+			for (float speed : {30.0f, 60.0f, 90.0f})
+				for (float ahead : {0.45f, 0.9f, 1.45f})
+					for (const Spin& spin : spins)
+						for (bool continuous : {true, false})
+						{
+							SCOPED_TRACE(testing::Message() << (wedge ? "wedge" : "bar") << (meshWall ? " at a mesh wall" : " at a box wall")
+							                                << " speed " << speed << " ahead " << ahead << " turning " << spin.name);
+							scene.~phScene();
+							new (&scene) phScene(kTimeStep, phVec3(), 0);
+							scene.SetEnableContinuous(continuous);
+							const float face = Wall(meshWall, 0.0f);
+							phHull* hull = MakeBoxHull(scene, phVec3(0.6f, 0.1f, 0.1f));
+							if (wedge)
+							{
+								phSplitHullInput split;
+								split.hull = hull;
+								split.plane.normal = phNormalize(phVec3(1, 3, 0));
+								split.heap = &scene.heap;
+								split.stack = &scene.stack;
+								phSplitHullOutput pieces;
+								phSplitHull(split, pieces);
+								ASSERT_TRUE(pieces.ok);
+								hull = pieces.back;
+							}
+							phBody* b = AddBody(scene, e_dynamicBody, phVec3(face - ahead, 0, 0));
+							AddBox(b, hull);
+							b->linearVelocity.Set(speed, 0, 0);
+							b->angularVelocity = spin.w;
+
+							float reached = -1e9f, deepest = 0.0f;
+							for (int i = 0; i < 30; ++i)
+							{
+								scene.Step();
+								reached = std::fmax(reached, b->sweep.c.x);
+								deepest = -1e9f;
+								for (int v = 0; v < hull->vertexCount; ++v)
+									deepest = std::fmax(deepest, phMul(b->transform, hull->vertices[v]).x);
+							}
+							if (!continuous)
+							{
+								passedWithout += reached > face;
+								++cases;
+								continue;
+							}
+							ASSERT_TRUE(std::isfinite(reached) && std::isfinite(deepest));
+							EXPECT_LT(reached, face) << "the centre crossed the wall";
+							// Resting against the wall it may sit about the linear slop inside.
+							EXPECT_LT(deepest, face + 4.0f * phContactSolver::kLinearSlop) << "ended inside or beyond the wall";
+							phVec3 before = b->sweep.c;
+							scene.Step();
+							EXPECT_GE(phLength(b->sweep.c - before), 0.5f * phLength(b->linearVelocity) * kTimeStep - 1e-4f)
+								<< "held back after the impacts";
+						}
+	// The cases are ones that need the continuous step.
+	EXPECT_GT(passedWithout, cases / 2);
+}
 
 // A sphere of 2 mm radius: the impact search stops 5 mm from the wall, where the sphere does not
 // touch it, so the candidate is dropped (9 times) and the sphere ends the step where the
@@ -456,3 +635,5 @@ TEST(MeshContactTest, HeapReturnsToBaselineAfterEnteringAndLeavingAMesh)
 	EXPECT_EQ(scene.heap.GetFreeBytes(), baseline);
 }
 }
+
+

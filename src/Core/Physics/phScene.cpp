@@ -110,6 +110,61 @@ bool ClosesIn(const phTOIInput& toi)
 	return separation(1.0f) < separation(0.0f) - 0.25f * phContactSolver::kLinearSlop;
 }
 
+// The largest sphere about a convex shape's centre that fits inside it (body frame): the core a
+// body that already touches another shape must not push into it. False for meshes.
+bool SetCoreProxy(phDistanceProxy& proxy, const phShape* shape)
+{
+	phVec3 centre;
+	float extent = shape->radius;
+	switch (shape->kind)
+	{
+	case e_sphereShape:
+		centre = shape->transform.position;
+		break;
+	case e_capsuleShape:
+		centre = 0.5f * (shape->pointA + shape->pointB);
+		break;
+	case e_hullShape:
+	{
+		const phHull* hull = shape->hull;
+		float inner = 3.4028235e38f;
+		for (int i = 0; i < hull->faceCount; ++i)
+		{
+			float d = -hull->planes[i].Distance(hull->centroid);
+			inner = d < inner ? d : inner;
+		}
+		centre = phMul(shape->transform, hull->centroid);
+		extent += inner > 0.0f ? inner : 0.0f;
+		break;
+	}
+	default:
+		return false;
+	}
+	proxy.Set(&centre, 1, extent);
+	return true;
+}
+
+// A pair within the impact band at its sweep's start that its last sub-step did not stop from
+// closing in, or already overlapping: a sub-step at that time again would change nothing, and
+// once the pair runs out of sub-steps the body would go on through a thin wall (a spinning box
+// pivots about the corner that touched). Its next impact is the time the dynamic body's core
+// reaches the other shape; a core that is there already and still closes in stops the body.
+void FindCoreImpact(const phContact* c, const phTOIInput& input, phTOIOutput& output, bool& stop)
+{
+	output.state = phTOIOutput::e_separated;
+	output.t = input.tMax;
+	phTOIInput core = input;
+	bool dynamicA = c->bodyA->IsDynamic();
+	if (!(dynamicA ? SetCoreProxy(core.proxyA, c->shapeA) : SetCoreProxy(core.proxyB, c->shapeB)))
+		return;
+	phTimeOfImpact(core, output);
+	if (output.t > 0.0f || output.state != phTOIOutput::e_touching)
+		return;
+	stop = ClosesIn(core);
+	if (!stop)
+		output.state = phTOIOutput::e_separated;
+}
+
 const SphereTable& GetSphereTable()
 {
 	static const SphereTable table;
@@ -451,7 +506,7 @@ void phScene::SolveTOI()
 	}
 	for (phContact* c = contactManager.contactList; c; c = c->next)
 	{
-		c->flags &= ~(phContact::e_islandFlag | phContact::e_toiFlag);
+		c->flags &= ~(phContact::e_islandFlag | phContact::e_toiFlag | phContact::e_toiStopFlag);
 		c->toi = 0.0f;
 		c->toiCount = 0;
 	}
@@ -503,7 +558,18 @@ void phScene::SolveTOI()
 				input.tMax = 1.0f;
 				phTOIOutput output;
 				phTimeOfImpact(input, output);
-				if (output.state == phTOIOutput::e_touching && (output.t > 0.0f || ClosesIn(input)))
+				bool stop = false;
+				bool closes = output.state == phTOIOutput::e_touching && (output.t > 0.0f || ClosesIn(input));
+				if (output.t == 0.0f && (output.state == phTOIOutput::e_overlapped || (closes && c->toiCount > 0)))
+				{
+					FindCoreImpact(c, input, output, stop);
+					closes = output.state == phTOIOutput::e_touching;
+				}
+				if (stop)
+					c->flags |= phContact::e_toiStopFlag;
+				else
+					c->flags &= ~phContact::e_toiStopFlag;
+				if (closes)
 				{
 					alpha = alpha0 + (1.0f - alpha0) * output.t;
 					if (alpha > 1.0f)
@@ -593,6 +659,21 @@ void phScene::SolveTOI()
 		island.SolveSubStep(bA->islandIndex, bB->islandIndex);
 		for (int i = 0; i < island.contactCount; ++i)
 			island.contacts[i]->flags &= ~phContact::e_islandFlag;
+
+		// A pair out of sub-steps, or whose body's core has reached the other shape, still closes
+		// in: going on would take the body through, so its motion ends here for the step (its
+		// velocity stays).
+		if (minContact->toiCount > kMaxToiCount || (minContact->flags & phContact::e_toiStopFlag))
+		{
+			for (phBody* body : {bA, bB})
+			{
+				if (!body->IsDynamic())
+					continue;
+				body->sweep.c = body->sweep.c0;
+				body->sweep.a = body->sweep.a0;
+				body->SynchronizeTransform();
+			}
+		}
 
 		for (int i = 0; i < island.bodyCount; ++i)
 		{
