@@ -92,6 +92,42 @@ TEST(TimeOfImpactTest, AnglesAreTakenModuloAFullTurn)
 	EXPECT_EQ(plain.state, phTOIOutput::e_touching);
 }
 
+// A unit box dropped flat onto a slab 100 m wide, anywhere over it: the gap closes linearly, so
+// the impact comes where it reaches the target, 5 mm (a closest-point axis tilted by rounding must
+// not let the slab's far corners shift the answer).
+TEST(TimeOfImpactTest, BoxLandingFlatOnALargeSlab)
+{
+	phVec3 box[8], slab[8];
+	for (int i = 0; i < 8; ++i)
+	{
+		phVec3 corner((i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f);
+		box[i] = corner;
+		slab[i] = phVec3(100.0f * corner.x, corner.y, 100.0f * corner.z);
+	}
+	struct Case
+	{
+		float x, z;       // where the box is over the slab
+		float gap0, gap1; // gap under the box at the sweep's start and end
+	};
+	const Case cases[] = {{0, 0, 0.0345f, -0.0172f},      {-6.75f, 2.25f, 0.0345f, -0.0172f}, {30, -40, 0.2f, -0.1f},
+	                      {49, 49, 0.0345f, -0.0172f},    {-20, 7, 1.0f, -2.0f},              {12.5f, -3, 0.05f, 0.001f}};
+	const float target = 0.005f, tolerance = 0.00125f;
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(testing::Message() << "over " << c.x << ", " << c.z << " from a gap of " << c.gap0);
+		phTOIInput input;
+		input.proxyA.Set(slab, 8, 0.0f);
+		input.proxyB.Set(box, 8, 0.0f);
+		input.sweepA = Linear(phVec3(0, -0.5f, 0), phVec3(0, -0.5f, 0));
+		input.sweepB = Linear(phVec3(c.x, 0.5f + c.gap0, c.z), phVec3(c.x, 0.5f + c.gap1, c.z));
+		phTOIOutput out;
+		phTimeOfImpact(input, out);
+		ASSERT_EQ(out.state, phTOIOutput::e_touching);
+		float gap = c.gap0 + (c.gap1 - c.gap0) * out.t;
+		EXPECT_NEAR(gap, target, tolerance) << "at t " << out.t << ", expected " << (c.gap0 - target) / (c.gap0 - c.gap1);
+	}
+}
+
 // Spinning shapes swept at a thin wall at x = 0, against the first time a fine scan of the sweep
 // finds the pair inside the target band: the answer must come no later (nothing skipped, a corner
 // that turns in and out again within the step included) and must be within the band.

@@ -145,7 +145,7 @@ bool SetCoreProxy(phDistanceProxy& proxy, const phShape* shape)
 }
 
 // A pair within the impact band at its sweep's start that its last sub-step did not stop from
-// closing in, or already overlapping: a sub-step at that time again would change nothing, and
+// closing in, or left overlapping: a sub-step at that time again would change nothing, and
 // once the pair runs out of sub-steps the body would go on through a thin wall (a spinning box
 // pivots about the corner that touched). Its next impact is the time the dynamic body's core
 // reaches the other shape; a core that is there already and still closes in stops the body.
@@ -560,7 +560,7 @@ void phScene::SolveTOI()
 				phTimeOfImpact(input, output);
 				bool stop = false;
 				bool closes = output.state == phTOIOutput::e_touching && (output.t > 0.0f || ClosesIn(input));
-				if (output.t == 0.0f && (output.state == phTOIOutput::e_overlapped || (closes && c->toiCount > 0)))
+				if (output.t == 0.0f && c->toiCount > 0 && (output.state == phTOIOutput::e_overlapped || closes))
 				{
 					FindCoreImpact(c, input, output, stop);
 					closes = output.state == phTOIOutput::e_touching;

@@ -80,10 +80,11 @@ void phTimeOfImpact(const phTOIInput& input, phTOIOutput& output)
 			return;
 		}
 
-		// The gap along the axis between the closest points bounds the distance from below.
+		// The gap along the axis between the closest points bounds the distance from below; aiming
+		// half the tolerance short of the target keeps a margin where the distance comes out long.
 		phVec3 axis = phNormalize(distance.pointB - distance.pointA);
 		float closing = phDot(displacement, axis) + angularBound;
-		float advance = closing > 0.0f ? (distance.distance - target) / closing : tMax;
+		float advance = closing > 0.0f ? (distance.distance - target - 0.5f * kTolerance) / closing : tMax;
 		if (closing <= 0.0f || t1 + advance >= tMax)
 		{
 			output.state = phTOIOutput::e_separated;
