@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "PhysicsTestScenes.h"
 #include "phCollision.h"
+#include "phMeshData.h"
 #include "phWorldManifold.h"
 
 using namespace PhysicsTest;
@@ -200,6 +202,87 @@ TEST_F(CollisionTest, SphereAgainstHull)
 
 	phShape* far = Sphere(phVec3(0, 1.6f, 0), 0.5f);
 	EXPECT_EQ(Collide(phCollideSphereHull, far, box).pointCount, 0);
+}
+
+TEST(ClosestPointOnTriangleTest, EachVoronoiRegionGivesItsFeature)
+{
+	const phVec3 a(0, 0, 0), b(2, 0, 0), c(0, 2, 0);
+	struct Case
+	{
+		const char* name;
+		phVec3 point;
+		phVec3 expected;
+	} cases[] = {
+		{"corner a", phVec3(-1, -1, 1), a},
+		{"corner b", phVec3(3, -1, 0), b},
+		{"corner c", phVec3(-1, 3, -2), c},
+		{"edge ab", phVec3(1, -1, 0.5f), phVec3(1, 0, 0)},
+		{"edge ac", phVec3(-1, 1, 0), phVec3(0, 1, 0)},
+		{"edge bc", phVec3(2, 2, -1), phVec3(1, 1, 0)},
+		{"face", phVec3(0.5f, 0.5f, 3), phVec3(0.5f, 0.5f, 0)},
+	};
+	for (const Case& k : cases)
+	{
+		phVec3 q = phClosestPointOnTriangle(k.point, a, b, c);
+		EXPECT_NEAR(q.x, k.expected.x, 1e-6f) << k.name;
+		EXPECT_NEAR(q.y, k.expected.y, 1e-6f) << k.name;
+		EXPECT_NEAR(q.z, k.expected.z, 1e-6f) << k.name;
+	}
+}
+
+// A sphere of radius 0.5 against the triangle (0,0,0) (2,0,0) (0,2,0) of a mesh whose body stands
+// at x = 10, so the routine has to bring the sphere into the mesh frame.
+TEST_F(CollisionTest, SphereAgainstAMeshTriangle)
+{
+	const phVec3 corners[3] = {phVec3(0, 0, 0), phVec3(2, 0, 0), phVec3(0, 2, 0)};
+	phBody* meshBody = AddBody(scene, e_staticBody, phVec3(10, 0, 0));
+	phShapeDef def;
+	def.SetMesh(Identity(), scene.AllocateMeshData(corners, 3));
+	phShape* mesh = meshBody->AddShape(def);
+	const phMeshTriangle& triangle = mesh->mesh->triangles[0];
+
+	const float vertexDistance = std::sqrt(0.17f);
+	struct Case
+	{
+		const char* name;
+		phVec3 center;
+		int pointCount;
+		phVec3 normal; // from the sphere to the triangle
+		float separation;
+	} cases[] = {
+		{"above the face", phVec3(10.5f, 0.5f, 0.3f), 1, phVec3(0, 0, -1), -0.2f},
+		{"below the face", phVec3(10.5f, 0.5f, -0.4f), 1, phVec3(0, 0, 1), -0.1f},
+		{"beyond the long edge", phVec3(11.2f, 1.2f, 0.1f), 1, phVec3(-0.2f, -0.2f, -0.1f) * (1.0f / 0.3f), -0.2f},
+		{"beyond a corner", phVec3(9.7f, -0.2f, 0.2f), 1, phVec3(0.3f, 0.2f, -0.2f) * (1.0f / vertexDistance),
+		 vertexDistance - 0.5f},
+		{"out of reach of a corner", phVec3(12.4f, -0.4f, 0), 0, phVec3(), 0},
+	};
+	for (const Case& k : cases)
+	{
+		phShape* sphere = Sphere(k.center, 0.5f);
+		phManifold m;
+		m.pointCount = 0;
+		phCollideSphereTriangle(m, sphere, mesh, triangle);
+		ASSERT_EQ(m.pointCount, k.pointCount) << k.name;
+		if (m.pointCount == 0)
+			continue;
+		phWorldManifold w = World(m, sphere, mesh);
+		EXPECT_NEAR(w.normal.x, k.normal.x, 1e-5f) << k.name;
+		EXPECT_NEAR(w.normal.y, k.normal.y, 1e-5f) << k.name;
+		EXPECT_NEAR(w.normal.z, k.normal.z, 1e-5f) << k.name;
+		EXPECT_NEAR(w.separations[0], k.separation, 1e-5f) << k.name;
+	}
+
+	// Centre on the triangle: pushed out through one of its faces, the full radius deep.
+	phShape* on = Sphere(phVec3(10.5f, 0.5f, 0), 0.5f);
+	phManifold m;
+	m.pointCount = 0;
+	phCollideSphereTriangle(m, on, mesh, triangle);
+	ASSERT_EQ(m.pointCount, 1);
+	EXPECT_EQ(m.type, e_faceB);
+	phWorldManifold w = World(m, on, mesh);
+	EXPECT_NEAR(std::fabs(w.normal.z), 1.0f, 1e-6f);
+	EXPECT_NEAR(w.separations[0], -0.5f, 1e-5f);
 }
 
 TEST_F(CollisionTest, CapsuleFlatOnAFaceGivesTwoPoints)

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "PhysicsTestScenes.h"
 #include "phContactFilter.h"
 #include "phContactListener.h"
+#include "phMeshData.h"
 #include "phRender.h"
 
 using namespace PhysicsTest;
@@ -232,6 +236,104 @@ TEST_F(ContactManagerTest, ThreadedNarrowPhaseMatchesSerial)
 		}
 		EXPECT_EQ(states[0], states[1]) << count;
 	}
+}
+
+// A flat mesh floor of 4 x 4 squares of 2 m at y = 0, each cut along its diagonal.
+void AddMeshFloor(phScene& scene)
+{
+	std::vector<phVec3> soup;
+	for (int i = 0; i < 4; ++i)
+		for (int j = 0; j < 4; ++j)
+		{
+			float x0 = -4.0f + 2.0f * float(i), z0 = -4.0f + 2.0f * float(j), x1 = x0 + 2, z1 = z0 + 2;
+			phVec3 a(x0, 0, z0), b(x0, 0, z1), c(x1, 0, z1), e(x1, 0, z0);
+			for (const phVec3& p : {a, b, c, a, c, e})
+				soup.push_back(p);
+		}
+	phShapeDef def;
+	def.SetMesh(Identity(), scene.AllocateMeshData(soup.data(), int(soup.size())));
+	AddBody(scene, e_staticBody, phVec3())->AddShape(def);
+}
+
+// Distance in the floor's plane from (x, z) to a triangle of it, by its three edges.
+float FlatDistance(float x, float z, const phMeshTriangle& t)
+{
+	float px[3], pz[3];
+	for (int k = 0; k < 3; ++k)
+		px[k] = t.vertices[k].x, pz[k] = t.vertices[k].z;
+	auto side = [&](int k) {
+		int n = (k + 1) % 3;
+		return (px[n] - px[k]) * (z - pz[k]) - (pz[n] - pz[k]) * (x - px[k]);
+	};
+	float s0 = side(0), s1 = side(1), s2 = side(2);
+	if ((s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0))
+		return 0.0f;
+	float best = 1e30f;
+	for (int k = 0; k < 3; ++k)
+	{
+		int n = (k + 1) % 3;
+		float ex = px[n] - px[k], ez = pz[n] - pz[k];
+		float u = ((x - px[k]) * ex + (z - pz[k]) * ez) / (ex * ex + ez * ez);
+		u = u < 0 ? 0 : (u > 1 ? 1 : u);
+		float dx = x - (px[k] + u * ex), dz = z - (pz[k] + u * ez);
+		best = std::min(best, std::sqrt(dx * dx + dz * dz));
+	}
+	return best;
+}
+
+struct TriangleListener : phContactListener
+{
+	std::map<int, int> begins, ends;
+	void BeginContact(phContact* c) override { ++begins[c->triangle]; }
+	void EndContact(phContact* c) override { ++ends[c->triangle]; }
+};
+
+// A ball rolling over a mesh floor keeps child contacts only for the triangles within its reach,
+// not for every triangle its box overlaps, and every triangle it touches ends as it began.
+TEST(MeshChildContactTest, OnlyTrianglesWithinReachGetChildren)
+{
+	phScene scene(kTimeStep, phVec3(0, -9.8f, 0), 0);
+	TriangleListener listener;
+	scene.SetContactListener(&listener);
+	AddMeshFloor(scene);
+	// Along z = -3: over the diagonal at x = -3 and the square edges at x = -2 and 0, never
+	// within reach of a corner.
+	phBody* ball = AddBody(scene, e_dynamicBody, phVec3(-3.6f, 0.5f, -3.0f));
+	AddSphere(ball, 0.5f);
+	ball->linearVelocity.Set(3.0f, 0, 0);
+	int mostChildren = 0;
+	for (int step = 0; step < 130; ++step)
+	{
+		scene.Step();
+		int children = 0;
+		for (phContact* c = scene.contactManager.contactList; c; c = c->next)
+		{
+			if (c->triangle < 0)
+				continue;
+			++children;
+			const phMeshTriangle& t = c->shapeB->mesh->triangles[c->triangle];
+			// The reach: the radius and a step's motion at 3 m/s, with a little to spare.
+			EXPECT_LE(FlatDistance(ball->sweep.c.x, ball->sweep.c.z, t), 0.5f + 0.06f) << "step " << step;
+		}
+		mostChildren = std::max(mostChildren, children);
+		ASSERT_GT(ball->sweep.c.y, 0.45f) << "sank at step " << step;
+	}
+	ASSERT_GT(ball->sweep.c.x, 0.6f) << "rolled past the edge at x = 0";
+	// Where it crosses an edge two triangles are within reach; its box overlaps four.
+	EXPECT_EQ(mostChildren, 2);
+	EXPECT_GE(listener.begins.size(), 4u) << "the ball rolled over several triangles";
+	int touchingNow = 0;
+	for (phContact* c = scene.contactManager.contactList; c; c = c->next)
+		touchingNow += c->triangle >= 0 && c->IsTouching();
+	int open = 0;
+	for (const auto& [triangle, count] : listener.begins)
+	{
+		EXPECT_GE(triangle, 0);
+		int left = count - listener.ends[triangle];
+		EXPECT_TRUE(left == 0 || left == 1) << "triangle " << triangle;
+		open += left;
+	}
+	EXPECT_EQ(open, touchingNow);
 }
 
 struct CountingRender : phRender

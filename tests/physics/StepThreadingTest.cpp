@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -32,12 +33,46 @@ void BuildScene(phScene& scene, int bodyCount)
 	}
 }
 
-std::vector<uint8_t> Simulate(bool threading, int workers, int bodies, int steps)
+// Spheres, boxes and capsules rolling over a bumpy triangle mesh.
+void BuildTerrainScene(phScene& scene, int bodyCount)
+{
+	auto height = [](float x, float z) { return 0.6f * std::sin(0.4f * x) * std::cos(0.3f * z); };
+	std::vector<phVec3> soup;
+	for (int i = 0; i < 24; ++i)
+		for (int j = 0; j < 24; ++j)
+		{
+			float x0 = float(i - 12), z0 = float(j - 12), x1 = x0 + 1, z1 = z0 + 1;
+			phVec3 a(x0, height(x0, z0), z0), b(x0, height(x0, z1), z1), c(x1, height(x1, z1), z1), e(x1, height(x1, z0), z0);
+			for (const phVec3& p : {a, b, c, a, c, e})
+				soup.push_back(p);
+		}
+	phShapeDef ground;
+	ground.SetMesh(Identity(), scene.AllocateMeshData(soup.data(), int(soup.size())));
+	AddBody(scene, e_staticBody, phVec3())->AddShape(ground);
+	phHull* hull = MakeBoxHull(scene, phVec3(0.5f, 0.5f, 0.5f));
+	for (int i = 0; i < bodyCount; ++i)
+	{
+		float x = -10.0f + float(i % 20), z = -10.0f + float((i / 20) % 20);
+		phBody* b = AddBody(scene, e_dynamicBody, phVec3(x, height(x, z) + 0.7f + float(i / 400), z));
+		b->linearVelocity.Set(1.5f, 0, 0.5f);
+		switch (i % 3)
+		{
+		case 0: AddSphere(b, 0.3f); break;
+		case 1: AddBox(b, hull); break;
+		default: AddCapsule(b, 0.2f, phVec3(-0.2f, 0, 0), phVec3(0.2f, 0, 0)); break;
+		}
+	}
+}
+
+std::vector<uint8_t> Simulate(bool threading, int workers, int bodies, int steps,
+                              void (*build)(phScene&, int) = BuildScene)
 {
 	phScene scene(kTimeStep, phVec3(0, -9.8f, 0), workers);
 	scene.SetEnableThreading(threading);
 	scene.contactManager.threadedNarrowPhase = threading;
-	BuildScene(scene, bodies);
+	// Every contact and island batch its own job where possible, so small scenes split too.
+	scene.pool.minJobWork = 1;
+	build(scene, bodies);
 	StepFor(scene, steps);
 	std::vector<uint8_t> state;
 	for (phBody* b = scene.bodyList; b; b = b->next)
@@ -59,6 +94,15 @@ TEST(StepThreadingTest, ThreadingOnAndOffGiveBitIdenticalScenes)
 	EXPECT_EQ(Simulate(true, 1, bodies, steps), serial) << "threaded, one worker";
 	EXPECT_EQ(Simulate(true, 4, bodies, steps), serial) << "threaded, four workers";
 	EXPECT_EQ(Simulate(true, 0, bodies, steps), serial) << "threaded path, no worker";
+}
+
+TEST(StepThreadingTest, ThreadingOnAndOffGiveBitIdenticalScenesOnAMesh)
+{
+	// Half the bodies still fill the mesh patch with moving contacts.
+	const int bodies = kBodies / 2, steps = kSteps * 2 / 3;
+	std::vector<uint8_t> serial = Simulate(false, 0, bodies, steps, BuildTerrainScene);
+	EXPECT_EQ(Simulate(true, 1, bodies, steps, BuildTerrainScene), serial) << "threaded, one worker";
+	EXPECT_EQ(Simulate(true, 4, bodies, steps, BuildTerrainScene), serial) << "threaded, four workers";
 }
 
 TEST(StepThreadingTest, MoreIslandsThanJobSlotsAllSolve)

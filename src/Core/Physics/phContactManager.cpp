@@ -20,9 +20,6 @@ namespace
 // child contact, so it is kept small; the box is queried again once the shape leaves it.
 constexpr float kMeshBoxMargin = 0.1f;
 
-// A job below this many contacts costs more to hand to a worker than to run on the caller.
-constexpr int kMinContactsPerJob = 512;
-
 // What the narrow phase found for one contact; the owner's thread acts on it after the jobs.
 enum : uint8_t
 {
@@ -549,8 +546,9 @@ void phContactManager::Collide()
 	// worth waking a worker for. How the array is cut changes no result.
 	constexpr int kMaxJobs = phThreadPool::kMaxWorkers + 1;
 	int jobCount = (threadedNarrowPhase && pool) ? workerCount + 1 : 1;
-	if (jobCount > n / kMinContactsPerJob)
-		jobCount = n / kMinContactsPerJob;
+	int minPerJob = pool && pool->minJobWork > 1 ? pool->minJobWork : 1;
+	if (jobCount > n / minPerJob)
+		jobCount = n / minPerJob;
 	if (jobCount > kMaxJobs)
 		jobCount = kMaxJobs;
 	if (jobCount < 1)

@@ -398,9 +398,9 @@ void phScene::SolveIslands()
 				for (int i = 0; i < islandCount; ++i)
 					totalCost += islands[i].bodyCount + 4 * islands[i].contactCount;
 				// No batch too small to be worth waking a worker for; the cut changes no result.
-				constexpr int64_t kMinBatchCost = 1000;
-				if (jobCount > totalCost / kMinBatchCost)
-					jobCount = totalCost / kMinBatchCost > 1 ? int(totalCost / kMinBatchCost) : 1;
+				int64_t minCost = pool.minJobWork > 1 ? 2 * int64_t(pool.minJobWork) : 1;
+				if (jobCount > totalCost / minCost)
+					jobCount = totalCost / minCost > 1 ? int(totalCost / minCost) : 1;
 				int batchCount = 0;
 				int first = 0;
 				int64_t cost = 0;

@@ -43,6 +43,11 @@ public:
 
 	static int DefaultWorkerCount();
 
+	// The least work, in the submitter's units (contacts of the narrow phase, cost of island
+	// batches), worth a job of its own: below it waking a worker costs more than it saves.
+	// Results never depend on it; tests lower it to spread small scenes over the workers.
+	int minJobWork = 512;
+
 private:
 	void WorkerLoop();
 	bool TakeJob(Job& outJob);
