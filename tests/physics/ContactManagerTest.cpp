@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "PhysicsTestScenes.h"
 #include "phContactFilter.h"
 #include "phContactListener.h"
+#include "phMeshContactTable.h"
 #include "phMeshData.h"
 #include "phRender.h"
 
@@ -334,6 +337,59 @@ TEST(MeshChildContactTest, OnlyTrianglesWithinReachGetChildren)
 		open += left;
 	}
 	EXPECT_EQ(open, touchingNow);
+}
+
+// Inserts, removals and look-ups of many shape pairs against a plain set of the pairs present;
+// removals in the middle of probe runs must leave every later entry findable.
+TEST(MeshContactTableTest, FindsExactlyThePairsPresent)
+{
+	constexpr int kCount = 700;
+	std::vector<phMeshContact> records(kCount);
+	phShape* meshes[2] = {reinterpret_cast<phShape*>(uintptr_t(0x7000)), reinterpret_cast<phShape*>(uintptr_t(0x9000))};
+	for (int i = 0; i < kCount; ++i)
+	{
+		records[i].shapeA = reinterpret_cast<phShape*>(uintptr_t(0x100000 + 64 * (i / 2)));
+		records[i].meshShape = meshes[i % 2];
+	}
+	phMeshContactTable table;
+	std::set<int> present;
+	auto check = [&](const char* when) {
+		ASSERT_EQ(table.GetCount(), int(present.size())) << when;
+		for (int i = 0; i < kCount; ++i)
+		{
+			phMeshContact* found = table.Find(records[i].shapeA, records[i].meshShape);
+			ASSERT_EQ(found, present.count(i) ? &records[i] : nullptr) << when << ", pair " << i;
+		}
+	};
+	check("empty");
+	for (int i = 0; i < kCount; ++i)
+	{
+		ASSERT_TRUE(table.Insert(&records[i]));
+		present.insert(i);
+	}
+	check("all inserted");
+	std::mt19937 random(7);
+	for (int round = 0; round < 3; ++round)
+	{
+		for (int i = 0; i < kCount; ++i)
+			if (present.count(i) && random() % 2)
+			{
+				table.Remove(&records[i]);
+				present.erase(i);
+			}
+		check("after removals");
+		for (int i = 0; i < kCount; i += 3)
+			if (!present.count(i))
+			{
+				ASSERT_TRUE(table.Insert(&records[i]));
+				present.insert(i);
+			}
+		check("after reinsertions");
+	}
+	table.Remove(&records[0]); // absent or present, either way it is gone afterwards
+	present.erase(0);
+	table.Remove(&records[0]);
+	check("removed twice");
 }
 
 struct CountingRender : phRender

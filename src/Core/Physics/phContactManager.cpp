@@ -241,7 +241,9 @@ phAABB phContactManager::ComputeMeshBox(phMeshContact* mc) const
 		return box;
 	};
 	// The whole step's motion, start to end: a fast shape must find the triangles it crossed.
-	phTransform start = localFrame(mc->bodyA->GetStartTransform(), mc->bodyB->GetStartTransform());
+	// A static body's start is where it stands.
+	auto startOf = [](const phBody* body) { return body->IsStatic() ? body->transform : body->GetStartTransform(); };
+	phTransform start = localFrame(startOf(mc->bodyA), startOf(mc->bodyB));
 	phTransform end = localFrame(mc->bodyA->transform, mc->bodyB->transform);
 	phAABB box = phCombine(localBox(start), localBox(end));
 
@@ -255,10 +257,11 @@ phAABB phContactManager::ComputeMeshBox(phMeshContact* mc) const
 	mc->near.Grow(reach);
 	if (mc->shapeA->kind == e_sphereShape)
 	{
-		mc->nearStart = phMul(start, mc->shapeA->transform.position);
-		mc->nearEnd = phMul(end, mc->shapeA->transform.position);
-		// A point of the path lies within half its length of one of its ends.
-		mc->nearReach = mc->shapeA->radius + reach + 0.5f * std::sqrt(phDistanceSquared(mc->nearStart, mc->nearEnd));
+		phVec3 c0 = phMul(start, mc->shapeA->transform.position);
+		phVec3 c1 = phMul(end, mc->shapeA->transform.position);
+		mc->nearMid = 0.5f * (c0 + c1);
+		// Every point of the path lies within half its length of the midpoint.
+		mc->nearReach = mc->shapeA->radius + reach + 0.5f * std::sqrt(phDistanceSquared(c0, c1));
 	}
 	return box;
 }
@@ -271,12 +274,14 @@ bool phContactManager::IsNear(const phMeshContact* mc, int leaf)
 		return false;
 	if (mc->shapeA->kind != e_sphereShape)
 		return true;
-	const phVec3* v = mesh->triangles[node.child2].vertices;
-	float reach2 = mc->nearReach * mc->nearReach;
-	for (const phVec3* p : {&mc->nearEnd, &mc->nearStart})
-		if (phDistanceSquared(*p, phClosestPointOnTriangle(*p, v[0], v[1], v[2])) <= reach2)
-			return true;
-	return false;
+	const phMeshTriangle& t = mesh->triangles[node.child2];
+	// The plane first: most triangles out of reach are tilted away or lie below the sphere.
+	float planeDistance = t.front.Distance(mc->nearMid);
+	if (planeDistance > mc->nearReach || planeDistance < -mc->nearReach)
+		return false;
+	const phVec3* v = t.vertices;
+	return phDistanceSquared(mc->nearMid, phClosestPointOnTriangle(mc->nearMid, v[0], v[1], v[2])) <=
+	       mc->nearReach * mc->nearReach;
 }
 
 void phContactManager::GrowMeshBox(phMeshContact* mc, phAABB box) const
@@ -297,9 +302,8 @@ void phContactManager::GrowMeshBox(phMeshContact* mc, phAABB box) const
 void phContactManager::CreateMeshContact(phBody* bodyA, phShape* shapeA, phBody* bodyB, phShape* meshShape)
 {
 	// One mesh contact per shape pair, so every shape of a compound body meets the mesh.
-	for (phMeshContact* mc = meshContactList; mc; mc = mc->next)
-		if (mc->shapeA == shapeA && mc->meshShape == meshShape)
-			return;
+	if (meshContactTable.Find(shapeA, meshShape))
+		return;
 	void* memory = meshContactAllocator.Allocate();
 	if (!memory)
 		return;
@@ -308,11 +312,18 @@ void phContactManager::CreateMeshContact(phBody* bodyA, phShape* shapeA, phBody*
 	mc->bodyA = bodyA;
 	mc->meshShape = meshShape;
 	mc->bodyB = bodyB;
+	if (!meshContactTable.Insert(mc))
+	{
+		mc->~phMeshContact();
+		meshContactAllocator.Free(mc);
+		return;
+	}
 	mc->routine = phGetTriangleRoutine(shapeA->kind);
 	mc->next = meshContactList;
 	if (meshContactList)
 		meshContactList->prev = mc;
 	meshContactList = mc;
+	++meshContactCount;
 	phAABB box = ComputeMeshBox(mc);
 	GrowMeshBox(mc, box);
 	QueryTriangles(mc);
@@ -326,6 +337,8 @@ void phContactManager::DestroyMeshContact(phMeshContact* mc)
 		mc->next->prev = mc->prev;
 	if (meshContactList == mc)
 		meshContactList = mc->next;
+	--meshContactCount;
+	meshContactTable.Remove(mc);
 	// Children keep pointing at their parent until they die: detach them.
 	for (phContactEdge* edge = mc->bodyA->contactList; edge; edge = edge->next)
 		if (edge->contact->parent == mc)
@@ -370,15 +383,13 @@ void phContactManager::QueryTriangles(phMeshContact* mc)
 	stack->Free();
 }
 
-void phContactManager::RefreshTriangles(phMeshContact* mc)
+void phContactManager::ExamineTriangles(phMeshContact* mc) const
 {
+	mc->newNear = 0;
 	phAABB box = ComputeMeshBox(mc);
-	if (!mc->box.Contains(box))
-	{
-		GrowMeshBox(mc, box);
-		QueryTriangles(mc);
-	}
-
+	mc->requery = !mc->box.Contains(box) || mc->triangleCount > 64;
+	if (mc->requery)
+		return;
 	const phMeshData* mesh = mc->meshShape->mesh;
 	for (int i = 0; i < mc->triangleCount; ++i)
 	{
@@ -391,38 +402,128 @@ void phContactManager::RefreshTriangles(phMeshContact* mc)
 				break;
 			}
 		// Only triangles within reach of the shape get a child: the others cannot touch it.
-		if (known || !IsNear(mc, leaf))
+		if (known || !IsNear(mc, leaf) || mesh->triangles[mesh->tree.nodes[leaf].child2].IsDegenerate())
 			continue;
-		int triangle = mesh->tree.nodes[leaf].child2;
-		if (mesh->triangles[triangle].IsDegenerate())
-			continue;
-		for (phContactEdge* edge = mc->bodyA->contactList; edge; edge = edge->next)
-		{
-			phContact* c = edge->contact;
-			if (c->triangle == triangle && c->shapeA == mc->shapeA && c->shapeB == mc->meshShape)
-			{
-				known = true;
-				break;
-			}
-		}
-		if (known)
-			continue;
-		phContact* c = Create(mc->shapeA, mc->bodyA, mc->meshShape, mc->bodyB);
-		if (!c)
-			return;
-		c->routine = mc->routine;
-		c->triangle = triangle;
-		c->treeLeaf = leaf;
-		c->parent = mc;
-		if (mc->childCount < phMeshContact::kMaxChildren)
-			mc->children[mc->childCount++] = leaf;
+		mc->newNear |= uint64_t(1) << i;
 	}
+}
+
+bool phContactManager::AddChild(phMeshContact* mc, int leaf)
+{
+	int triangle = mc->meshShape->mesh->tree.nodes[leaf].child2;
+	for (phContactEdge* edge = mc->bodyA->contactList; edge; edge = edge->next)
+	{
+		phContact* c = edge->contact;
+		if (c->triangle == triangle && c->shapeA == mc->shapeA && c->shapeB == mc->meshShape)
+			return true;
+	}
+	phContact* c = Create(mc->shapeA, mc->bodyA, mc->meshShape, mc->bodyB);
+	if (!c)
+		return false;
+	c->routine = mc->routine;
+	c->triangle = triangle;
+	c->treeLeaf = leaf;
+	c->parent = mc;
+	if (mc->childCount < phMeshContact::kMaxChildren)
+		mc->children[mc->childCount++] = leaf;
+	return true;
+}
+
+void phContactManager::RefreshTriangles(phMeshContact* mc)
+{
+	ExamineTriangles(mc);
+	if (mc->requery)
+	{
+		phAABB box = ComputeMeshBox(mc);
+		if (!mc->box.Contains(box))
+		{
+			GrowMeshBox(mc, box);
+			QueryTriangles(mc);
+		}
+		const phMeshData* mesh = mc->meshShape->mesh;
+		for (int i = 0; i < mc->triangleCount; ++i)
+		{
+			int leaf = mc->triangles[i];
+			bool known = false;
+			for (int k = 0; k < mc->childCount; ++k)
+				if (mc->children[k] == leaf)
+				{
+					known = true;
+					break;
+				}
+			if (known || !IsNear(mc, leaf) || mesh->triangles[mesh->tree.nodes[leaf].child2].IsDegenerate())
+				continue;
+			if (!AddChild(mc, leaf))
+				return;
+		}
+		return;
+	}
+	for (uint64_t bits = mc->newNear; bits; bits &= bits - 1)
+		if (!AddChild(mc, mc->triangles[__builtin_ctzll(bits)]))
+			return;
+}
+
+namespace
+{
+struct RefreshJob
+{
+	const phContactManager* manager;
+	phMeshContact** meshContacts;
+	int count;
+};
+
+void RunRefreshJob(void* argument)
+{
+	RefreshJob* job = static_cast<RefreshJob*>(argument);
+	for (int i = 0; i < job->count; ++i)
+		job->manager->ExamineTriangles(job->meshContacts[i]);
+}
 }
 
 void phContactManager::RefreshTriangles()
 {
+	int n = meshContactCount;
+	constexpr int kMaxJobs = phThreadPool::kMaxWorkers + 1;
+	int jobCount = (threadedNarrowPhase && pool) ? workerCount + 1 : 1;
+	int minPerJob = pool && pool->minJobWork > 1 ? pool->minJobWork / 4 : 1;
+	if (jobCount > n / minPerJob)
+		jobCount = n / minPerJob;
+	phMeshContact** array =
+		jobCount > 1 ? static_cast<phMeshContact**>(stack->Allocate(int(sizeof(phMeshContact*)) * n)) : nullptr;
+	if (!array)
+	{
+		for (phMeshContact* mc = meshContactList; mc; mc = mc->next)
+			RefreshTriangles(mc);
+		return;
+	}
+
+	// The boxes and the near tests on the workers; queries and new children, in list order, here.
+	int count = 0;
 	for (phMeshContact* mc = meshContactList; mc; mc = mc->next)
-		RefreshTriangles(mc);
+		array[count++] = mc;
+	if (jobCount > kMaxJobs)
+		jobCount = kMaxJobs;
+	RefreshJob jobs[kMaxJobs];
+	int per = count / jobCount;
+	for (int j = 0; j < jobCount; ++j)
+	{
+		jobs[j] = {this, array + j * per, j == jobCount - 1 ? per + count % jobCount : per};
+		pool->Submit(RunRefreshJob, &jobs[j]);
+	}
+	pool->HelpAndWait();
+	for (int i = 0; i < count; ++i)
+	{
+		phMeshContact* mc = array[i];
+		if (mc->requery)
+		{
+			RefreshTriangles(mc);
+			continue;
+		}
+		for (uint64_t bits = mc->newNear; bits; bits &= bits - 1)
+			if (!AddChild(mc, mc->triangles[__builtin_ctzll(bits)]))
+				break;
+	}
+	stack->Free();
 }
 
 void phContactManager::Update(phContact* c)

@@ -6,6 +6,7 @@
 #include "phBroadPhase.h"
 #include "phContact.h"
 #include "phMeshContact.h"
+#include "phMeshContactTable.h"
 
 class phBody;
 class phContactFilter;
@@ -47,11 +48,13 @@ public:
 	phContact* contactList = nullptr;
 	int contactCount = 0;
 	phMeshContact* meshContactList = nullptr;
+	int meshContactCount = 0;
 	phStackAllocator* stack = nullptr;
 	phHeap* heap = nullptr;
 	phThreadPool* pool = nullptr;
 	phBlockAllocator contactAllocator;
 	phBlockAllocator meshContactAllocator;
+	phMeshContactTable meshContactTable;
 	phBroadPhase broadPhase;
 	phContactListener* listener = nullptr;
 	phContactFilter* filter = nullptr;
@@ -60,8 +63,12 @@ public:
 	// The narrow phase of one contact (thread-safe): prunes, updates and says what the owner's
 	// thread must do with it afterwards.
 	uint8_t Examine(phContact* contact) const;
+	// The thread-safe part of a mesh contact's refresh: its boxes and its new near candidates.
+	void ExamineTriangles(phMeshContact* meshContact) const;
 
 private:
+	// Creates the child of a leaf near the shape unless it has one; false when out of memory.
+	bool AddChild(phMeshContact* meshContact, int leaf);
 	// Two shapes on different bodies, one of them dynamic, sharing a layer.
 	static bool IsPairable(const phShape* a, const phShape* b);
 	// Whether a mesh leaf's triangle comes within reach of the mesh contact's convex shape.

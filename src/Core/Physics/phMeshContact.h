@@ -3,6 +3,8 @@
 #include "phAABB.h"
 #include "phCollision.h"
 
+#include <cstdint>
+
 class phBody;
 struct phShape;
 
@@ -20,8 +22,12 @@ struct phMeshContact
 	phBody* bodyB = nullptr;
 	phAABB box;                     // convex shape's box in the mesh frame, grown
 	phAABB near;                    // the shape's own box over the step, mesh frame, plus both radii
-	phVec3 nearStart, nearEnd;      // a sphere's centre at the step's start and end, mesh frame
-	float nearReach = 0.0f;         // a triangle within this of either centre may touch the sphere
+	phVec3 nearMid;                 // midpoint of a sphere centre's path over the step, mesh frame
+	float nearReach = 0.0f;         // a triangle within this of the path's midpoint may touch the sphere
+	// The refresh's findings on a worker: candidates among the first 64 of triangles that are
+	// near and have no child in children; requery when box must be queried again (or past 64).
+	uint64_t newNear = 0;
+	bool requery = false;
 	phCollideRoutine routine = nullptr;
 	int* triangles = nullptr;       // tree leaves overlapping box, scene heap
 	int triangleCount = 0;
