@@ -230,6 +230,7 @@ TEST_F(ContactManagerTest, ThreadedNarrowPhaseMatchesSerial)
 			phScene local(kTimeStep, phVec3(0, -9.8f, 0), threaded ? 3 : 0);
 			local.contactManager.threadedNarrowPhase = threaded != 0;
 			local.SetEnableThreading(threaded != 0);
+			local.pool.minJobWork = 1; // split even these few contacts into jobs
 			AddGround(local);
 			for (int i = 0; i < count; ++i)
 				AddSphere(AddBody(local, e_dynamicBody, phVec3(float(i % 20) * 0.9f, 0.45f + (i / 20) * 0.95f, 0)), 0.5f);

@@ -1,5 +1,6 @@
 #include "phContactManager.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -28,17 +29,29 @@ enum : uint8_t
 	e_farAction = 0x4,     // a mesh child apart from its shape: destroyed after the listener calls
 };
 
+// Jobs a phase is cut into at most: several per thread, so that a worker slow to start (the
+// machine may be busy) leaves most of its share to the others.
+constexpr int kMaxPhaseJobs = 64;
+constexpr int kJobsPerThread = 4;
+
+double Now()
+{
+	return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 struct CollideJob
 {
 	const phContactManager* manager;
 	phContact** contacts;
 	int count;
 	int marked; // contacts with an action, moved to the front in their order
+	double seconds;
 };
 
 void RunCollideJob(void* argument)
 {
 	CollideJob* job = static_cast<CollideJob*>(argument);
+	double start = Now();
 	job->marked = 0;
 	for (int i = 0; i < job->count; ++i)
 	{
@@ -48,6 +61,7 @@ void RunCollideJob(void* argument)
 		if (c->action)
 			job->contacts[job->marked++] = c;
 	}
+	job->seconds = Now() - start;
 }
 
 // Links the edge after the nearest listed edge before it in the full list, keeping the order.
@@ -470,30 +484,31 @@ struct RefreshJob
 	const phContactManager* manager;
 	phMeshContact** meshContacts;
 	int count;
+	double seconds;
 };
 
 void RunRefreshJob(void* argument)
 {
 	RefreshJob* job = static_cast<RefreshJob*>(argument);
+	double start = Now();
 	for (int i = 0; i < job->count; ++i)
 		job->manager->ExamineTriangles(job->meshContacts[i]);
+	job->seconds = Now() - start;
 }
 }
 
 void phContactManager::RefreshTriangles()
 {
 	int n = meshContactCount;
-	constexpr int kMaxJobs = phThreadPool::kMaxWorkers + 1;
-	int jobCount = (threadedNarrowPhase && pool) ? workerCount + 1 : 1;
-	int minPerJob = pool && pool->minJobWork > 1 ? pool->minJobWork / 4 : 1;
-	if (jobCount > n / minPerJob)
-		jobCount = n / minPerJob;
+	int jobCount = JobCount(n, refreshSeconds);
 	phMeshContact** array =
 		jobCount > 1 ? static_cast<phMeshContact**>(stack->Allocate(int(sizeof(phMeshContact*)) * n)) : nullptr;
 	if (!array)
 	{
+		double start = Now();
 		for (phMeshContact* mc = meshContactList; mc; mc = mc->next)
 			RefreshTriangles(mc);
+		refreshSeconds = Now() - start;
 		return;
 	}
 
@@ -501,16 +516,17 @@ void phContactManager::RefreshTriangles()
 	int count = 0;
 	for (phMeshContact* mc = meshContactList; mc; mc = mc->next)
 		array[count++] = mc;
-	if (jobCount > kMaxJobs)
-		jobCount = kMaxJobs;
-	RefreshJob jobs[kMaxJobs];
+	RefreshJob jobs[kMaxPhaseJobs];
 	int per = count / jobCount;
 	for (int j = 0; j < jobCount; ++j)
 	{
-		jobs[j] = {this, array + j * per, j == jobCount - 1 ? per + count % jobCount : per};
+		jobs[j] = {this, array + j * per, j == jobCount - 1 ? per + count % jobCount : per, 0.0};
 		pool->Submit(RunRefreshJob, &jobs[j]);
 	}
 	pool->HelpAndWait();
+	refreshSeconds = 0.0;
+	for (int j = 0; j < jobCount; ++j)
+		refreshSeconds += jobs[j].seconds;
 	for (int i = 0; i < count; ++i)
 	{
 		phMeshContact* mc = array[i];
@@ -602,6 +618,27 @@ void phContactManager::SyncTouching(phContact* c)
 	c->listed = touching;
 }
 
+int phContactManager::JobCount(int n, double lastSeconds) const
+{
+	if (!threadedNarrowPhase || !pool || workerCount == 0 || n < 2)
+		return 1;
+	int most = kJobsPerThread * (workerCount + 1);
+	if (most > kMaxPhaseJobs)
+		most = kMaxPhaseJobs;
+	if (most > n)
+		most = n;
+	// A lowered setting spreads even tiny phases (tests of the threaded paths).
+	if (pool->minJobWork <= 1)
+		return most;
+	// Sized by what the phase cost last step: a job must outweigh waking the worker that runs it.
+	// How the work is cut changes no result.
+	constexpr double kMinJobSeconds = 40e-6;
+	double jobs = lastSeconds / kMinJobSeconds;
+	if (n < pool->minJobWork || jobs < 2.0)
+		return 1;
+	return jobs < double(most) ? int(jobs) : most;
+}
+
 uint8_t phContactManager::Examine(phContact* c) const
 {
 	// With a filter the owner's thread has already asked it.
@@ -643,18 +680,8 @@ void phContactManager::Collide()
 		c = next;
 	}
 
-	// One more job than workers so the calling thread takes a share, but no job too small to be
-	// worth waking a worker for. How the array is cut changes no result.
-	constexpr int kMaxJobs = phThreadPool::kMaxWorkers + 1;
-	int jobCount = (threadedNarrowPhase && pool) ? workerCount + 1 : 1;
-	int minPerJob = pool && pool->minJobWork > 1 ? pool->minJobWork : 1;
-	if (jobCount > n / minPerJob)
-		jobCount = n / minPerJob;
-	if (jobCount > kMaxJobs)
-		jobCount = kMaxJobs;
-	if (jobCount < 1)
-		jobCount = 1;
-	CollideJob jobs[kMaxJobs];
+	int jobCount = JobCount(n, narrowPhaseSeconds);
+	CollideJob jobs[kMaxPhaseJobs];
 	int per = n / jobCount;
 	for (int j = 0; j < jobCount; ++j)
 	{
@@ -662,6 +689,7 @@ void phContactManager::Collide()
 		jobs[j].contacts = array + j * per;
 		jobs[j].count = j == jobCount - 1 ? per + n % jobCount : per;
 		jobs[j].marked = 0;
+		jobs[j].seconds = 0.0;
 	}
 	if (jobCount == 1)
 	{
@@ -673,6 +701,9 @@ void phContactManager::Collide()
 			pool->Submit(RunCollideJob, &jobs[j]);
 		pool->HelpAndWait();
 	}
+	narrowPhaseSeconds = 0.0;
+	for (int j = 0; j < jobCount; ++j)
+		narrowPhaseSeconds += jobs[j].seconds;
 
 	// The marked contacts in the order of the contact list, as the jobs kept them: first those the
 	// walk prunes, then the touching changes, then mesh children that ended apart from their shape.

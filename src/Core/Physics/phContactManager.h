@@ -59,6 +59,9 @@ public:
 	phContactListener* listener = nullptr;
 	phContactFilter* filter = nullptr;
 	bool threadedNarrowPhase = true;
+	// Time the last narrow phase and triangle refresh took, summed over their jobs (s).
+	double narrowPhaseSeconds = 0.0;
+	double refreshSeconds = 0.0;
 
 	// The narrow phase of one contact (thread-safe): prunes, updates and says what the owner's
 	// thread must do with it afterwards.
@@ -67,6 +70,8 @@ public:
 	void ExamineTriangles(phMeshContact* meshContact) const;
 
 private:
+	// Jobs to cut a phase of n items into, from what it cost last time.
+	int JobCount(int n, double lastSeconds) const;
 	// Creates the child of a leaf near the shape unless it has one; false when out of memory.
 	bool AddChild(phMeshContact* meshContact, int leaf);
 	// Two shapes on different bodies, one of them dynamic, sharing a layer.
