@@ -56,6 +56,9 @@ void phContactSolver::InitializeVelocityConstraints()
 		vc.basis[0] = t1;
 		vc.basis[1] = t2;
 		SolveBasis(vc.normal, vc.tangents);
+		vc.axes[0] = phToFloat4(vc.tangents[0]);
+		vc.axes[1] = phToFloat4(vc.tangents[1]);
+		vc.axes[2] = phToFloat4(vc.normal);
 
 		for (int j = 0; j < vc.pointCount; ++j)
 		{
@@ -76,10 +79,12 @@ void phContactSolver::InitializeVelocityConstraints()
 			for (int k = 0; k < 3; ++k)
 			{
 				phVelocityRow& row = vcp.rows[k];
-				row.rnA = phCross(vcp.rA, *axes[k]);
-				row.rnB = phCross(vcp.rB, *axes[k]);
-				row.iArnA = vc.invIA * row.rnA;
-				row.iBrnB = vc.invIB * row.rnB;
+				phVec3 rnA = phCross(vcp.rA, *axes[k]);
+				phVec3 rnB = phCross(vcp.rB, *axes[k]);
+				row.rnA = phToFloat4(rnA);
+				row.rnB = phToFloat4(rnB);
+				row.iArnA = phToFloat4(vc.invIA * rnA);
+				row.iBrnB = phToFloat4(vc.invIB * rnB);
 			}
 
 			vcp.velocityBias = 0.0f;
@@ -123,18 +128,20 @@ void phContactSolver::SolveVelocityConstraints()
 	{
 		phVelocityConstraint& vc = velocityConstraints[i];
 		// Local copies: the impulse stores below could otherwise alias them and force reloads.
-		const phVec3 axes[3] = {vc.tangents[0], vc.tangents[1], vc.normal};
+		const phFloat4 axes[3] = {vc.axes[0], vc.axes[1], vc.axes[2]};
 		const float friction = vc.friction;
 		const int pointCount = vc.pointCount;
 		const float mA = vc.invMassA, mB = vc.invMassB;
 
-		phVec3 wA = velocities[vc.indexA].w, vA = velocities[vc.indexA].v;
-		phVec3 wB = velocities[vc.indexB].w, vB = velocities[vc.indexB].v;
-		// Relative velocity along a row's axis: (vB + wB x rB - vA - wA x rA) . axis.
-		auto speed = [&](const phVelocityRow& row, const phVec3& axis) {
-			return phDot(vB - vA, axis) + phDot(wB, row.rnB) - phDot(wA, row.rnA);
+		phFloat4 wA = phToFloat4(velocities[vc.indexA].w), vA = phToFloat4(velocities[vc.indexA].v);
+		phFloat4 wB = phToFloat4(velocities[vc.indexB].w), vB = phToFloat4(velocities[vc.indexB].v);
+		// Relative velocity along a row's axis: (vB + wB x rB - vA - wA x rA) . axis, summed
+		// across the lanes once (the fourth lane is zero).
+		auto speed = [&](const phVelocityRow& row, const phFloat4& axis) {
+			phFloat4 d = (vB - vA) * axis + wB * row.rnB - wA * row.rnA;
+			return d[0] + d[1] + d[2];
 		};
-		auto apply = [&](const phVelocityRow& row, const phVec3& axis, float impulse) {
+		auto apply = [&](const phVelocityRow& row, const phFloat4& axis, float impulse) {
 			vA -= (mA * impulse) * axis;
 			wA -= impulse * row.iArnA;
 			vB += (mB * impulse) * axis;
@@ -167,8 +174,8 @@ void phContactSolver::SolveVelocityConstraints()
 			apply(vcp.rows[2], axes[2], impulse - vcp.normalImpulse);
 			vcp.normalImpulse = impulse;
 		}
-		velocities[vc.indexA] = {wA, vA};
-		velocities[vc.indexB] = {wB, vB};
+		velocities[vc.indexA] = {phToVec3(wA), phToVec3(vA)};
+		velocities[vc.indexB] = {phToVec3(wB), phToVec3(vB)};
 	}
 	++iteration;
 }

@@ -19,14 +19,20 @@ struct phPosition
 	phVec3 c; // centre of mass
 };
 
+// Four floats in one register (x, y, z and a zero), for the solver's inner loop.
+typedef float phFloat4 __attribute__((vector_size(16)));
+
+inline phFloat4 phToFloat4(const phVec3& v) { return phFloat4{v.x, v.y, v.z, 0.0f}; }
+inline phVec3 phToVec3(const phFloat4& v) { return phVec3(v[0], v[1], v[2]); }
+
 // One axis of a point, worked out once per step: (r x axis) of each body and its inverse inertia
-// times that, so an iteration needs only dot products and scaled adds.
+// times that, so an iteration needs only four-wide products and scaled adds.
 struct phVelocityRow
 {
-	phVec3 rnA;
-	phVec3 rnB;
-	phVec3 iArnA;
-	phVec3 iBrnB;
+	phFloat4 rnA;
+	phFloat4 rnB;
+	phFloat4 iArnA;
+	phFloat4 iBrnB;
 };
 
 struct phVelocityConstraintPoint
@@ -44,6 +50,8 @@ struct phVelocityConstraintPoint
 struct phVelocityConstraint
 {
 	phVelocityConstraintPoint points[4];
+	// The two friction axes and the normal, four-wide, for the iterations.
+	phFloat4 axes[3];
 	phVec3 normal;
 	// Friction axes of the solve, fixed for the step (set with the normal).
 	phVec3 tangents[2];
