@@ -20,6 +20,9 @@ phContactSolver::phContactSolver(const phContactSolverDef& def)
 
 namespace
 {
+bool IsZero(const phVec3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
+bool IsZero(const phMat3& m) { return IsZero(m.ex) && IsZero(m.ey) && IsZero(m.ez); }
+
 // Friction axes of the iterations: the second form of the basis also when |n.x| is exactly the
 // threshold.
 void SolveBasis(const phVec3& n, phVec3 (&tangents)[2])
@@ -277,37 +280,63 @@ bool phContactSolver::SolvePositions(float baumgarte, float tolerance, int toiIn
 		phQuat qA = positions[pc.indexA].q;
 		phVec3 cB = positions[pc.indexB].c;
 		phQuat qB = positions[pc.indexB].q;
+		// A body moves only where a point needs a correction and the body has mass, so its
+		// transform is rebuilt only after such a move.
+		const bool movesA = mA > 0.0f || !IsZero(iA);
+		const bool movesB = mB > 0.0f || !IsZero(iB);
+		phTransform xfA, xfB;
+		bool staleA = true, staleB = true;
 
 		for (int j = 0; j < pc.pointCount; ++j)
 		{
-			phTransform xfA = phGetSolverTransform({qA, cA}, pc.localCenterA);
-			phTransform xfB = phGetSolverTransform({qB, cB}, pc.localCenterB);
+			if (staleA)
+				xfA = phGetSolverTransform({qA, cA}, pc.localCenterA);
+			if (staleB)
+				xfB = phGetSolverTransform({qB, cB}, pc.localCenterB);
+			staleA = staleB = false;
 			phPositionSolverManifold psm;
 			psm.Initialize(pc, xfA, xfB, j);
 			const phVec3& n = psm.normal;
-			phVec3 rA = psm.point - cA;
-			phVec3 rB = psm.point - cB;
 			if (psm.separation < minSeparation)
 				minSeparation = psm.separation;
 
 			float c = baumgarte * (psm.separation + kLinearSlop);
 			c = c < -kMaxCorrection ? -kMaxCorrection : (c > 0.0f ? 0.0f : c);
+			if (c == 0.0f)
+				continue;
 
+			phVec3 rA = psm.point - cA;
+			phVec3 rB = psm.point - cB;
 			phVec3 rnA = phCross(rA, n);
 			phVec3 rnB = phCross(rB, n);
-			float k = mA + mB + phDot(rnA, iA * rnA) + phDot(rnB, iB * rnB);
-			float impulse = k > 0.0f ? -c / k : 0.0f;
+			phVec3 iArnA = iA * rnA;
+			phVec3 iBrnB = iB * rnB;
+			float k = mA + mB + phDot(rnA, iArnA) + phDot(rnB, iBrnB);
+			if (k <= 0.0f)
+				continue;
+			float impulse = -c / k;
 			phVec3 p = impulse * n;
 
-			cA -= mA * p;
-			qA.Integrate(-(iA * phCross(rA, p)));
-			qA.Normalize();
-			cB += mB * p;
-			qB.Integrate(iB * phCross(rB, p));
-			qB.Normalize();
+			// rA x (impulse n) is impulse (rA x n): the inverse inertia times it is already known.
+			if (movesA)
+			{
+				cA -= mA * p;
+				qA.Integrate(-(impulse * iArnA));
+				qA.Normalize();
+				staleA = true;
+			}
+			if (movesB)
+			{
+				cB += mB * p;
+				qB.Integrate(impulse * iBrnB);
+				qB.Normalize();
+				staleB = true;
+			}
 		}
-		positions[pc.indexA] = {qA, cA};
-		positions[pc.indexB] = {qB, cB};
+		if (movesA)
+			positions[pc.indexA] = {qA, cA};
+		if (movesB)
+			positions[pc.indexB] = {qB, cB};
 	}
 	return minSeparation >= tolerance;
 }
