@@ -62,6 +62,8 @@ void phContactSolver::InitializeVelocityConstraints()
 		vc.axes[0] = phToFloat4(vc.tangents[0]);
 		vc.axes[1] = phToFloat4(vc.tangents[1]);
 		vc.axes[2] = phToFloat4(vc.normal);
+		const bool sameBasis = t1.x == vc.tangents[0].x && t1.y == vc.tangents[0].y && t1.z == vc.tangents[0].z &&
+		                       t2.x == vc.tangents[1].x && t2.y == vc.tangents[1].y && t2.z == vc.tangents[1].z;
 
 		for (int j = 0; j < vc.pointCount; ++j)
 		{
@@ -69,26 +71,33 @@ void phContactSolver::InitializeVelocityConstraints()
 			vcp.rA = world.points[j] - posA.c;
 			vcp.rB = world.points[j] - posB.c;
 
+			// The rows' arms give the effective masses too; the warm-start basis differs from the
+			// solve's friction axes only for |n.x| exactly at the threshold.
+			const phVec3* axes[3] = {&vc.tangents[0], &vc.tangents[1], &vc.normal};
+			float masses[3];
+			for (int k = 0; k < 3; ++k)
+			{
+				phVelocityRow& row = vcp.rows[k];
+				phVec3 rnA = phCross(vcp.rA, *axes[k]);
+				phVec3 rnB = phCross(vcp.rB, *axes[k]);
+				phVec3 iArnA = vc.invIA * rnA;
+				phVec3 iBrnB = vc.invIB * rnB;
+				row.rnA = phToFloat4(rnA);
+				row.rnB = phToFloat4(rnB);
+				row.iArnA = phToFloat4(iArnA);
+				row.iBrnB = phToFloat4(iBrnB);
+				float k2 = vc.invMassA + vc.invMassB + phDot(rnA, iArnA) + phDot(rnB, iBrnB);
+				masses[k] = k2 > 0.0f ? 1.0f / k2 : 0.0f;
+			}
 			auto effectiveMass = [&](const phVec3& axis) {
 				phVec3 rnA = phCross(vcp.rA, axis);
 				phVec3 rnB = phCross(vcp.rB, axis);
 				float k = vc.invMassA + vc.invMassB + phDot(rnA, vc.invIA * rnA) + phDot(rnB, vc.invIB * rnB);
 				return k > 0.0f ? 1.0f / k : 0.0f;
 			};
-			vcp.normalMass = effectiveMass(vc.normal);
-			vcp.tangentMass[0] = effectiveMass(t1);
-			vcp.tangentMass[1] = effectiveMass(t2);
-			const phVec3* axes[3] = {&vc.tangents[0], &vc.tangents[1], &vc.normal};
-			for (int k = 0; k < 3; ++k)
-			{
-				phVelocityRow& row = vcp.rows[k];
-				phVec3 rnA = phCross(vcp.rA, *axes[k]);
-				phVec3 rnB = phCross(vcp.rB, *axes[k]);
-				row.rnA = phToFloat4(rnA);
-				row.rnB = phToFloat4(rnB);
-				row.iArnA = phToFloat4(vc.invIA * rnA);
-				row.iBrnB = phToFloat4(vc.invIB * rnB);
-			}
+			vcp.normalMass = masses[2];
+			vcp.tangentMass[0] = sameBasis ? masses[0] : effectiveMass(t1);
+			vcp.tangentMass[1] = sameBasis ? masses[1] : effectiveMass(t2);
 
 			vcp.velocityBias = 0.0f;
 			float vRel = phDot(vc.normal, velB.v + phCross(velB.w, vcp.rB) - velA.v - phCross(velA.w, vcp.rA));
