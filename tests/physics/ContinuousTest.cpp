@@ -413,6 +413,27 @@ TEST_F(ContinuousTest, SpinningBodiesDoNotPassThinWalls)
 	EXPECT_GT(passedWithout, cases / 2);
 }
 
+// A slow sphere whose step would end sunk halfway into the wall, from either side of a mesh
+// wall: the impact is within the step all the same, and the sphere stops at the surface.
+TEST_F(ContinuousTest, SlowSphereEndingItsStepInsideAWallStopsAtItsSurface)
+{
+	for (bool meshWall : {false, true})
+		for (float side : {1.0f, -1.0f})
+		{
+			SCOPED_TRACE(testing::Message() << (meshWall ? "mesh wall" : "box wall") << " from " << (side > 0 ? "-x" : "+x"));
+			scene.~phScene();
+			new (&scene) phScene(kTimeStep, phVec3(), 0);
+			// A box wall's near face, or the mesh plane, 0.1 ahead of the sphere.
+			float face = Wall(meshWall, side * 0.1f + (meshWall ? 0.0f : side * 0.05f));
+			if (!meshWall && side < 0)
+				face += 0.1f;
+			phBody* b = Fire(false, side * 5.4f, phVec3());
+			scene.Step();
+			// Without the impact the centre would end 0.01 short of the face, the sphere half in.
+			EXPECT_LE(side * (b->sweep.c.x - face), -0.05f + 2.0f * phContactSolver::kLinearSlop);
+		}
+}
+
 // A sphere of 2 mm radius: the impact search stops 5 mm from the wall, where the sphere does not
 // touch it, so the candidate is dropped (9 times) and the sphere ends the step where the
 // discrete solve left it, not at the rewound impact pose.

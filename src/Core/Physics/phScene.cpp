@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "phBoxQueryDispatcher.h"
@@ -163,6 +164,107 @@ void FindCoreImpact(const phContact* c, const phTOIInput& input, phTOIOutput& ou
 	stop = ClosesIn(core);
 	if (!stop)
 		output.state = phTOIOutput::e_separated;
+}
+
+// Whether one face plane of a hull or mesh triangle that stays put over the step keeps the other
+// shape's core out of the impact band along the whole sweep: the search could then only answer
+// that there is no impact, and most candidates of a step are such pairs.
+bool ApartOverSweep(const phContact* c)
+{
+	const phShape* fixed = c->shapeB;
+	const phShape* moving = c->shapeA;
+	const phBody* fixedBody = c->bodyB;
+	const phBody* movingBody = c->bodyA;
+	auto isFixed = [](const phBody* b) { return b->sweep.c0 == b->sweep.c && b->sweep.a0 == b->sweep.a; };
+	if (!isFixed(fixedBody) || fixed->kind < e_hullShape)
+	{
+		// Shape A has the lower kind, so it is never the mesh.
+		std::swap(fixed, moving);
+		std::swap(fixedBody, movingBody);
+		if (!isFixed(fixedBody) || fixed->kind != e_hullShape)
+			return false;
+	}
+	const phSweep& sweep = movingBody->sweep;
+	float target = fixed->radius + moving->radius - 3.0f * phContactSolver::kLinearSlop;
+	target = target < phContactSolver::kLinearSlop ? phContactSolver::kLinearSlop : target;
+	float reach = target + 0.25f * phContactSolver::kLinearSlop;
+
+	// The moving core's vertices in its body frame, and how far they reach from the centre of mass.
+	const phVec3* vertices = nullptr;
+	phVec3 ends[2];
+	int count = 0;
+	switch (moving->kind)
+	{
+	case e_sphereShape:
+		vertices = &moving->transform.position;
+		count = 1;
+		break;
+	case e_capsuleShape:
+		ends[0] = moving->pointA;
+		ends[1] = moving->pointB;
+		vertices = ends;
+		count = 2;
+		break;
+	case e_hullShape:
+		vertices = moving->hull->vertices;
+		count = moving->hull->vertexCount;
+		break;
+	default: return false;
+	}
+	// Hull vertices are in the shape frame.
+	const phTransform* shapeFrame = moving->kind == e_hullShape ? &moving->transform : nullptr;
+	auto offset = [&](int i) {
+		return (shapeFrame ? phMul(*shapeFrame, vertices[i]) : vertices[i]) - sweep.localCenter;
+	};
+	bool turns = sweep.a0 != sweep.a;
+	float extent = 0.0f;
+	if (turns)
+		for (int i = 0; i < count; ++i)
+		{
+			float length = phLength(offset(i));
+			extent = length > extent ? length : extent;
+		}
+	// Without a turn the body keeps the rotation its transform holds.
+	const phMat3& rotation = movingBody->transform.rotation;
+
+	// The lowest and highest signed distance of the core from a plane over the sweep: the centre
+	// moves linearly, and the core's extreme points sit at fixed offsets from it unless it turns.
+	auto range = [&](const phVec3& n, float d) {
+		float lowest = -extent, highest = extent;
+		if (!turns)
+		{
+			phVec3 local = phMulT(rotation, n);
+			lowest = highest = phDot(local, offset(0));
+			for (int i = 1; i < count; ++i)
+			{
+				float h = phDot(local, offset(i));
+				lowest = h < lowest ? h : lowest;
+				highest = h > highest ? h : highest;
+			}
+		}
+		float s0 = phDot(n, sweep.c0) - d, s1 = phDot(n, sweep.c) - d;
+		return std::make_pair((s0 < s1 ? s0 : s1) + lowest, (s0 > s1 ? s0 : s1) + highest);
+	};
+
+	phTransform xf = phMul(fixedBody->transform, fixed->transform);
+	if (fixed->kind == e_meshShape)
+	{
+		if (c->triangle < 0 || fixed->mesh->triangles[c->triangle].IsDegenerate())
+			return false;
+		// A triangle has both sides: the core must stay beyond its plane on one of them.
+		const phHalfSpace& plane = fixed->mesh->triangles[c->triangle].front;
+		phVec3 n = xf.rotation * plane.normal;
+		auto [low, high] = range(n, plane.distance + phDot(n, xf.position));
+		return low > reach || high < -reach;
+	}
+	for (int i = 0; i < fixed->hull->faceCount; ++i)
+	{
+		const phHalfSpace& plane = fixed->hull->planes[i];
+		phVec3 n = xf.rotation * plane.normal;
+		if (range(n, plane.distance + phDot(n, xf.position)).first > reach)
+			return true;
+	}
+	return false;
 }
 
 const SphereTable& GetSphereTable()
@@ -527,15 +629,17 @@ void phScene::SolveTOI()
 			}
 			else
 			{
-				if (c->shapeA->sensor || c->shapeB->sensor)
-					continue;
+				// Pairs of dynamic bodies, the most common, are passed over first: they need no look
+				// at the shapes.
 				phBody* bA = c->bodyA;
 				phBody* bB = c->bodyB;
+				if (bA->IsDynamic() && bB->IsDynamic())
+					continue;
 				bool activeA = bA->IsAwake() && !bA->IsStatic();
 				bool activeB = bB->IsAwake() && !bB->IsStatic();
 				if (!activeA && !activeB)
 					continue;
-				if (bA->IsDynamic() && bB->IsDynamic())
+				if (c->shapeA->sensor || c->shapeB->sensor)
 					continue;
 
 				float alpha0 = bA->sweep.alpha0;
@@ -548,6 +652,13 @@ void phScene::SolveTOI()
 				{
 					alpha0 = bA->sweep.alpha0;
 					bB->sweep.Advance(alpha0);
+				}
+
+				if (ApartOverSweep(c))
+				{
+					c->toi = 1.0f;
+					c->flags = (c->flags | phContact::e_toiFlag) & ~phContact::e_toiStopFlag;
+					continue;
 				}
 
 				phTOIInput input;
