@@ -38,7 +38,7 @@ void* ComponentPool::Allocate(unsigned size)
 {
     assert(size <= i_BlockSize);
     (void)size;
-    const std::lock_guard<std::mutex> lock(i_Mutex);
+    const Lock lock(i_Busy);
     if (i_Free != nullptr)
     {
         FreeBlock* block = i_Free;
@@ -63,7 +63,7 @@ void ComponentPool::Free(void* block)
 {
     if (block == nullptr)
         return;
-    const std::lock_guard<std::mutex> lock(i_Mutex);
+    const Lock lock(i_Busy);
     auto* freed = static_cast<FreeBlock*>(block);
     freed->Next = i_Free;
     i_Free = freed;

@@ -51,23 +51,6 @@ VIREO_REGISTER_HANDLE_TYPE(Vireo::Entity, "Handle<Entity>")
 
 namespace Vireo
 {
-namespace
-{
-// True when a component of class candidate shares a family with the class wanted:
-// candidate or one of its ancestors other than Component is wanted or a base of it.
-bool IsCommonWith(const Class& wanted, const Class& candidate, uint32_t componentTypeId)
-{
-    if (wanted.IsAssignableTo(candidate))
-        return true;
-    for (const Handle<Class>& base : candidate.GetBaseClasses())
-    {
-        if (base.IsValid() && base->GetTypeHash() != componentTypeId && IsCommonWith(wanted, *base, componentTypeId))
-            return true;
-    }
-    return false;
-}
-}
-
 Entity::Entity() = default;
 
 Entity::Entity(const Entity& other) : CoreObject(), i_Tags(other.i_Tags)
@@ -78,6 +61,7 @@ Entity::Entity(const Entity& other) : CoreObject(), i_Tags(other.i_Tags)
 Entity::Entity(Entity&& other) : CoreObject(), i_Tags(other.i_Tags), i_Components(std::move(other.i_Components))
 {
     other.i_Components.clear();
+    other.i_Layout = nullptr;
     for (Handle<Component>& component : i_Components)
     {
         component->i_Owner = this;
@@ -114,6 +98,8 @@ Entity& Entity::operator=(Entity&& other)
     i_ClearComponents();
     i_Components = std::move(other.i_Components);
     other.i_Components.clear();
+    other.i_Layout = nullptr;
+    i_Layout = nullptr;
     for (Handle<Component>& component : i_Components)
     {
         component->i_Owner = this;
@@ -141,25 +127,27 @@ Handle<Component> Entity::GetComponent(const std::string& typeName) const
 
 Handle<Component> Entity::GetComponent(const Class& componentClass) const
 {
-    for (const Handle<Component>& component : i_Components)
-    {
-        const Handle<Class> type = component->GetType();
-        if (type.IsValid() && type->IsAssignableTo(componentClass))
-            return component;
-    }
-    return Handle<Component>();
+    const int position = i_GetLayout().FirstAssignableTo(componentClass);
+    if (position == ComponentLayout::k_None)
+        return Handle<Component>();
+    const Handle<Component>& found = i_Components[static_cast<size_t>(position)];
+    if (found.IsValid())
+        return found;
+    // Destroyed through another handle since the layout was made: look again.
+    i_Layout = nullptr;
+    return GetComponent(componentClass);
 }
 
 Handle<Component> Entity::GetCommonComponent(const Class& componentClass) const
 {
-    const uint32_t componentTypeId = TypeInfoHash<Component>();
-    for (const Handle<Component>& component : i_Components)
-    {
-        const Handle<Class> type = component->GetType();
-        if (type.IsValid() && IsCommonWith(componentClass, *type, componentTypeId))
-            return component;
-    }
-    return Handle<Component>();
+    const int position = i_GetLayout().FirstCommonWith(componentClass);
+    if (position == ComponentLayout::k_None)
+        return Handle<Component>();
+    const Handle<Component>& found = i_Components[static_cast<size_t>(position)];
+    if (found.IsValid())
+        return found;
+    i_Layout = nullptr;
+    return GetCommonComponent(componentClass);
 }
 
 Handle<Component>& Entity::i_AddComponent(Component* component, const UniqueId& id)
@@ -168,9 +156,24 @@ Handle<Component>& Entity::i_AddComponent(Component* component, const UniqueId& 
     component->i_Owner = this;
     component->i_OwnerId = GetId();
     // Component blocks side by side too: a system checking its handles walks them in order.
+    const ComponentLayout* before = i_Layout;
+    if (i_Components.empty())
+    {
+        before = ComponentLayout::Empty();
+        // Most entities carry a handful of components: one allocation for them.
+        i_Components.reserve(k_ComponentsReserved);
+    }
     i_Components.emplace_back(component, &Entity::i_Handle_Component_Deleter,
                               ComponentPool::For(sizeof(Detail::HandleBlock)));
     Handle<Component>& stored = i_Components.back();
+    // Before the attach hook, which may change the list again.
+    if (before != nullptr && before->IsCurrent())
+    {
+        const Handle<Class> type = component->GetType();
+        i_Layout = before->Appended(type.IsValid() ? type.Get() : nullptr);
+    }
+    else
+        i_Layout = nullptr;
     component->OnAttach();
     return stored;
 }
@@ -210,6 +213,7 @@ void Entity::i_DestroyComponentAt(size_t index)
     handle->OnDetach();
     handle.i_Destroy();
     i_Components.erase(i_Components.begin() + static_cast<std::ptrdiff_t>(index));
+    i_Layout = nullptr;
 }
 
 void Entity::i_ClearComponents()
@@ -222,6 +226,7 @@ void Entity::i_ClearComponents()
         component.i_Destroy();
     }
     i_Components.clear();
+    i_Layout = nullptr;
 }
 
 void Entity::i_CloneComponents(const std::vector<Handle<Component>>& source)

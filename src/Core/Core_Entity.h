@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Core/Core_Component.h"
+#include "Core/Core_ComponentLayout.h"
 #include "Core/Core_ComponentPool.h"
 #include "Core/Core_Core.h"
 #include "Core/Core_CoreObject.h"
@@ -91,8 +92,20 @@ public:
     void i_CloneComponents(const std::vector<Handle<Component>>& source);
     void i_CloneChildren(const Entity& source);
     static void i_Handle_Component_Deleter(Component* component);
-    // The list itself, for the registered "Components" collection.
-    std::vector<Handle<Component>>& i_GetComponentList() { return i_Components; }
+    // The list itself, for the registered "Components" collection; the caller
+    // may change it, so the layout is worked out again on its next use.
+    std::vector<Handle<Component>>& i_GetComponentList()
+    {
+        i_Layout = nullptr;
+        return i_Components;
+    }
+    // The classes of the components as they stand.
+    const ComponentLayout& i_GetLayout() const
+    {
+        if (i_Layout == nullptr || !i_Layout->IsCurrent() || i_Layout->Size() != i_Components.size())
+            i_Layout = ComponentLayout::Of(i_Components);
+        return *i_Layout;
+    }
     // Adds a clone of source under a new id; the position of the last component.
     std::vector<Handle<Component>>::iterator i_AddClone(const Component& source);
     // Detaches and destroys the component at position; the position that follows.
@@ -122,9 +135,13 @@ private:
     // Erases the component at index: detach hook, destruction, removed flag.
     void i_DestroyComponentAt(size_t index);
 
+    static constexpr std::size_t k_ComponentsReserved = 4;
+
     EntityTags i_Tags;
     std::string i_Name;
     Handle<Space> i_Space;
     std::vector<Handle<Component>> i_Components;
+    // Null while unknown: worked out on first use after the list changed.
+    mutable const ComponentLayout* i_Layout = nullptr;
 };
 }

@@ -330,10 +330,16 @@ public:
 
     static bool i_HasTags(const EntityTags& tags) { return (tags.HasTag(Tags) && ...); }
 
-    // Fetches the components in parameter order; false at the first missing required one.
+    // Fetches the components in parameter order; false when a required one is
+    // missing (nothing is fetched then). Which component fills each parameter
+    // is worked out once per component layout of the arriving entities.
     static bool i_Fetch(const Entity& entity, HandleTuple& out)
     {
-        return i_FetchEach<0, Params...>(entity, out);
+        static Plans s_Plans;
+        const typename Plans::Plan& plan = s_Plans.For(entity.i_GetLayout(), &i_Resolve);
+        if (!plan.Matches)
+            return false;
+        return i_FetchEach<0, Params...>(entity, plan, out);
     }
 
     // Adds {type id -> read-only} for each component parameter.
@@ -343,25 +349,63 @@ public:
     }
 
 private:
+    using Plans = TupleFetchPlan<sizeof...(Params)>;
+
+    static void i_Resolve(const ComponentLayout& layout, typename Plans::Plan& plan)
+    {
+        plan.Matches = true;
+        i_ResolveEach<0, Params...>(layout, plan);
+    }
+
     template <std::size_t I>
-    static bool i_FetchEach(const Entity&, HandleTuple&)
+    static void i_ResolveEach(const ComponentLayout&, typename Plans::Plan&)
+    {
+    }
+
+    template <std::size_t I, typename P, typename... Rest>
+    static void i_ResolveEach(const ComponentLayout& layout, typename Plans::Plan& plan)
+    {
+        using Parameter = Detail::TupleParameter<P>;
+        const Handle<Class>& type = StaticType<typename Parameter::ComponentType>();
+        const int position = type.IsValid() ? layout.FirstAssignableTo(*type) : ComponentLayout::k_None;
+        plan.Positions[I] = position;
+        if (position == ComponentLayout::k_None && !Parameter::k_Optional)
+        {
+            plan.Matches = false;
+            return;
+        }
+        i_ResolveEach<I + 1, Rest...>(layout, plan);
+    }
+
+    template <std::size_t I>
+    static bool i_FetchEach(const Entity&, const typename Plans::Plan&, HandleTuple&)
     {
         return true;
     }
 
     template <std::size_t I, typename P, typename... Rest>
-    static bool i_FetchEach(const Entity& entity, HandleTuple& out)
+    static bool i_FetchEach(const Entity& entity, const typename Plans::Plan& plan, HandleTuple& out)
     {
         using Parameter = Detail::TupleParameter<P>;
         using Component = typename Parameter::ComponentType;
-        const Handle<Class> type = GetStaticType<Component>();
+        const int position = plan.Positions[I];
         Handle<Component> found;
-        if (type.IsValid())
-            found = entity.GetComponent(*type).template DynamicCast<Component>();
+        if (position != ComponentLayout::k_None)
+        {
+            const Handle<Vireo::Component>& stored = entity.GetComponents()[static_cast<std::size_t>(position)];
+            // The layout names the stored component's class, which is or derives from Component.
+            if constexpr (requires(Vireo::Component* base) { static_cast<Component*>(base); })
+                found = stored.template StaticCast<Component>();
+            else
+                found = stored.template DynamicCast<Component>();
+            // Destroyed through another handle since the layout was made: look again.
+            if (!found.IsValid())
+                found = entity.template GetComponent<Component>();
+        }
         if (!found.IsValid() && !Parameter::k_Optional)
             return false;
-        std::get<I>(out) = found;
-        return i_FetchEach<I + 1, Rest...>(entity, out);
+        std::get<I>(out) = std::move(found);
+        return i_FetchEach<I + 1, Rest...>(entity, plan, out);
     }
 
     template <typename P>

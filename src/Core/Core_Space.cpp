@@ -96,7 +96,8 @@ Entity* Space::i_NewEntity()
 {
     // Entity's constructor is for spaces and derived classes, so build it here.
     Entity* entity = nullptr;
-    New::ConstructBlock(Core::GetAllocator(), sizeof(Entity), [&](void* memory) { entity = ::new (memory) Entity(); });
+    New::ConstructBlock(ComponentPool::For(sizeof(Entity)), sizeof(Entity),
+                        [&](void* memory) { entity = ::new (memory) Entity(); });
     return entity;
 }
 
@@ -106,7 +107,8 @@ Handle<Entity>& Space::i_AddEntity(Entity* entity, const std::string& name, cons
     entity->i_Name = name;
     if (i_Self.IsValid())
         entity->i_Space = i_Self.Lock();
-    auto inserted = i_Entities.emplace(id, Handle<Entity>(entity, &Space::i_Handle_Entity_Deleter));
+    auto inserted = i_Entities.emplace(
+        id, Handle<Entity>(entity, &Space::i_Handle_Entity_Deleter, ComponentPool::For(sizeof(Detail::HandleBlock))));
     Handle<Entity>& stored = inserted.first->second;
     // Callers check the id first; a clash keeps the existing entity and queues nothing.
     if (inserted.second)

@@ -7,6 +7,7 @@
 #include "Core/Core_CoreObject.h"
 #include "Core/Core_Entity.h"
 #include "Core/Core_MapValueAdapter.h"
+#include "Core/Core_PoolAllocator.h"
 #include "Core/Core_Handle.h"
 #include "Core/Core_TypeOf.h"
 #include "Reflection/Class.h"
@@ -25,7 +26,8 @@ class Object;
 class Space : public CoreObject
 {
 public:
-    using EntityMap = std::unordered_map<UniqueId, Handle<Entity>, UniqueIdHasher>;
+    using EntityMap = std::unordered_map<UniqueId, Handle<Entity>, UniqueIdHasher, std::equal_to<UniqueId>,
+                                         PoolAllocator<std::pair<const UniqueId, Handle<Entity>>>>;
 
     Space();
     virtual ~Space();
