@@ -17,7 +17,7 @@ class Component;
 // hold the same classes share one layout, so what depends on the classes alone
 // (which component a lookup by class or by family finds, which component fills
 // a tuple parameter) is worked out once per layout instead of once per entity.
-// A layout belongs to one class generation: any change to a class's bases
+// A layout belongs to one class generation: any change to a class's shape
 // makes it stale. Layouts are never freed, so a pointer to one names it for
 // good. Main thread only, like the entities.
 class ComponentLayout
