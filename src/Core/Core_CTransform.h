@@ -148,9 +148,10 @@ private:
     // Drops the handle (the caller has already left the old parent's children).
     void i_BecomeRoot(const UniqueId& keptParentId);
 
-    ZRV_Math::Vector3 i_Position{0.0f, 0.0f, 0.0f};
-    // Beside the position: moving an entity and the end-of-frame clean then
-    // touch one cache line of the transform.
+    // With the flags, 16 bytes on a 16-byte boundary (component blocks are 16-byte
+    // aligned): moving an entity and the end-of-frame clean touch one cache line,
+    // never two.
+    alignas(16) ZRV_Math::Vector3 i_Position{0.0f, 0.0f, 0.0f};
     uint32_t i_DirtyFlags = df_All;
     ZRV_Math::Quaternion i_Rotation{};
     ZRV_Math::Vector3 i_Scale{1.0f, 1.0f, 1.0f};
