@@ -169,7 +169,7 @@ void FindCoreImpact(const phContact* c, const phTOIInput& input, phTOIOutput& ou
 // Whether one face plane of a hull or mesh triangle that stays put over the step keeps the other
 // shape's core out of the impact band along the whole sweep: the search could then only answer
 // that there is no impact, and most candidates of a step are such pairs.
-bool ApartOverSweep(const phContact* c)
+bool ApartOverSweep(const phContact* c, phVec3* buffer)
 {
 	const phShape* fixed = c->shapeB;
 	const phShape* moving = c->shapeA;
@@ -189,33 +189,13 @@ bool ApartOverSweep(const phContact* c)
 	target = target < phContactSolver::kLinearSlop ? phContactSolver::kLinearSlop : target;
 	float reach = target + 0.25f * phContactSolver::kLinearSlop;
 
-	// The moving core's vertices in its body frame, and how far they reach from the centre of mass.
-	const phVec3* vertices = nullptr;
-	phVec3 ends[2];
-	int count = 0;
-	switch (moving->kind)
-	{
-	case e_sphereShape:
-		vertices = &moving->transform.position;
-		count = 1;
-		break;
-	case e_capsuleShape:
-		ends[0] = moving->pointA;
-		ends[1] = moving->pointB;
-		vertices = ends;
-		count = 2;
-		break;
-	case e_hullShape:
-		vertices = moving->hull->vertices;
-		count = moving->hull->vertexCount;
-		break;
-	default: return false;
-	}
-	// Hull vertices are in the shape frame.
-	const phTransform* shapeFrame = moving->kind == e_hullShape ? &moving->transform : nullptr;
-	auto offset = [&](int i) {
-		return (shapeFrame ? phMul(*shapeFrame, vertices[i]) : vertices[i]) - sweep.localCenter;
-	};
+	// The moving core's vertices about its centre of mass, body frame.
+	if (moving->kind == e_meshShape)
+		return false;
+	phDistanceProxy core;
+	SetBodyFrameProxy(core, moving, 0, buffer);
+	auto offset = [&](int i) { return core.vertices[i] - sweep.localCenter; };
+	const int count = core.count;
 	bool turns = sweep.a0 != sweep.a;
 	float extent = 0.0f;
 	if (turns)
@@ -654,7 +634,7 @@ void phScene::SolveTOI()
 					bB->sweep.Advance(alpha0);
 				}
 
-				if (ApartOverSweep(c))
+				if (ApartOverSweep(c, bufferA))
 				{
 					c->toi = 1.0f;
 					c->flags = (c->flags | phContact::e_toiFlag) & ~phContact::e_toiStopFlag;
