@@ -90,6 +90,37 @@ EdgeQuery QueryEdgeDirections(const phHull* hullA, const phTransform& xfA, const
 	// Everything in B's frame.
 	phTransform t = phMulT(xfB, xfA);
 	phVec3 centroidA = phMul(t, hullA->centroid);
+	// B's edges and their two face normals in lanes of four, so the Gauss-map test below runs on
+	// four edges of B at once; lanes past the last edge stay zero and fail the test. Each lane sums
+	// its products in the order phDot does, so the results are those of the plain loop.
+	typedef float Lanes __attribute__((vector_size(16)));
+	struct EdgesOfB
+	{
+		Lanes px, py, pz, ex, ey, ez, cx, cy, cz, dx, dy, dz;
+	};
+	constexpr int kMaxGroups = (phHull::kMaxFeatures / 2 + 3) / 4;
+	EdgesOfB groups[kMaxGroups];
+	const int edgesB = hullB->edgeCount / 2;
+	const int groupCount = (edgesB + 3) / 4;
+	for (int g = 0; g < groupCount; ++g)
+	{
+		EdgesOfB& out = groups[g];
+		out = EdgesOfB{};
+		for (int lane = 0; lane < 4 && 4 * g + lane < edgesB; ++lane)
+		{
+			const int j = 2 * (4 * g + lane);
+			const phHalfEdge& edgeB = hullB->edges[j];
+			const phHalfEdge& twinB = hullB->edges[j + 1];
+			const phVec3& p = hullB->vertices[edgeB.vert];
+			phVec3 e = hullB->vertices[twinB.vert] - p;
+			const phVec3& c = hullB->planes[edgeB.face].normal;
+			const phVec3& d = hullB->planes[twinB.face].normal;
+			out.px[lane] = p.x, out.py[lane] = p.y, out.pz[lane] = p.z;
+			out.ex[lane] = e.x, out.ey[lane] = e.y, out.ez[lane] = e.z;
+			out.cx[lane] = c.x, out.cy[lane] = c.y, out.cz[lane] = c.z;
+			out.dx[lane] = d.x, out.dy[lane] = d.y, out.dz[lane] = d.z;
+		}
+	}
 	EdgeQuery result;
 	for (int i = 0; i + 1 < hullA->edgeCount; i += 2)
 	{
@@ -101,34 +132,36 @@ EdgeQuery QueryEdgeDirections(const phHull* hullA, const phTransform& xfA, const
 		phVec3 b = t.rotation * hullA->planes[twinA.face].normal;
 		float lengthA = eA.Length();
 
-		for (int j = 0; j + 1 < hullB->edgeCount; j += 2)
+		for (int g = 0; g < groupCount; ++g)
 		{
-			const phHalfEdge& edgeB = hullB->edges[j];
-			const phHalfEdge& twinB = hullB->edges[j + 1];
-			phVec3 pB = hullB->vertices[edgeB.vert];
-			phVec3 eB = hullB->vertices[twinB.vert] - pB;
-			const phVec3& c = hullB->planes[edgeB.face].normal;
-			const phVec3& d = hullB->planes[twinB.face].normal;
-
+			const EdgesOfB& group = groups[g];
 			// The two edges' arcs on the Gauss map must cross to form a face of the Minkowski difference.
-			float cA = phDot(c, eA), dA = phDot(d, eA);
-			float aB = phDot(a, eB), bB = phDot(b, eB);
-			if (!(cA * dA < 0.0f && aB * bB < 0.0f && -bB * cA > 0.0f))
-				continue;
-
-			phVec3 axis = phCross(eA, eB);
-			float length = axis.Length();
-			if (length < kParallel * lengthA * eB.Length())
-				continue;
-			axis = (1.0f / length) * axis;
-			if (phDot(pA - centroidA, axis) < 0.0f)
-				axis = -axis;
-			float separation = phDot(axis, pB - pA);
-			if (separation > result.separation)
+			Lanes cA = (group.cx * eA.x + group.cy * eA.y) + group.cz * eA.z;
+			Lanes dA = (group.dx * eA.x + group.dy * eA.y) + group.dz * eA.z;
+			Lanes aB = (a.x * group.ex + a.y * group.ey) + a.z * group.ez;
+			Lanes bB = (b.x * group.ex + b.y * group.ey) + b.z * group.ez;
+			Lanes zero = {};
+			auto crossing = (cA * dA < zero) & (aB * bB < zero) & (-bB * cA > zero);
+			for (int lane = 0; lane < 4; ++lane)
 			{
-				result.edgeA = i;
-				result.edgeB = j;
-				result.separation = separation;
+				if (!crossing[lane])
+					continue;
+				phVec3 eB(group.ex[lane], group.ey[lane], group.ez[lane]);
+				phVec3 pB(group.px[lane], group.py[lane], group.pz[lane]);
+				phVec3 axis = phCross(eA, eB);
+				float length = axis.Length();
+				if (length < kParallel * lengthA * eB.Length())
+					continue;
+				axis = (1.0f / length) * axis;
+				if (phDot(pA - centroidA, axis) < 0.0f)
+					axis = -axis;
+				float separation = phDot(axis, pB - pA);
+				if (separation > result.separation)
+				{
+					result.edgeA = i;
+					result.edgeB = 2 * (4 * g + lane);
+					result.separation = separation;
+				}
 			}
 		}
 	}
