@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "phCollision.h"
 #include "phManifold.h"
 #include "phTransform.h"
@@ -40,6 +42,8 @@ struct phContact
 	int triangle = -1;             // mesh triangle of a mesh contact's child, else -1
 	bool listed = false;           // edges linked in the bodies' touching lists
 	uint8_t action = 0;            // narrow-phase result for the owner's thread
+	int denseIndex = -1;           // place in the manager's array of contacts
+	uint64_t serial = 0;           // creation order: the contact list runs from the highest down
 	phContactEdge edgeA;           // in bodyA's list
 	phContactEdge edgeB;           // in bodyB's list
 	phShape* shapeA = nullptr;

@@ -1,6 +1,8 @@
 #include "phContactManager.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cmath>
 #include <cstring>
 
@@ -33,6 +35,26 @@ enum : uint8_t
 // machine may be busy) leaves most of its share to the others.
 constexpr int kMaxPhaseJobs = 64;
 constexpr int kJobsPerThread = 4;
+
+// Doubles an array of the general heap; false (and nothing changed) when it cannot grow.
+template <typename T>
+bool GrowArray(T*& array, int& capacity)
+{
+	int newCapacity = capacity > 0 ? 2 * capacity : 256;
+	T* grown = static_cast<T*>(std::realloc(array, sizeof(T) * size_t(newCapacity)));
+	if (!grown)
+		return false;
+	array = grown;
+	capacity = newCapacity;
+	return true;
+}
+
+// Newest first, as the lists run.
+template <typename T>
+void SortAsListed(T** items, int count)
+{
+	std::sort(items, items + count, [](const T* a, const T* b) { return a->serial > b->serial; });
+}
 
 double Now()
 {
@@ -128,6 +150,8 @@ phContactManager::~phContactManager()
 {
 	contactAllocator.Clear();
 	meshContactAllocator.Clear();
+	std::free(contactArray);
+	std::free(meshContactArray);
 }
 
 bool phContactManager::IsPairable(const phShape* a, const phShape* b)
@@ -180,10 +204,15 @@ void phContactManager::AddPair(phShape* a, phShape* b)
 
 phContact* phContactManager::Create(phShape* shapeA, phBody* bodyA, phShape* shapeB, phBody* bodyB)
 {
+	if (contactCount == contactArrayCapacity && !GrowArray(contactArray, contactArrayCapacity))
+		return nullptr;
 	void* memory = contactAllocator.Allocate();
 	if (!memory)
 		return nullptr;
 	phContact* c = new (memory) phContact();
+	c->denseIndex = contactCount;
+	c->serial = nextSerial++;
+	contactArray[contactCount] = c;
 	c->shapeA = shapeA;
 	c->shapeB = shapeB;
 	c->bodyA = bodyA;
@@ -223,6 +252,9 @@ void phContactManager::Destroy(phContact* c)
 		c->next->prev = c->prev;
 	if (contactList == c)
 		contactList = c->next;
+	phContact* last = contactArray[contactCount - 1];
+	contactArray[c->denseIndex] = last;
+	last->denseIndex = c->denseIndex;
 	--contactCount;
 	if (phMeshContact* parent = c->parent)
 	{
@@ -318,6 +350,8 @@ void phContactManager::CreateMeshContact(phBody* bodyA, phShape* shapeA, phBody*
 	// One mesh contact per shape pair, so every shape of a compound body meets the mesh.
 	if (meshContactTable.Find(shapeA, meshShape))
 		return;
+	if (meshContactCount == meshContactArrayCapacity && !GrowArray(meshContactArray, meshContactArrayCapacity))
+		return;
 	void* memory = meshContactAllocator.Allocate();
 	if (!memory)
 		return;
@@ -337,6 +371,9 @@ void phContactManager::CreateMeshContact(phBody* bodyA, phShape* shapeA, phBody*
 	if (meshContactList)
 		meshContactList->prev = mc;
 	meshContactList = mc;
+	mc->denseIndex = meshContactCount;
+	mc->serial = nextSerial++;
+	meshContactArray[meshContactCount] = mc;
 	++meshContactCount;
 	phAABB box = ComputeMeshBox(mc);
 	GrowMeshBox(mc, box);
@@ -351,6 +388,9 @@ void phContactManager::DestroyMeshContact(phMeshContact* mc)
 		mc->next->prev = mc->prev;
 	if (meshContactList == mc)
 		meshContactList = mc->next;
+	phMeshContact* last = meshContactArray[meshContactCount - 1];
+	meshContactArray[mc->denseIndex] = last;
+	last->denseIndex = mc->denseIndex;
 	--meshContactCount;
 	meshContactTable.Remove(mc);
 	// Children keep pointing at their parent until they die: detach them.
@@ -501,9 +541,9 @@ void phContactManager::RefreshTriangles()
 {
 	int n = meshContactCount;
 	int jobCount = JobCount(n, refreshSeconds);
-	phMeshContact** array =
+	phMeshContact** work =
 		jobCount > 1 ? static_cast<phMeshContact**>(stack->Allocate(int(sizeof(phMeshContact*)) * n)) : nullptr;
-	if (!array)
+	if (!work)
 	{
 		double start = Now();
 		for (phMeshContact* mc = meshContactList; mc; mc = mc->next)
@@ -512,24 +552,26 @@ void phContactManager::RefreshTriangles()
 		return;
 	}
 
-	// The boxes and the near tests on the workers; queries and new children, in list order, here.
-	int count = 0;
-	for (phMeshContact* mc = meshContactList; mc; mc = mc->next)
-		array[count++] = mc;
+	// The boxes and the near tests on the workers; queries and new children here, in list order.
 	RefreshJob jobs[kMaxPhaseJobs];
-	int per = count / jobCount;
+	int per = n / jobCount;
 	for (int j = 0; j < jobCount; ++j)
 	{
-		jobs[j] = {this, array + j * per, j == jobCount - 1 ? per + count % jobCount : per, 0.0};
+		jobs[j] = {this, meshContactArray + j * per, j == jobCount - 1 ? per + n % jobCount : per, 0.0};
 		pool->Submit(RunRefreshJob, &jobs[j]);
 	}
 	pool->HelpAndWait();
 	refreshSeconds = 0.0;
 	for (int j = 0; j < jobCount; ++j)
 		refreshSeconds += jobs[j].seconds;
+	int count = 0;
+	for (int i = 0; i < n; ++i)
+		if (meshContactArray[i]->requery || meshContactArray[i]->newNear)
+			work[count++] = meshContactArray[i];
+	SortAsListed(work, count);
 	for (int i = 0; i < count; ++i)
 	{
-		phMeshContact* mc = array[i];
+		phMeshContact* mc = work[i];
 		if (mc->requery)
 		{
 			RefreshTriangles(mc);
@@ -664,21 +706,25 @@ void phContactManager::Collide()
 	if (contactCount == 0)
 		return;
 
-	phContact** array = static_cast<phContact**>(stack->Allocate(int(sizeof(phContact*)) * contactCount));
+	// The filter is the owner's and is asked on its thread only, in list order.
+	if (filter)
+	{
+		phContact* c = contactList;
+		while (c)
+		{
+			phContact* next = c->next;
+			if (!ShouldCollide(c->shapeA, c->shapeB))
+				Destroy(c);
+			c = next;
+		}
+	}
+	int n = contactCount;
+	if (n == 0)
+		return;
+	phContact** array = static_cast<phContact**>(stack->Allocate(int(sizeof(phContact*)) * n));
 	if (!array)
 		return;
-	int n = 0;
-	phContact* c = contactList;
-	while (c)
-	{
-		phContact* next = c->next;
-		// The filter is the owner's and is asked on its thread only.
-		if (filter && !ShouldCollide(c->shapeA, c->shapeB))
-			Destroy(c);
-		else
-			array[n++] = c;
-		c = next;
-	}
+	std::memcpy(array, contactArray, sizeof(phContact*) * size_t(n));
 
 	int jobCount = JobCount(n, narrowPhaseSeconds);
 	CollideJob jobs[kMaxPhaseJobs];
@@ -705,34 +751,34 @@ void phContactManager::Collide()
 	for (int j = 0; j < jobCount; ++j)
 		narrowPhaseSeconds += jobs[j].seconds;
 
-	// The marked contacts in the order of the contact list, as the jobs kept them: first those the
-	// walk prunes, then the touching changes, then mesh children that ended apart from their shape.
+	// The marked contacts in the order of the contact list: first those the walk prunes, then the
+	// touching changes, then mesh children that ended apart from their shape.
+	int marked = 0;
 	for (int j = 0; j < jobCount; ++j)
 		for (int i = 0; i < jobs[j].marked; ++i)
-			if (jobs[j].contacts[i]->action & e_pruneAction)
-				Destroy(jobs[j].contacts[i]);
-	for (int j = 0; j < jobCount; ++j)
+			array[marked++] = jobs[j].contacts[i];
+	SortAsListed(array, marked);
+	for (int i = 0; i < marked; ++i)
+		if (array[i]->action & e_pruneAction)
+			Destroy(array[i]);
+	for (int i = 0; i < marked; ++i)
 	{
-		for (int i = 0; i < jobs[j].marked; ++i)
-		{
-			phContact* contact = jobs[j].contacts[i];
-			if (!(contact->action & e_changedAction))
-				continue;
-			SyncTouching(contact);
-			if (!listener)
-				continue;
-			bool touching = (contact->flags & phContact::e_touchingFlag) != 0;
-			bool wasTouching = (contact->flags & phContact::e_wasTouchingFlag) != 0;
-			if (touching && !wasTouching)
-				listener->BeginContact(contact);
-			else if (!touching && wasTouching)
-				listener->EndContact(contact);
-		}
+		phContact* contact = array[i];
+		if (!(contact->action & e_changedAction))
+			continue;
+		SyncTouching(contact);
+		if (!listener)
+			continue;
+		bool touching = (contact->flags & phContact::e_touchingFlag) != 0;
+		bool wasTouching = (contact->flags & phContact::e_wasTouchingFlag) != 0;
+		if (touching && !wasTouching)
+			listener->BeginContact(contact);
+		else if (!touching && wasTouching)
+			listener->EndContact(contact);
 	}
-	for (int j = 0; j < jobCount; ++j)
-		for (int i = 0; i < jobs[j].marked; ++i)
-			if (jobs[j].contacts[i]->action & e_farAction)
-				Destroy(jobs[j].contacts[i]);
+	for (int i = 0; i < marked; ++i)
+		if (array[i]->action & e_farAction)
+			Destroy(array[i]);
 	stack->Free();
 
 	phMeshContact* mc = meshContactList;

@@ -49,6 +49,13 @@ public:
 	int contactCount = 0;
 	phMeshContact* meshContactList = nullptr;
 	int meshContactCount = 0;
+	// Every contact and mesh contact also in an array, so the phases split them into jobs
+	// without walking the lists; creation serials give back the lists' order where it counts.
+	phContact** contactArray = nullptr;
+	int contactArrayCapacity = 0;
+	phMeshContact** meshContactArray = nullptr;
+	int meshContactArrayCapacity = 0;
+	uint64_t nextSerial = 0;
 	phStackAllocator* stack = nullptr;
 	phHeap* heap = nullptr;
 	phThreadPool* pool = nullptr;

@@ -28,6 +28,8 @@ struct phMeshContact
 	// near and have no child in children; requery when box must be queried again (or past 64).
 	uint64_t newNear = 0;
 	bool requery = false;
+	int denseIndex = -1;            // place in the manager's array of mesh contacts
+	uint64_t serial = 0;            // creation order: the list runs from the highest down
 	phCollideRoutine routine = nullptr;
 	int* triangles = nullptr;       // tree leaves overlapping box, scene heap
 	int triangleCount = 0;
