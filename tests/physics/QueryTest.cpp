@@ -229,6 +229,21 @@ TEST_F(QueryTest, MeshSoupAgainstBruteForce)
 		}
 		std::sort(found.begin(), found.end());
 		EXPECT_EQ(found, expected) << q;
+
+		// Into a bounded buffer: the same walk while it fits, refused once one more leaf overlaps.
+		int32_t need = count;
+		for (int32_t capacity : {need, need + 1, need - 1, 0})
+		{
+			if (capacity < 0)
+				continue;
+			std::vector<int32_t> bounded(size_t(capacity) + 1, -7);
+			int32_t got = 0;
+			bool fits = mesh->Query(box, bounded.data(), capacity, got);
+			EXPECT_EQ(fits, capacity >= need) << q << " capacity " << capacity;
+			ASSERT_EQ(got, fits ? need : capacity) << q << " capacity " << capacity;
+			EXPECT_TRUE(std::equal(bounded.begin(), bounded.begin() + got, leaves.begin())) << q;
+			EXPECT_EQ(bounded[size_t(capacity)], -7) << "wrote past the buffer, capacity " << capacity;
+		}
 	}
 
 	// Rays: nearest triangle by testing every one.

@@ -441,10 +441,25 @@ void phContactManager::ExamineTriangles(phMeshContact* mc) const
 {
 	mc->newNear = 0;
 	phAABB box = ComputeMeshBox(mc);
-	mc->requery = !mc->box.Contains(box) || mc->triangleCount > 64;
+	const phMeshData* mesh = mc->meshShape->mesh;
+	if (!mc->box.Contains(box))
+	{
+		// The query here when its answer fits the triangle list; the calling thread grows it.
+		phAABB old = mc->box;
+		GrowMeshBox(mc, box);
+		int32_t count = 0;
+		mc->requery = mc->triangleCapacity == 0 || !mesh->Query(mc->box, mc->triangles, mc->triangleCapacity, count);
+		if (mc->requery)
+		{
+			// The calling thread queries again from the old box; the list's content is void.
+			mc->box = old;
+			return;
+		}
+		mc->triangleCount = count;
+	}
+	mc->requery = mc->triangleCount > 64;
 	if (mc->requery)
 		return;
-	const phMeshData* mesh = mc->meshShape->mesh;
 	for (int i = 0; i < mc->triangleCount; ++i)
 	{
 		int leaf = mc->triangles[i];

@@ -139,10 +139,10 @@ phMeshData* phMeshData::Create(phHeap& heap, phStackAllocator& stack, const phVe
 	return mesh;
 }
 
-void phMeshData::Query(const phAABB& box, int32_t* outLeaves, int32_t& inOutCount) const
+bool phMeshData::Query(const phAABB& box, int32_t* outLeaves, int32_t capacity, int32_t& inOutCount) const
 {
 	if (tree.nodeCount <= 0)
-		return;
+		return true;
 	phGrowableStack<int32_t, 256> stack;
 	stack.Push(0);
 	while (!stack.IsEmpty())
@@ -153,6 +153,8 @@ void phMeshData::Query(const phAABB& box, int32_t* outLeaves, int32_t& inOutCoun
 			continue;
 		if (node.child1 == -1)
 		{
+			if (inOutCount >= capacity)
+				return false;
 			outLeaves[inOutCount++] = index;
 		}
 		else
@@ -161,6 +163,13 @@ void phMeshData::Query(const phAABB& box, int32_t* outLeaves, int32_t& inOutCoun
 			stack.Push(node.child2);
 		}
 	}
+	return true;
+}
+
+void phMeshData::Query(const phAABB& box, int32_t* outLeaves, int32_t& inOutCount) const
+{
+	// The caller's buffer has room for every node, so the walk never stops early.
+	Query(box, outLeaves, INT32_MAX, inOutCount);
 }
 
 void phFreeMeshData(phHeap& heap, phMeshData* mesh)

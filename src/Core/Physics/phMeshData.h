@@ -43,6 +43,9 @@ struct phMeshData
 	// Appends to outLeaves the index of every leaf whose box overlaps box (mesh frame); touching counts.
 	// outLeaves must have room for tree.nodeCount entries.
 	void Query(const phAABB& box, int32_t* outLeaves, int32_t& inOutCount) const;
+	// The same walk into a buffer of capacity entries; false, with the buffer full, when more
+	// leaves overlap than it holds.
+	bool Query(const phAABB& box, int32_t* outLeaves, int32_t capacity, int32_t& inOutCount) const;
 
 	// Builds mesh data from indexed vertices; refuses (null) fewer than 3 indices, indices outside
 	// [0, vertexCount) and a full heap. Free it with phFreeMeshData.
