@@ -98,6 +98,37 @@ TEST_F(ContactManagerTest, NewOverlappingShapesTouchAfterTheirFirstStep)
 	EXPECT_EQ(listener.events, std::vector<std::string>{"begin"});
 }
 
+// Begin calls of one step follow the contact list, newest contact first, however the narrow
+// phase was cut into jobs: the pairs (0, 1) ... (0, 5) of the ground's proxy with the spheres'
+// are made in that order, so the fifth sphere's contact heads the list.
+TEST(ContactOrderTest, BeginCallsFollowTheContactList)
+{
+	struct OrderListener : phContactListener
+	{
+		std::vector<phBody*> begun;
+		void BeginContact(phContact* c) override { begun.push_back(c->bodyA == ground ? c->bodyB : c->bodyA); }
+		void EndContact(phContact*) override {}
+		phBody* ground = nullptr;
+	};
+	for (int workers : {0, 3})
+	{
+		phScene scene(kTimeStep, phVec3(), workers);
+		scene.pool.minJobWork = 1;
+		OrderListener listener;
+		scene.SetContactListener(&listener);
+		listener.ground = AddGround(scene);
+		std::vector<phBody*> spheres;
+		for (int i = 0; i < 5; ++i)
+		{
+			spheres.push_back(AddBody(scene, e_dynamicBody, phVec3(3.0f * float(i), 0.45f, 0)));
+			AddSphere(spheres.back(), 0.5f);
+		}
+		scene.Step();
+		EXPECT_EQ(listener.begun, (std::vector<phBody*>{spheres[4], spheres[3], spheres[2], spheres[1], spheres[0]}))
+			<< workers << " workers";
+	}
+}
+
 TEST_F(ContactManagerTest, StoppingAndTouchingAgainReportsEndThenBegin)
 {
 	phBody* a = Sphere(e_dynamicBody, phVec3());
@@ -391,6 +422,55 @@ TEST(MeshContactTableTest, FindsExactlyThePairsPresent)
 	present.erase(0);
 	table.Remove(&records[0]);
 	check("removed twice");
+}
+
+// Balls rolling from a floor of two large triangles onto one of many small ones: the triangle
+// lists of their mesh contacts must grow, and each list holds exactly the leaves overlapping its
+// box after every step, whether the refresh ran on workers or not.
+TEST(MeshChildContactTest, TriangleListsMatchTheirBoxesAsTheyGrow)
+{
+	for (int workers : {0, 2})
+	{
+		phScene scene(kTimeStep, phVec3(0, -9.8f, 0), workers);
+		scene.pool.minJobWork = 1;
+		std::vector<phVec3> soup = {phVec3(-8, 0, -4), phVec3(-8, 0, 4), phVec3(0, 0, 4),
+		                            phVec3(-8, 0, -4), phVec3(0, 0, 4), phVec3(0, 0, -4)};
+		for (int i = 0; i < 40; ++i)
+			for (int j = 0; j < 40; ++j)
+			{
+				float x0 = 0.2f * float(i), z0 = -4.0f + 0.2f * float(j), x1 = x0 + 0.2f, z1 = z0 + 0.2f;
+				for (const phVec3& p : {phVec3(x0, 0, z0), phVec3(x0, 0, z1), phVec3(x1, 0, z1), phVec3(x0, 0, z0),
+				                        phVec3(x1, 0, z1), phVec3(x1, 0, z0)})
+					soup.push_back(p);
+			}
+		phShapeDef def;
+		def.SetMesh(Identity(), scene.AllocateMeshData(soup.data(), int(soup.size())));
+		phShape* floor = AddBody(scene, e_staticBody, phVec3())->AddShape(def);
+		const phMeshData* mesh = floor->mesh;
+		for (int i = 0; i < 6; ++i)
+		{
+			phBody* ball = AddBody(scene, e_dynamicBody, phVec3(-2.0f - 0.3f * float(i), 0.5f, -2.5f + float(i)));
+			AddSphere(ball, 0.5f);
+			ball->linearVelocity.Set(4.0f, 0, 0);
+		}
+		int largest = 0;
+		for (int step = 0; step < 90; ++step)
+		{
+			scene.Step();
+			for (phMeshContact* mc = scene.contactManager.meshContactList; mc; mc = mc->next)
+			{
+				std::vector<int> listed(mc->triangles, mc->triangles + mc->triangleCount), expected;
+				for (int n = 0; n < mesh->tree.nodeCount; ++n)
+					if (mesh->tree.nodes[n].child1 == -1 && phTestOverlap(mesh->tree.nodes[n].aabb, mc->box))
+						expected.push_back(n);
+				std::sort(listed.begin(), listed.end());
+				ASSERT_EQ(listed, expected) << workers << " workers, step " << step;
+				largest = std::max(largest, mc->triangleCount);
+			}
+		}
+		// A 1 m ball over 0.2 m cells overlaps dozens of them: the lists did grow.
+		EXPECT_GT(largest, 40) << workers << " workers";
+	}
 }
 
 struct CountingRender : phRender
