@@ -276,15 +276,7 @@ TEST_F(ContactManagerTest, ThreadedNarrowPhaseMatchesSerial)
 // A flat mesh floor of 4 x 4 squares of 2 m at y = 0, each cut along its diagonal.
 void AddMeshFloor(phScene& scene)
 {
-	std::vector<phVec3> soup;
-	for (int i = 0; i < 4; ++i)
-		for (int j = 0; j < 4; ++j)
-		{
-			float x0 = -4.0f + 2.0f * float(i), z0 = -4.0f + 2.0f * float(j), x1 = x0 + 2, z1 = z0 + 2;
-			phVec3 a(x0, 0, z0), b(x0, 0, z1), c(x1, 0, z1), e(x1, 0, z0);
-			for (const phVec3& p : {a, b, c, a, c, e})
-				soup.push_back(p);
-		}
+	std::vector<phVec3> soup = GridSoup(4, -4.0f, -4.0f, 2.0f, [](float, float) { return 0.0f; });
 	phShapeDef def;
 	def.SetMesh(Identity(), scene.AllocateMeshData(soup.data(), int(soup.size())));
 	AddBody(scene, e_staticBody, phVec3())->AddShape(def);
@@ -435,14 +427,8 @@ TEST(MeshChildContactTest, TriangleListsMatchTheirBoxesAsTheyGrow)
 		scene.pool.minJobWork = 1;
 		std::vector<phVec3> soup = {phVec3(-8, 0, -4), phVec3(-8, 0, 4), phVec3(0, 0, 4),
 		                            phVec3(-8, 0, -4), phVec3(0, 0, 4), phVec3(0, 0, -4)};
-		for (int i = 0; i < 40; ++i)
-			for (int j = 0; j < 40; ++j)
-			{
-				float x0 = 0.2f * float(i), z0 = -4.0f + 0.2f * float(j), x1 = x0 + 0.2f, z1 = z0 + 0.2f;
-				for (const phVec3& p : {phVec3(x0, 0, z0), phVec3(x0, 0, z1), phVec3(x1, 0, z1), phVec3(x0, 0, z0),
-				                        phVec3(x1, 0, z1), phVec3(x1, 0, z0)})
-					soup.push_back(p);
-			}
+		std::vector<phVec3> fine = GridSoup(40, 0.0f, -4.0f, 0.2f, [](float, float) { return 0.0f; });
+		soup.insert(soup.end(), fine.begin(), fine.end());
 		phShapeDef def;
 		def.SetMesh(Identity(), scene.AllocateMeshData(soup.data(), int(soup.size())));
 		phShape* floor = AddBody(scene, e_staticBody, phVec3())->AddShape(def);

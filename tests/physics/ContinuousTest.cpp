@@ -622,15 +622,7 @@ TEST(MeshContactTest, BallsRollingOverHillsStayOnTheSurface)
 {
 	phScene scene(kTimeStep, phVec3(0, -9.8f, 0), 0);
 	auto height = [](float x, float z) { return 0.8f * std::sin(0.15f * x) * std::cos(0.11f * z); };
-	std::vector<phVec3> soup;
-	for (int i = 0; i < 30; ++i)
-		for (int j = 0; j < 30; ++j)
-		{
-			float x0 = float(i - 15), z0 = float(j - 15), x1 = x0 + 1, z1 = z0 + 1;
-			phVec3 a(x0, height(x0, z0), z0), b(x0, height(x0, z1), z1), c(x1, height(x1, z1), z1), e(x1, height(x1, z0), z0);
-			for (const phVec3& p : {a, b, c, a, c, e})
-				soup.push_back(p);
-		}
+	std::vector<phVec3> soup = GridSoup(30, -15.0f, -15.0f, 1.0f, height);
 	phShapeDef ground;
 	ground.SetMesh(Identity(), scene.AllocateMeshData(soup.data(), int(soup.size())));
 	AddBody(scene, e_staticBody, phVec3())->AddShape(ground);

@@ -76,6 +76,23 @@ inline phBody* AddGround(phScene& scene, float halfSize = 50.0f)
 	return ground;
 }
 
+// A triangle soup of n x n squares of the given size from (x0, z0), each cut along its diagonal,
+// at the heights height(x, z) gives.
+template <typename Height>
+std::vector<phVec3> GridSoup(int n, float x0, float z0, float cell, Height height)
+{
+	std::vector<phVec3> soup;
+	for (int i = 0; i < n; ++i)
+		for (int j = 0; j < n; ++j)
+		{
+			float xa = x0 + cell * float(i), za = z0 + cell * float(j), xb = xa + cell, zb = za + cell;
+			phVec3 a(xa, height(xa, za), za), b(xa, height(xa, zb), zb), c(xb, height(xb, zb), zb), e(xb, height(xb, za), za);
+			for (const phVec3& p : {a, b, c, a, c, e})
+				soup.push_back(p);
+		}
+	return soup;
+}
+
 inline void StepFor(phScene& scene, int steps)
 {
 	for (int i = 0; i < steps; ++i)

@@ -37,15 +37,7 @@ void BuildScene(phScene& scene, int bodyCount)
 void BuildTerrainScene(phScene& scene, int bodyCount)
 {
 	auto height = [](float x, float z) { return 0.6f * std::sin(0.4f * x) * std::cos(0.3f * z); };
-	std::vector<phVec3> soup;
-	for (int i = 0; i < 24; ++i)
-		for (int j = 0; j < 24; ++j)
-		{
-			float x0 = float(i - 12), z0 = float(j - 12), x1 = x0 + 1, z1 = z0 + 1;
-			phVec3 a(x0, height(x0, z0), z0), b(x0, height(x0, z1), z1), c(x1, height(x1, z1), z1), e(x1, height(x1, z0), z0);
-			for (const phVec3& p : {a, b, c, a, c, e})
-				soup.push_back(p);
-		}
+	std::vector<phVec3> soup = GridSoup(24, -12.0f, -12.0f, 1.0f, height);
 	phShapeDef ground;
 	ground.SetMesh(Identity(), scene.AllocateMeshData(soup.data(), int(soup.size())));
 	AddBody(scene, e_staticBody, phVec3())->AddShape(ground);

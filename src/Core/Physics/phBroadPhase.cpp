@@ -4,22 +4,8 @@
 #include <cstdlib>
 
 #include "phContactManager.h"
+#include "phGrowArray.h"
 #include "phShape.h"
-
-namespace
-{
-template <typename T>
-bool Grow(T*& array, int32_t& capacity)
-{
-	int32_t newCapacity = capacity * 2;
-	T* grown = static_cast<T*>(std::realloc(array, sizeof(T) * size_t(newCapacity)));
-	if (!grown)
-		return false;
-	array = grown;
-	capacity = newCapacity;
-	return true;
-}
-}
 
 phBroadPhase::phBroadPhase(phContactManager* inOwner) : owner(inOwner)
 {
@@ -57,7 +43,7 @@ bool phBroadPhase::MoveProxy(int32_t proxyId, const phAABB& box, const phVec3& d
 
 void phBroadPhase::MarkMoved(int32_t proxyId)
 {
-	if (moveCount == moveCapacity && !Grow(moveBuffer, moveCapacity))
+	if (moveCount == moveCapacity && !phGrowArray(moveBuffer, moveCapacity))
 		return;
 	moveBuffer[moveCount++] = proxyId;
 }
@@ -74,7 +60,7 @@ void phBroadPhase::FindNewPairs()
 			[this](int32_t proxyId) {
 				if (proxyId == queryProxyId)
 					return true;
-				if (pairCount == pairCapacity && !Grow(pairBuffer, pairCapacity))
+				if (pairCount == pairCapacity && !phGrowArray(pairBuffer, pairCapacity))
 					return false;
 				pairBuffer[pairCount].proxyIdA = std::min(proxyId, queryProxyId);
 				pairBuffer[pairCount].proxyIdB = std::max(proxyId, queryProxyId);

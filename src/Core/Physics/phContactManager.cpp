@@ -10,6 +10,7 @@
 #include "phContactFilter.h"
 #include "phContactListener.h"
 #include "phDistance.h"
+#include "phGrowArray.h"
 #include "phHeap.h"
 #include "phHull.h"
 #include "phMeshData.h"
@@ -35,19 +36,6 @@ enum : uint8_t
 // machine may be busy) leaves most of its share to the others.
 constexpr int kMaxPhaseJobs = 64;
 constexpr int kJobsPerThread = 4;
-
-// Doubles an array of the general heap; false (and nothing changed) when it cannot grow.
-template <typename T>
-bool GrowArray(T*& array, int& capacity)
-{
-	int newCapacity = capacity > 0 ? 2 * capacity : 256;
-	T* grown = static_cast<T*>(std::realloc(array, sizeof(T) * size_t(newCapacity)));
-	if (!grown)
-		return false;
-	array = grown;
-	capacity = newCapacity;
-	return true;
-}
 
 // Newest first, as the lists run.
 template <typename T>
@@ -204,7 +192,7 @@ void phContactManager::AddPair(phShape* a, phShape* b)
 
 phContact* phContactManager::Create(phShape* shapeA, phBody* bodyA, phShape* shapeB, phBody* bodyB)
 {
-	if (contactCount == contactArrayCapacity && !GrowArray(contactArray, contactArrayCapacity))
+	if (contactCount == contactArrayCapacity && !phGrowArray(contactArray, contactArrayCapacity))
 		return nullptr;
 	void* memory = contactAllocator.Allocate();
 	if (!memory)
@@ -350,7 +338,7 @@ void phContactManager::CreateMeshContact(phBody* bodyA, phShape* shapeA, phBody*
 	// One mesh contact per shape pair, so every shape of a compound body meets the mesh.
 	if (meshContactTable.Find(shapeA, meshShape))
 		return;
-	if (meshContactCount == meshContactArrayCapacity && !GrowArray(meshContactArray, meshContactArrayCapacity))
+	if (meshContactCount == meshContactArrayCapacity && !phGrowArray(meshContactArray, meshContactArrayCapacity))
 		return;
 	void* memory = meshContactAllocator.Allocate();
 	if (!memory)
@@ -461,20 +449,18 @@ void phContactManager::ExamineTriangles(phMeshContact* mc) const
 	if (mc->requery)
 		return;
 	for (int i = 0; i < mc->triangleCount; ++i)
-	{
-		int leaf = mc->triangles[i];
-		bool known = false;
-		for (int k = 0; k < mc->childCount; ++k)
-			if (mc->children[k] == leaf)
-			{
-				known = true;
-				break;
-			}
-		// Only triangles within reach of the shape get a child: the others cannot touch it.
-		if (known || !IsNear(mc, leaf) || mesh->triangles[mesh->tree.nodes[leaf].child2].IsDegenerate())
-			continue;
-		mc->newNear |= uint64_t(1) << i;
-	}
+		if (WantsChild(mc, mc->triangles[i]))
+			mc->newNear |= uint64_t(1) << i;
+}
+
+bool phContactManager::WantsChild(const phMeshContact* mc, int leaf)
+{
+	for (int k = 0; k < mc->childCount; ++k)
+		if (mc->children[k] == leaf)
+			return false;
+	// Only triangles within reach of the shape get a child: the others cannot touch it.
+	const phMeshData* mesh = mc->meshShape->mesh;
+	return IsNear(mc, leaf) && !mesh->triangles[mesh->tree.nodes[leaf].child2].IsDegenerate();
 }
 
 bool phContactManager::AddChild(phMeshContact* mc, int leaf)
@@ -509,22 +495,9 @@ void phContactManager::RefreshTriangles(phMeshContact* mc)
 			GrowMeshBox(mc, box);
 			QueryTriangles(mc);
 		}
-		const phMeshData* mesh = mc->meshShape->mesh;
 		for (int i = 0; i < mc->triangleCount; ++i)
-		{
-			int leaf = mc->triangles[i];
-			bool known = false;
-			for (int k = 0; k < mc->childCount; ++k)
-				if (mc->children[k] == leaf)
-				{
-					known = true;
-					break;
-				}
-			if (known || !IsNear(mc, leaf) || mesh->triangles[mesh->tree.nodes[leaf].child2].IsDegenerate())
-				continue;
-			if (!AddChild(mc, leaf))
+			if (WantsChild(mc, mc->triangles[i]) && !AddChild(mc, mc->triangles[i]))
 				return;
-		}
 		return;
 	}
 	for (uint64_t bits = mc->newNear; bits; bits &= bits - 1)

@@ -79,6 +79,8 @@ public:
 private:
 	// Jobs to cut a phase of n items into, from what it cost last time.
 	int JobCount(int n, double lastSeconds) const;
+	// A leaf near the shape, of a proper triangle, not among the children.
+	static bool WantsChild(const phMeshContact* meshContact, int leaf);
 	// Creates the child of a leaf near the shape unless it has one; false when out of memory.
 	bool AddChild(phMeshContact* meshContact, int leaf);
 	// Two shapes on different bodies, one of them dynamic, sharing a layer.
