@@ -514,6 +514,33 @@ TEST(IslandSleepTest, IslandWhosePositionsDoNotConvergeStaysAwake)
 	EXPECT_TRUE(squeezed->IsAwake());
 }
 
+// An island whose arrays cannot all be had gives back only those it took: the caller's own
+// scratch memory below it stays allocated.
+TEST(IslandMemoryTest, AFailedInitReleasesOnlyWhatItTook)
+{
+	phScene scene(kTimeStep, phVec3(), 0);
+	ASSERT_NE(scene.stack.Allocate(64), nullptr);
+	const int entries = scene.stack.GetEntryCount();
+	const int offset = scene.stack.GetOffset();
+	for (int bodyCapacity : {1 << 29, 1 << 30})
+	{
+		phIsland island;
+		// Eight bytes and more per body of 2^29 bodies: no array of bodies fits one request.
+		EXPECT_FALSE(island.Init(&scene, bodyCapacity, 4)) << bodyCapacity;
+		EXPECT_EQ(island.bodies, nullptr);
+		EXPECT_NE(island.contacts, nullptr);
+		island.Release();
+		EXPECT_EQ(scene.stack.GetEntryCount(), entries) << bodyCapacity;
+		EXPECT_EQ(scene.stack.GetOffset(), offset) << bodyCapacity;
+	}
+	phIsland island;
+	ASSERT_TRUE(island.Init(&scene, 3, 2));
+	EXPECT_EQ(scene.stack.GetEntryCount(), entries + 6);
+	island.Release();
+	EXPECT_EQ(scene.stack.GetEntryCount(), entries);
+	scene.stack.Free();
+}
+
 TEST_F(SceneTest, GravityScaleZeroFloats)
 {
 	phBodyDef def;

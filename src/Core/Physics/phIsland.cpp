@@ -1,6 +1,7 @@
 #include "phIsland.h"
 
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
 
 #include "phBody.h"
@@ -45,15 +46,21 @@ bool phIsland::Init(phScene* scene, int inBodyCapacity, int inContactCapacity)
 	contactCapacity = inContactCapacity;
 	bodyCount = 0;
 	contactCount = 0;
-	// Always six allocations so Release can give back exactly six.
-	bodies = static_cast<phBody**>(stack->Allocate(int(sizeof(phBody*)) * bodyCapacity));
-	velocities = static_cast<phVelocity*>(stack->Allocate(int(sizeof(phVelocity)) * bodyCapacity));
-	positions = static_cast<phPosition*>(stack->Allocate(int(sizeof(phPosition)) * bodyCapacity));
-	contacts = static_cast<phContact**>(stack->Allocate(int(sizeof(phContact*)) * contactCapacity));
-	velocityConstraints =
-		static_cast<phVelocityConstraint*>(stack->Allocate(int(sizeof(phVelocityConstraint)) * contactCapacity));
-	positionConstraints =
-		static_cast<phPositionConstraint*>(stack->Allocate(int(sizeof(phPositionConstraint)) * contactCapacity));
+	// Release gives back what was taken: a failed request leaves no entry on the stack, and
+	// freeing six regardless would free memory of the caller's.
+	allocationCount = 0;
+	auto take = [this](size_t size, int count) -> void* {
+		int64_t bytes = int64_t(size) * int64_t(count);
+		void* memory = count >= 0 && bytes <= INT32_MAX ? stack->Allocate(int(bytes)) : nullptr;
+		allocationCount += memory != nullptr;
+		return memory;
+	};
+	bodies = static_cast<phBody**>(take(sizeof(phBody*), bodyCapacity));
+	velocities = static_cast<phVelocity*>(take(sizeof(phVelocity), bodyCapacity));
+	positions = static_cast<phPosition*>(take(sizeof(phPosition), bodyCapacity));
+	contacts = static_cast<phContact**>(take(sizeof(phContact*), contactCapacity));
+	velocityConstraints = static_cast<phVelocityConstraint*>(take(sizeof(phVelocityConstraint), contactCapacity));
+	positionConstraints = static_cast<phPositionConstraint*>(take(sizeof(phPositionConstraint), contactCapacity));
 	timeStep = scene->timeStep;
 	gravity = scene->gravity;
 	velocityIterations = scene->velocityIterations;
@@ -66,7 +73,7 @@ bool phIsland::Init(phScene* scene, int inBodyCapacity, int inContactCapacity)
 
 void phIsland::Release()
 {
-	for (int i = 0; i < 6; ++i)
+	for (; allocationCount > 0; --allocationCount)
 		stack->Free();
 }
 

@@ -31,9 +31,12 @@ struct phIsland
 	// Set by Solve when the island fell asleep; its static bodies are put to sleep by the caller.
 	bool fellAsleep = false;
 
+	// Allocations Init made, which Release gives back.
+	int allocationCount = 0;
+
 	// Takes the six arrays from the scene's stack allocator; false when memory ran out.
 	bool Init(phScene* scene, int bodyCapacity, int contactCapacity);
-	// Gives the six arrays back; islands are released in reverse order of Init.
+	// Gives back what Init took; islands are released in reverse order of Init.
 	void Release();
 	void Prepare();
 	void Solve();
