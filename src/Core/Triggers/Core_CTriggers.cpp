@@ -1,5 +1,6 @@
 #include "Core/Triggers/Core_CTriggers.h"
 
+#include "Core/Core_CTransform.h"
 #include "Core/Core_Entity.h"
 #include "Core/Core_ReadingContext.h"
 #include "Core/Core_Registration.h"
@@ -92,6 +93,7 @@ std::size_t CTriggers::i_LiveCount() { return s_LiveHolders.load(std::memory_ord
 CTriggers::CTriggers()
 {
     s_LiveHolders.fetch_add(1, std::memory_order_relaxed);
+    i_Touch();
     i_Variables.reserve(4);
     i_Variables.push_back(BuiltIn("This", TypeOf<Handle<CTriggers>>(), ValVariant(Handle<CTriggers>())));
     i_Variables.push_back(BuiltIn("Owner", TypeOf<Handle<Entity>>(), ValVariant(Handle<Entity>())));
@@ -102,6 +104,7 @@ CTriggers::CTriggers()
 CTriggers::CTriggers(const CTriggers& other) : Component(other), i_Variables(other.i_Variables)
 {
     s_LiveHolders.fetch_add(1, std::memory_order_relaxed);
+    i_Touch();
     i_CopyTriggers(other);
 }
 
@@ -110,6 +113,7 @@ CTriggers& CTriggers::operator=(const CTriggers& other)
     if (this == &other)
         return *this;
     Component::operator=(other);
+    i_Touch();
     i_Variables = other.i_Variables;
     ClearTriggers();
     i_CopyTriggers(other);
@@ -133,10 +137,55 @@ void CTriggers::OnAttach()
 
 TriggerVariable* CTriggers::GetVariable(const std::string& name)
 {
+    // The caller may change what it gets, the name included.
+    i_Touch();
+    return i_Scan(name);
+}
+
+namespace
+{
+// Names are short: lengths settle most mismatches, the rest compare without a library call.
+bool SameName(const std::string& candidate, const std::string& name)
+{
+    const std::size_t length = name.size();
+    if (candidate.size() != length)
+        return false;
+    const char* a = candidate.data();
+    const char* b = name.data();
+    for (std::size_t i = 0; i < length; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+std::atomic<std::uint64_t> s_NextVersion{1};
+} // namespace
+
+void CTriggers::i_Touch() { i_Version = s_NextVersion.fetch_add(1, std::memory_order_relaxed); }
+
+TriggerVariable* CTriggers::i_Scan(const std::string& name)
+{
     for (TriggerVariable& variable : i_Variables)
-        if (variable.Name == name)
+        if (SameName(variable.Name, name))
             return &variable;
     return nullptr;
+}
+
+TriggerVariable* CTriggers::i_FindVariable(const std::string& name, VariableSlot& slot)
+{
+    if (slot.Owner == this && slot.Version == i_Version && slot.Index < i_Variables.size() &&
+        SameName(i_Variables[slot.Index].Name, name))
+        return &i_Variables[slot.Index];
+    TriggerVariable* found = i_Scan(name);
+    if (found == nullptr)
+    {
+        slot.Owner = nullptr;
+        return nullptr;
+    }
+    slot.Owner = this;
+    slot.Version = i_Version;
+    slot.Index = static_cast<std::size_t>(found - i_Variables.data());
+    return found;
 }
 
 void CTriggers::AddTrigger(Trigger* trigger)
@@ -175,17 +224,30 @@ void CTriggers::i_FreeRetiredTriggers()
 
 bool CTriggers::i_CanWrite(const std::string& name)
 {
-    const TriggerVariable* variable = GetVariable(name);
+    VariableSlot slot;
+    return i_CanWrite(name, slot);
+}
+
+bool CTriggers::i_CanWrite(const std::string& name, VariableSlot& slot)
+{
+    const TriggerVariable* variable = i_FindVariable(name, slot);
     return variable != nullptr && !variable->IsReadOnly;
 }
 
 void CTriggers::i_Write(const std::string& name, ValVariant value)
 {
-    TriggerVariable* variable = GetVariable(name);
+    VariableSlot slot;
+    i_Write(name, std::move(value), slot);
+}
+
+void CTriggers::i_Write(const std::string& name, ValVariant value, VariableSlot& slot)
+{
+    TriggerVariable* variable = i_FindVariable(name, slot);
     if (variable == nullptr || variable->IsReadOnly || !value.IsValid())
         return;
     // A value of another type would be saved under the variable's type and not load again.
-    if (variable->Type.IsValid() && !value.GetDataType()->IsAssignableTo(*variable->Type))
+    if (variable->Type.IsValid() && static_cast<const Type*>(value.GetDataType().Get()) != variable->Type.Get() &&
+        !value.GetDataType()->IsAssignableTo(*variable->Type))
         return;
     variable->Data = std::move(value);
 }
@@ -201,9 +263,21 @@ Handle<CTriggers> CTriggers::i_GetHandle() const
     return {};
 }
 
+Handle<CTransform> CTriggers::i_TransformOf(const Entity& entity)
+{
+    // Only a transform at the front can be kept: no component before it can be one.
+    const std::vector<Handle<Component>>& components = entity.GetComponents();
+    if (i_Transform.IsValid() && !components.empty() && components.front().IsValid() &&
+        components.front().Get() == static_cast<Component*>(i_Transform.Get()))
+        return i_Transform;
+    i_Transform = entity.GetComponent<CTransform>();
+    return i_Transform;
+}
+
 CTriggers::VariableList::iterator CTriggers::i_InsertVariable(VariableList::iterator position,
                                                               const TriggerVariable& variable)
 {
+    i_Touch();
     return i_Variables.insert(position, variable);
 }
 
@@ -212,6 +286,7 @@ CTriggers::VariableList::iterator CTriggers::i_EraseVariable(VariableList::itera
     // Triggers rely on the four built-ins.
     if (position == i_Variables.end() || position->IsBuiltIn)
         return position;
+    i_Touch();
     return i_Variables.erase(position);
 }
 
@@ -271,6 +346,7 @@ bool CTriggers::Deserialize(const Object& source, CTriggers& component)
     }
     Component& base = component;
     FromObject(source, RefVariant(Handle<Primitive>(KindOf<Component>()), &base));
+    component.i_Touch();
 
     // Each variable and trigger is read whole or refused alone; a missing list reads as empty.
     const Object* variables = TriggerReader::Member(source, "Variables");

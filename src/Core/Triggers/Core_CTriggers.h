@@ -3,11 +3,13 @@
 #include "Core/Triggers/Core_TriggerVariable.h"
 #include "Util/Object.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace Vireo
 {
+class CTransform;
 class Trigger;
 
 // Gives an entity authored logic: its trigger variables (the built-ins "This",
@@ -28,7 +30,23 @@ public:
     // The first variable whose name equals name exactly; null when none does.
     TriggerVariable* GetVariable(const std::string& name);
 
-    std::vector<TriggerVariable>& GetVariables() { return i_Variables; }
+    // Where a caller that looks the same name up on every run last found it.
+    struct VariableSlot
+    {
+        const CTriggers* Owner = nullptr;
+        std::uint64_t Version = 0;
+        std::size_t Index = 0;
+    };
+    // GetVariable for the run paths: the slot's position is taken while the list
+    // has not been handed out for changes since and still holds that name there.
+    TriggerVariable* i_FindVariable(const std::string& name, VariableSlot& slot);
+
+    // The list, open to changes: remembered positions are looked up again.
+    std::vector<TriggerVariable>& GetVariables()
+    {
+        i_Touch();
+        return i_Variables;
+    }
     const std::vector<TriggerVariable>& GetVariables() const { return i_Variables; }
     const std::vector<Trigger*>& GetTriggers() const { return i_Triggers; }
     // Takes a trigger made with the engine allocator; it is freed with the component.
@@ -43,13 +61,18 @@ public:
 
     // True when a variable of that name exists and is not read-only.
     bool i_CanWrite(const std::string& name);
+    bool i_CanWrite(const std::string& name, VariableSlot& slot);
     // Stores value in the variable of that name (looked up again, as evaluating
     // the value may have changed the list); nothing happens when the variable is
     // gone, read-only, or of another type than the value.
     void i_Write(const std::string& name, ValVariant value);
+    void i_Write(const std::string& name, ValVariant value, VariableSlot& slot);
 
     // The handle of this component as its entity holds it; empty without an entity.
     Handle<CTriggers> i_GetHandle() const;
+    // entity.GetComponent<CTransform>(), remembered while that transform stays the
+    // entity's first component (every run asks for it).
+    Handle<CTransform> i_TransformOf(const Entity& entity);
 
     using VariableList = std::vector<TriggerVariable>;
     using TriggerList = std::vector<Trigger*>;
@@ -68,10 +91,20 @@ public:
     // dispatch need not look for one on every entity.
     static std::size_t i_LiveCount();
 
+    // Slots of the built-ins "This", "Owner", "Parent" and "Space", refreshed by every run.
+    VariableSlot i_BuiltInSlots[4];
+
 private:
     void i_CopyTriggers(const CTriggers& other);
+    // Marks the variable list as possibly changed.
+    void i_Touch();
+    TriggerVariable* i_Scan(const std::string& name);
 
     VariableList i_Variables;
     TriggerList i_Triggers;
+    // Never copied: it belongs to this component's entity.
+    Handle<CTransform> i_Transform;
+    // Unique among all holders, renewed whenever the list may have changed.
+    std::uint64_t i_Version = 0;
 };
 } // namespace Vireo

@@ -59,9 +59,9 @@ const std::string k_Space = "Space";
 // Stores the handle in the built-in variable; one that holds it already is left
 // as it is, so a steady run rebuilds no values.
 template <class T>
-void SetBuiltIn(CTriggers& owner, const std::string& name, const Handle<T>& value)
+void SetBuiltIn(CTriggers& owner, const std::string& name, CTriggers::VariableSlot& slot, const Handle<T>& value)
 {
-    TriggerVariable* variable = owner.GetVariable(name);
+    TriggerVariable* variable = owner.i_FindVariable(name, slot);
     if (variable == nullptr)
         return;
     const Handle<T>* held = TriggerValueAs<Handle<T>>(variable->Data);
@@ -110,19 +110,19 @@ void Trigger::Run(Event* event, bool skipConditions)
     CurrentOwner = Owner;
     CTriggers& owner = *Owner;
     const Handle<Entity> entity = owner.GetEntity();
-    SetBuiltIn(owner, k_This, Owner);
-    SetBuiltIn(owner, k_Owner, entity);
+    SetBuiltIn(owner, k_This, owner.i_BuiltInSlots[0], Owner);
+    SetBuiltIn(owner, k_Owner, owner.i_BuiltInSlots[1], entity);
     Handle<Entity> parent;
     Handle<Space> space;
     if (entity.IsValid())
     {
-        const Handle<CTransform> transform = entity->GetComponent<CTransform>();
+        const Handle<CTransform> transform = owner.i_TransformOf(*entity);
         if (transform.IsValid() && transform->GetParent().IsValid())
             parent = transform->GetParent()->GetEntity();
         space = entity->GetSpace();
     }
-    SetBuiltIn(owner, k_Parent, parent);
-    SetBuiltIn(owner, k_Space, space);
+    SetBuiltIn(owner, k_Parent, owner.i_BuiltInSlots[2], parent);
+    SetBuiltIn(owner, k_Space, owner.i_BuiltInSlots[3], space);
     if (skipConditions || CheckConditions(event))
         RunActions(event);
 }

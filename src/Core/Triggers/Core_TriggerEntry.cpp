@@ -36,6 +36,27 @@ ValVariant DefaultValueOf(const Handle<Type>& type)
 
 TriggerEntry::TriggerEntry(const Handle<Vireo::Type>& type) : Type(type), Value(DefaultValueOf(type)) {}
 
+const TriggerVariable* TriggerEntry::i_OwnerVariable()
+{
+    // A variable of the running trigger's owner wins over an event field of the same name.
+    if (!Trigger::CurrentOwner.IsValid())
+        return nullptr;
+    return Trigger::CurrentOwner->i_FindVariable(VariableName, i_VariableSlot);
+}
+
+ValVariant TriggerEntry::i_EventField(Event* event) const
+{
+    if (event == nullptr)
+        return {};
+    const Handle<Class> eventClass = event->GetType();
+    if (!eventClass.IsValid())
+        return {};
+    const Handle<MemberProperty> property = eventClass->GetMemberProperty(VariableName, true);
+    if (!property.IsValid())
+        return {};
+    return property->Get(RefVariant(*event));
+}
+
 ValVariant TriggerEntry::GetValue(Event* event)
 {
     switch (UseValue)
@@ -43,27 +64,35 @@ ValVariant TriggerEntry::GetValue(Event* event)
     case EntryEval::Value:
         return Value;
     case EntryEval::Variable:
-    {
-        // A variable of the running trigger's owner wins over an event field of the same name.
-        if (Trigger::CurrentOwner.IsValid())
-        {
-            if (const TriggerVariable* variable = Trigger::CurrentOwner->GetVariable(VariableName))
-                return variable->Data;
-        }
-        if (event == nullptr)
-            return {};
-        const Handle<Class> eventClass = event->GetType();
-        if (!eventClass.IsValid())
-            return {};
-        const Handle<MemberProperty> property = eventClass->GetMemberProperty(VariableName, true);
-        if (!property.IsValid())
-            return {};
-        return property->Get(RefVariant(*event));
-    }
+        if (const TriggerVariable* variable = i_OwnerVariable())
+            return variable->Data;
+        return i_EventField(event);
     case EntryEval::Function:
         return i_Call(event);
     default:
         return {};
+    }
+}
+
+void TriggerEntry::i_EvaluateInto(Event* event, ValVariant& into)
+{
+    switch (UseValue)
+    {
+    case EntryEval::Value:
+        into = Value;
+        return;
+    case EntryEval::Variable:
+        if (const TriggerVariable* variable = i_OwnerVariable())
+            into = variable->Data;
+        else
+            into = i_EventField(event);
+        return;
+    case EntryEval::Function:
+        into = i_Call(event);
+        return;
+    default:
+        into = ValVariant();
+        return;
     }
 }
 

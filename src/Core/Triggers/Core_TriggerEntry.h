@@ -1,4 +1,5 @@
 #pragma once
+#include "Core/Triggers/Core_CTriggers.h"
 #include "Core/Triggers/Core_EntryEval.h"
 #include "Core/Triggers/Core_TriggerObject.h"
 
@@ -6,6 +7,7 @@
 
 namespace Vireo
 {
+class TriggerVariable;
 class Type;
 
 // One argument of a trigger object: a constant, a variable (or event field)
@@ -25,6 +27,9 @@ public:
     // Whether the entry is filled in.
     bool IsSet() const;
 
+    // GetValue written into a reused value (an argument frame), sparing a copy.
+    void i_EvaluateInto(Event* event, ValVariant& into);
+
     static Object Serialize(const TriggerEntry& entry);
     static bool Deserialize(const Object& source, TriggerEntry& entry);
 
@@ -34,5 +39,11 @@ public:
     std::string FunctionName;
     EntryEval UseValue = EntryEval::Variable;
     ValVariant Value;
+    // Where VariableName was last found on the running trigger's component.
+    CTriggers::VariableSlot i_VariableSlot;
+
+private:
+    const TriggerVariable* i_OwnerVariable();
+    ValVariant i_EventField(Event* event) const;
 };
 } // namespace Vireo

@@ -24,31 +24,6 @@ namespace
 {
 bool IsFunctionKind(unsigned kind) { return kind == Field::ft_Function || kind == Field::ft_MemberFunction; }
 
-// Marks the object's argument list as in use; a nested call of the same object
-// (a trigger function running its own trigger) takes a list of its own.
-class CallGuard
-{
-public:
-    CallGuard(bool& calling, Arguments& list) : m_Calling(calling), m_List(list), m_Owner(!calling)
-    {
-        m_Calling = true;
-    }
-    // The list is emptied after the call, so it holds no argument (or handle) between runs.
-    ~CallGuard()
-    {
-        if (!m_Owner)
-            return;
-        m_List.Clear();
-        m_Calling = false;
-    }
-    bool OwnsList() const { return m_Owner; }
-
-private:
-    bool& m_Calling;
-    Arguments& m_List;
-    bool m_Owner;
-};
-
 std::string TypeNameOf(const Handle<Type>& type) { return type.IsValid() ? type->GetName() : std::string("nothing"); }
 } // namespace
 
@@ -111,43 +86,79 @@ ValVariant TriggerObject::i_Call(Event* event)
     if (!i_IsCallable())
         return {};
     const unsigned kind = Field->GetFieldType();
-    const bool needsObject = kind == Field::ft_MemberFunction || kind == Field::ft_MemberProperty;
+    if (kind == Field::ft_Function)
+        return i_CallWith(event, RefVariant());
     // The context entry is evaluated once; a handle stands for the object it refers to.
-    ValVariant context;
-    RefVariant object;
-    if (needsObject)
-    {
-        if (!Entries.HasContext())
-            return {};
-        context = Entries.GetContext().GetValue(event);
-        if (!context.IsValid())
-            return {};
-        const Handle<HandleAttr> handle = context.GetDataType()->GetAttribute<HandleAttr>();
-        object = handle.IsValid() ? handle->Dereference(context) : RefVariant(context);
-        if (object.GetObject() == nullptr || !object.GetDataType().IsValid() ||
-            !object.GetDataType()->IsAssignableTo(*Field->GetDeclaringType()))
-            return {};
-    }
+    if (!Entries.HasContext())
+        return {};
+    const ValVariant context = Entries.GetContext().GetValue(event);
+    if (!context.IsValid())
+        return {};
+    const HandleAttr* handle = i_HandleAttrOf(context.GetDataType());
+    const RefVariant object = handle != nullptr ? handle->Dereference(context) : RefVariant(context);
+    if (object.GetObject() == nullptr || !object.GetDataType().IsValid() ||
+        !object.GetDataType()->IsAssignableTo(*Field->GetDeclaringType()))
+        return {};
     if (kind == Field::ft_MemberProperty)
     {
         const auto* property = dynamic_cast<const MemberProperty*>(Field.Get());
         return property != nullptr ? property->Get(object) : ValVariant();
     }
+    return i_CallWith(event, object);
+}
 
-    CallGuard guard(m_Calling, m_Arguments);
-    Arguments local;
-    Arguments& arguments = guard.OwnsList() ? m_Arguments : local;
-    arguments.Clear();
+const HandleAttr* TriggerObject::i_HandleAttrOf(const Handle<Primitive>& type)
+{
+    // Remembered per type, as the context's type rarely changes from one run to the next.
+    if (!m_ContextType.IsValid() || m_ContextType.Get() != type.Get() ||
+        m_ContextType.GetControlBlock() != type.GetControlBlock())
+    {
+        m_ContextType = type;
+        const Handle<HandleAttr> handle = type->GetAttribute<HandleAttr>();
+        m_ContextHandle = handle.IsValid() ? handle.Get() : nullptr;
+    }
+    return m_ContextHandle;
+}
+
+ValVariant TriggerObject::i_CallWith(Event* event, const RefVariant& object)
+{
+    if (m_Calling)
+    {
+        // A nested call of this object (a trigger function running its own trigger)
+        // takes a list of its own.
+        Arguments local;
+        return i_CallWithList(event, object, local);
+    }
+    m_Calling = true;
+    struct Release
+    {
+        TriggerObject& Self;
+        // The values are dropped after the call, so the list holds no argument (or
+        // handle) between runs; its frames stay for the next call.
+        ~Release()
+        {
+            Self.m_Arguments.i_ReleaseValues();
+            Self.m_Calling = false;
+        }
+    } release{*this};
+    return i_CallWithList(event, object, m_Arguments);
+}
+
+ValVariant TriggerObject::i_CallWithList(Event* event, const RefVariant& object, Arguments& arguments)
+{
     const int contextIndex = Entries.HasContext() ? Entries.ContextIndex : -1;
+    const std::size_t count = Entries.Values.size() - (contextIndex >= 0 ? 1 : 0);
+    arguments.i_ResizeValues(count);
+    std::size_t argument = 0;
     for (std::size_t i = 0; i < Entries.Values.size(); ++i)
     {
         if (static_cast<int>(i) != contextIndex)
-            arguments.Add(Entries.Values[i].GetValue(event));
+            Entries.Values[i].i_EvaluateInto(event, arguments.i_ValueAt(argument++));
     }
     // The arguments' entries may have run functions that unloaded the field's module.
     if (!i_IsCallable())
         return {};
-    if (kind == Field::ft_MemberFunction)
+    if (Field->GetFieldType() == Field::ft_MemberFunction)
         return static_cast<const MemberFunction*>(Field.Get())->Invoke(arguments, object);
     return static_cast<const Function*>(Field.Get())->Invoke(arguments);
 }

@@ -9,6 +9,7 @@
 namespace Vireo
 {
 class Event;
+class HandleAttr;
 class NamedField;
 class Primitive;
 class Trigger;
@@ -57,8 +58,18 @@ public:
     Trigger* OwnerTrigger = nullptr;
 
 private:
+    // The handle attribute of a context of that type (null for a plain object).
+    const HandleAttr* i_HandleAttrOf(const Handle<Primitive>& type);
+    // Evaluates the argument entries into a list and calls Field (on object for member functions).
+    ValVariant i_CallWith(Event* event, const RefVariant& object);
+    ValVariant i_CallWithList(Event* event, const RefVariant& object, Arguments& arguments);
+
     // The argument list reused by every call, so a warm trigger allocates nothing.
     Arguments m_Arguments;
     bool m_Calling = false;
+    // The last context type seen and its handle attribute, which lives as long as
+    // the type is not removed (the attribute's code may go with its module); never copied.
+    Handle<Primitive> m_ContextType;
+    const HandleAttr* m_ContextHandle = nullptr;
 };
 } // namespace Vireo

@@ -37,10 +37,11 @@ void TriggerSetAction::Run(Event* event)
     if (Entries.Size() <= ValueIndex || OwnerTrigger == nullptr)
         return;
     const Handle<CTriggers> owner = OwnerTrigger->Owner;
-    const std::string& name = Entries.Values[VariableIndex].VariableName;
-    if (!owner.IsValid() || !owner->i_CanWrite(name))
+    TriggerEntry& target = Entries.Values[VariableIndex];
+    const std::string& name = target.VariableName;
+    if (!owner.IsValid() || !owner->i_CanWrite(name, target.i_VariableSlot))
         return;
-    owner->i_Write(name, Entries.Values[ValueIndex].GetValue(event));
+    owner->i_Write(name, Entries.Values[ValueIndex].GetValue(event), target.i_VariableSlot);
 }
 
 Object TriggerSetAction::Serialize(const TriggerSetAction& action) { return TriggerAction::Serialize(action); }

@@ -15,6 +15,10 @@ T* TriggerValueAs(const Variant& value)
     const Handle<Primitive>& type = value.GetDataType();
     if (!type.IsValid() || value.GetObject() == nullptr)
         return nullptr;
+    // A value of exactly T, the usual case, needs no walk of the class tree.
+    const Handle<StaticKind<T>>& known = StaticType<T>();
+    if (known.IsValid() && static_cast<const Type*>(known.Get()) == static_cast<const Type*>(type.Get()))
+        return static_cast<T*>(value.GetObject());
     const Handle<Type> wanted = TypeOf<T>();
     if (!type->IsAssignableTo(*wanted))
         return nullptr;

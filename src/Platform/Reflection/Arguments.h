@@ -27,6 +27,25 @@ public:
     std::size_t Size() const { return m_Frames.size(); }
     // Drops every argument and keeps the storage, so a caller can reuse the list.
     void Clear() { m_Frames.clear(); }
+
+    // For callers that make the same call again and again: count frames holding
+    // values of their own, kept (with their storage) from one call to the next.
+    void i_ResizeValues(std::size_t count)
+    {
+        if (m_Frames.size() == count)
+            return;
+        while (m_Frames.size() > count)
+            m_Frames.pop_back();
+        while (m_Frames.size() < count)
+            m_Frames.emplace_back(ValVariant());
+    }
+    ValVariant& i_ValueAt(std::size_t index) { return m_Frames[index].i_Value(); }
+    // Empties every frame, so the list holds no value (or handle) between calls.
+    void i_ReleaseValues()
+    {
+        for (VariantFrame& frame : m_Frames)
+            frame.i_Release();
+    }
     bool Empty() const { return m_Frames.empty(); }
 
 private:

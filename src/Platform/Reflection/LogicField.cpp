@@ -9,6 +9,17 @@
 
 namespace Vireo
 {
+namespace
+{
+bool RefuseArgument(const LogicField& field, std::size_t i)
+{
+    const Handle<Type>& wanted = field.GetArgumentTypes()[i];
+    std::fprintf(stderr, "Reflection: argument %zu of '%s' must be a '%s'\n", i, field.GetName().c_str(),
+                 wanted.IsValid() ? wanted->GetName().c_str() : "?");
+    return false;
+}
+} // namespace
+
 bool LogicField::i_ArgumentsMatch(const Arguments& arguments) const
 {
     if (arguments.Size() != m_ArgumentTypes.size())
@@ -21,13 +32,12 @@ bool LogicField::i_ArgumentsMatch(const Arguments& arguments) const
     {
         const Variant& argument = arguments[i].GetVariant();
         const Handle<Primitive>& given = argument.GetDataType();
-        if (argument.GetData() == nullptr || !given.IsValid() || !m_ArgumentTypes[i].IsValid() ||
+        if (argument.GetData() == nullptr || !given.IsValid() || !m_ArgumentTypes[i].IsValid())
+            return RefuseArgument(*this, i);
+        // The usual case, the parameter's own type, needs no walk of the class tree.
+        if (static_cast<const Type*>(given.Get()) != m_ArgumentTypes[i].Get() &&
             !given->IsAssignableTo(*m_ArgumentTypes[i]))
-        {
-            std::fprintf(stderr, "Reflection: argument %zu of '%s' must be a '%s'\n", i, GetName().c_str(),
-                         m_ArgumentTypes[i].IsValid() ? m_ArgumentTypes[i]->GetName().c_str() : "?");
-            return false;
-        }
+            return RefuseArgument(*this, i);
     }
     return true;
 }

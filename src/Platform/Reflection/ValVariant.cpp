@@ -7,7 +7,7 @@
 
 namespace Vireo
 {
-ValVariant& ValVariant::operator=(const ValVariant& other)
+ValVariant& ValVariant::i_Assign(const ValVariant& other)
 {
     if (this == &other)
         return *this;
@@ -20,8 +20,18 @@ ValVariant& ValVariant::operator=(const ValVariant& other)
             m_DataType = other.m_DataType;
         m_Qualifier = other.m_Qualifier;
         m_Ops = other.m_Ops;
-        std::memcpy(m_Inline, other.m_Data, m_Ops->Size);
+        std::memcpy(m_Inline, other.m_Inline, k_InlineSize);
         m_Data = m_Inline;
+        return *this;
+    }
+    // Nothing to keep when this holds no value: the copy is made in place.
+    if (m_Data == nullptr)
+    {
+        m_DataType = other.m_DataType;
+        m_Qualifier = other.m_Qualifier;
+        m_Ops = nullptr;
+        if (other.m_Data != nullptr)
+            i_CopyIn(other.m_Data, other.m_Ops);
         return *this;
     }
     ValVariant copy(other);

@@ -31,7 +31,21 @@ public:
         m_Qualifier = other.m_Qualifier;
         i_TakeData(other);
     }
-    ValVariant& operator=(const ValVariant& other);
+    ValVariant& operator=(const ValVariant& other)
+    {
+        // The common refill of an emptied argument frame with a small plain value.
+        if (m_Data == nullptr && other.m_Data != nullptr && other.m_Ops != nullptr && other.m_Ops->Trivial &&
+            i_FitsInline(*other.m_Ops))
+        {
+            m_DataType = other.m_DataType;
+            m_Qualifier = other.m_Qualifier;
+            m_Ops = other.m_Ops;
+            std::memcpy(m_Inline, other.m_Inline, k_InlineSize);
+            m_Data = m_Inline;
+            return *this;
+        }
+        return i_Assign(other);
+    }
     ValVariant& operator=(ValVariant&& other) noexcept
     {
         if (this == &other)
@@ -78,6 +92,15 @@ public:
     // when the type has no such constructor (the variant is then empty).
     bool Reconstruct(const Handle<Primitive>& type, const Arguments& arguments);
 
+    // Empties the variant and drops its type as well.
+    void i_Release()
+    {
+        Clear();
+        m_DataType.Reset();
+        m_Qualifier = Qualifier{};
+        m_Ops = nullptr;
+    }
+
     void Clear()
     {
         if (m_Data != nullptr && (m_OnHeap || m_Ops == nullptr || !m_Ops->Trivial))
@@ -100,13 +123,27 @@ private:
             return;
         if (ops->Trivial && i_FitsInline(*ops))
         {
-            std::memcpy(m_Inline, data, ops->Size);
+            i_CopyBytes(data, ops->Size);
             m_Data = m_Inline;
             return;
         }
         i_CopyInSlow(data, ops);
     }
     void i_CopyInSlow(const void* data, const ValueOps* ops);
+    ValVariant& i_Assign(const ValVariant& other);
+    // Copies size bytes into the inline buffer; the usual sizes without a library call.
+    void i_CopyBytes(const void* data, std::size_t size)
+    {
+        switch (size)
+        {
+        case 1: std::memcpy(m_Inline, data, 1); break;
+        case 4: std::memcpy(m_Inline, data, 4); break;
+        case 8: std::memcpy(m_Inline, data, 8); break;
+        case 12: std::memcpy(m_Inline, data, 12); break;
+        case 16: std::memcpy(m_Inline, data, 16); break;
+        default: std::memcpy(m_Inline, data, size); break;
+        }
+    }
     // Destroys a value that needs it and frees heap storage.
     void i_ClearSlow();
     // Takes the data of other (its type already taken), leaving it empty.
@@ -127,7 +164,8 @@ private:
         // Inline values are copied over: a value may hold its own address (std::string).
         if (m_Ops->Trivial)
         {
-            std::memcpy(m_Inline, other.m_Data, m_Ops->Size);
+            // Both buffers are whole: a fixed-size copy needs no library call.
+            std::memcpy(m_Inline, other.m_Inline, k_InlineSize);
         }
         else
         {

@@ -18,6 +18,24 @@ public:
         return m_Reference;
     }
 
+    // The frame's own value, for a caller that refills a reused list in place.
+    ValVariant& i_Value()
+    {
+        if (!m_ByValue)
+        {
+            m_Reference = RefVariant();
+            m_ByValue = true;
+        }
+        return m_Value;
+    }
+    // Drops the value or reference (and its type), keeping the frame for the next call.
+    void i_Release()
+    {
+        m_Value.i_Release();
+        if (!m_ByValue)
+            m_Reference = RefVariant();
+    }
+
 private:
     RefVariant m_Reference;
     ValVariant m_Value;
