@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using namespace Vireo;
 
 namespace VariantTest
@@ -216,4 +219,82 @@ TEST(Variants, PointerVariantsAreFollowedOnce)
     EXPECT_EQ(byPointer.GetObject(), &named);
     EXPECT_TRUE(KindOf<Named>()->GetMemberProperty("Name")->Set(byPointer, ValVariant(std::string("second"))));
     EXPECT_EQ(named.Name, "second");
+}
+
+namespace
+{
+struct Kind
+{
+    const char* Name;
+    ValVariant Value;
+    // True when the variant holds exactly the value made for this kind.
+    bool (*Holds)(const Variant& variant);
+};
+
+std::vector<Kind> Kinds()
+{
+    const std::string longText(100, 'x');
+    return {
+        {"empty", ValVariant(), [](const Variant& v) { return v.GetData() == nullptr; }},
+        {"int", ValVariant(41), [](const Variant& v) { return v.GetDataType() == TypeOf<int>() && v.GetValue<int>() == 41; }},
+        {"double", ValVariant(2.5), [](const Variant& v) { return v.GetDataType() == TypeOf<double>() && v.GetValue<double>() == 2.5; }},
+        {"short text", ValVariant(std::string("short")),
+         [](const Variant& v) { return v.GetDataType() == TypeOf<std::string>() && v.GetValue<std::string>() == "short"; }},
+        {"long text", ValVariant(longText),
+         [](const Variant& v) {
+             return v.GetDataType() == TypeOf<std::string>() && v.GetValue<std::string>() == std::string(100, 'x');
+         }},
+        {"large value", ValVariant(Large{}),
+         [](const Variant& v) { return v.GetDataType() == TypeOf<Large>() && v.GetValue<Large>().Values[2] == 3.0; }},
+    };
+}
+} // namespace
+
+// Every pair of kinds: a variant holding one is assigned, copied over and moved over by the other.
+TEST(Variants, AssignmentsBetweenAnyTwoKindsOfValueKeepBoth)
+{
+    for (const Kind& target : Kinds())
+        for (const Kind& source : Kinds())
+        {
+            SCOPED_TRACE(std::string(source.Name) + " over " + target.Name);
+            ValVariant copied = target.Value;
+            copied = source.Value;
+            EXPECT_TRUE(source.Holds(copied));
+            EXPECT_TRUE(source.Holds(source.Value));
+            if (source.Value.GetData() != nullptr)
+                EXPECT_NE(copied.GetData(), source.Value.GetData());
+
+            ValVariant moved = target.Value;
+            ValVariant from = source.Value;
+            moved = std::move(from);
+            EXPECT_TRUE(source.Holds(moved));
+            EXPECT_TRUE(from.IsEmpty());
+
+            ValVariant self = target.Value;
+            const ValVariant& alias = self;
+            self = alias;
+            EXPECT_TRUE(target.Holds(self));
+        }
+}
+
+// A list refilled in place for call after call, with values changing type from one call to the next.
+TEST(Variants, AReusedArgumentListTakesEachNewValueWhole)
+{
+    Arguments list;
+    for (const Kind& first : Kinds())
+        for (const Kind& second : Kinds())
+        {
+            SCOPED_TRACE(std::string(first.Name) + " then " + second.Name);
+            list.i_ResizeValues(2);
+            list.i_ValueAt(0) = first.Value;
+            list.i_ValueAt(1) = second.Value;
+            EXPECT_TRUE(first.Holds(list[0].GetVariant()));
+            EXPECT_TRUE(second.Holds(list[1].GetVariant()));
+            list.i_ReleaseValues();
+            EXPECT_EQ(list.Size(), 2u);
+            EXPECT_EQ(list[0].GetVariant().GetData(), nullptr);
+            EXPECT_FALSE(list[1].GetVariant().GetDataType().IsValid());
+        }
+    list.i_ResizeValues(1);
+    EXPECT_EQ(list.Size(), 1u);
 }
