@@ -74,11 +74,18 @@ public:
     template <typename Resolve>
     const Plan& For(const ComponentLayout& layout, Resolve&& resolve)
     {
-        for (const Slot& slot : i_Slots)
+        // Arrivals mostly come in runs of one layout.
+        if (i_Slots[i_Last].Layout == &layout)
+            return i_Slots[i_Last].Result;
+        for (std::size_t index = 0; index < k_Slots; ++index)
         {
-            if (slot.Layout == &layout)
-                return slot.Result;
+            if (i_Slots[index].Layout == &layout)
+            {
+                i_Last = index;
+                return i_Slots[index].Result;
+            }
         }
+        i_Last = i_Next;
         Slot& slot = i_Slots[i_Next];
         i_Next = (i_Next + 1) % k_Slots;
         slot.Layout = nullptr;
@@ -97,5 +104,6 @@ private:
     };
     std::array<Slot, k_Slots> i_Slots{};
     std::size_t i_Next = 0;
+    std::size_t i_Last = 0;
 };
 }

@@ -155,7 +155,6 @@ Handle<Component>& Entity::i_AddComponent(Component* component, const UniqueId& 
     component->i_SetId(id);
     component->i_Owner = this;
     component->i_OwnerId = GetId();
-    // Component blocks side by side too: a system checking its handles walks them in order.
     const ComponentLayout* before = i_Layout;
     if (i_Components.empty())
     {
@@ -163,9 +162,10 @@ Handle<Component>& Entity::i_AddComponent(Component* component, const UniqueId& 
         // Most entities carry a handful of components: one allocation for them.
         i_Components.reserve(k_ComponentsReserved);
     }
+    const size_t index = i_Components.size();
+    // Component blocks side by side too: a system checking its handles walks them in order.
     i_Components.emplace_back(component, &Entity::i_Handle_Component_Deleter,
                               ComponentPool::For(sizeof(Detail::HandleBlock)));
-    Handle<Component>& stored = i_Components.back();
     // Before the attach hook, which may change the list again.
     if (before != nullptr && before->IsCurrent())
     {
@@ -175,7 +175,18 @@ Handle<Component>& Entity::i_AddComponent(Component* component, const UniqueId& 
     else
         i_Layout = nullptr;
     component->OnAttach();
-    return stored;
+    // The hook may have added components (moving the handles) or removed some.
+    if (index < i_Components.size() && i_Components[index].Get() == component)
+        return i_Components[index];
+    for (Handle<Component>& handle : i_Components)
+    {
+        if (handle.Get() == component)
+            return handle;
+    }
+    // The hook took the component out again.
+    static Handle<Component> s_Gone;
+    s_Gone.Reset();
+    return s_Gone;
 }
 
 bool Entity::i_RemoveComponent(Component* component)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <tuple>
@@ -110,6 +111,7 @@ public:
             return 0;
         i_Gone.assign(entities.size(), 0);
         std::size_t count = 0;
+        std::size_t first = entities.size();
         for (std::size_t index = entities.size(); index-- > 0;)
         {
             const Handle<Entity>& entity = entities[index];
@@ -117,15 +119,30 @@ public:
                 continue;
             leaving(index);
             i_Gone[index] = 1;
+            first = index;
             ++count;
         }
         checkedAt = removals;
         if (count == 0)
             return 0;
-        i_Compact(entities, i_Gone);
-        i_Compact(objects, i_Gone);
-        i_Compact(ids, i_Gone);
-        std::apply([this](auto&... list) { (i_Compact(list, i_Gone), ...); }, components);
+        // Entries before the first gone one stay; each run of kept entries after
+        // it moves down in one go, in every array alike.
+        i_Runs.clear();
+        for (std::size_t index = first; index < i_Gone.size();)
+        {
+            while (index < i_Gone.size() && i_Gone[index])
+                ++index;
+            const std::size_t begin = index;
+            while (index < i_Gone.size() && !i_Gone[index])
+                ++index;
+            if (begin < index)
+                i_Runs.emplace_back(begin, index);
+        }
+        const std::size_t kept = entities.size() - count;
+        i_Compact(entities, first, kept);
+        i_Compact(objects, first, kept);
+        i_Compact(ids, first, kept);
+        std::apply([&](auto&... list) { (i_Compact(list, first, kept), ...); }, components);
         // Positions moved: the id index is rebuilt by the next lookup, if any.
         i_IndexBuilt = false;
         i_Index.clear();
@@ -172,19 +189,22 @@ private:
     // and keeping it current would cost a map update per arrival and removal.
     mutable std::unordered_map<UniqueId, std::size_t, UniqueIdHasher> i_Index;
     mutable bool i_IndexBuilt = false;
-    // Scratch marks of a removal pass, kept so that passes allocate nothing.
+    // Scratch marks and kept runs of a removal pass, kept so that passes allocate nothing.
     std::vector<char> i_Gone;
+    std::vector<std::pair<std::size_t, std::size_t>> i_Runs;
 
     template <typename T>
-    static void i_Compact(std::vector<T>& list, const std::vector<char>& gone)
+    void i_Compact(std::vector<T>& list, std::size_t first, std::size_t kept) const
     {
-        std::size_t kept = 0;
-        for (std::size_t index = 0; index < list.size(); ++index)
+        std::size_t to = first;
+        for (const auto& run : i_Runs)
         {
-            if (!gone[index])
-                list[kept++] = std::move(list[index]);
+            std::move(list.begin() + static_cast<std::ptrdiff_t>(run.first),
+                      list.begin() + static_cast<std::ptrdiff_t>(run.second),
+                      list.begin() + static_cast<std::ptrdiff_t>(to));
+            to += run.second - run.first;
         }
-        list.resize(kept);
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.end());
     }
 
     template <std::size_t... I, typename... H>

@@ -101,9 +101,22 @@ private:
     // Records are keyed by space id: two spaces of one name keep their own lists.
     std::size_t i_RecordOf(const Handle<Space>& space)
     {
-        const auto found = i_Index.find(space->GetId());
-        if (found != i_Index.end())
-            return found->second;
+        const UniqueId& spaceId = space->GetId();
+        // A game has a few spaces: comparing their ids costs less than hashing one per arrival.
+        if (i_SpaceIds.size() <= k_ScannedSpaces)
+        {
+            for (std::size_t record = 0; record < i_SpaceIds.size(); ++record)
+            {
+                if (i_SpaceIds[record] == spaceId)
+                    return record;
+            }
+        }
+        else
+        {
+            const auto found = i_Index.find(spaceId);
+            if (found != i_Index.end())
+                return found->second;
+        }
         i_Spaces.push_back(space);
         i_SpaceIds.push_back(space->GetId());
         i_Records.emplace_back();
@@ -180,6 +193,8 @@ private:
         i_Records.erase(i_Records.begin() + static_cast<std::ptrdiff_t>(record));
         i_Counts.erase(i_Counts.begin() + static_cast<std::ptrdiff_t>(record));
     }
+
+    static constexpr std::size_t k_ScannedSpaces = 8;
 
     std::vector<Handle<Space>> i_Spaces;
     std::vector<UniqueId> i_SpaceIds;

@@ -19,6 +19,26 @@ public:
     Handle<Class> GetType() const override { return GetStaticType<CLateCollider>(); }
 };
 
+// On attach, fills its owner with hooks (so the list grows and its handles move).
+class CTestSpawner : public Component
+{
+public:
+    Handle<Class> GetType() const override { return GetStaticType<CTestSpawner>(); }
+    void OnAttach() override
+    {
+        for (int i = 0; i < 5; ++i)
+            GetOwner()->i_AddComponent(New::Construct<CTestHooks>(Core::GetAllocator()), UniqueId::Generate());
+    }
+};
+
+// On attach, takes itself out of its owner again.
+class CTestQuitter : public Component
+{
+public:
+    Handle<Class> GetType() const override { return GetStaticType<CTestQuitter>(); }
+    void OnAttach() override { GetOwner()->i_RemoveComponent(this); }
+};
+
 // Records, for each entity it is handed, the components its tuple fetched.
 class SLayoutProbe : public ISystem<3, EntityComponentTuple<CTestValue, Optional<const CTestCollider>>>
 {
@@ -42,6 +62,18 @@ public:
 }
 
 VIREO_REGISTER_TYPE(Vireo::Test::CLateCollider, "CLateCollider")
+{
+    AddValueLifetime();
+    AddBase<Vireo::Component>();
+}
+
+VIREO_REGISTER_TYPE(Vireo::Test::CTestSpawner, "CTestSpawner")
+{
+    AddValueLifetime();
+    AddBase<Vireo::Component>();
+}
+
+VIREO_REGISTER_TYPE(Vireo::Test::CTestQuitter, "CTestQuitter")
 {
     AddValueLifetime();
     AddBase<Vireo::Component>();
@@ -165,6 +197,22 @@ TEST_F(ComponentLayoutTest, AddingAfterALookupIsSeenByTheNextOne)
     ASSERT_TRUE(value.IsValid());
     EXPECT_EQ(value.Get(), entity->GetComponent<CTestValue>().Get());
     EXPECT_EQ(3u, entity->GetComponents().size());
+}
+
+TEST_F(ComponentLayoutTest, AddComponentHandsBackItsComponentWhateverTheAttachHookDoes)
+{
+    Handle<Entity> entity = Build({k_Value, k_Box, k_Hooks});
+    const Handle<CTestSpawner> spawner = entity->AddComponent<CTestSpawner>();
+    ASSERT_TRUE(spawner.IsValid());
+    EXPECT_EQ(entity->GetComponents()[3].Get(), spawner.Get());
+    EXPECT_EQ(spawner.Get(), entity->GetComponent<CTestSpawner>().Get());
+    EXPECT_EQ(9u, entity->GetComponents().size());
+    EXPECT_EQ(entity->GetComponents()[2].Get(), entity->GetComponent<CTestHooks>().Get());
+
+    const Handle<CTestQuitter> quitter = entity->AddComponent<CTestQuitter>();
+    EXPECT_FALSE(quitter.IsValid());
+    EXPECT_FALSE(entity->GetComponent<CTestQuitter>().IsValid());
+    EXPECT_EQ(9u, entity->GetComponents().size());
 }
 
 TEST_F(ComponentLayoutTest, AComponentDestroyedThroughAnotherHandleIsPassedOver)

@@ -45,13 +45,8 @@ GeneratorKeys MakeKeys()
     return keys;
 }
 
-bool IsFilledWith(const std::uint8_t bytes[16], std::uint8_t value)
-{
-    for (int i = 0; i < 16; ++i)
-        if (bytes[i] != value)
-            return false;
-    return true;
-}
+constexpr std::uint64_t k_AllFE = 0xFEFEFEFEFEFEFEFEull;
+constexpr std::uint64_t k_AllFF = ~0ull;
 
 int HexValue(char c)
 {
@@ -67,18 +62,6 @@ int HexValue(char c)
 constexpr int k_TextLength = 36;
 }
 
-UniqueId& UniqueId::operator=(UniqueId&& other) noexcept
-{
-    if (this != &other)
-    {
-        std::memcpy(&m_Data1, &other.m_Data1, 16);
-        delete m_Text;
-        m_Text = other.m_Text;
-        other.m_Text = nullptr;
-    }
-    return *this;
-}
-
 UniqueId UniqueId::Generate()
 {
     // Distinct counter values give distinct low halves (Mix64 is a
@@ -89,13 +72,12 @@ UniqueId UniqueId::Generate()
     for (;;)
     {
         std::uint64_t n = counter.fetch_add(1, std::memory_order_relaxed);
-        std::uint64_t halves[2] = {Mix64(n + keys.low), Mix64(n ^ keys.high)};
-        std::uint8_t bytes[16];
-        std::memcpy(bytes, halves, 16);
-        if (IsFilledWith(bytes, 0x00) || IsFilledWith(bytes, 0xFE) || IsFilledWith(bytes, 0xFF))
+        const std::uint64_t halves[2] = {Mix64(n + keys.low), Mix64(n ^ keys.high)};
+        // The three sentinels are ids whose two halves both repeat one byte.
+        if (halves[0] == halves[1] && (halves[0] == 0 || halves[0] == k_AllFE || halves[0] == k_AllFF))
             continue;
         UniqueId id;
-        id.i_SetBytes(bytes);
+        std::memcpy(&id.m_Data1, halves, 16);
         return id;
     }
 }

@@ -33,7 +33,18 @@ public:
         std::memcpy(&m_Data1, &other.m_Data1, 16);
         other.m_Text = nullptr;
     }
-    UniqueId& operator=(UniqueId&& other) noexcept;
+    // Inline: tuple buckets move thousands of ids when entries leave.
+    UniqueId& operator=(UniqueId&& other) noexcept
+    {
+        if (this != &other)
+        {
+            std::memcpy(&m_Data1, &other.m_Data1, 16);
+            delete m_Text;
+            m_Text = other.m_Text;
+            other.m_Text = nullptr;
+        }
+        return *this;
+    }
     ~UniqueId() { delete m_Text; }
 
     // A fresh id: never one this process generated before, never all 0x00,
