@@ -56,6 +56,34 @@ void BuildTerrainScene(phScene& scene, int bodyCount)
 	}
 }
 
+// Fast spinning boxes and spheres in a room of thin walls, a mesh wall among them: the continuous
+// step's sub-steps, its core searches and its stops run on what the threaded stages left.
+void BuildFastScene(phScene& scene, int bodyCount)
+{
+	AddGround(scene, 12.0f);
+	phHull* wall = MakeBoxHull(scene, phVec3(0.1f, 6, 24));
+	AddBox(AddBody(scene, e_staticBody, phVec3(-12, 3, 0)), wall);
+	AddBox(AddBody(scene, e_staticBody, phVec3(12, 3, 0)), wall);
+	const phVec3 corners[4] = {{-12, 0, -12}, {12, 0, -12}, {12, 6, -12}, {-12, 6, -12}};
+	const int indices[6] = {0, 1, 2, 0, 2, 3};
+	phShapeDef mesh;
+	mesh.SetMesh(Identity(), scene.AllocateMeshData(corners, 4, indices, 6));
+	AddBody(scene, e_staticBody, phVec3())->AddShape(mesh);
+	phHull* bar = MakeBoxHull(scene, phVec3(0.6f, 0.1f, 0.1f));
+	std::mt19937 random(7);
+	std::uniform_real_distribution<float> p(-9.0f, 9.0f), v(-60.0f, 60.0f), w(-40.0f, 40.0f);
+	for (int i = 0; i < bodyCount; ++i)
+	{
+		phBody* b = AddBody(scene, e_dynamicBody, phVec3(p(random), 1.0f + float(i % 4), p(random)));
+		if (i % 2)
+			AddSphere(b, 0.2f);
+		else
+			AddBox(b, bar);
+		b->linearVelocity.Set(v(random), 0.1f * v(random), v(random));
+		b->angularVelocity.Set(w(random), w(random), w(random));
+	}
+}
+
 std::vector<uint8_t> Simulate(bool threading, int workers, int bodies, int steps,
                               void (*build)(phScene&, int) = BuildScene)
 {
@@ -95,6 +123,14 @@ TEST(StepThreadingTest, ThreadingOnAndOffGiveBitIdenticalScenesOnAMesh)
 	std::vector<uint8_t> serial = Simulate(false, 0, bodies, steps, BuildTerrainScene);
 	EXPECT_EQ(Simulate(true, 1, bodies, steps, BuildTerrainScene), serial) << "threaded, one worker";
 	EXPECT_EQ(Simulate(true, 4, bodies, steps, BuildTerrainScene), serial) << "threaded, four workers";
+}
+
+TEST(StepThreadingTest, ThreadingOnAndOffGiveBitIdenticalScenesWithFastBodies)
+{
+	const int bodies = kBodies / 5, steps = kSteps / 2;
+	std::vector<uint8_t> serial = Simulate(false, 0, bodies, steps, BuildFastScene);
+	EXPECT_EQ(Simulate(true, 1, bodies, steps, BuildFastScene), serial) << "threaded, one worker";
+	EXPECT_EQ(Simulate(true, 4, bodies, steps, BuildFastScene), serial) << "threaded, four workers";
 }
 
 TEST(StepThreadingTest, MoreIslandsThanJobSlotsAllSolve)
