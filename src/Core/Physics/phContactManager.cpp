@@ -1,6 +1,7 @@
 #include "phContactManager.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cmath>
@@ -32,10 +33,18 @@ enum : uint8_t
 	e_farAction = 0x4,     // a mesh child apart from its shape: destroyed after the listener calls
 };
 
-// Jobs a phase is cut into at most: several per thread, so that a worker slow to start (the
-// machine may be busy) leaves most of its share to the others.
-constexpr int kMaxPhaseJobs = 64;
-constexpr int kJobsPerThread = 4;
+// A phase's items go out in chunks to whichever thread asks next, so that a worker the machine
+// is slow to run holds back one chunk at most. Who ran what changes no result.
+constexpr int kMaxPhaseJobs = phThreadPool::kMaxWorkers + 1;
+constexpr int kContactChunk = 32;
+constexpr int kMeshContactChunk = 8;
+
+// One thread's share of a phase: the phase's shared state and the time the thread spent on it.
+struct PhaseSlot
+{
+	void* shared;
+	double seconds;
+};
 
 // Newest first, as the lists run.
 template <typename T>
@@ -49,29 +58,60 @@ double Now()
 	return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-struct CollideJob
+struct CollidePhase
 {
 	const phContactManager* manager;
 	phContact** contacts;
 	int count;
-	int marked; // contacts with an action, moved to the front in their order
-	double seconds;
+	int* chunkMarked; // per chunk: its contacts with an action, moved to the chunk's front
+	std::atomic<int> nextChunk{0};
 };
 
 void RunCollideJob(void* argument)
 {
-	CollideJob* job = static_cast<CollideJob*>(argument);
+	PhaseSlot* slot = static_cast<PhaseSlot*>(argument);
+	CollidePhase* phase = static_cast<CollidePhase*>(slot->shared);
 	double start = Now();
-	job->marked = 0;
-	for (int i = 0; i < job->count; ++i)
+	int chunks = (phase->count + kContactChunk - 1) / kContactChunk;
+	for (int k = phase->nextChunk.fetch_add(1, std::memory_order_relaxed); k < chunks;
+	     k = phase->nextChunk.fetch_add(1, std::memory_order_relaxed))
 	{
-		phContact* c = job->contacts[i];
-		c->action = job->manager->Examine(c);
-		// The job owns its slice: entries before i are done and may be overwritten.
-		if (c->action)
-			job->contacts[job->marked++] = c;
+		int begin = k * kContactChunk;
+		int end = begin + kContactChunk < phase->count ? begin + kContactChunk : phase->count;
+		int marked = 0;
+		for (int i = begin; i < end; ++i)
+		{
+			phContact* c = phase->contacts[i];
+			c->action = phase->manager->Examine(c);
+			// The chunk is this thread's: entries before i are done and may be overwritten.
+			if (c->action)
+				phase->contacts[begin + marked++] = c;
+		}
+		phase->chunkMarked[k] = marked;
 	}
-	job->seconds = Now() - start;
+	slot->seconds = Now() - start;
+}
+
+// Runs a phase on jobCount threads, the caller one of them; returns the time they spent on it.
+double RunPhase(phThreadPool* pool, int jobCount, void (*job)(void*), void* shared)
+{
+	PhaseSlot slots[kMaxPhaseJobs];
+	for (int j = 0; j < jobCount; ++j)
+		slots[j] = {shared, 0.0};
+	if (jobCount == 1)
+	{
+		job(&slots[0]);
+	}
+	else
+	{
+		for (int j = 0; j < jobCount; ++j)
+			pool->Submit(job, &slots[j]);
+		pool->HelpAndWait();
+	}
+	double seconds = 0.0;
+	for (int j = 0; j < jobCount; ++j)
+		seconds += slots[j].seconds;
+	return seconds;
 }
 
 // Links the edge after the nearest listed edge before it in the full list, keeping the order.
@@ -507,21 +547,28 @@ void phContactManager::RefreshTriangles(phMeshContact* mc)
 
 namespace
 {
-struct RefreshJob
+struct RefreshPhase
 {
 	const phContactManager* manager;
 	phMeshContact** meshContacts;
 	int count;
-	double seconds;
+	std::atomic<int> nextChunk{0};
 };
 
 void RunRefreshJob(void* argument)
 {
-	RefreshJob* job = static_cast<RefreshJob*>(argument);
+	PhaseSlot* slot = static_cast<PhaseSlot*>(argument);
+	RefreshPhase* phase = static_cast<RefreshPhase*>(slot->shared);
 	double start = Now();
-	for (int i = 0; i < job->count; ++i)
-		job->manager->ExamineTriangles(job->meshContacts[i]);
-	job->seconds = Now() - start;
+	int chunks = (phase->count + kMeshContactChunk - 1) / kMeshContactChunk;
+	for (int k = phase->nextChunk.fetch_add(1, std::memory_order_relaxed); k < chunks;
+	     k = phase->nextChunk.fetch_add(1, std::memory_order_relaxed))
+	{
+		int end = (k + 1) * kMeshContactChunk < phase->count ? (k + 1) * kMeshContactChunk : phase->count;
+		for (int i = k * kMeshContactChunk; i < end; ++i)
+			phase->manager->ExamineTriangles(phase->meshContacts[i]);
+	}
+	slot->seconds = Now() - start;
 }
 }
 
@@ -541,17 +588,11 @@ void phContactManager::RefreshTriangles()
 	}
 
 	// The boxes and the near tests on the workers; queries and new children here, in list order.
-	RefreshJob jobs[kMaxPhaseJobs];
-	int per = n / jobCount;
-	for (int j = 0; j < jobCount; ++j)
-	{
-		jobs[j] = {this, meshContactArray + j * per, j == jobCount - 1 ? per + n % jobCount : per, 0.0};
-		pool->Submit(RunRefreshJob, &jobs[j]);
-	}
-	pool->HelpAndWait();
-	refreshSeconds = 0.0;
-	for (int j = 0; j < jobCount; ++j)
-		refreshSeconds += jobs[j].seconds;
+	RefreshPhase phase;
+	phase.manager = this;
+	phase.meshContacts = meshContactArray;
+	phase.count = n;
+	refreshSeconds = RunPhase(pool, jobCount, RunRefreshJob, &phase);
 	int count = 0;
 	for (int i = 0; i < n; ++i)
 		if (meshContactArray[i]->requery || meshContactArray[i]->newNear)
@@ -652,7 +693,7 @@ int phContactManager::JobCount(int n, double lastSeconds) const
 {
 	if (!threadedNarrowPhase || !pool || workerCount == 0 || n < 2)
 		return 1;
-	int most = kJobsPerThread * (workerCount + 1);
+	int most = workerCount + 1;
 	if (most > kMaxPhaseJobs)
 		most = kMaxPhaseJobs;
 	if (most > n)
@@ -714,37 +755,27 @@ void phContactManager::Collide()
 		return;
 	std::memcpy(array, contactArray, sizeof(phContact*) * size_t(n));
 
-	int jobCount = JobCount(n, narrowPhaseSeconds);
-	CollideJob jobs[kMaxPhaseJobs];
-	int per = n / jobCount;
-	for (int j = 0; j < jobCount; ++j)
+	int chunks = (n + kContactChunk - 1) / kContactChunk;
+	int* chunkMarked = static_cast<int*>(stack->Allocate(int(sizeof(int)) * chunks));
+	if (!chunkMarked)
 	{
-		jobs[j].manager = this;
-		jobs[j].contacts = array + j * per;
-		jobs[j].count = j == jobCount - 1 ? per + n % jobCount : per;
-		jobs[j].marked = 0;
-		jobs[j].seconds = 0.0;
+		stack->Free();
+		return;
 	}
-	if (jobCount == 1)
-	{
-		RunCollideJob(&jobs[0]);
-	}
-	else
-	{
-		for (int j = 0; j < jobCount; ++j)
-			pool->Submit(RunCollideJob, &jobs[j]);
-		pool->HelpAndWait();
-	}
-	narrowPhaseSeconds = 0.0;
-	for (int j = 0; j < jobCount; ++j)
-		narrowPhaseSeconds += jobs[j].seconds;
+	CollidePhase phase;
+	phase.manager = this;
+	phase.contacts = array;
+	phase.count = n;
+	phase.chunkMarked = chunkMarked;
+	narrowPhaseSeconds = RunPhase(pool, JobCount(n, narrowPhaseSeconds), RunCollideJob, &phase);
 
 	// The marked contacts in the order of the contact list: first those the walk prunes, then the
 	// touching changes, then mesh children that ended apart from their shape.
 	int marked = 0;
-	for (int j = 0; j < jobCount; ++j)
-		for (int i = 0; i < jobs[j].marked; ++i)
-			array[marked++] = jobs[j].contacts[i];
+	for (int k = 0; k < chunks; ++k)
+		for (int i = 0; i < chunkMarked[k]; ++i)
+			array[marked++] = array[k * kContactChunk + i];
+	stack->Free();
 	SortAsListed(array, marked);
 	for (int i = 0; i < marked; ++i)
 		if (array[i]->action & e_pruneAction)
