@@ -328,7 +328,9 @@ phAABB phContactManager::ComputeMeshBox(phMeshContact* mc) const
 	if (mc->shapeA->kind == e_hullShape)
 		reach += mc->shapeA->radius;
 	mc->near = box;
-	mc->near.Grow(reach);
+	// A turning capsule or hull sweeps corners out of its start and end boxes: those keep the
+	// mesh box's margin. A sphere's path is its centre's.
+	mc->near.Grow(mc->shapeA->kind == e_sphereShape ? reach : reach + kMeshBoxMargin);
 	if (mc->shapeA->kind == e_sphereShape)
 	{
 		phVec3 c0 = phMul(start, mc->shapeA->transform.position);
