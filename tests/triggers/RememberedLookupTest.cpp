@@ -25,6 +25,15 @@ protected:
     }
 
     static std::vector<int>& Recorded() { return TriggerTestFunctions::Recorded; }
+
+    static TriggerVariable IntVariable(const std::string& name, int value)
+    {
+        TriggerVariable variable;
+        variable.Name = name;
+        variable.Type = TypeOf<int>();
+        variable.Data = ValVariant(value);
+        return variable;
+    }
 };
 
 struct ListChange
@@ -37,19 +46,13 @@ struct ListChange
 
 TEST_F(RememberedLookupTest, AVariableIsFoundAgainAfterTheListChanges)
 {
-    const auto insertA = [](std::vector<TriggerVariable>& list, std::ptrdiff_t at, int value) {
-        TriggerVariable variable;
-        variable.Name = "a";
-        variable.Type = TypeOf<int>();
-        variable.Data = ValVariant(value);
-        list.insert(list.begin() + at, variable);
-    };
     const ListChange changes[] = {
         {"new value in place", [](CTriggers&, TriggerVariable* a) { a->Data = ValVariant(5); }, {1, 5}},
         {"renamed through a pointer taken before the first run",
          [](CTriggers&, TriggerVariable* a) { a->Name = "b"; }, {1}},
         {"renamed to a name of the same length", [](CTriggers&, TriggerVariable* a) { a->Name = "z"; }, {1}},
-        {"an earlier variable of the same name", [&](CTriggers& h, TriggerVariable*) { insertA(h.GetVariables(), 0, 2); },
+        {"an earlier variable of the same name",
+         [](CTriggers& h, TriggerVariable*) { h.GetVariables().insert(h.GetVariables().begin(), IntVariable("a", 2)); },
          {1, 2}},
         {"erased", [](CTriggers& h, TriggerVariable*) { h.GetVariables().pop_back(); }, {1}},
         {"an earlier variable renamed to the same name",
@@ -85,11 +88,7 @@ TEST_F(RememberedLookupTest, AListChangedThroughAReferenceHeldAcrossRunsIsSearch
     Trigger& trigger = RecordingTrigger(*holder, "Record", "a");
     trigger.Run(nullptr, true);
     // No call tells the holder about these: the remembered position no longer names "a".
-    TriggerVariable first;
-    first.Name = "a";
-    first.Type = TypeOf<int>();
-    first.Data = ValVariant(3);
-    list.insert(list.begin(), first);
+    list.insert(list.begin(), IntVariable("a", 3));
     trigger.Run(nullptr, true);
     list.erase(list.begin());
     trigger.Run(nullptr, true);
@@ -132,11 +131,7 @@ TEST_F(RememberedLookupTest, BuiltInsAreRefreshedWhateverHappenedToTheList)
     Trigger* trigger = holder->CreateTrigger();
     trigger->Run(nullptr, true);
     // A user variable ahead of the built-ins moves each of them by one.
-    TriggerVariable first;
-    first.Name = "x";
-    first.Type = TypeOf<int>();
-    first.Data = ValVariant(0);
-    holder->GetVariables().insert(holder->GetVariables().begin(), first);
+    holder->GetVariables().insert(holder->GetVariables().begin(), IntVariable("x", 0));
     TriggerVariable* self = holder->GetVariable("This");
     TriggerVariable* owner = holder->GetVariable("Owner");
     self->Data = ValVariant(Handle<CTriggers>());

@@ -11,18 +11,11 @@ ValVariant& ValVariant::i_Assign(const ValVariant& other)
 {
     if (this == &other)
         return *this;
-    // A small plain value is copied straight over, keeping the type handle when it is the same.
+    // A small plain value cannot fail to copy: the old one goes first, then the inline copy runs.
     if (other.m_Data != nullptr && other.m_Ops != nullptr && other.m_Ops->Trivial && i_FitsInline(*other.m_Ops))
     {
         Clear();
-        if (m_DataType.GetControlBlock() != other.m_DataType.GetControlBlock() ||
-            m_DataType.Get() != other.m_DataType.Get())
-            m_DataType = other.m_DataType;
-        m_Qualifier = other.m_Qualifier;
-        m_Ops = other.m_Ops;
-        std::memcpy(m_Inline, other.m_Inline, k_InlineSize);
-        m_Data = m_Inline;
-        return *this;
+        return operator=(other);
     }
     // Nothing to keep when this holds no value: the copy is made in place.
     if (m_Data == nullptr)
