@@ -13,6 +13,7 @@
 #include "Core/Core_EventDispatcher.h"
 #include "Core/Core_LogicUpdateEvent.h"
 #include "Core/Core_Registration.h"
+#include "Core/Core_RemovedEntities.h"
 #include "Core/Core_RenderUpdateAttr.h"
 #include "Core/Resources/Core_Resources.h"
 #include "Core/Core_CTransform.h"
@@ -291,6 +292,7 @@ void Core::Initialize()
     if (s_Tables != nullptr)
         return;
     s_Tables = New::Construct<CoreTables>(GetAllocator());
+    RemovedEntities::i_Clear();
     // The registry keeps them; a missing file leaves whatever the registry makes of it.
     struct DefaultResource
     {
@@ -329,6 +331,7 @@ void Core::Uninitialize()
     EventDispatcher::Uninitialize();
     New::Destroy(s_Tables);
     s_Tables = nullptr;
+    RemovedEntities::i_Clear();
 }
 
 bool Core::IsInitialized()
@@ -423,6 +426,8 @@ void Core::Update()
         s_Tables->pendingRemovals.clear();
         ForEachSystemInRunOrder([](System& system) { system.EntitiesRemoved(); });
     }
+    // Every list is checked now; the blocks may be freed from here on.
+    RemovedEntities::i_Clear();
 
     std::vector<Handle<Space>> removed;
     removed.swap(s_Tables->removedSpaces);
@@ -742,8 +747,11 @@ void Core::i_EntityAdded(const Handle<Entity>& entity)
 
 void Core::i_EntityRemoved(const Handle<Entity>& entity)
 {
-    if (s_Tables != nullptr)
-        s_Tables->pendingRemovals.push_back(entity);
+    if (s_Tables == nullptr)
+        return;
+    s_Tables->pendingRemovals.push_back(entity);
+    // Recorded by block: walks until the hand-over need not read the entity.
+    RemovedEntities::i_Record(entity.GetControlBlock());
 }
 
 const std::vector<Handle<Entity>>& Core::i_GetPendingAdditions()

@@ -12,6 +12,7 @@
 #include "Core/Core_CoreObject.h"
 #include "Core/Core_Entity.h"
 #include "Core/Core_Handle.h"
+#include "Core/Core_RemovedEntities.h"
 #include "Core/Core_TypeOf.h"
 #include "Reflection/Class.h"
 #include "Util/UniqueId.h"
@@ -114,8 +115,7 @@ public:
         std::size_t first = entities.size();
         for (std::size_t index = entities.size(); index-- > 0;)
         {
-            const Handle<Entity>& entity = entities[index];
-            if (entity.IsValid() && !objects[index]->IsRemoved())
+            if (!i_IsGoneSinceCheck(index))
                 continue;
             leaving(index);
             i_Gone[index] = 1;
@@ -153,8 +153,7 @@ public:
     // was removed since every entry was last checked: nothing to look up.
     bool IsGone(std::size_t index) const
     {
-        return CoreObject::GetRemovalCount() != checkedAt &&
-               (!entities[index].IsValid() || objects[index]->IsRemoved());
+        return CoreObject::GetRemovalCount() != checkedAt && i_IsGoneSinceCheck(index);
     }
 
     std::vector<Handle<Entity>> entities;
@@ -185,6 +184,14 @@ public:
     }
 
 private:
+    bool i_IsGoneSinceCheck(std::size_t index) const
+    {
+        // Only recorded deletions since the check: the entity itself need not be read.
+        if (RemovedEntities::Covers(checkedAt))
+            return RemovedEntities::Contains(entities[index].GetControlBlock());
+        return !entities[index].IsValid() || objects[index]->IsRemoved();
+    }
+
     // Built on the first lookup after a removal: most tuples are only walked,
     // and keeping it current would cost a map update per arrival and removal.
     mutable std::unordered_map<UniqueId, std::size_t, UniqueIdHasher> i_Index;

@@ -9,6 +9,7 @@
 #include "Reflection/Arguments.h"
 #include "Reflection/Function.h"
 #include "Core/Core_Core.h"
+#include "Core/Core_CoreObject.h"
 #include "Core/Core_Space.h"
 #include "Core/Core_STransform.h"
 #include "ProbeSystems.h"
@@ -355,6 +356,70 @@ TEST_F(SystemTest, AnEntityDeletedDuringAWalkIsSkippedLaterInThatWalk)
     const std::vector<std::string> expected = {"Tuples.Value Test Walker nobox", "Tuples.Value Test Bystander nobox"};
     EXPECT_EQ(expected, Starting(trace, "Tuples.Value"));
     EXPECT_EQ(std::vector<std::string>{"Tuples.Removed Victim"}, Starting(trace, "Tuples.Removed"));
+}
+
+// Many entities deleted between frames, by their space or by an id marked removed
+// behind its back: the next walks pass over exactly those, and entities made
+// after the hand-over are walked again when the next deletion comes.
+TEST_F(SystemTest, WalksPassOverEveryDeletedEntityAndOnlyThose)
+{
+    enum class How
+    {
+        BySpace,
+        ByMarkedId,
+        Alternating,
+    };
+    const struct
+    {
+        const char* space;
+        How how;
+    } cases[] = {{"BySpace", How::BySpace}, {"ByMarkedId", How::ByMarkedId}, {"Alternating", How::Alternating}};
+    for (const auto& c : cases)
+    {
+        const Handle<Space> in = Core::AddSpace(c.space, UniqueId::Generate());
+        std::vector<Handle<Entity>> entities;
+        for (int i = 0; i < 120; ++i)
+        {
+            entities.push_back(in->AddEntity("E" + std::to_string(i), UniqueId::Generate()));
+            entities.back()->AddComponent<CTestValue>();
+        }
+        Frame();
+        std::vector<std::string> expected;
+        for (int i = 0; i < 120; ++i)
+        {
+            if (i % 3 == 0)
+            {
+                expected.push_back("Tuples.Value " + std::string(c.space) + " E" + std::to_string(i) + " nobox");
+                continue;
+            }
+            const bool bySpace = c.how == How::BySpace || (c.how == How::Alternating && i % 2 == 0);
+            if (bySpace)
+            {
+                ASSERT_TRUE(in->RemoveEntity(entities[i]->GetId()));
+                // Its block may then serve an entity made later.
+                entities[i].Reset();
+            }
+            else
+                entities[i]->i_SetId(k_ObjectRemoved);
+        }
+        const std::string prefix = "Tuples.Value " + std::string(c.space) + " ";
+        trace.clear();
+        Frame();
+        EXPECT_EQ(expected, Starting(trace, prefix)) << c.space << ": the frame after the deletions";
+
+        for (int i = 0; i < 80; ++i)
+        {
+            in->AddEntity("N" + std::to_string(i), UniqueId::Generate())->AddComponent<CTestValue>();
+            expected.push_back(prefix + "N" + std::to_string(i) + " nobox");
+        }
+        Frame();
+        // One more deletion: the walk asks about the new entities too.
+        ASSERT_TRUE(in->RemoveEntity(entities[0]->GetId()));
+        expected.erase(expected.begin());
+        trace.clear();
+        Frame();
+        EXPECT_EQ(expected, Starting(trace, prefix)) << c.space << ": once the new entities are handed over";
+    }
 }
 
 TEST_F(SystemTest, HooksThatAddOrDeleteEntitiesAreHandedOverInTheSameFrame)
