@@ -257,6 +257,28 @@ protected:
 		return x;
 	}
 
+	// A mesh wall in the plane x = 0 of 1 m cells over [-10, 10] in y and z: a body sliding along it
+	// stays over it.
+	void TiledMeshWall()
+	{
+		const int n = 20;
+		std::vector<phVec3> corners;
+		std::vector<int> indices;
+		for (int i = 0; i <= n; ++i)
+			for (int j = 0; j <= n; ++j)
+				corners.push_back(phVec3(0, -10.0f + float(i), -10.0f + float(j)));
+		for (int i = 0; i < n; ++i)
+			for (int j = 0; j < n; ++j)
+			{
+				int a = i * (n + 1) + j, b = a + 1, c = a + n + 1, d = c + 1;
+				for (int k : {a, c, d, a, d, b})
+					indices.push_back(k);
+			}
+		phShapeDef def;
+		def.SetMesh(Identity(), scene.AllocateMeshData(corners.data(), int(corners.size()), indices.data(), int(indices.size())));
+		AddBody(scene, e_staticBody, phVec3())->AddShape(def);
+	}
+
 	phBody* Fire(bool box, float speed, const phVec3& spin)
 	{
 		phBody* b = AddBody(scene, e_dynamicBody, phVec3());
@@ -353,20 +375,27 @@ TEST_F(ContinuousTest, SpinningBodiesDoNotPassThinWalls)
 		phVec3 w;
 	};
 	const Spin spins[] = {{"about z", phVec3(0, 0, 40)}, {"about y", phVec3(0, 40, 0)}, {"tumbling", phVec3(25, 20, 25)}};
+	// A box wall, a mesh wall of two triangles, and one of 1 m cells: a body then meets several
+	// triangles, and the sub-steps at one leave it overlapping the next.
+	const char* walls[] = {"box wall", "mesh wall", "tiled mesh wall"};
 	int passedWithout = 0, cases = 0;
 	for (bool wedge : {false, true})
-		for (bool meshWall : {false, true})
+		for (int wall = 0; wall < 3; ++wall)
 			for (float speed : {30.0f, 60.0f, 90.0f})
 				for (float ahead : {0.45f, 0.9f, 1.45f})
 					for (const Spin& spin : spins)
 						for (bool continuous : {true, false})
 						{
-							SCOPED_TRACE(testing::Message() << (wedge ? "wedge" : "bar") << (meshWall ? " at a mesh wall" : " at a box wall")
-							                                << " speed " << speed << " ahead " << ahead << " turning " << spin.name);
+							SCOPED_TRACE(testing::Message() << (wedge ? "wedge" : "bar") << " at a " << walls[wall] << " speed "
+							                                << speed << " ahead " << ahead << " turning " << spin.name);
 							scene.~phScene();
 							new (&scene) phScene(kTimeStep, phVec3(), 0);
 							scene.SetEnableContinuous(continuous);
-							const float face = Wall(meshWall, 0.0f);
+							float face = 0.0f;
+							if (wall < 2)
+								face = Wall(wall == 1, 0.0f);
+							else
+								TiledMeshWall();
 							phHull* hull = MakeBoxHull(scene, phVec3(0.6f, 0.1f, 0.1f));
 							if (wedge)
 							{
@@ -380,7 +409,9 @@ TEST_F(ContinuousTest, SpinningBodiesDoNotPassThinWalls)
 								ASSERT_TRUE(pieces.ok);
 								hull = pieces.back;
 							}
-							phBody* b = AddBody(scene, e_dynamicBody, phVec3(face - ahead, 0, 0));
+							// The tiled wall is met a little off its cell corners.
+							const phVec3 start = wall == 2 ? phVec3(-ahead, 0.013f, 0.021f) : phVec3(face - ahead, 0, 0);
+							phBody* b = AddBody(scene, e_dynamicBody, start);
 							AddBox(b, hull);
 							b->linearVelocity.Set(speed, 0, 0);
 							b->angularVelocity = spin.w;
@@ -411,6 +442,25 @@ TEST_F(ContinuousTest, SpinningBodiesDoNotPassThinWalls)
 						}
 	// The cases are ones that need the continuous step.
 	EXPECT_GT(passedWithout, cases / 2);
+}
+
+// A spinning bar that meets a wall of two triangles on their shared edge: deep in, the triangle
+// contacts take the edge for their normal and the sub-steps cannot push it back out, but the body
+// is stopped where its core meets the wall and never leaves on the far side.
+TEST_F(ContinuousTest, BarMetOnTheSharedEdgeOfTwoTrianglesDoesNotPassThrough)
+{
+	const float face = Wall(true, 0.0f);
+	phHull* bar = MakeBoxHull(scene, phVec3(0.6f, 0.1f, 0.1f));
+	phBody* b = AddBody(scene, e_dynamicBody, phVec3(face - 1.45f, 0.013f, 0.021f));
+	AddBox(b, bar);
+	b->linearVelocity.Set(30.0f, 0, 0);
+	b->angularVelocity.Set(0, 0, 40.0f);
+	StepFor(scene, 30);
+	float nearest = 1e9f;
+	for (int v = 0; v < bar->vertexCount; ++v)
+		nearest = std::fmin(nearest, phMul(b->transform, bar->vertices[v]).x);
+	EXPECT_LT(nearest, face) << "the whole bar is beyond the wall";
+	EXPECT_LT(b->sweep.c.x, face + 0.1f);
 }
 
 // A slow sphere whose step would end sunk halfway into the wall, from either side of a mesh

@@ -651,7 +651,11 @@ void phScene::SolveTOI()
 				phTimeOfImpact(input, output);
 				bool stop = false;
 				bool closes = output.state == phTOIOutput::e_touching && (output.t > 0.0f || ClosesIn(input));
-				if (output.t == 0.0f && c->toiCount > 0 && (output.state == phTOIOutput::e_overlapped || closes))
+				// An overlap at the step's start is the discrete solve's; one at an impact of this
+				// step, or a repeat of the pair's own impact, is what a sub-step left.
+				bool repeated = c->toiCount > 0;
+				if (output.t == 0.0f && ((output.state == phTOIOutput::e_overlapped && (repeated || alpha0 > 0.0f)) ||
+				                         (closes && repeated)))
 				{
 					FindCoreImpact(c, input, output, stop);
 					closes = output.state == phTOIOutput::e_touching;
@@ -698,6 +702,27 @@ void phScene::SolveTOI()
 
 		bA->WakeUp();
 		bB->WakeUp();
+		if (minContact->flags & phContact::e_toiStopFlag)
+		{
+			// The body's core has reached the other shape and still closes in: its motion ends at
+			// this impact for the step (its velocity stays), before a sub-step could push it on
+			// through a thin wall.
+			for (phBody* body : {bA, bB})
+			{
+				if (!body->IsDynamic())
+				{
+					body->sweep = body == bA ? backupA : backupB;
+					body->SynchronizeTransform();
+					continue;
+				}
+				body->SynchronizeProxies();
+				for (phContactEdge* edge = body->contactList; edge; edge = edge->next)
+					edge->contact->flags &= ~(phContact::e_toiFlag | phContact::e_islandFlag);
+			}
+			contactManager.broadPhase.FindNewPairs();
+			contactManager.RefreshTriangles();
+			continue;
+		}
 		island.bodyCount = 0;
 		island.contactCount = 0;
 		island.Add(bA);
@@ -751,10 +776,9 @@ void phScene::SolveTOI()
 		for (int i = 0; i < island.contactCount; ++i)
 			island.contacts[i]->flags &= ~phContact::e_islandFlag;
 
-		// A pair out of sub-steps, or whose body's core has reached the other shape, still closes
-		// in: going on would take the body through, so its motion ends here for the step (its
-		// velocity stays).
-		if (minContact->toiCount > kMaxToiCount || (minContact->flags & phContact::e_toiStopFlag))
+		// A pair out of sub-steps still closes in: going on would take the body through, so its
+		// motion ends here for the step (its velocity stays).
+		if (minContact->toiCount > kMaxToiCount)
 		{
 			for (phBody* body : {bA, bB})
 			{
