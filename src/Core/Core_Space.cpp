@@ -101,12 +101,17 @@ Entity* Space::i_NewEntity()
     return entity;
 }
 
+void Space::i_Adopt(Entity& entity, const std::string& name, const UniqueId& id)
+{
+    entity.i_SetId(id);
+    entity.i_Name = name;
+    if (i_Self.IsValid())
+        entity.i_Space = i_Self.Lock();
+}
+
 Handle<Entity>& Space::i_AddEntity(Entity* entity, const std::string& name, const UniqueId& id)
 {
-    entity->i_SetId(id);
-    entity->i_Name = name;
-    if (i_Self.IsValid())
-        entity->i_Space = i_Self.Lock();
+    i_Adopt(*entity, name, id);
     auto inserted = i_Entities.emplace(
         id, Handle<Entity>(entity, &Space::i_Handle_Entity_Deleter, ComponentPool::For(sizeof(Detail::HandleBlock))));
     Handle<Entity>& stored = inserted.first->second;
@@ -134,9 +139,27 @@ Space::EntityMap::iterator Space::i_AddCopy(const Entity& source)
 
 Handle<Entity> Space::AddEntity(const std::string& name, const UniqueId& id)
 {
-    if (i_Entities.find(id) != i_Entities.end())
+    // One lookup both checks the id and makes the entry; a failed allocation takes it out again.
+    const auto [position, inserted] = i_Entities.try_emplace(id);
+    if (!inserted)
         return Handle<Entity>();
-    return i_AddEntity(i_NewEntity(), name, id);
+    Entity* entity = nullptr;
+    try
+    {
+        entity = i_NewEntity();
+        position->second = Handle<Entity>(entity, &Space::i_Handle_Entity_Deleter,
+                                          ComponentPool::For(sizeof(Detail::HandleBlock)));
+    }
+    catch (...)
+    {
+        if (position->second.GetControlBlock() == nullptr)
+            New::Destroy(entity);
+        i_Entities.erase(position);
+        throw;
+    }
+    i_Adopt(*entity, name, id);
+    Core::i_EntityAdded(position->second);
+    return position->second;
 }
 
 const UniqueId& Space::CreateEntity(const std::string& name, const Entity& prototype)

@@ -90,6 +90,8 @@ public:
 private:
     // Marks the entity removed, deletes its children and queues it; the map entry stays.
     void i_QueueDeletion(const Handle<Entity>& entity);
+    // Gives a new entity its id, name and this space.
+    void i_Adopt(Entity& entity, const std::string& name, const UniqueId& id);
     static void i_Handle_Entity_Deleter(Entity* entity);
     static Entity* i_NewEntity();
 
