@@ -39,10 +39,12 @@ constexpr int kMaxPhaseJobs = phThreadPool::kMaxWorkers + 1;
 constexpr int kContactChunk = 32;
 constexpr int kMeshContactChunk = 8;
 
-// One thread's share of a phase: the phase's shared state and the time the thread spent on it.
+// One thread's share of a phase: the phase's shared state, the items the thread took and the
+// time it spent on them.
 struct PhaseSlot
 {
 	void* shared;
+	int items;
 	double seconds;
 };
 
@@ -88,16 +90,19 @@ void RunCollideJob(void* argument)
 				phase->contacts[begin + marked++] = c;
 		}
 		phase->chunkMarked[k] = marked;
+		slot->items += end - begin;
 	}
 	slot->seconds = Now() - start;
 }
 
-// Runs a phase on jobCount threads, the caller one of them; returns the time they spent on it.
-double RunPhase(phThreadPool* pool, int jobCount, void (*job)(void*), void* shared)
+// Runs a phase of n items on jobCount threads, the caller one of them. Returns what the phase
+// would take one thread, from the quickest thread's pace: a thread the machine held up, or one
+// that came too late for any work, would swell a plain sum and call for ever more threads.
+double RunPhase(phThreadPool* pool, int jobCount, void (*job)(void*), void* shared, int n)
 {
 	PhaseSlot slots[kMaxPhaseJobs];
 	for (int j = 0; j < jobCount; ++j)
-		slots[j] = {shared, 0.0};
+		slots[j] = {shared, 0, 0.0};
 	if (jobCount == 1)
 	{
 		job(&slots[0]);
@@ -108,10 +113,11 @@ double RunPhase(phThreadPool* pool, int jobCount, void (*job)(void*), void* shar
 			pool->Submit(job, &slots[j]);
 		pool->HelpAndWait();
 	}
-	double seconds = 0.0;
+	double pace = -1.0;
 	for (int j = 0; j < jobCount; ++j)
-		seconds += slots[j].seconds;
-	return seconds;
+		if (slots[j].items > 0 && (pace < 0.0 || slots[j].seconds < pace * slots[j].items))
+			pace = slots[j].seconds / slots[j].items;
+	return pace > 0.0 ? pace * n : 0.0;
 }
 
 // Links the edge after the nearest listed edge before it in the full list, keeping the order.
@@ -569,6 +575,7 @@ void RunRefreshJob(void* argument)
 		int end = (k + 1) * kMeshContactChunk < phase->count ? (k + 1) * kMeshContactChunk : phase->count;
 		for (int i = k * kMeshContactChunk; i < end; ++i)
 			phase->manager->ExamineTriangles(phase->meshContacts[i]);
+		slot->items += end - k * kMeshContactChunk;
 	}
 	slot->seconds = Now() - start;
 }
@@ -594,7 +601,7 @@ void phContactManager::RefreshTriangles()
 	phase.manager = this;
 	phase.meshContacts = meshContactArray;
 	phase.count = n;
-	refreshSeconds = RunPhase(pool, jobCount, RunRefreshJob, &phase);
+	refreshSeconds = RunPhase(pool, jobCount, RunRefreshJob, &phase, n);
 	int count = 0;
 	for (int i = 0; i < n; ++i)
 		if (meshContactArray[i]->requery || meshContactArray[i]->newNear)
@@ -769,7 +776,7 @@ void phContactManager::Collide()
 	phase.contacts = array;
 	phase.count = n;
 	phase.chunkMarked = chunkMarked;
-	narrowPhaseSeconds = RunPhase(pool, JobCount(n, narrowPhaseSeconds), RunCollideJob, &phase);
+	narrowPhaseSeconds = RunPhase(pool, JobCount(n, narrowPhaseSeconds), RunCollideJob, &phase, n);
 
 	// The marked contacts in the order of the contact list: first those the walk prunes, then the
 	// touching changes, then mesh children that ended apart from their shape.

@@ -66,7 +66,7 @@ public:
 	phContactListener* listener = nullptr;
 	phContactFilter* filter = nullptr;
 	bool threadedNarrowPhase = true;
-	// Time the last narrow phase and triangle refresh took, summed over their jobs (s).
+	// What the last narrow phase and triangle refresh would have taken one thread (s).
 	double narrowPhaseSeconds = 0.0;
 	double refreshSeconds = 0.0;
 
