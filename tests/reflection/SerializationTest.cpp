@@ -439,6 +439,53 @@ TEST(BoundFields, ReadOneMemberOfTheBoundObject)
     EXPECT_EQ(Text(values->ToObject()), "[3,4,5]");
 }
 
+namespace SerializationTest
+{
+// Upper inherits "Value" until it registers a "Value" of its own, which hides Lower's.
+struct Lower
+{
+    virtual ~Lower() = default;
+    virtual Handle<Class> GetType() const { return GetStaticType<Lower>(); }
+    int Value = 0;
+};
+struct Upper : Lower
+{
+    Handle<Class> GetType() const override { return GetStaticType<Upper>(); }
+    int Own = 0;
+};
+} // namespace SerializationTest
+
+VIREO_REGISTER_TYPE(SerializationTest::Lower, "SerializationLower")
+{
+    AddValueLifetime();
+    AddProperty("Value", &SerializationTest::Lower::Value);
+}
+VIREO_REGISTER_TYPE(SerializationTest::Upper, "SerializationUpper")
+{
+    AddValueLifetime();
+    AddBase<SerializationTest::Lower>();
+}
+
+// Members are looked up once per class and name; a field the class gains later
+// must still take over the name.
+TEST(FromObject, AFieldAddedAfterReadingHidesTheBaseFieldItNames)
+{
+    Upper before;
+    EXPECT_TRUE(FromObject(Parse(R"({"Value":3})"), RefVariant(before)));
+    EXPECT_EQ(before.Value, 3);
+
+    TypeModifier<Upper> modifier(KindOf<Upper>());
+    ASSERT_TRUE(modifier.AddProperty("Value", &Upper::Own));
+    Upper after;
+    EXPECT_TRUE(FromObject(Parse(R"({"Value":4})"), RefVariant(after)));
+    EXPECT_EQ(after.Own, 4);
+    EXPECT_EQ(after.Value, 0);
+
+    Lower lower;
+    EXPECT_TRUE(FromObject(Parse(R"({"Value":5})"), RefVariant(lower)));
+    EXPECT_EQ(lower.Value, 5);
+}
+
 namespace
 {
 class JsonFiles : public testing::Test

@@ -329,3 +329,90 @@ TEST_F(JSONFile, WrittenDoublesReadBackBitForBit)
             ASSERT_EQ(Bits(read[i].GetDouble()), Bits(values[i])) << i << " " << values[i];
     }
 }
+
+// Reading decodes strings inside the read buffer: every key and text must come
+// out exactly, whatever escapes shorten the ones before it.
+TEST_F(JSONFile, EscapedKeysAndTextsReadExactly)
+{
+    Object tree;
+    ASSERT_TRUE(JSONSerializer::DeserializeObjectFromString(
+        tree, R"({"a\"b":"x\\y","\u00e9t\u00e9":"caf\u00e9","n\n":["\u0041\u0042",12,"t\t"],"plain":-3.5})"));
+    struct Member
+    {
+        const char* key;
+        std::string json;
+    };
+    const Member expected[] = {
+        {"a\"b", R"("x\\y")"},
+        {"\xC3\xA9t\xC3\xA9", "\"caf\xC3\xA9\""},
+        {"n\n", R"(["AB",12,"t\t"])"},
+        {"plain", "-3.5"},
+    };
+    ASSERT_EQ(tree.GetNumChildren(), std::size(expected));
+    for (unsigned i = 0; i < std::size(expected); ++i)
+    {
+        EXPECT_EQ(tree.GetChild(i).GetName(), expected[i].key) << i;
+        std::string text;
+        ASSERT_TRUE(JSONSerializer::SerializeObjectToString(tree.GetChild(i).GetValue(), text, true));
+        EXPECT_EQ(text, expected[i].json) << i;
+    }
+}
+
+TEST_F(JSONFile, TextsOutliveTheReadText)
+{
+    Object tree;
+    {
+        std::string text = R"({"Id":"8cf84455-db3b-e508-1eab-c3e31c34c29b","Short":"a"})";
+        ASSERT_TRUE(JSONSerializer::DeserializeObjectFromString(tree, text));
+        text.assign(text.size(), '#');
+    }
+    EXPECT_EQ(tree.FindChild("Id")->GetValue().GetString(), "8cf84455-db3b-e508-1eab-c3e31c34c29b");
+    EXPECT_EQ(tree.FindChild("Short")->GetValue().GetString(), "a");
+}
+
+// Byte sequences at the edges of well-formed UTF-8, placed so that some cross
+// an eight-byte boundary of the text.
+TEST_F(JSONFile, OnlyWellFormedUTF8IsRead)
+{
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"U+0080", "\xC2\x80", true},
+        {"U+07FF", "\xDF\xBF", true},
+        {"U+0800", "\xE0\xA0\x80", true},
+        {"U+D7FF", "\xED\x9F\xBF", true},
+        {"U+E000", "\xEE\x80\x80", true},
+        {"U+FFFF", "\xEF\xBF\xBF", true},
+        {"U+10000", "\xF0\x90\x80\x80", true},
+        {"U+10FFFF", "\xF4\x8F\xBF\xBF", true},
+        {"overlong slash", "\xC0\xAF", false},
+        {"overlong three bytes", "\xE0\x9F\xBF", false},
+        {"overlong four bytes", "\xF0\x8F\xBF\xBF", false},
+        {"surrogate", "\xED\xA0\x80", false},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", false},
+        {"lead F5", "\xF5\x80\x80\x80", false},
+        {"lone continuation", "\x80", false},
+        {"truncated", "\xE2\x82", false},
+        {"continuation missing", "\xE2\x28\xA1", false},
+    };
+    for (const Case& c : cases)
+    {
+        for (const std::string& before : {std::string(), std::string("1234567"), std::string("123456789012")})
+        {
+            const std::string text = "[\"" + before + c.bytes + "\"]";
+            Object tree;
+            std::string error;
+            std::size_t offset = 0;
+            const bool read = JSONSerializer::DeserializeObjectFromString(tree, text, &error, &offset);
+            EXPECT_EQ(read, c.valid) << c.name << " after " << before.size();
+            if (read)
+                EXPECT_EQ(tree[0].GetString(), before + c.bytes) << c.name;
+            else
+                EXPECT_NE(error.find("Invalid encoding"), std::string::npos) << c.name << ": " << error;
+        }
+    }
+}

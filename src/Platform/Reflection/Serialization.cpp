@@ -49,7 +49,26 @@ ScalarType Entry(Scalar kind)
     return {TypeInfoHash<T>(), kind};
 }
 
+Scalar ScalarOfUncached(const Type& type);
+
 Scalar ScalarOf(const Type& type)
+{
+    // Readers ask about the same few types over and over.
+    struct Remembered
+    {
+        std::uint32_t Hash;
+        Scalar Kind;
+        bool Known;
+    };
+    thread_local Remembered t_Remembered[16] = {};
+    Remembered& slot = t_Remembered[type.GetTypeHash() % 16];
+    if (slot.Known && slot.Hash == type.GetTypeHash())
+        return slot.Kind;
+    slot = Remembered{type.GetTypeHash(), ScalarOfUncached(type), true};
+    return slot.Kind;
+}
+
+Scalar ScalarOfUncached(const Type& type)
 {
     static const ScalarType s_Table[] = {
         Entry<bool>(Scalar::Bool),          Entry<char>(std::is_signed_v<char> ? Scalar::Signed : Scalar::Unsigned),
@@ -427,14 +446,38 @@ bool CollectionFromObject(const EnumerableField& field, const Variant& owner, co
     return complete;
 }
 
-// A scalar or an enum with no serializer of its own: reading it writes all of
-// it or, failing, none of it.
-bool IsReadWhole(const Type& type)
+// Reads a scalar or an enum that has no serializer of its own into storage of
+// its own type and sets the property from there. Such a value does not depend
+// on the one it replaces, so the current value is not fetched. False when this
+// way does not apply or the tree's value does not fit: nothing is set then.
+bool ReadWholeProperty(const AccessorField& field, const Variant& owner, const Object& source, bool& outSet)
 {
-    if (type.HasAttribute<ITypeSerializerAttr>())
+    const Handle<Type>& declared = field.GetDataType();
+    if (!declared.IsValid() || declared->GetTypeCategory() == Type::tc_Class ||
+        declared->HasAttribute<ITypeSerializerAttr>())
         return false;
-    return type.GetTypeCategory() == Type::tc_Enum ||
-           (type.GetTypeCategory() == Type::tc_Primitive && ScalarOf(type) != Scalar::None);
+    const Handle<Primitive> type = declared.StaticCast<Primitive>();
+    std::uint64_t bits = 0;
+    if (type->GetTypeCategory() == Type::tc_Enum)
+    {
+        if (type->GetSize() > sizeof(bits) || !EnumFromObject(static_cast<const Enum&>(*type), source, &bits))
+            return false;
+        outSet = field.Set(owner, RefVariant(type, &bits));
+        return true;
+    }
+    const Scalar kind = ScalarOf(*type);
+    if (kind == Scalar::String)
+    {
+        std::string text;
+        if (!ScalarFromObject(kind, source, &text, sizeof(text)))
+            return false;
+        outSet = field.Set(owner, RefVariant(type, &text));
+        return true;
+    }
+    if (kind == Scalar::None || type->GetSize() > sizeof(bits) || !ScalarFromObject(kind, source, &bits, type->GetSize()))
+        return false;
+    outSet = field.Set(owner, RefVariant(type, &bits));
+    return true;
 }
 
 bool PropertyFromObject(const AccessorField& field, const Variant& owner, const Object& source)
@@ -442,15 +485,9 @@ bool PropertyFromObject(const AccessorField& field, const Variant& owner, const 
     Handle<IAccessorSerializerAttr> serializer = field.GetAttribute<IAccessorSerializerAttr>();
     if (serializer.IsValid())
         return serializer->Deserialize(field, owner, source);
-    // A value read whole does not depend on the one it replaces: when it reads,
-    // the current value is not fetched.
-    const Type* dataType = field.GetDataType().Get();
-    if (dataType != nullptr && IsReadWhole(*dataType))
-    {
-        ValVariant fresh;
-        if (NewElement(field, fresh) && FromObject(source, fresh))
-            return field.Set(owner, fresh);
-    }
+    bool set = false;
+    if (ReadWholeProperty(field, owner, source, set))
+        return set;
     // Read over the current value, so members the tree lacks keep theirs.
     ValVariant value = field.Get(owner);
     if (value.IsEmpty() && !NewElement(field, value))

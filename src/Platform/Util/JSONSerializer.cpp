@@ -10,6 +10,9 @@
 #include <rapidjson/writer.h>
 
 #include <cerrno>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -17,6 +20,124 @@
 #include <cstring>
 #include <limits>
 #include <vector>
+
+namespace Vireo::JSONSerializer
+{
+namespace
+{
+// The reader's in-place stream. The text is followed by at least
+// k_ReadPadding null characters, so whitespace and plain runs of strings can
+// be scanned sixteen bytes at a time without reading past the buffer.
+constexpr std::size_t k_ReadPadding = 16;
+
+class InPlaceStream
+{
+public:
+    using Ch = char;
+
+    explicit InPlaceStream(char* text) : m_Read(text), m_Begin(text) {}
+
+    char Peek() const { return *m_Read; }
+    char Take() { return *m_Read++; }
+    std::size_t Tell() const { return std::size_t(m_Read - m_Begin); }
+    char* PutBegin() { return m_Write = m_Read; }
+    void Put(char c) { *m_Write++ = c; }
+    void Flush() {}
+    std::size_t PutEnd(char* begin) { return std::size_t(m_Write - begin); }
+
+    char* m_Read;
+    char* m_Write = nullptr;
+    char* m_Begin;
+};
+
+// The first byte at or after text that is not JSON whitespace.
+inline char* SkipSpaces(char* text)
+{
+    const auto isSpace = [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; };
+    // Between tokens there is mostly nothing, or one space.
+    if (!isSpace(text[0]))
+        return text;
+    if (!isSpace(text[1]))
+        return text + 1;
+#if defined(__SSE2__)
+    const __m128i space = _mm_set1_epi8(' '), newline = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'),
+                  tab = _mm_set1_epi8('\t');
+    for (char* at = text + 2;; at += 16)
+    {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const __m128i spaces = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, space), _mm_cmpeq_epi8(bytes, newline)),
+                                            _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, tab)));
+        const unsigned others = ~unsigned(_mm_movemask_epi8(spaces)) & 0xFFFFu;
+        if (others != 0)
+            return at + __builtin_ctz(others);
+    }
+#else
+    char* at = text + 2;
+    while (isSpace(*at))
+        ++at;
+    return at;
+#endif
+}
+
+// The first byte at or after text that ends a plain run of a string: a quote,
+// a backslash or a control character (the terminating null among them).
+inline char* SkipPlainText(char* text)
+{
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\'), control = _mm_set1_epi8(0x1F);
+    for (char* at = text;; at += 16)
+    {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const __m128i low = _mm_cmpeq_epi8(_mm_max_epu8(bytes, control), control);
+        const __m128i ends = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)), low);
+        const unsigned found = unsigned(_mm_movemask_epi8(ends));
+        if (found != 0)
+            return at + __builtin_ctz(found);
+    }
+#else
+    char* at = text;
+    while (*at != '"' && *at != '\\' && static_cast<unsigned char>(*at) >= 0x20)
+        ++at;
+    return at;
+#endif
+}
+
+} // namespace
+} // namespace Vireo::JSONSerializer
+
+namespace rapidjson
+{
+template <>
+struct StreamTraits<Vireo::JSONSerializer::InPlaceStream>
+{
+    enum
+    {
+        copyOptimization = 1
+    };
+};
+
+template <>
+inline void SkipWhitespace(Vireo::JSONSerializer::InPlaceStream& stream)
+{
+    stream.m_Read = Vireo::JSONSerializer::SkipSpaces(stream.m_Read);
+}
+
+// Moves a plain run of a string to where its decoded text goes (nowhere, until
+// an escape has shortened it).
+template <>
+template <>
+inline void GenericReader<UTF8<>, UTF8<>, CrtAllocator>::ScanCopyUnescapedString(
+    Vireo::JSONSerializer::InPlaceStream& input, Vireo::JSONSerializer::InPlaceStream& output)
+{
+    char* const begin = input.m_Read;
+    char* const end = Vireo::JSONSerializer::SkipPlainText(begin);
+    const std::size_t length = std::size_t(end - begin);
+    if (output.m_Write != begin)
+        std::memmove(output.m_Write, begin, length);
+    input.m_Read = end;
+    output.m_Write += length;
+}
+} // namespace rapidjson
 
 namespace Vireo::JSONSerializer
 {
@@ -326,15 +447,15 @@ bool ParseBuffer(Object& object, std::string& buffer, std::string* outError, std
 {
     // A byte-order mark is not JSON, but editors write one.
     const std::size_t skipped = buffer.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-    char* text = buffer.data() + skipped;
     const std::size_t size = buffer.size() - skipped;
-    if (IsStrictUTF8(text, size))
+    if (IsStrictUTF8(buffer.data() + skipped, size))
     {
-        // The buffer ends in a null character, where the in-place reader stops.
-        rapidjson::InsituStringStream stream(text);
+        // The reader stops at the first null character, as it does at the end.
+        buffer.append(k_ReadPadding, '\0');
+        InPlaceStream stream(buffer.data() + skipped);
         return Parse<k_InPlaceFlags>(object, stream, skipped, outError, outOffset);
     }
-    rapidjson::MemoryStream stream(text, size);
+    rapidjson::MemoryStream stream(buffer.data() + skipped, size);
     return Parse<k_ParseFlags>(object, stream, skipped, outError, outOffset);
 }
 }
