@@ -88,6 +88,10 @@ bool FileSystem::ReadFile(const char* path, std::string& outContents)
     if (!file)
         return false;
     std::string contents;
+    // Room for the whole file at once; a file that grows meanwhile still reads whole.
+    struct stat status;
+    if (fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0)
+        contents.reserve(std::size_t(status.st_size) + 64);
     char chunk[1 << 16];
     std::size_t read;
     while ((read = std::fread(chunk, 1, sizeof(chunk), file)) > 0)

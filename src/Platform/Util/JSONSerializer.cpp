@@ -251,12 +251,21 @@ public:
     bool m_TooDeep = false;
     bool m_OutOfRange = false;
 
-    bool Null() { return i_Place(Object()) != nullptr; }
-    bool Bool(bool value) { i_Place(Object())->SetBool(value); return true; }
+    bool Null()
+    {
+        i_Slot();
+        return true;
+    }
+    bool Bool(bool value)
+    {
+        i_Slot().SetBool(value);
+        return true;
+    }
     bool RawNumber(const char* text, rapidjson::SizeType length, bool);
     bool String(const char* text, rapidjson::SizeType length, bool)
     {
-        return i_Place(Object(text, length)) != nullptr;
+        i_Slot().SetString(CStrRef(text, length));
+        return true;
     }
     bool Key(const char* text, rapidjson::SizeType length, bool copied)
     {
@@ -278,21 +287,18 @@ public:
     bool EndArray(rapidjson::SizeType) { return i_Close(); }
 
 private:
-    // Puts the value where the document is: the root, the next member of the
+    // The null value where the document is: the root, the next member of the
     // open composition, or the next element of the open array. Containers
     // below the top of the stack never grow while it is open, so the stacked
     // pointers stay valid.
-    Object* i_Place(Object value)
+    Object& i_Slot()
     {
         if (m_Open.empty())
-        {
-            m_Root = std::move(value);
-            return &m_Root;
-        }
+            return m_Root;
         Object* parent = m_Open.back();
         if (parent->IsComposition())
-            return &parent->AddChild(m_Key, std::move(value)).GetValue();
-        return &parent->AddElement(std::move(value));
+            return parent->i_AppendChild(m_Key);
+        return parent->i_AppendElement();
     }
 
     bool i_Open(ObjectType type)
@@ -302,7 +308,12 @@ private:
             m_TooDeep = true;
             return false;
         }
-        m_Open.push_back(i_Place(Object(type)));
+        Object& slot = i_Slot();
+        if (type == ot_Composition)
+            slot.SetComposition();
+        else
+            slot.SetArray();
+        m_Open.push_back(&slot);
         return true;
     }
 
@@ -332,7 +343,7 @@ bool TreeBuilder::RawNumber(const char* text, rapidjson::SizeType length, bool)
             std::int64_t value = 0;
             if (std::from_chars(text, end, value).ec == std::errc())
             {
-                i_Place(Object())->SetInt(value);
+                i_Slot().SetInt(value);
                 return true;
             }
         }
@@ -341,11 +352,11 @@ bool TreeBuilder::RawNumber(const char* text, rapidjson::SizeType length, bool)
             std::uint64_t value = 0;
             if (std::from_chars(text, end, value).ec == std::errc())
             {
-                Object* placed = i_Place(Object());
+                Object& placed = i_Slot();
                 if (value <= std::numeric_limits<std::uint32_t>::max())
-                    placed->SetInt(std::int64_t(value));
+                    placed.SetInt(std::int64_t(value));
                 else
-                    placed->SetUInt(value);
+                    placed.SetUInt(value);
                 return true;
             }
         }
@@ -357,7 +368,7 @@ bool TreeBuilder::RawNumber(const char* text, rapidjson::SizeType length, bool)
         m_OutOfRange = true;
         return false;
     }
-    i_Place(Object())->SetDouble(value);
+    i_Slot().SetDouble(value);
     return true;
 }
 

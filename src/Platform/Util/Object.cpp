@@ -159,7 +159,13 @@ void Object::SetFloat(float value)
 
 void Object::SetString(const CStrRef& text)
 {
-    // The text may point into this object's own string.
+    if (m_Type == ot_Null)
+    {
+        new (&m_String) std::string(text.GetText(), text.GetLength());
+        m_Type = ot_String;
+        return;
+    }
+    // The text may point into this object's own string or children.
     std::string copy(text.GetText(), text.GetLength());
     i_Destroy();
     new (&m_String) std::string(std::move(copy));
@@ -308,6 +314,20 @@ Object::Child& Object::AddChild(const CStrRef& name, Object value)
     std::string key(name.GetText(), name.GetLength());
     i_CheckGrowComposition();
     return m_Children.emplace_back(std::move(key), std::move(value));
+}
+
+Object& Object::i_AppendChild(const CStrRef& name)
+{
+    // Copied before growing: the name may be one of this object's own.
+    std::string key(name.GetText(), name.GetLength());
+    i_CheckGrowComposition();
+    return m_Children.emplace_back(std::move(key)).GetValue();
+}
+
+Object& Object::i_AppendElement()
+{
+    i_CheckGrowArray();
+    return m_Elements.emplace_back();
 }
 
 unsigned Object::GetArraySize() const

@@ -102,6 +102,9 @@ public:
     Child& AddChild(const CStrRef& name, Object value);
     // Makes room for one more pair.
     void i_CheckGrowComposition();
+    // Appends a pair with a null value and returns the value, for readers that
+    // build a tree in place rather than moving finished values in.
+    Object& i_AppendChild(const CStrRef& name);
 
     // Array. A null value becomes an empty array on the first add.
     unsigned GetArraySize() const;
@@ -119,6 +122,8 @@ public:
     Object& AddElement(Object value);
     // Makes room for one more element.
     void i_CheckGrowArray();
+    // Appends a null element and returns it.
+    Object& i_AppendElement();
 
     // Deep equality; numbers compare by value (a float against its float value).
     bool operator==(const Object& other) const;
@@ -151,6 +156,8 @@ class Object::Child
 {
 public:
     Child(std::string name, Object value) : m_Name(std::move(name)), m_Value(std::move(value)) {}
+    // A pair with a null value.
+    explicit Child(std::string name) : m_Name(std::move(name)) {}
 
     const std::string& GetName() const { return m_Name; }
     Object& GetValue() { return m_Value; }
