@@ -386,6 +386,14 @@ bool IsStrictUTF8(const char* text, std::size_t size)
     std::size_t at = 0;
     while (at < size)
     {
+#if defined(__SSE2__)
+        if (size - at >= 16 &&
+            _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at))) == 0)
+        {
+            at += 16;
+            continue;
+        }
+#endif
         if (size - at >= 8)
         {
             std::uint64_t word;

@@ -2,6 +2,7 @@
 
 #include "Util/SuperFastHash.h"
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -48,15 +49,22 @@ GeneratorKeys MakeKeys()
 constexpr std::uint64_t k_AllFE = 0xFEFEFEFEFEFEFEFEull;
 constexpr std::uint64_t k_AllFF = ~0ull;
 
+// The value of each hex digit, -1 for every other byte.
+constexpr std::array<std::int8_t, 256> MakeHexValues()
+{
+    std::array<std::int8_t, 256> values{};
+    for (int c = 0; c < 256; ++c)
+        values[c] = c >= '0' && c <= '9' ? std::int8_t(c - '0')
+                    : c >= 'a' && c <= 'f' ? std::int8_t(c - 'a' + 10)
+                    : c >= 'A' && c <= 'F' ? std::int8_t(c - 'A' + 10)
+                                           : std::int8_t(-1);
+    return values;
+}
+constexpr std::array<std::int8_t, 256> k_HexValues = MakeHexValues();
+
 int HexValue(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
+    return k_HexValues[static_cast<unsigned char>(c)];
 }
 
 constexpr int k_TextLength = 36;
@@ -103,21 +111,17 @@ bool UniqueId::FromString(std::string_view text)
         return false;
 
     // 32 hex digits; each printed group is its part's value, most significant first.
-    std::uint8_t digits[16] = {};
-    int nibble = 0;
-    for (int i = 0; i < k_TextLength; ++i)
+    if (text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-')
+        return false;
+    static constexpr std::uint8_t k_PairStarts[16] = {0, 2, 4, 6, 9, 11, 14, 16, 19, 21, 24, 26, 28, 30, 32, 34};
+    std::uint8_t digits[16];
+    for (int pair = 0; pair < 16; ++pair)
     {
-        if (i == 8 || i == 13 || i == 18 || i == 23)
-        {
-            if (text[i] != '-')
-                return false;
-            continue;
-        }
-        int value = HexValue(text[i]);
-        if (value < 0)
+        const int high = HexValue(text[k_PairStarts[pair]]);
+        const int low = HexValue(text[k_PairStarts[pair] + 1]);
+        if ((high | low) < 0)
             return false;
-        digits[nibble / 2] = static_cast<std::uint8_t>((digits[nibble / 2] << 4) | value);
-        ++nibble;
+        digits[pair] = static_cast<std::uint8_t>((high << 4) | low);
     }
 
     m_Data1 = (std::uint32_t(digits[0]) << 24) | (std::uint32_t(digits[1]) << 16) |
