@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 
 namespace Vireo
@@ -10,6 +11,9 @@ class ReadContext
 {
 public:
     explicit ReadContext(std::string label);
+    // The label "name[index]", followed by " 'text'" when text is given, built
+    // only when a message asks for it: name and text must outlive the scope.
+    ReadContext(const std::string& name, std::size_t index, const std::string* text);
     ~ReadContext();
     ReadContext(const ReadContext&) = delete;
     ReadContext& operator=(const ReadContext&) = delete;

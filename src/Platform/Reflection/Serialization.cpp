@@ -360,16 +360,6 @@ void Report(const char* what, const std::string& name, const Type* owner)
                  owner ? owner->GetName().c_str() : "", ReadContext::Suffix().c_str());
 }
 
-// The label of an element of a serialized collection: its place, and its
-// serialized text when it has one (an entity's id).
-std::string ElementLabel(const EnumerableField& field, std::size_t index, const Object& serialized)
-{
-    std::string label = field.GetName() + "[" + std::to_string(index) + "]";
-    if (serialized.IsString())
-        label += " '" + serialized.GetString() + "'";
-    return label;
-}
-
 // A default value of a field's data type, to be read and then stored.
 bool NewElement(const DataField& field, ValVariant& element)
 {
@@ -423,7 +413,8 @@ bool CollectionFromObject(const EnumerableField& field, const Variant& owner, co
                 auto found = element->FindChild(k_Object);
                 content = found != element->ChildrenEnd() ? &found->GetValue() : nullptr;
             }
-            const ReadContext context(ElementLabel(field, index, *serialized));
+            // Labelled by its place and, when it has one, its serialized text (an entity's id).
+            const ReadContext context(field.GetName(), index, serialized->IsString() ? &serialized->GetString() : nullptr);
             EnumerableIterator at = serializer->Deserialize(field, *serialized);
             if (!at.IsValid() || at == field.End(owner))
             {
