@@ -191,4 +191,20 @@ TEST(ModuleUnload, RemovingAModuleTakesItsTypesAndAReloadRegistersThemAgain)
         type.Reset();
     }
 }
+
+// Lookups by name are remembered; a type that went must not be found again.
+TEST(ModuleUnload, ATypeLookedUpByNameBeforeItsModuleWentIsNotFoundAfter)
+{
+    void* module = dlopen(VIREO_TEST_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(module, nullptr) << dlerror();
+    auto probe = reinterpret_cast<int (*)()>(dlsym(module, "TestModuleProbe"));
+    ASSERT_NE(probe, nullptr);
+    Handle<Type> type = Reflection::GetType("ModuleThing");
+    ASSERT_TRUE(type.IsValid());
+    EXPECT_EQ(Reflection::GetType("ModuleThing"), type);
+    EXPECT_EQ(Reflection::RemoveModuleTypes(reinterpret_cast<void*>(probe)), 1u);
+    EXPECT_FALSE(Reflection::GetType("ModuleThing").GetControlBlock());
+    type.Reset();
+    EXPECT_EQ(dlclose(module), 0);
+}
 #endif

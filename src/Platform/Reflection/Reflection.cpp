@@ -2,6 +2,7 @@
 
 #include "Reflection/Type.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cxxabi.h>
 #include <dlfcn.h>
@@ -74,6 +75,25 @@ void Reflection::SetAllocator(New::IAllocator* allocator) { New::g_EngineAllocat
 
 New::IAllocator& Reflection::GetAllocator() { return New::EngineAllocator(); }
 
+namespace
+{
+// Lookups by name answered per thread: readers ask for the same few component
+// types thousands of times. Any change to the names' map moves the generation
+// on, which drops every entry (map entries stay put until erased).
+std::atomic<std::uint32_t> s_NamesGeneration{1};
+
+struct NameMemo
+{
+    std::uint32_t Generation = 0;
+    const TypeMap::value_type* Entry = nullptr;
+};
+
+constexpr std::size_t k_NameSlots = 64;
+thread_local NameMemo t_NameMemo[k_NameSlots];
+
+void NamesChanged() { s_NamesGeneration.fetch_add(1, std::memory_order_relaxed); }
+} // namespace
+
 void Reflection::Initialize() { DefineSpooledTypes(); }
 
 void Reflection::Uninitialize()
@@ -88,6 +108,7 @@ void Reflection::Uninitialize()
             types.push_back(entry.second);
     store.ByHash.clear();
     store.ByName.clear();
+    NamesChanged();
     DestroyTypes(types);
     store.Pending.clear();
     for (const auto& entry : store.AllEntries)
@@ -97,9 +118,16 @@ void Reflection::Uninitialize()
 Handle<Type> Reflection::GetType(const std::string& name)
 {
     TypeStore& store = Store();
+    const std::uint32_t generation = s_NamesGeneration.load(std::memory_order_relaxed);
+    NameMemo& memo = t_NameMemo[TypeNameHash(name) % k_NameSlots];
+    if (memo.Generation == generation && memo.Entry->first == name)
+        return memo.Entry->second;
     auto found = store.ByName.find(name);
     if (found != store.ByName.end())
+    {
+        memo = NameMemo{generation, &*found};
         return found->second;
+    }
     // A type queued but not defined yet is defined on its first lookup by name.
     for (const auto& entry : store.Pending)
     {
@@ -159,6 +187,7 @@ std::size_t Reflection::RemoveModuleTypes(const void* addressInModule)
             if (std::find(types.begin(), types.end(), entry->second) == types.end())
                 types.push_back(entry->second);
             entry = store.ByName.erase(entry);
+            NamesChanged();
         }
         else
         {
@@ -205,6 +234,7 @@ void Reflection::i_EnterType(const Handle<Type>& type)
 {
     TypeStore& store = Store();
     store.ByName.emplace(type->GetName(), type);
+    NamesChanged();
     store.ByHash.emplace(type->GetTypeHash(), type);
 }
 
