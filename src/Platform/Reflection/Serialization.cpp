@@ -12,6 +12,7 @@
 #include "Reflection/ReadContext.h"
 #include "Reflection/SerializableAttr.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -517,8 +518,6 @@ Object ClassToObject(const Class& type, const Variant& object)
 // searched, as GetNamedField does) and what kind of field that is.
 struct Member
 {
-    const Class* Owner = nullptr;
-    std::uint32_t Generation = 0;
     const NamedField* Field = nullptr;
     const AccessorField* Property = nullptr;
     const EnumerableField* Collection = nullptr;
@@ -526,25 +525,50 @@ struct Member
 
 // Members found per thread by class and name, so that reading thousands of
 // objects of one class searches its fields and casts them once. A change to
-// any class's fields or bases drops every entry.
-constexpr std::size_t k_MemberSlots = 1024;
-thread_local Member t_Members[k_MemberSlots];
+// any class's fields or bases drops every entry. Short names are kept in the
+// entry, so a hit compares them without reaching the field.
+constexpr std::size_t k_ShortName = 24;
+
+struct MemberEntry
+{
+    const Class* Owner = nullptr;
+    std::uint32_t Generation = 0;
+    std::uint32_t NameLength = 0;
+    Member Found;
+    char Name[k_ShortName];
+};
+
+constexpr std::size_t k_MemberSlots = 512;
+thread_local MemberEntry t_Members[k_MemberSlots];
+
+bool IsEntryFor(const MemberEntry& entry, const std::string& name)
+{
+    if (entry.NameLength != name.size())
+        return false;
+    if (entry.NameLength <= k_ShortName)
+        return std::memcmp(entry.Name, name.data(), entry.NameLength) == 0;
+    return entry.Found.Field->GetName() == name;
+}
 
 Member FindMember(const Class& type, const std::string& name)
 {
     const std::uint32_t generation = Class::i_GetShapeGeneration();
     const std::uint32_t key =
         TypeNameHash(name) ^ static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(&type) >> 4) * 0x9E3779B1u;
-    Member& slot = t_Members[(key ^ (key >> 16)) % k_MemberSlots];
-    if (slot.Owner == &type && slot.Generation == generation && slot.Field->GetName() == name)
-        return slot;
+    MemberEntry& slot = t_Members[(key ^ (key >> 16)) % k_MemberSlots];
+    if (slot.Owner == &type && slot.Generation == generation && IsEntryFor(slot, name))
+        return slot.Found;
     Handle<NamedField> field = type.GetNamedField(name, true);
     if (!field.IsValid())
         return {};
-    Member found{&type, generation, field.Get(), dynamic_cast<const AccessorField*>(field.Get()),
-                 dynamic_cast<const EnumerableField*>(field.Get())};
+    const Member found{field.Get(), dynamic_cast<const AccessorField*>(field.Get()),
+                       dynamic_cast<const EnumerableField*>(field.Get())};
     // The class keeps its fields until its shape changes, which ends the entry.
-    slot = found;
+    slot.Owner = &type;
+    slot.Generation = generation;
+    slot.NameLength = static_cast<std::uint32_t>(name.size());
+    slot.Found = found;
+    std::memcpy(slot.Name, name.data(), std::min<std::size_t>(name.size(), k_ShortName));
     return found;
 }
 
