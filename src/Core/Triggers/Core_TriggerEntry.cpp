@@ -74,25 +74,27 @@ ValVariant TriggerEntry::GetValue(Event* event)
     }
 }
 
-void TriggerEntry::i_EvaluateInto(Event* event, ValVariant& into)
+bool TriggerEntry::i_EvaluateInto(Event* event, ValVariant& into)
 {
     switch (UseValue)
     {
     case EntryEval::Value:
         into = Value;
-        return;
+        return false;
     case EntryEval::Variable:
         if (const TriggerVariable* variable = i_OwnerVariable())
+        {
             into = variable->Data;
-        else
-            into = i_EventField(event);
-        return;
+            return false;
+        }
+        into = i_EventField(event);
+        return true;
     case EntryEval::Function:
         into = i_Call(event);
-        return;
+        return true;
     default:
         into = ValVariant();
-        return;
+        return false;
     }
 }
 

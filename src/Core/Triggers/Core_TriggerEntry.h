@@ -27,8 +27,9 @@ public:
     // Whether the entry is filled in.
     bool IsSet() const;
 
-    // GetValue written into a reused value (an argument frame), sparing a copy.
-    void i_EvaluateInto(Event* event, ValVariant& into);
+    // GetValue written into a reused value (an argument frame), sparing a copy; true
+    // when getting it ran code (a nested call or an event's getter).
+    bool i_EvaluateInto(Event* event, ValVariant& into);
 
     static Object Serialize(const TriggerEntry& entry);
     static bool Deserialize(const Object& source, TriggerEntry& entry);

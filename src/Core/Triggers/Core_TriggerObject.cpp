@@ -91,7 +91,15 @@ ValVariant TriggerObject::i_Call(Event* event)
     // The context entry is evaluated once; a handle stands for the object it refers to.
     if (!Entries.HasContext())
         return {};
-    const ValVariant context = Entries.GetContext().GetValue(event);
+    // A constant context stays in its entry for the call (the trigger tree outlives
+    // the run); any other is copied, as running it or the call may replace what it read.
+    TriggerEntry& contextEntry = Entries.GetContext();
+    const bool constant = contextEntry.UseValue == EntryEval::Value;
+    const ValVariant evaluated = constant ? ValVariant() : contextEntry.GetValue(event);
+    const ValVariant& context = constant ? contextEntry.Value : evaluated;
+    // Getting the context may have run code that unloaded the field's module.
+    if (!constant && !i_IsCallable())
+        return {};
     if (!context.IsValid())
         return {};
     const HandleAttr* handle = i_HandleAttrOf(context.GetDataType());
@@ -150,13 +158,14 @@ ValVariant TriggerObject::i_CallWithList(Event* event, const RefVariant& object,
     const std::size_t count = Entries.Values.size() - (contextIndex >= 0 ? 1 : 0);
     arguments.i_ResizeValues(count);
     std::size_t argument = 0;
+    bool ranCode = false;
     for (std::size_t i = 0; i < Entries.Values.size(); ++i)
     {
         if (static_cast<int>(i) != contextIndex)
-            Entries.Values[i].i_EvaluateInto(event, arguments.i_ValueAt(argument++));
+            ranCode = Entries.Values[i].i_EvaluateInto(event, arguments.i_ValueAt(argument++)) || ranCode;
     }
     // The arguments' entries may have run functions that unloaded the field's module.
-    if (!i_IsCallable())
+    if (ranCode && !i_IsCallable())
         return {};
     if (Field->GetFieldType() == Field::ft_MemberFunction)
         return static_cast<const MemberFunction*>(Field.Get())->Invoke(arguments, object);
