@@ -233,5 +233,23 @@ TEST_F(EntryTest, AFieldWhoseTypeWasRemovedIsNotCalled)
     live.Run(nullptr);
     EXPECT_EQ(TriggerTestFunctions::CountedCalls, 1);
 }
+TEST_F(EntryTest, AFieldWhoseTypeGoesWhileItsArgumentsAreWorkedOutIsNotCalled)
+{
+    TriggerTestFunctions::Doomed = Handle<Type>(static_cast<Type*>(New::Construct<Primitive>(
+                                                    New::EngineAllocator(), 0x600DF00Du, std::string("Doomed"))),
+                                                [](Type* type) { New::Destroy(type); });
+    Function* record = i_MakeFunction<&TriggerTestFunctions::Record>("Record", TriggerTestFunctions::Doomed);
+    record->AddAttribute<TriggerAttr>("Test", "Record {0:int}");
+    TriggerAction action;
+    action.Field = Handle<NamedField>(static_cast<NamedField*>(record), &Class::i_Handle_NamedField_Deleter);
+    action.Initialize();
+    TriggerEntry& doom = action.Entries.Values[0];
+    doom.UseValue = EntryEval::Function;
+    doom.Field = FieldOf("TriggerTestFunctions", "DoomTheType");
+    doom.Initialize();
+    action.Run(nullptr);
+    EXPECT_TRUE(TriggerTestFunctions::Recorded.empty());
+    EXPECT_FALSE(TriggerTestFunctions::Doomed.IsValid());
+}
 } // namespace
 } // namespace Vireo::Test

@@ -38,6 +38,7 @@ VIREO_REGISTER_TYPE(Vireo::Test::TriggerTestFunctions, "TriggerTestFunctions")
     add("TheProbe", &TriggerTestFunctions::TheProbe, "the probe");
     add("RemoveOther", &TriggerTestFunctions::RemoveOther, "{0:who} removes the other");
     add("EraseLastTrigger", &TriggerTestFunctions::EraseLastTrigger, "Erase the last trigger");
+    add("DoomTheType", &TriggerTestFunctions::DoomTheType, "doom the type");
     AddStaticFunction("Hidden", &TriggerTestFunctions::Hidden);
 }
 
@@ -108,5 +109,6 @@ void TriggerTestFunctions::Reset()
     OwnerAfterInner = nullptr;
     Probe = Handle<CTriggerProbe>();
     ProbeCalls = 0;
+    Doomed = Handle<Type>();
 }
 } // namespace Vireo::Test

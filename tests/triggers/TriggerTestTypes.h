@@ -64,6 +64,13 @@ struct TriggerTestFunctions
     // Erases the last trigger of the running trigger's owner.
     static void EraseLastTrigger();
 
+    // Removes the Doomed type (as unloading its module would) and gives 5.
+    static int DoomTheType()
+    {
+        Doomed.i_Destroy();
+        return 5;
+    }
+
     static void Reset();
 
     static inline int CountedCalls = 0;
@@ -74,6 +81,7 @@ struct TriggerTestFunctions
     static inline Handle<CTriggerProbe> Probe;
     static inline int ProbeCalls = 0;
     static inline Handle<CTriggers> Holders[2];
+    static inline Handle<Type> Doomed;
 };
 
 // An action kind that cannot be made from nothing.
