@@ -710,9 +710,10 @@ int phContactManager::JobCount(int n, double lastSeconds) const
 	// A lowered setting spreads even tiny phases (tests of the threaded paths).
 	if (pool->minJobWork <= 1)
 		return most;
-	// Sized by what the phase cost last step: a job must outweigh waking the worker that runs it.
+	// Sized by what the phase cost last step: a job must outweigh waking the worker that runs it,
+	// also on a busy machine where that worker may start late.
 	// How the work is cut changes no result.
-	constexpr double kMinJobSeconds = 40e-6;
+	constexpr double kMinJobSeconds = 100e-6;
 	double jobs = lastSeconds / kMinJobSeconds;
 	if (n < pool->minJobWork || jobs < 2.0)
 		return 1;
