@@ -125,9 +125,10 @@ Handle<Component> Entity::GetComponent(const std::string& typeName) const
     return Handle<Component>();
 }
 
-Handle<Component> Entity::GetComponent(const Class& componentClass) const
+template <typename Rule>
+Handle<Component> Entity::i_FindBy(const Rule& rule) const
 {
-    const int position = i_GetLayout().FirstAssignableTo(componentClass);
+    const int position = rule(i_GetLayout());
     if (position == ComponentLayout::k_None)
         return Handle<Component>();
     const Handle<Component>& found = i_Components[static_cast<size_t>(position)];
@@ -135,19 +136,17 @@ Handle<Component> Entity::GetComponent(const Class& componentClass) const
         return found;
     // Destroyed through another handle since the layout was made: look again.
     i_Layout = nullptr;
-    return GetComponent(componentClass);
+    return i_FindBy(rule);
+}
+
+Handle<Component> Entity::GetComponent(const Class& componentClass) const
+{
+    return i_FindBy([&](const ComponentLayout& layout) { return layout.FirstAssignableTo(componentClass); });
 }
 
 Handle<Component> Entity::GetCommonComponent(const Class& componentClass) const
 {
-    const int position = i_GetLayout().FirstCommonWith(componentClass);
-    if (position == ComponentLayout::k_None)
-        return Handle<Component>();
-    const Handle<Component>& found = i_Components[static_cast<size_t>(position)];
-    if (found.IsValid())
-        return found;
-    i_Layout = nullptr;
-    return GetCommonComponent(componentClass);
+    return i_FindBy([&](const ComponentLayout& layout) { return layout.FirstCommonWith(componentClass); });
 }
 
 Handle<Component>& Entity::i_AddComponent(Component* component, const UniqueId& id)

@@ -139,6 +139,9 @@ protected:
 private:
     // Erases the component at index: detach hook, destruction, removed flag.
     void i_DestroyComponentAt(size_t index);
+    // The component at the position rule finds in the layout (ComponentLayout::k_None: none).
+    template <typename Rule>
+    Handle<Component> i_FindBy(const Rule& rule) const;
 
     static constexpr std::size_t k_ComponentsReserved = 4;
 
