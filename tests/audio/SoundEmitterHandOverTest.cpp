@@ -89,8 +89,10 @@ TEST_F(SoundEmitterHandOver, EveryRecordArrivesOnceInOrderAndOnlyAtALiveEmitter)
 {
     std::atomic<bool> done{false};
     std::atomic<int> frames{0};
-    // Sound time runs on while the main thread builds its frames; it never
-    // runs more than three steps ahead of a frame, so a loaded machine still
+    std::atomic<int> steps{0};
+    // Sound time runs on while the main thread builds its frames. Neither side
+    // gets far ahead of the other (time at most three steps past a frame, frames
+    // at most two past time), so a loaded machine that starves one thread still
     // sees every emitter live through a share of the music.
     std::thread time([&] {
         for (int i = 0; i < 1500; ++i)
@@ -98,6 +100,7 @@ TEST_F(SoundEmitterHandOver, EveryRecordArrivesOnceInOrderAndOnlyAtALiveEmitter)
             while (frames.load() < i / 3)
                 std::this_thread::yield();
             clock.Advance(0.0037);
+            steps.store(i + 1);
         }
         done.store(true);
     });
@@ -107,6 +110,8 @@ TEST_F(SoundEmitterHandOver, EveryRecordArrivesOnceInOrderAndOnlyAtALiveEmitter)
     int next = 0;
     while (!done.load())
     {
+        while (!done.load() && steps.load() < 3 * (frames.load() - 2))
+            std::this_thread::yield();
         Listener listener;
         listener.music = next % k_Musics;
         listener.entity = AddEmitter("Listener" + std::to_string(next++), NonPositional, false, true);
