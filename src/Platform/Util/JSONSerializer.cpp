@@ -504,7 +504,9 @@ bool SerializeObjectToString(const Object& object, std::string& outText, bool co
 
 bool DeserializeObjectFromString(Object& object, std::string_view text, std::string* outError, std::size_t* outOffset)
 {
-    std::string buffer(text);
+    std::string buffer;
+    buffer.reserve(text.size() + k_ReadPadding);
+    buffer.assign(text);
     return ParseBuffer(object, buffer, outError, outOffset);
 }
 
