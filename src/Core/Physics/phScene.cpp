@@ -593,6 +593,20 @@ void phScene::SolveTOI()
 		c->toiCount = 0;
 	}
 
+	// A body leaves a sub-step: static and kinematic bodies keep their own motion over the step,
+	// dynamic ones move their proxies and have their contacts looked at again.
+	auto endSubStep = [](phBody* body, const phSweep& own) {
+		if (!body->IsDynamic())
+		{
+			body->sweep = own;
+			body->SynchronizeTransform();
+			return;
+		}
+		body->SynchronizeProxies();
+		for (phContactEdge* edge = body->contactList; edge; edge = edge->next)
+			edge->contact->flags &= ~(phContact::e_toiFlag | phContact::e_islandFlag);
+	};
+
 	phVec3 bufferA[phHull::kMaxFeatures], bufferB[phHull::kMaxFeatures];
 	while (ready && saved)
 	{
@@ -708,17 +722,7 @@ void phScene::SolveTOI()
 			// this impact for the step (its velocity stays), before a sub-step could push it on
 			// through a thin wall.
 			for (phBody* body : {bA, bB})
-			{
-				if (!body->IsDynamic())
-				{
-					body->sweep = body == bA ? backupA : backupB;
-					body->SynchronizeTransform();
-					continue;
-				}
-				body->SynchronizeProxies();
-				for (phContactEdge* edge = body->contactList; edge; edge = edge->next)
-					edge->contact->flags &= ~(phContact::e_toiFlag | phContact::e_islandFlag);
-			}
+				endSubStep(body, body == bA ? backupA : backupB);
 			contactManager.broadPhase.FindNewPairs();
 			contactManager.RefreshTriangles();
 			continue;
@@ -794,16 +798,7 @@ void phScene::SolveTOI()
 		{
 			phBody* body = island.bodies[i];
 			body->flags &= ~phBody::e_islandFlag;
-			if (!body->IsDynamic())
-			{
-				// Static and kinematic bodies keep their own motion over the step.
-				body->sweep = saved[i];
-				body->SynchronizeTransform();
-				continue;
-			}
-			body->SynchronizeProxies();
-			for (phContactEdge* edge = body->contactList; edge; edge = edge->next)
-				edge->contact->flags &= ~(phContact::e_toiFlag | phContact::e_islandFlag);
+			endSubStep(body, saved[i]);
 		}
 		contactManager.broadPhase.FindNewPairs();
 		contactManager.RefreshTriangles();
