@@ -59,19 +59,9 @@ ValVariant TriggerEntry::i_EventField(Event* event) const
 
 ValVariant TriggerEntry::GetValue(Event* event)
 {
-    switch (UseValue)
-    {
-    case EntryEval::Value:
-        return Value;
-    case EntryEval::Variable:
-        if (const TriggerVariable* variable = i_OwnerVariable())
-            return variable->Data;
-        return i_EventField(event);
-    case EntryEval::Function:
-        return i_Call(event);
-    default:
-        return {};
-    }
+    ValVariant value;
+    i_EvaluateInto(event, value);
+    return value;
 }
 
 bool TriggerEntry::i_EvaluateInto(Event* event, ValVariant& into)
