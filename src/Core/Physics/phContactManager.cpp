@@ -535,6 +535,11 @@ bool phContactManager::AddChild(phMeshContact* mc, int leaf)
 void phContactManager::RefreshTriangles(phMeshContact* mc)
 {
 	ExamineTriangles(mc);
+	AdoptTriangles(mc);
+}
+
+void phContactManager::AdoptTriangles(phMeshContact* mc)
+{
 	if (mc->requery)
 	{
 		phAABB box = ComputeMeshBox(mc);
@@ -608,17 +613,7 @@ void phContactManager::RefreshTriangles()
 			work[count++] = meshContactArray[i];
 	SortAsListed(work, count);
 	for (int i = 0; i < count; ++i)
-	{
-		phMeshContact* mc = work[i];
-		if (mc->requery)
-		{
-			RefreshTriangles(mc);
-			continue;
-		}
-		for (uint64_t bits = mc->newNear; bits; bits &= bits - 1)
-			if (!AddChild(mc, mc->triangles[__builtin_ctzll(bits)]))
-				break;
-	}
+		AdoptTriangles(work[i]);
 	stack->Free();
 }
 

@@ -83,6 +83,8 @@ private:
 	static bool WantsChild(const phMeshContact* meshContact, int leaf);
 	// Creates the child of a leaf near the shape unless it has one; false when out of memory.
 	bool AddChild(phMeshContact* meshContact, int leaf);
+	// The owner's-thread part of a refresh, after ExamineTriangles: queries and new children.
+	void AdoptTriangles(phMeshContact* meshContact);
 	// Two shapes on different bodies, one of them dynamic, sharing a layer.
 	static bool IsPairable(const phShape* a, const phShape* b);
 	// Whether a mesh leaf's triangle comes within reach of the mesh contact's convex shape.
