@@ -69,17 +69,29 @@ struct CollidePhase
 	std::atomic<int> nextChunk{0};
 };
 
+// A thread's part of a phase: takes chunks of the phase's count items until none are left, runs
+// doChunk(chunk, begin, end) on each and records its items and time in the slot.
+template <typename Phase, typename DoChunk>
+void RunChunks(PhaseSlot* slot, Phase* phase, int chunkSize, DoChunk doChunk)
+{
+	double start = Now();
+	int chunks = (phase->count + chunkSize - 1) / chunkSize;
+	for (int k = phase->nextChunk.fetch_add(1, std::memory_order_relaxed); k < chunks;
+	     k = phase->nextChunk.fetch_add(1, std::memory_order_relaxed))
+	{
+		int begin = k * chunkSize;
+		int end = begin + chunkSize < phase->count ? begin + chunkSize : phase->count;
+		doChunk(k, begin, end);
+		slot->items += end - begin;
+	}
+	slot->seconds = Now() - start;
+}
+
 void RunCollideJob(void* argument)
 {
 	PhaseSlot* slot = static_cast<PhaseSlot*>(argument);
 	CollidePhase* phase = static_cast<CollidePhase*>(slot->shared);
-	double start = Now();
-	int chunks = (phase->count + kContactChunk - 1) / kContactChunk;
-	for (int k = phase->nextChunk.fetch_add(1, std::memory_order_relaxed); k < chunks;
-	     k = phase->nextChunk.fetch_add(1, std::memory_order_relaxed))
-	{
-		int begin = k * kContactChunk;
-		int end = begin + kContactChunk < phase->count ? begin + kContactChunk : phase->count;
+	RunChunks(slot, phase, kContactChunk, [phase](int k, int begin, int end) {
 		int marked = 0;
 		for (int i = begin; i < end; ++i)
 		{
@@ -90,9 +102,7 @@ void RunCollideJob(void* argument)
 				phase->contacts[begin + marked++] = c;
 		}
 		phase->chunkMarked[k] = marked;
-		slot->items += end - begin;
-	}
-	slot->seconds = Now() - start;
+	});
 }
 
 // Runs a phase of n items on jobCount threads, the caller one of them. Returns what the phase
@@ -572,17 +582,10 @@ void RunRefreshJob(void* argument)
 {
 	PhaseSlot* slot = static_cast<PhaseSlot*>(argument);
 	RefreshPhase* phase = static_cast<RefreshPhase*>(slot->shared);
-	double start = Now();
-	int chunks = (phase->count + kMeshContactChunk - 1) / kMeshContactChunk;
-	for (int k = phase->nextChunk.fetch_add(1, std::memory_order_relaxed); k < chunks;
-	     k = phase->nextChunk.fetch_add(1, std::memory_order_relaxed))
-	{
-		int end = (k + 1) * kMeshContactChunk < phase->count ? (k + 1) * kMeshContactChunk : phase->count;
-		for (int i = k * kMeshContactChunk; i < end; ++i)
+	RunChunks(slot, phase, kMeshContactChunk, [phase](int, int begin, int end) {
+		for (int i = begin; i < end; ++i)
 			phase->manager->ExamineTriangles(phase->meshContacts[i]);
-		slot->items += end - k * kMeshContactChunk;
-	}
-	slot->seconds = Now() - start;
+	});
 }
 }
 
