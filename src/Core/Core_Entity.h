@@ -71,12 +71,8 @@ public:
         if (common.GetControlBlock() != nullptr)
             return common.template DynamicCast<T>();
         T* component = New::Construct<T>(ComponentPool::For(sizeof(T)), std::forward<Args>(args)...);
-        const Handle<Component>& added = i_AddComponent(component, UniqueId::Generate());
         // The object is the T just built: no run-time check needed where the cast compiles.
-        if constexpr (requires(Component* base) { static_cast<T*>(base); })
-            return added.template StaticCast<T>();
-        else
-            return added.template DynamicCast<T>();
+        return i_AddComponent(component, UniqueId::Generate()).template KnownCast<T>();
     }
 
     // The entity's component of T's family, or a default T added under a fresh id.

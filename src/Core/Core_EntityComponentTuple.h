@@ -419,12 +419,8 @@ private:
         Handle<Component> found;
         if (position != ComponentLayout::k_None)
         {
-            const Handle<Vireo::Component>& stored = entity.GetComponents()[static_cast<std::size_t>(position)];
             // The layout names the stored component's class, which is or derives from Component.
-            if constexpr (requires(Vireo::Component* base) { static_cast<Component*>(base); })
-                found = stored.template StaticCast<Component>();
-            else
-                found = stored.template DynamicCast<Component>();
+            found = entity.GetComponents()[static_cast<std::size_t>(position)].template KnownCast<Component>();
             // Destroyed through another handle since the layout was made: look again.
             if (!found.IsValid())
                 found = entity.template GetComponent<Component>();

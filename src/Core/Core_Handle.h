@@ -215,6 +215,16 @@ public:
         return result;
     }
 
+    // StaticCast where the downcast compiles; DynamicCast through a virtual base.
+    template <class U>
+    Handle<U> KnownCast() const noexcept
+    {
+        if constexpr (requires(T* base) { static_cast<U*>(base); })
+            return StaticCast<U>();
+        else
+            return DynamicCast<U>();
+    }
+
     bool IsValid() const noexcept { return m_Block != nullptr && !m_Block->Removed; }
     explicit operator bool() const noexcept { return IsValid(); }
 
