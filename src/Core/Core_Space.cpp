@@ -109,11 +109,15 @@ void Space::i_Adopt(Entity& entity, const std::string& name, const UniqueId& id)
         entity.i_Space = i_Self.Lock();
 }
 
+Handle<Entity> Space::i_HandleOf(Entity* entity)
+{
+    return Handle<Entity>(entity, &Space::i_Handle_Entity_Deleter, ComponentPool::For(sizeof(Detail::HandleBlock)));
+}
+
 Handle<Entity>& Space::i_AddEntity(Entity* entity, const std::string& name, const UniqueId& id)
 {
     i_Adopt(*entity, name, id);
-    auto inserted = i_Entities.emplace(
-        id, Handle<Entity>(entity, &Space::i_Handle_Entity_Deleter, ComponentPool::For(sizeof(Detail::HandleBlock))));
+    auto inserted = i_Entities.emplace(id, i_HandleOf(entity));
     Handle<Entity>& stored = inserted.first->second;
     // Callers check the id first; a clash keeps the existing entity and queues nothing.
     if (inserted.second)
@@ -147,8 +151,7 @@ Handle<Entity> Space::AddEntity(const std::string& name, const UniqueId& id)
     try
     {
         entity = i_NewEntity();
-        position->second = Handle<Entity>(entity, &Space::i_Handle_Entity_Deleter,
-                                          ComponentPool::For(sizeof(Detail::HandleBlock)));
+        position->second = i_HandleOf(entity);
     }
     catch (...)
     {

@@ -93,6 +93,8 @@ private:
     // Gives a new entity its id, name and this space.
     void i_Adopt(Entity& entity, const std::string& name, const UniqueId& id);
     static void i_Handle_Entity_Deleter(Entity* entity);
+    // Takes ownership of a new entity, its control block from the pool.
+    static Handle<Entity> i_HandleOf(Entity* entity);
     static Entity* i_NewEntity();
 
     std::string i_Name;
