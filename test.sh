@@ -3,14 +3,28 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 jobs=${VIREO_JOBS:-$(nproc)}
+
+# Runs one build's tests; on a failure the last lines of the log name each
+# failed test with what it printed last.
+run_tests() {
+  local folder="$1"
+  shift
+  local status=0
+  ctest --test-dir "$folder" -j "$jobs" --output-on-failure "$@" || status=$?
+  if ((status)); then
+    "$root/scripts/failure-digest.sh" "$folder"
+    exit "$status"
+  fi
+}
+
 "$root/scripts/build.sh"
-ctest --test-dir "$root/build" -j "$jobs" --output-on-failure
+run_tests "$root/build"
 
 # The suites that exercise threads run once more under ThreadSanitizer.
 cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DVIREO_SANITIZE=thread -DVIREO_BUILD_BENCHMARKS=OFF
 cmake --build "$root/build-tsan" -j "$jobs" --target sanitized_tests
-ctest --test-dir "$root/build-tsan" -L tsan -j "$jobs" --output-on-failure
+run_tests "$root/build-tsan" -L tsan
 
 # Every suite once more under the address and undefined-behaviour sanitizers,
 # built with clang so the same build also carries the fuzz targets; each of
@@ -19,4 +33,4 @@ cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInf
       -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
       -DVIREO_FUZZ=ON -DVIREO_BUILD_BENCHMARKS=OFF
 cmake --build "$root/build-asan" -j "$jobs"
-ctest --test-dir "$root/build-asan" -j "$jobs" --output-on-failure
+run_tests "$root/build-asan"

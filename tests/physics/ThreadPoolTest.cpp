@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <sched.h>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -129,5 +131,72 @@ TEST(ThreadPoolTest, StopJoinsAndIsIdempotent)
 	pool.Stop();
 	pool.Stop();
 	SUCCEED();
+}
+
+// A system out of threads after `available` of them, as a process or container limit leaves it.
+class ThreadLimitedPool : public phThreadPool
+{
+public:
+	ThreadLimitedPool(int workers, int available) : phThreadPool(workers), available(available) {}
+
+	int attempts = 0;
+
+protected:
+	std::thread StartWorker() override
+	{
+		if (attempts++ >= available)
+			throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+		return phThreadPool::StartWorker();
+	}
+
+private:
+	int available;
+};
+
+TEST(ThreadPoolTest, OutOfThreadsThePoolKeepsTheWorkersItStartedAndRunsEveryJob)
+{
+	for (int available : {0, 1, 3})
+	{
+		SCOPED_TRACE(available);
+		ThreadLimitedPool pool(5, available);
+		pool.Start();
+		EXPECT_EQ(pool.GetWorkerCount(), available);
+		// No further thread is asked for once one was refused.
+		EXPECT_EQ(pool.attempts, available + 1);
+		std::atomic<int> counter{0};
+		for (int burst = 0; burst < 20; ++burst)
+		{
+			for (int i = 0; i < 40; ++i)
+				pool.Submit(Increment, &counter);
+			pool.HelpAndWait();
+		}
+		EXPECT_EQ(counter.load(), 800);
+		EXPECT_TRUE(AllWorkersAsleep(pool));
+		pool.Stop();
+	}
+}
+
+TEST(ThreadPoolTest, DefaultCountFollowsTheProcessorsThisProcessMayUse)
+{
+	cpu_set_t allowed;
+	CPU_ZERO(&allowed);
+	ASSERT_EQ(sched_getaffinity(0, sizeof(allowed), &allowed), 0);
+	const int usable = CPU_COUNT(&allowed);
+	const int expected = usable - 1 > phThreadPool::kMaxWorkers ? phThreadPool::kMaxWorkers : usable - 1;
+	EXPECT_EQ(phThreadPool::DefaultWorkerCount(), expected);
+
+	// Narrowed to one processor, the default has no worker.
+	cpu_set_t one;
+	CPU_ZERO(&one);
+	for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+		if (CPU_ISSET(cpu, &allowed))
+		{
+			CPU_SET(cpu, &one);
+			break;
+		}
+	ASSERT_EQ(sched_setaffinity(0, sizeof(one), &one), 0);
+	const int narrowed = phThreadPool::DefaultWorkerCount();
+	ASSERT_EQ(sched_setaffinity(0, sizeof(allowed), &allowed), 0);
+	EXPECT_EQ(narrowed, 0);
 }
 }

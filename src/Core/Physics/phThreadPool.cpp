@@ -1,5 +1,9 @@
 #include "phThreadPool.h"
 
+#include <sched.h>
+
+#include <system_error>
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define PH_PAUSE() _mm_pause()
@@ -9,8 +13,17 @@
 
 int phThreadPool::DefaultWorkerCount()
 {
-	// hardware_concurrency may report 0 when unknown.
+	// hardware_concurrency may report 0 when unknown, and counts processors this process may
+	// be kept off (an affinity mask, a container's cpuset).
 	int hardware = int(std::thread::hardware_concurrency());
+	cpu_set_t allowed;
+	CPU_ZERO(&allowed);
+	if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0)
+	{
+		int usable = CPU_COUNT(&allowed);
+		if (usable > 0 && (hardware == 0 || usable < hardware))
+			hardware = usable;
+	}
 	int count = hardware - 1;
 	return count < 0 ? 0 : (count > kMaxWorkers ? kMaxWorkers : count);
 }
@@ -31,9 +44,21 @@ void phThreadPool::Start()
 	jobCount = 0;
 	wakeCount.store(0);
 	running.store(true);
-	for (int i = 0; i < workerCount; ++i)
-		threads[i] = std::thread(&phThreadPool::WorkerLoop, this);
+	int started = 0;
+	try
+	{
+		for (; started < workerCount; ++started)
+			threads[started] = StartWorker();
+	}
+	catch (const std::system_error&)
+	{
+		// Out of threads (a process or container limit): the caller runs what the missing
+		// workers would have.
+	}
+	workerCount = started;
 }
+
+std::thread phThreadPool::StartWorker() { return std::thread(&phThreadPool::WorkerLoop, this); }
 
 void phThreadPool::Submit(JobFunction function, void* argument)
 {

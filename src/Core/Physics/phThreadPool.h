@@ -23,11 +23,12 @@ public:
 
 	// workerCount below 0 takes the hardware threads minus one; the result is clamped to [0, 15].
 	explicit phThreadPool(int workerCount = -1);
-	~phThreadPool();
+	virtual ~phThreadPool();
 	phThreadPool(const phThreadPool&) = delete;
 	phThreadPool& operator=(const phThreadPool&) = delete;
 
-	// Starts the workers; called once.
+	// Starts the workers; called once. A system that runs out of threads leaves the pool with
+	// the workers it could start (GetWorkerCount tells how many), down to none.
 	void Start();
 	// Pushes a job. When the job stack is full the job runs at once on the calling thread.
 	void Submit(JobFunction function, void* argument);
@@ -41,6 +42,7 @@ public:
 	int GetSleepingWorkerCount() const { return sleepingWorkers.load(std::memory_order_acquire); }
 	int GetWakeCount() const { return wakeCount.load(std::memory_order_acquire); }
 
+	// The hardware threads this process may run on, minus one, clamped to [0, 15].
 	static int DefaultWorkerCount();
 
 	// The least work, in the submitter's units (contacts of the narrow phase, cost of island
@@ -48,8 +50,13 @@ public:
 	// Results never depend on it; tests lower it to spread small scenes over the workers.
 	int minJobWork = 512;
 
-private:
+protected:
+	// Starts one worker thread running WorkerLoop; throws std::system_error when the system
+	// has no thread to give.
+	virtual std::thread StartWorker();
 	void WorkerLoop();
+
+private:
 	bool TakeJob(Job& outJob);
 	void ConsumeWakeToken();
 
