@@ -194,7 +194,8 @@ TEST(ThreadPoolTest, DefaultCountFollowsTheProcessorsThisProcessMayUse)
 			CPU_SET(cpu, &one);
 			break;
 		}
-	ASSERT_EQ(sched_setaffinity(0, sizeof(one), &one), 0);
+	if (sched_setaffinity(0, sizeof(one), &one) != 0)
+		GTEST_SKIP() << "this process may not narrow its processors";
 	const int narrowed = phThreadPool::DefaultWorkerCount();
 	ASSERT_EQ(sched_setaffinity(0, sizeof(allowed), &allowed), 0);
 	EXPECT_EQ(narrowed, 0);
