@@ -410,6 +410,39 @@ TEST_F(SceneTest, BoxDroppedOnSleepingStackWakesIt)
 	EXPECT_NEAR(dropped->sweep.c.y, 3.5f, 0.1f);
 }
 
+// The step a body falls asleep still moves it; its boxes must follow to where it rests, and stay
+// there while it sleeps.
+TEST_F(SceneTest, ShapeBoxesFollowBodiesIntoSleep)
+{
+	phHull* hull = MakeBoxHull(scene, phVec3(1, 1, 1));
+	std::vector<std::pair<phBody*, phShape*>> boxes;
+	for (int i = 0; i < 18; ++i)
+	{
+		phVec3 position(-1.1f + 1.1f * float(i % 3) + 0.13f * float(i / 9), 0.7f + 1.3f * float(i / 9),
+		                -1.1f + 1.1f * float((i / 3) % 3));
+		phBody* b = AddBody(scene, e_dynamicBody, position, phNormalize(phVec3(1, 2, float(i % 4))), 0.05f * float(i));
+		boxes.push_back({b, AddBox(b, hull)});
+	}
+	int sleepingSeen = 0;
+	for (int i = 0; i < 900 && !AllAsleep(scene); ++i)
+	{
+		scene.Step();
+		for (const auto& [body, shape] : boxes)
+		{
+			phAABB expected = shape->ComputeContactAABB(body->transform);
+			for (int k = 0; k < 3; ++k)
+			{
+				ASSERT_EQ(shape->aabb.lower[k], expected.lower[k]) << "step " << i << " axis " << k;
+				ASSERT_EQ(shape->aabb.upper[k], expected.upper[k]) << "step " << i << " axis " << k;
+			}
+			ASSERT_TRUE(scene.contactManager.broadPhase.tree.GetFatAABB(shape->proxyId).Contains(expected));
+			sleepingSeen += body->IsAwake() ? 0 : 1;
+		}
+	}
+	EXPECT_TRUE(AllAsleep(scene));
+	EXPECT_GT(sleepingSeen, 0);
+}
+
 TEST_F(SceneTest, ForcesActForOneStepOnly)
 {
 	phBody* b = AddBody(scene, e_dynamicBody, phVec3(0, 10, 0));

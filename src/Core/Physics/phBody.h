@@ -26,6 +26,8 @@ public:
 		e_lockAxisXFlag = 0x100,
 		e_lockAxisYFlag = 0x200,
 		e_lockAxisZFlag = 0x400,
+		// Asleep, with the proxies already moved to its resting pose.
+		e_proxiesAtRestFlag = 0x800,
 	};
 
 	phBody(const phBodyDef& def, phScene* scene);

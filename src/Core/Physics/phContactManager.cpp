@@ -198,10 +198,10 @@ phContactManager::~phContactManager()
 	std::free(meshContactArray);
 }
 
-bool phContactManager::IsPairable(const phShape* a, const phShape* b)
+bool phContactManager::IsPairable(const phShape* a, const phShape* b) { return IsPairable(a->body, b->body); }
+
+bool phContactManager::IsPairable(const phBody* bodyA, const phBody* bodyB)
 {
-	const phBody* bodyA = a->body;
-	const phBody* bodyB = b->body;
 	if (bodyA == bodyB)
 		return false;
 	if (!bodyA->IsDynamic() && !bodyB->IsDynamic())
@@ -721,7 +721,8 @@ int phContactManager::JobCount(int n, double lastSeconds) const
 uint8_t phContactManager::Examine(phContact* c) const
 {
 	// With a filter the owner's thread has already asked it.
-	if (!filter && !IsPairable(c->shapeA, c->shapeB))
+	// The contact's bodies are its shapes' bodies, one load nearer.
+	if (!filter && !IsPairable(c->bodyA, c->bodyB))
 		return e_pruneAction;
 	if (!c->bodyA->IsAwake() && !c->bodyB->IsAwake())
 		return 0;

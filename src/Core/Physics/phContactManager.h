@@ -87,6 +87,7 @@ private:
 	void AdoptTriangles(phMeshContact* meshContact);
 	// Two shapes on different bodies, one of them dynamic, sharing a layer.
 	static bool IsPairable(const phShape* a, const phShape* b);
+	static bool IsPairable(const phBody* bodyA, const phBody* bodyB);
 	// Whether a mesh leaf's triangle comes within reach of the mesh contact's convex shape.
 	static bool IsNear(const phMeshContact* meshContact, int leaf);
 	// Whether two relative poses differ by less than 1 mm and 2 degrees.

@@ -550,8 +550,23 @@ void phScene::Step()
 
 	phProfile::Begin("Update Broadphase");
 	for (phBody* b = bodyList; b; b = b->next)
-		if (!b->IsStatic())
-			b->SynchronizeProxies();
+	{
+		if (b->IsStatic())
+			continue;
+		// A sleeping body's pose only changes through calls that move its proxies themselves, so
+		// once synchronised at rest a second pass would find the same boxes.
+		if (b->IsAwake())
+		{
+			b->flags &= ~phBody::e_proxiesAtRestFlag;
+		}
+		else
+		{
+			if (b->flags & phBody::e_proxiesAtRestFlag)
+				continue;
+			b->flags |= phBody::e_proxiesAtRestFlag;
+		}
+		b->SynchronizeProxies();
+	}
 	contactManager.broadPhase.FindNewPairs();
 	contactManager.RefreshTriangles();
 	phProfile::End();
