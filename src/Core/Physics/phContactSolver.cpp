@@ -36,9 +36,9 @@ void SolveBasis(const phVec3& n, phVec3 (&tangents)[2])
 }
 }
 
-void phContactSolver::InitializeVelocityConstraints()
+void phContactSolver::InitializeVelocityConstraints(int first, int last)
 {
-	for (int i = 0; i < count; ++i)
+	for (int i = first; i < last; ++i)
 	{
 		phVelocityConstraint& vc = velocityConstraints[i];
 		const phPositionConstraint& pc = positionConstraints[i];
@@ -192,9 +192,9 @@ void phContactSolver::SolveVelocityConstraints()
 	++iteration;
 }
 
-void phContactSolver::StoreImpulses()
+void phContactSolver::StoreImpulses(int first, int last)
 {
-	for (int i = 0; i < count; ++i)
+	for (int i = first; i < last; ++i)
 	{
 		const phVelocityConstraint& vc = velocityConstraints[i];
 		phManifold& manifold = contacts[vc.contactIndex]->manifold;

@@ -122,10 +122,13 @@ public:
 
 	explicit phContactSolver(const phContactSolverDef& def);
 
-	void InitializeVelocityConstraints();
+	void InitializeVelocityConstraints() { InitializeVelocityConstraints(0, count); }
+	// The constraints [first, last) only: each reads positions and velocities and writes its own.
+	void InitializeVelocityConstraints(int first, int last);
 	void WarmStart();
 	void SolveVelocityConstraints();
-	void StoreImpulses();
+	void StoreImpulses() { StoreImpulses(0, count); }
+	void StoreImpulses(int first, int last);
 	// True when the deepest point is at most 0.015 inside.
 	bool SolvePositionConstraints();
 	// Sub-step correction moving only the two bodies of the impact; true within 0.0075.

@@ -9,6 +9,7 @@
 #include "phScene.h"
 #include "phShape.h"
 #include "phStackAllocator.h"
+#include "phThreadPool.h"
 
 namespace
 {
@@ -25,6 +26,19 @@ constexpr float kLinearSleepDrift = 0.05f;    // 0.1 m/s for 0.5 s
 constexpr float kAngularSleepDrift = 0.11441141f; // 0.2288 rad/s (the root of the turning threshold) for 0.5 s
 // cos(kAngularSleepDrift / 2): the quaternion dot product below which the rotation is larger.
 constexpr float kCosHalfAngularSleepDrift = 0.99836451f;
+
+// A kinematic body follows the velocity it was given: any motion keeps its island awake.
+bool KinematicMoving(const phBody* body)
+{
+	return body->IsKinematic() &&
+	       (body->linearVelocity.LengthSquared() > 0.0f || body->angularVelocity.LengthSquared() > 0.0f);
+}
+
+bool Still(const phBody* body)
+{
+	return !KinematicMoving(body) && body->linearVelocity.LengthSquared() <= kLinearSleepTolerance &&
+	       body->angularVelocity.LengthSquared() <= kAngularSleepTolerance;
+}
 
 phQuat SweepQuaternion(const phBody* body) { return phQuat::FromAxisAngle(body->sweep.axis, body->sweep.a); }
 
@@ -68,6 +82,7 @@ bool phIsland::Init(phScene* scene, int inBodyCapacity, int inContactCapacity)
 	allowSleep = scene->allowSleep;
 	enableFriction = scene->enableFriction;
 	fellAsleep = false;
+	pool = nullptr;
 	return bodies && velocities && positions && contacts && velocityConstraints && positionConstraints;
 }
 
@@ -83,9 +98,34 @@ void phIsland::Add(phBody* body)
 	bodies[bodyCount++] = body;
 }
 
+template <typename Body>
+void phIsland::ForRange(int count, const Body& body)
+{
+	constexpr int kChunk = 64;
+	int jobs = 1;
+	if (pool && pool->GetWorkerCount() > 0)
+	{
+		// Each job must outweigh waking the worker that runs it; a lowered setting (tests)
+		// spreads even small islands.
+		int perJob = pool->minJobWork > 1 ? pool->minJobWork / 2 : 1;
+		jobs = count / perJob;
+		if (jobs > pool->GetWorkerCount() + 1)
+			jobs = pool->GetWorkerCount() + 1;
+	}
+	if (jobs > 1)
+		pool->ParallelFor(count, pool->minJobWork > 1 ? kChunk : 1, jobs, body);
+	else if (count > 0)
+		body(0, count);
+}
+
 void phIsland::Prepare()
 {
-	for (int i = 0; i < contactCount; ++i)
+	ForRange(contactCount, [this](int first, int last) { Prepare(first, last); });
+}
+
+void phIsland::Prepare(int first, int last)
+{
+	for (int i = first; i < last; ++i)
 	{
 		phContact* contact = contacts[i];
 		phBody* bodyA = contact->bodyA;
@@ -192,9 +232,9 @@ void phIsland::WriteBack(int i)
 	body->SynchronizeTransform();
 }
 
-void phIsland::Solve()
+void phIsland::StartBodies(int first, int last)
 {
-	for (int i = 0; i < bodyCount; ++i)
+	for (int i = first; i < last; ++i)
 	{
 		phBody* body = bodies[i];
 		positions[i].c = body->sweep.c;
@@ -224,15 +264,54 @@ void phIsland::Solve()
 		velocities[i].v = v;
 		velocities[i].w = w;
 	}
+}
+
+void phIsland::UpdateSleep(int first, int last)
+{
+	for (int i = first; i < last; ++i)
+	{
+		phBody* body = bodies[i];
+		if (body->IsStatic())
+			continue;
+		bool kinematicMoving = KinematicMoving(body);
+		const phPosition& p = positions[i];
+		// Within a still spell, speeds above the thresholds are forgiven while the body stays near
+		// where the spell began: sway and jitter of a resting stack average out, drift does not.
+		if (!kinematicMoving && body->sleepTime > 0.0f && !DriftedFromSleepPose(body, p))
+		{
+			body->sleepTime += timeStep;
+		}
+		else if (Still(body))
+		{
+			body->sleepCenter = p.c;
+			body->sleepRotation = p.q;
+			body->sleepTime = timeStep;
+		}
+		else
+		{
+			body->sleepTime = 0.0f;
+		}
+	}
+}
+
+void phIsland::Solve()
+{
+	ForRange(bodyCount, [this](int first, int last) { StartBodies(first, last); });
 
 	phContactSolver solver(MakeSolverDef());
-	solver.InitializeVelocityConstraints();
+	ForRange(contactCount, [&solver](int first, int last) { solver.InitializeVelocityConstraints(first, last); });
 	solver.WarmStart();
 	for (int i = 0; i < velocityIterations; ++i)
 		solver.SolveVelocityConstraints();
-	solver.StoreImpulses();
-
-	Integrate(0, bodyCount);
+	// Impulses go to the contacts, velocities to positions: independent, one pass over both.
+	ForRange(contactCount + bodyCount, [this, &solver](int first, int last) {
+		int contactEnd = last < contactCount ? last : contactCount;
+		if (first < contactEnd)
+			solver.StoreImpulses(first, contactEnd);
+		int bodyBegin = first > contactCount ? first : contactCount;
+		if (bodyBegin < last)
+			Integrate(bodyBegin - contactCount, last - contactCount);
+	});
 
 	bool positionSolved = false;
 	for (int i = 0; i < positionIterations; ++i)
@@ -244,42 +323,23 @@ void phIsland::Solve()
 		}
 	}
 
-	for (int i = 0; i < bodyCount; ++i)
-		WriteBack(i);
-
 	fellAsleep = false;
+	ForRange(bodyCount, [this](int first, int last) {
+		for (int i = first; i < last; ++i)
+			WriteBack(i);
+		if (allowSleep)
+			UpdateSleep(first, last);
+	});
 	if (!allowSleep)
 		return;
 	float minSleep = 3.4028235e38f;
 	bool allStill = true;
 	for (int i = 0; i < bodyCount; ++i)
 	{
-		phBody* body = bodies[i];
+		const phBody* body = bodies[i];
 		if (body->IsStatic())
 			continue;
-		// A kinematic body follows the velocity it was given: any motion keeps its island awake.
-		bool kinematicMoving = body->IsKinematic() && (body->linearVelocity.LengthSquared() > 0.0f ||
-		                                               body->angularVelocity.LengthSquared() > 0.0f);
-		bool still = !kinematicMoving && body->linearVelocity.LengthSquared() <= kLinearSleepTolerance &&
-		             body->angularVelocity.LengthSquared() <= kAngularSleepTolerance;
-		const phPosition& p = positions[i];
-		// Within a still spell, speeds above the thresholds are forgiven while the body stays near
-		// where the spell began: sway and jitter of a resting stack average out, drift does not.
-		if (!kinematicMoving && body->sleepTime > 0.0f && !DriftedFromSleepPose(body, p))
-		{
-			body->sleepTime += timeStep;
-		}
-		else if (still)
-		{
-			body->sleepCenter = p.c;
-			body->sleepRotation = p.q;
-			body->sleepTime = timeStep;
-		}
-		else
-		{
-			body->sleepTime = 0.0f;
-		}
-		allStill = allStill && still;
+		allStill = allStill && Still(body);
 		minSleep = minSleep < body->sleepTime ? minSleep : body->sleepTime;
 	}
 	// Sleeping zeroes the velocities, so every body must also be slow right now.

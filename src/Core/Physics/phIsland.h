@@ -6,6 +6,7 @@
 class phBody;
 class phScene;
 class phStackAllocator;
+class phThreadPool;
 struct phContact;
 
 // Bodies joined by touching contacts, solved on their own; all arrays come from the stack allocator.
@@ -30,6 +31,9 @@ struct phIsland
 	bool enableFriction = true;
 	// Set by Solve when the island fell asleep; its static bodies are put to sleep by the caller.
 	bool fellAsleep = false;
+	// When set, Prepare and Solve spread their per-body and per-contact stages over the pool's
+	// workers; they must then run on the thread that owns the pool, outside any job.
+	phThreadPool* pool = nullptr;
 
 	// Allocations Init made, which Release gives back.
 	int allocationCount = 0;
@@ -49,6 +53,14 @@ struct phIsland
 
 private:
 	phContactSolverDef MakeSolverDef() const;
+	// Runs body(begin, end) over [0, count): on the pool when one is set and the count is worth it.
+	template <typename Body>
+	void ForRange(int count, const Body& body);
+	void Prepare(int first, int last);
+	// Velocities, forces and world inertia at the start of a solve.
+	void StartBodies(int first, int last);
 	void Integrate(int first, int last);
 	void WriteBack(int index);
+	// The still spells of bodies [first, last).
+	void UpdateSleep(int first, int last);
 };

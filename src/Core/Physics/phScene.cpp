@@ -436,6 +436,10 @@ void phScene::SolveIslands()
 						record->contacts[i] = island.contacts[i];
 					record->bodyCount = island.bodyCount;
 					record->contactCount = island.contactCount;
+					// An island too large for one job is solved on this thread with its stages
+					// spread over the workers.
+					if (pool.GetWorkerCount() > 0 && island.contactCount >= pool.minJobWork)
+						record->pool = &pool;
 					record->Prepare();
 				}
 				else
@@ -473,12 +477,24 @@ void phScene::SolveIslands()
 				jobCount = islandCount;
 			if (jobCount > phThreadPool::kMaxJobs)
 				jobCount = phThreadPool::kMaxJobs;
-			IslandBatch* batches = static_cast<IslandBatch*>(stack.Allocate(int(sizeof(IslandBatch)) * jobCount));
+			// Each island with a pool of its own may end one more batch early.
+			int ownPools = 0;
+			for (int i = 0; i < islandCount; ++i)
+				ownPools += islands[i].pool != nullptr;
+			IslandBatch* batches =
+				static_cast<IslandBatch*>(stack.Allocate(int(sizeof(IslandBatch)) * (jobCount + ownPools)));
 			if (batches)
 			{
+				// Islands with a pool of their own stay out of the batches; runs of the others
+				// between them are cut into batches as one sequence.
 				int64_t totalCost = 0;
+				int lastSmall = -1;
 				for (int i = 0; i < islandCount; ++i)
-					totalCost += islands[i].bodyCount + 4 * islands[i].contactCount;
+					if (!islands[i].pool)
+					{
+						totalCost += islands[i].bodyCount + 4 * islands[i].contactCount;
+						lastSmall = i;
+					}
 				// No batch too small to be worth waking a worker for; the cut changes no result.
 				int64_t minCost = pool.minJobWork > 1 ? 2 * int64_t(pool.minJobWork) : 1;
 				if (jobCount > totalCost / minCost)
@@ -486,10 +502,22 @@ void phScene::SolveIslands()
 				int batchCount = 0;
 				int first = 0;
 				int64_t cost = 0;
-				for (int i = 0; i < islandCount; ++i)
+				for (int i = 0; i <= lastSmall; ++i)
 				{
+					if (islands[i].pool)
+					{
+						// A batch holds consecutive islands: one with its own pool ends the run.
+						if (first < i)
+						{
+							batches[batchCount] = {islands + first, i - first};
+							pool.Submit(SolveIslandBatch, &batches[batchCount]);
+							++batchCount;
+						}
+						first = i + 1;
+						continue;
+					}
 					cost += islands[i].bodyCount + 4 * islands[i].contactCount;
-					bool last = i == islandCount - 1;
+					bool last = i == lastSmall;
 					if (last || (batchCount < jobCount - 1 && cost * jobCount >= totalCost * (batchCount + 1)))
 					{
 						batches[batchCount] = {islands + first, i + 1 - first};
@@ -500,6 +528,9 @@ void phScene::SolveIslands()
 				}
 				pool.HelpAndWait();
 				stack.Free();
+				for (int i = 0; i < islandCount; ++i)
+					if (islands[i].pool)
+						islands[i].Solve();
 			}
 			else
 			{

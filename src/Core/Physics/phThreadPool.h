@@ -36,6 +36,11 @@ public:
 	void HelpAndWait();
 	// Wakes and joins every worker.
 	void Stop();
+	// Runs body(begin, end) over [0, count) in chunks of chunkSize, handed to whichever of up to
+	// jobCount threads (the caller one of them) asks next. Each item must be independent of the
+	// others, so that who ran what changes no result. Not for use inside a job.
+	template <typename Body>
+	void ParallelFor(int count, int chunkSize, int jobCount, const Body& body);
 
 	int GetWorkerCount() const { return workerCount; }
 	// Workers blocked waiting for a wake token (for tests and diagnostics).
@@ -72,3 +77,41 @@ private:
 	std::atomic<bool> running{false};
 	std::atomic<int> sleepingWorkers{0};
 };
+
+template <typename Body>
+void phThreadPool::ParallelFor(int count, int chunkSize, int jobCount, const Body& body)
+{
+	if (jobCount <= 1 || count <= chunkSize)
+	{
+		if (count > 0)
+			body(0, count);
+		return;
+	}
+	struct Shared
+	{
+		const Body* body;
+		int count;
+		int chunkSize;
+		std::atomic<int> next{0};
+
+		static void Run(void* argument)
+		{
+			Shared* shared = static_cast<Shared*>(argument);
+			int chunks = (shared->count + shared->chunkSize - 1) / shared->chunkSize;
+			for (int k = shared->next.fetch_add(1, std::memory_order_relaxed); k < chunks;
+			     k = shared->next.fetch_add(1, std::memory_order_relaxed))
+			{
+				int begin = k * shared->chunkSize;
+				int end = begin + shared->chunkSize < shared->count ? begin + shared->chunkSize : shared->count;
+				(*shared->body)(begin, end);
+			}
+		}
+	};
+	Shared shared;
+	shared.body = &body;
+	shared.count = count;
+	shared.chunkSize = chunkSize;
+	for (int j = 0; j < jobCount; ++j)
+		Submit(&Shared::Run, &shared);
+	HelpAndWait();
+}
