@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <random>
+#include <set>
 #include <vector>
 
 #include "PhysicsTestScenes.h"
@@ -131,6 +132,75 @@ TEST(StepThreadingTest, ThreadingOnAndOffGiveBitIdenticalScenesWithFastBodies)
 	std::vector<uint8_t> serial = Simulate(false, 0, bodies, steps, BuildFastScene);
 	EXPECT_EQ(Simulate(true, 1, bodies, steps, BuildFastScene), serial) << "threaded, one worker";
 	EXPECT_EQ(Simulate(true, 4, bodies, steps, BuildFastScene), serial) << "threaded, four workers";
+}
+
+// Boxes poured into a walled pit three deep: they settle into one island of touching bodies.
+void BuildPit(phScene& scene, int bodyCount)
+{
+	AddGround(scene, 10.0f);
+	phHull* side = MakeBoxHull(scene, phVec3(0.5f, 6, 6.5f));
+	phHull* end = MakeBoxHull(scene, phVec3(6.5f, 6, 0.5f));
+	AddBox(AddBody(scene, e_staticBody, phVec3(-3.0f, 3, 0)), side);
+	AddBox(AddBody(scene, e_staticBody, phVec3(3.0f, 3, 0)), side);
+	AddBox(AddBody(scene, e_staticBody, phVec3(0, 3, -3.0f)), end);
+	AddBox(AddBody(scene, e_staticBody, phVec3(0, 3, 3.0f)), end);
+	phHull* hull = MakeBoxHull(scene, phVec3(1, 1, 1));
+	for (int i = 0; i < bodyCount; ++i)
+	{
+		int x = i % 5, z = (i / 5) % 5, y = i / 25;
+		phBody* b = AddBody(scene, e_dynamicBody,
+		                    phVec3(-2.0f + x * 1.02f + 0.1f * (y % 2), 0.6f + y * 1.2f, -2.0f + z * 1.02f),
+		                    phVec3(0, 1, 0), 0.03f * float(i % 7));
+		AddBox(b, hull);
+	}
+}
+
+// Dynamic bodies reachable from the first one through touching contacts.
+size_t TouchingGroupSize(phScene& scene)
+{
+	phBody* first = nullptr;
+	for (phBody* b = scene.bodyList; b && !first; b = b->next)
+		first = b->IsDynamic() ? b : nullptr;
+	std::set<phBody*> seen{first};
+	std::vector<phBody*> pending{first};
+	while (!pending.empty())
+	{
+		phBody* b = pending.back();
+		pending.pop_back();
+		for (phContactEdge* edge = b->touchingList; edge; edge = edge->nextTouching)
+			if (edge->other->IsDynamic() && seen.insert(edge->other).second)
+				pending.push_back(edge->other);
+	}
+	return seen.size();
+}
+
+// One island far larger than a job: its stages are cut over the workers, in chunks of one item
+// and of many, and must give what the plain solve gives.
+TEST(StepThreadingTest, OneLargeIslandSplitOverWorkersIsBitIdentical)
+{
+	const int bodies = 100, steps = 90;
+	auto simulate = [&](bool threading, int workers, int minJobWork) {
+		phScene scene(kTimeStep, phVec3(0, -9.8f, 0), workers);
+		scene.SetEnableThreading(threading);
+		scene.contactManager.threadedNarrowPhase = threading;
+		scene.pool.minJobWork = minJobWork;
+		BuildPit(scene, bodies);
+		StepFor(scene, steps);
+		EXPECT_EQ(TouchingGroupSize(scene), size_t(bodies)) << "the pit is one island";
+		std::vector<uint8_t> state;
+		for (phBody* b = scene.bodyList; b; b = b->next)
+			AppendState(b, state);
+		return state;
+	};
+	std::vector<uint8_t> serial = simulate(false, 0, 512);
+	struct Case
+	{
+		int workers;
+		int minJobWork;
+	};
+	for (Case c : {Case{1, 1}, Case{5, 1}, Case{5, 40}, Case{0, 1}})
+		EXPECT_EQ(simulate(true, c.workers, c.minJobWork), serial)
+			<< c.workers << " workers, least job work " << c.minJobWork;
 }
 
 TEST(StepThreadingTest, MoreIslandsThanJobSlotsAllSolve)

@@ -101,19 +101,8 @@ void phIsland::Add(phBody* body)
 template <typename Body>
 void phIsland::ForRange(int count, const Body& body)
 {
-	constexpr int kChunk = 64;
-	int jobs = 1;
-	if (pool && pool->GetWorkerCount() > 0)
-	{
-		// Each job must outweigh waking the worker that runs it; a lowered setting (tests)
-		// spreads even small islands.
-		int perJob = pool->minJobWork > 1 ? pool->minJobWork / 2 : 1;
-		jobs = count / perJob;
-		if (jobs > pool->GetWorkerCount() + 1)
-			jobs = pool->GetWorkerCount() + 1;
-	}
-	if (jobs > 1)
-		pool->ParallelFor(count, pool->minJobWork > 1 ? kChunk : 1, jobs, body);
+	if (pool)
+		pool->ParallelFor(count, body);
 	else if (count > 0)
 		body(0, count);
 }

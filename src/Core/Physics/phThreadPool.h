@@ -36,11 +36,11 @@ public:
 	void HelpAndWait();
 	// Wakes and joins every worker.
 	void Stop();
-	// Runs body(begin, end) over [0, count) in chunks of chunkSize, handed to whichever of up to
-	// jobCount threads (the caller one of them) asks next. Each item must be independent of the
-	// others, so that who ran what changes no result. Not for use inside a job.
+	// Runs body(begin, end) over [0, count) in chunks handed to whichever thread asks next, the
+	// caller one of them, with no job of less than half minJobWork items. Each item must be
+	// independent of the others, so that who ran what changes no result. Not for use inside a job.
 	template <typename Body>
-	void ParallelFor(int count, int chunkSize, int jobCount, const Body& body);
+	void ParallelFor(int count, const Body& body);
 
 	int GetWorkerCount() const { return workerCount; }
 	// Workers blocked waiting for a wake token (for tests and diagnostics).
@@ -79,9 +79,15 @@ private:
 };
 
 template <typename Body>
-void phThreadPool::ParallelFor(int count, int chunkSize, int jobCount, const Body& body)
+void phThreadPool::ParallelFor(int count, const Body& body)
 {
-	if (jobCount <= 1 || count <= chunkSize)
+	// A lowered setting (tests) spreads even a few items, one at a time.
+	const int perJob = minJobWork > 1 ? minJobWork / 2 : 1;
+	const int chunkSize = minJobWork > 1 ? 64 : 1;
+	int jobCount = count / perJob;
+	if (jobCount > workerCount + 1)
+		jobCount = workerCount + 1;
+	if (workerCount == 0 || jobCount <= 1 || count <= chunkSize)
 	{
 		if (count > 0)
 			body(0, count);
