@@ -201,3 +201,40 @@ TEST(ThreadPoolTest, DefaultCountFollowsTheProcessorsThisProcessMayUse)
 	EXPECT_EQ(narrowed, 0);
 }
 }
+
+namespace
+{
+// Every item of a parallel loop runs exactly once, in ranges inside [0, count), whatever the
+// cut: no worker, several, chunks of one and of many, counts around the chunk size.
+TEST(ThreadPoolTest, ParallelForRunsEveryItemOnce)
+{
+	struct Case
+	{
+		int workers;
+		int minJobWork;
+		int count;
+	};
+	const Case cases[] = {{0, 1, 10},   {3, 1, 1},     {3, 1, 2},      {3, 1, 57},    {3, 512, 63},
+	                      {3, 512, 64}, {3, 512, 65},  {3, 100, 1000}, {5, 2, 129},   {5, 512, 5000},
+	                      {2, 1, 0},    {7, 40, 1001}};
+	for (const Case& c : cases)
+	{
+		phThreadPool pool(c.workers);
+		pool.Start();
+		pool.minJobWork = c.minJobWork;
+		std::vector<std::atomic<int>> runs(size_t(c.count) + 1);
+		std::atomic<int> outside{0};
+		pool.ParallelFor(c.count, [&](int first, int last) {
+			if (first < 0 || last > c.count || first >= last)
+				outside.fetch_add(1);
+			for (int i = first; i < last && i >= 0 && i < c.count; ++i)
+				runs[size_t(i)].fetch_add(1);
+		});
+		EXPECT_EQ(outside.load(), 0) << c.workers << " workers, " << c.count << " items";
+		for (int i = 0; i < c.count; ++i)
+			ASSERT_EQ(runs[size_t(i)].load(), 1) << "item " << i << " of " << c.count << ", " << c.workers
+			                                     << " workers, least job work " << c.minJobWork;
+		pool.Stop();
+	}
+}
+}
