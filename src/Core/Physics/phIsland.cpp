@@ -109,6 +109,21 @@ void phIsland::ForRange(int count, const Body& body)
 
 void phIsland::Prepare()
 {
+	AssignIndices();
+	PrepareAssigned();
+}
+
+void phIsland::AssignIndices()
+{
+	for (int i = 0; i < contactCount; ++i)
+	{
+		velocityConstraints[i].indexA = contacts[i]->bodyA->islandIndex;
+		velocityConstraints[i].indexB = contacts[i]->bodyB->islandIndex;
+	}
+}
+
+void phIsland::PrepareAssigned()
+{
 	ForRange(contactCount, [this](int first, int last) { Prepare(first, last); });
 }
 
@@ -125,8 +140,6 @@ void phIsland::Prepare(int first, int last)
 
 		vc.friction = contact->friction;
 		vc.restitution = contact->restitution;
-		vc.indexA = bodyA->islandIndex;
-		vc.indexB = bodyB->islandIndex;
 		vc.invMassA = bodyA->invMass;
 		vc.invMassB = bodyB->invMass;
 		vc.invIA = bodyA->invIWorld;

@@ -43,6 +43,11 @@ struct phIsland
 	// Gives back what Init took; islands are released in reverse order of Init.
 	void Release();
 	void Prepare();
+	// The two halves of Prepare. A static body is in every island it touches, and its island
+	// index is that of the island built last: the indices are taken as each island is built,
+	// the rest may wait until the island is solved.
+	void AssignIndices();
+	void PrepareAssigned();
 	void Solve();
 	void SolveSubStep(int toiIndexA, int toiIndexB);
 	// Puts the island's static bodies to sleep after a solve that slept the island.

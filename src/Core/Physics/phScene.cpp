@@ -28,11 +28,19 @@ struct IslandBatch
 	int count;
 };
 
+// Islands share no body that either writes: preparing one while another solves reads only what
+// no solve changes (contacts of its own, static bodies, its own bodies' state from the last step).
+void PrepareAndSolve(phIsland& island)
+{
+	island.PrepareAssigned();
+	island.Solve();
+}
+
 void SolveIslandBatch(void* argument)
 {
 	IslandBatch* batch = static_cast<IslandBatch*>(argument);
 	for (int i = 0; i < batch->count; ++i)
-		batch->islands[i].Solve();
+		PrepareAndSolve(batch->islands[i]);
 }
 
 // The unit sphere as 128 triangles: an octahedron subdivided twice, vertices pushed out to radius 1.
@@ -440,7 +448,7 @@ void phScene::SolveIslands()
 					// spread over the workers.
 					if (pool.GetWorkerCount() > 0 && island.contactCount >= pool.minJobWork)
 						record->pool = &pool;
-					record->Prepare();
+					record->AssignIndices();
 				}
 				else
 				{
@@ -530,12 +538,12 @@ void phScene::SolveIslands()
 				stack.Free();
 				for (int i = 0; i < islandCount; ++i)
 					if (islands[i].pool)
-						islands[i].Solve();
+						PrepareAndSolve(islands[i]);
 			}
 			else
 			{
 				for (int i = 0; i < islandCount; ++i)
-					islands[i].Solve();
+					PrepareAndSolve(islands[i]);
 			}
 			for (int i = 0; i < islandCount; ++i)
 				deferStaticSleep(islands[i]);
