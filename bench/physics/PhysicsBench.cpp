@@ -305,8 +305,10 @@ void RunSteps(benchmark::State& state, const std::string& name, const SceneDesc&
 	state.counters["awake"] = world.AwakeCount();
 }
 
-// Mean seconds per step of each repetition, by benchmark name, filled by the reporter.
+// Mean seconds per step of each repetition, by benchmark name, filled by the reporter; and the
+// median row itself, all that is reported when only aggregates are asked for.
 std::map<std::string, std::vector<double>> gMeans;
+std::map<std::string, double> gMedians;
 
 class RecordingReporter : public benchmark::ConsoleReporter
 {
@@ -314,12 +316,14 @@ public:
 	void ReportRuns(const std::vector<Run>& runs) override
 	{
 		for (const Run& run : runs)
+		{
+			std::string name = run.run_name.str();
+			name = name.substr(0, name.find("/iterations"));
 			if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-			{
-				std::string name = run.benchmark_name();
-				name = name.substr(0, name.find("/iterations"));
 				gMeans[name].push_back(run.real_accumulated_time / double(run.iterations));
-			}
+			else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+				gMedians[name] = run.GetAdjustedRealTime() / 1000.0; // the benchmarks report in ms
+		}
 		ConsoleReporter::ReportRuns(runs);
 	}
 };
@@ -378,7 +382,10 @@ int main(int argc, char** argv)
 	{
 		auto find = [&](const std::string& suffix) {
 			auto it = gMeans.find(name + "/" + suffix);
-			return it == gMeans.end() ? 0.0 : Median(it->second) * 1000.0;
+			if (it != gMeans.end())
+				return Median(it->second) * 1000.0;
+			auto median = gMedians.find(name + "/" + suffix);
+			return median == gMedians.end() ? 0.0 : median->second * 1000.0;
 		};
 		double serial = find("ours_0_workers"), threaded = find("ours_all_workers"), bullet = find("bullet");
 		if (serial <= 0 || threaded <= 0 || bullet <= 0)
