@@ -4,6 +4,13 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 jobs=${VIREO_JOBS:-$(nproc)}
 
+# A full disk shows up as odd build or test failures, so a failed run ends by
+# saying how much room was left (the three builds take about 3 GB).
+report_disk() {
+  df -Pk "$root" | awk 'NR == 2 { printf "free space on the build disk: %.1f GB\n", $4 / 1048576 }'
+}
+trap 'status=$?; if ((status)); then report_disk; fi; exit $status' EXIT
+
 # Runs one build's tests; on a failure the last lines of the log name each
 # failed test with what it printed last.
 run_tests() {
