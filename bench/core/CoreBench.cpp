@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "common/MedianReporter.h"
 #include "Core/Core_CTransform.h"
 #include "Core/Core_Core.h"
 #include "Core/Core_ISystem.h"
@@ -500,52 +501,11 @@ void BareParse(benchmark::State& state)
     }
 }
 
-// Seconds per iteration of each benchmark: its median when repetitions ran,
-// else its single run. Aggregate rows other than the median are ignored.
-std::map<std::string, double> g_Seconds;
-
-class RecordingReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-        {
-            const double seconds =
-                run.iterations > 0 ? run.real_accumulated_time / static_cast<double>(run.iterations) : 0.0;
-            if (run.run_type == Run::RT_Aggregate)
-            {
-                if (run.aggregate_name == "median")
-                {
-                    // Aggregates carry the per-iteration time already.
-                    g_Seconds[run.run_name.str()] = run.GetAdjustedRealTime() / Multiplier(run.time_unit);
-                    i_HasMedian[run.run_name.str()] = true;
-                }
-            }
-            else if (!i_HasMedian[run.run_name.str()])
-                g_Seconds[run.run_name.str()] = seconds;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-private:
-    static double Multiplier(benchmark::TimeUnit unit)
-    {
-        switch (unit)
-        {
-        case benchmark::kNanosecond: return 1e9;
-        case benchmark::kMicrosecond: return 1e6;
-        case benchmark::kMillisecond: return 1e3;
-        default: return 1.0;
-        }
-    }
-    std::map<std::string, bool> i_HasMedian;
-};
+MedianReporter g_Reporter;
 
 double Seconds(const char* name)
 {
-    const auto found = g_Seconds.find(name);
-    return found != g_Seconds.end() ? found->second : 0.0;
+    return g_Reporter.Seconds(name);
 }
 }
 
@@ -560,8 +520,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("load/object_model", ObjectModelLoad)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("load/bare_parse", BareParse)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
-    RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::RunSpecifiedBenchmarks(&g_Reporter);
     benchmark::Shutdown();
     std::remove(g_ScenePath.c_str());
 

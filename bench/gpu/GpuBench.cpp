@@ -2,6 +2,7 @@
 // with a constant-buffer update and a texture bind: once through the GPU
 // layer, once through plain OpenGL on a context of its own. Prints the ratio.
 
+#include "common/MedianReporter.h"
 #include "D3D11/D3D11.h"
 #include "D3D11/TestHooks.h"
 
@@ -280,35 +281,16 @@ void BM_RawGlFrame(benchmark::State& state)
 }
 BENCHMARK(BM_RawGlFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Prints the usual table, then the layer's cost relative to plain GL.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                m_Times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const double layer = m_Times["BM_LayerFrame/real_time"], raw = m_Times["BM_RawGlFrame/real_time"];
-        if (layer > 0 && raw > 0)
-            std::printf("layer / raw GL frame time: %.3fx (%d draws a frame)\n", layer / raw, k_Draws);
-    }
-
-private:
-    std::map<std::string, double> m_Times;
-};
 }
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    Vireo::Bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double layer = reporter.Seconds("BM_LayerFrame/real_time"), raw = reporter.Seconds("BM_RawGlFrame/real_time");
+    if (layer > 0 && raw > 0)
+        std::printf("layer / raw GL frame time: %.3fx (%d draws a frame)\n", layer / raw, k_Draws);
     benchmark::Shutdown();
     return 0;
 }

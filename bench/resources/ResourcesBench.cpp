@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "common/MedianReporter.h"
 #include "Core/Core_CTransform.h"
 #include "Core/Core_Core.h"
 #include "Core/Core_Registration.h"
@@ -191,22 +192,6 @@ void Lookup(benchmark::State& state)
     Resources::SetProvider(ResourceType::Texture, nullptr);
 }
 
-std::map<std::string, double> g_Seconds;
-
-// Keeps each run's seconds per iteration for the ratio lines.
-class RecordingReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-        {
-            if (run.run_type != Run::RT_Aggregate && run.iterations > 0)
-                g_Seconds[run.run_name.str()] = run.real_accumulated_time / static_cast<double>(run.iterations);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 }
 }
 
@@ -219,19 +204,19 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("load/bare_parse", BareParse)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("get/by_name", Lookup)->Arg(100)->Arg(1000)->Arg(10000);
     benchmark::Initialize(&argc, argv);
-    RecordingReporter reporter;
+    MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     std::filesystem::current_path(start);
     std::filesystem::remove_all(k_Folder);
 
-    const double load = g_Seconds["load/scene_from_archetypes"], parse = g_Seconds["load/bare_parse"];
+    const double load = reporter.Seconds("load/scene_from_archetypes"), parse = reporter.Seconds("load/bare_parse");
     std::printf("\nscene of %d entities from %d archetypes  load %8.3f ms  bare parse %8.3f ms  ratio %5.2fx (aim < 3x)\n",
                 k_Entities, k_Archetypes, load * 1e3, parse * 1e3, parse > 0 ? load / parse : 0.0);
     for (const char* count : {"100", "1000", "10000"})
         std::printf("Resources::Get among %5s  %8.1f ns per lookup\n", count,
-                    g_Seconds[std::string("get/by_name/") + count] * 1e9);
-    const double small = g_Seconds["get/by_name/100"], large = g_Seconds["get/by_name/10000"];
+                    reporter.Seconds(std::string("get/by_name/") + count) * 1e9);
+    const double small = reporter.Seconds("get/by_name/100"), large = reporter.Seconds("get/by_name/10000");
     std::printf("lookup ratio 10000/100  %5.2fx (aim < 2x)\n", small > 0 ? large / small : 0.0);
     return 0;
 }
