@@ -39,7 +39,7 @@ VIREO_REGISTER_TYPE(Vireo::CAnimationController, "CAnimationController")
     AddCopyConstructor();
     AddDestructor();
     AddBase<Vireo::Component>();
-    AddAttribute<Vireo::FileAttr>("..\\..\\..\\..\\src\\Core\\Core_CAnimationController", true);
+    AddAttribute<Vireo::FileAttr>("..\\..\\..\\..\\src\\Core\\Core_CAnimationController.cpp", true);
     AddAttribute<Vireo::TypeSerializerAttr<CAnimationController, &CAnimationController::Serialize,
                                            &CAnimationController::Deserialize>>();
     AddProperty("PlaybackSpeed", &CAnimationController::PlaybackSpeed);

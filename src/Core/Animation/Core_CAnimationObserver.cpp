@@ -11,7 +11,7 @@ VIREO_REGISTER_TYPE(CAnimationObserver, "CAnimationObserver")
 {
     AddValueLifetime();
     AddBase<Vireo::Component>();
-    AddAttribute<Vireo::FileAttr>("..\\..\\..\\..\\src\\Core\\Core_CAnimationObserver", true);
+    AddAttribute<Vireo::FileAttr>("..\\..\\..\\..\\src\\Core\\Core_CAnimationObserver.cpp", true);
     AddCollection<Vireo::AnimationEvent>(
         "RegisteredEvents", [](CAnimationObserver& c) { return c.i_GetRegisteredEvents().begin(); },
         [](CAnimationObserver& c) { return c.i_GetRegisteredEvents().end(); }, &CAnimationObserver::i_InsertEvent,

@@ -12,7 +12,7 @@ VIREO_REGISTER_TYPE(SAnimationObserver, "SAnimationObserver")
     AddDefaultConstructor();
     AddDestructor();
     AddBase<Vireo::System>();
-    AddAttribute<Vireo::FileAttr>("..\\..\\..\\..\\src\\Core\\Core_SAnimationObserver", false);
+    AddAttribute<Vireo::FileAttr>("..\\..\\..\\..\\src\\Core\\Core_SAnimationObserver.cpp", false);
     // Keeps the lists current while paused, so no stale marks arrive on resume.
     AddAttribute<Vireo::UpdateWhilePausedAttr>();
     AddAttribute<Vireo::RenderUpdateAttr>();

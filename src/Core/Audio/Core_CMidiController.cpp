@@ -11,7 +11,7 @@ VIREO_REGISTER_TYPE(CMidiController, "CMidiController")
     AddCopyConstructor();
     AddDestructor();
     AddBase<Vireo::Component>();
-    AddAttribute<Vireo::FileAttr>("..\\..\\..\\..\\src\\Core\\Core_CMidiController", true);
+    AddAttribute<Vireo::FileAttr>("..\\..\\..\\..\\src\\Core\\Core_CMidiController.cpp", true);
     AddCollection("channels", &CMidiController::channels);
 }
 

@@ -13,7 +13,7 @@ VIREO_REGISTER_TYPE(CSoundEmitter, "CSoundEmitter")
     AddCopyConstructor();
     AddDestructor();
     AddBase<Vireo::Component>();
-    AddAttribute<Vireo::FileAttr>("..\\..\\..\\..\\src\\Core\\Core_CSoundEmitter", true);
+    AddAttribute<Vireo::FileAttr>("..\\..\\..\\..\\src\\Core\\Core_CSoundEmitter.cpp", true);
 }
 
 namespace Vireo

@@ -14,7 +14,7 @@ VIREO_REGISTER_TYPE(SSoundEmitter, "SSoundEmitter")
     AddDefaultConstructor();
     AddDestructor();
     AddBase<Vireo::System>();
-    AddAttribute<Vireo::FileAttr>("..\\..\\..\\..\\src\\Core\\Core_SSoundEmitter");
+    AddAttribute<Vireo::FileAttr>("..\\..\\..\\..\\src\\Core\\Core_SSoundEmitter.cpp");
     // Notifications keep being drained while paused, so no stale burst arrives on resume.
     AddAttribute<Vireo::UpdateWhilePausedAttr>();
 }

@@ -9,7 +9,7 @@ VIREO_REGISTER_TYPE(Vireo::CStateMachineManager, "CStateMachineManager")
     AddCopyConstructor();
     AddDestructor();
     AddBase<Vireo::Component>();
-    AddAttribute<Vireo::FileAttr>("..\\..\\..\\..\\src\\Core\\Core_CStateMachineManager", true);
+    AddAttribute<Vireo::FileAttr>("..\\..\\..\\..\\src\\Core\\Core_CStateMachineManager.cpp", true);
 }
 
 namespace Vireo

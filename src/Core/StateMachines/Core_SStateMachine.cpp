@@ -8,7 +8,7 @@ VIREO_REGISTER_TYPE(Vireo::SStateMachine, "SStateMachine")
     AddDefaultConstructor();
     AddDestructor();
     AddBase<Vireo::System>();
-    AddAttribute<Vireo::FileAttr>("..\\..\\..\\..\\src\\Core\\Core_SStateMachine");
+    AddAttribute<Vireo::FileAttr>("..\\..\\..\\..\\src\\Core\\Core_SStateMachine.cpp");
 }
 
 namespace Vireo

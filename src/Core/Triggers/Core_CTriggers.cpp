@@ -18,7 +18,7 @@ VIREO_REGISTER_TYPE(Vireo::CTriggers, "CTriggers")
 {
     AddValueLifetime();
     AddBase<Vireo::Component>();
-    AddAttribute<Vireo::FileAttr>("..\\..\\..\\..\\src\\Core\\Triggers\\Core_CTriggers", true);
+    AddAttribute<Vireo::FileAttr>("..\\..\\..\\..\\src\\Core\\Core_CTriggers.cpp", true);
     AddAttribute<Vireo::TypeSerializerAttr<CTriggers, &CTriggers::Serialize, &CTriggers::Deserialize>>();
     AddCollection<Vireo::Trigger>(
         "Triggers", [](CTriggers& c) { return c.i_GetTriggerList().begin(); },
