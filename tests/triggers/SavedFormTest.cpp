@@ -221,6 +221,22 @@ TEST_F(SavedFormTest, EntriesSaveWhatTheirUseValueNeeds)
     EXPECT_EQ(noUseValue.ToString(), "");
 }
 
+TEST_F(SavedFormTest, EntriesAreReplacedOnlyWhenTheFormListsThem)
+{
+    // As for any registered collection, a form without "Values" keeps the entries
+    // (and a missing "ContextIndex" the index); an empty list empties them.
+    TriggerAction* action = Bound("CTriggerProbe", "AddToTotal");
+    ASSERT_EQ(action->Entries.Values.size(), 2u);
+    ASSERT_TRUE(TriggerObject::Deserialize(Parse(R"({"Text":"Add","Entries":{"ContextIndex":1}})"), *action));
+    EXPECT_EQ(action->Entries.Values.size(), 2u);
+    EXPECT_EQ(action->Entries.ContextIndex, 1);
+    EXPECT_EQ(action->Text.Text, "Add");
+    ASSERT_TRUE(TriggerObject::Deserialize(Parse(R"({"Entries":{"Values":[]}})"), *action));
+    EXPECT_TRUE(action->Entries.Values.empty());
+    EXPECT_EQ(action->Entries.ContextIndex, 1);
+    New::Destroy(action);
+}
+
 // ---- malformed forms --------------------------------------------------------------
 
 const char* const k_EmptyObject = R"("Text":"","Entries":{"Values":[],"ContextIndex":-1})";

@@ -208,8 +208,10 @@ bool TriggerObject::i_ReadMembers(const Object& source, bool allowProperty)
         TriggerReader::Scope inEntries("Entries");
         if (!entries->IsComposition())
             return TriggerReader::Fail("", "not a composition");
+        // Like every registered collection, "Values" is replaced only when the form has it.
+        const Object* list = TriggerReader::Member(*entries, "Values");
         std::vector<TriggerEntry> values;
-        if (const Object* list = TriggerReader::Member(*entries, "Values"))
+        if (list != nullptr)
         {
             if (!list->IsArray())
                 return TriggerReader::Fail("Values", "not an array");
@@ -229,7 +231,8 @@ bool TriggerObject::i_ReadMembers(const Object& source, bool allowProperty)
                 return TriggerReader::Fail("ContextIndex", "not a 32-bit integer");
             contextIndex = static_cast<int>(index->GetInt64());
         }
-        Entries.Values = std::move(values);
+        if (list != nullptr)
+            Entries.Values = std::move(values);
         Entries.ContextIndex = contextIndex;
     }
     if (className == nullptr || className->empty())
