@@ -3,6 +3,7 @@
 #include "Core/Core_CollisionEvent.h"
 #include "Core/Core_EventDispatcher.h"
 #include "Core/Core_TriggerVolumeEvent.h"
+#include "Util/Object.h"
 #include "PhysicsFixture.h"
 
 using namespace Vireo;
@@ -196,5 +197,70 @@ TEST_F(PhysicsContacts, RebuildingATouchingEntityEndsTheOldContact)
     ASSERT_EQ(1u, list.size());
     EXPECT_EQ(cs_CollisionStay, list[0].State);
     EXPECT_EQ(1u, ColliderOf(ground)->GetCollisions().size());
+}
+}
+
+namespace
+{
+TEST_F(PhysicsContacts, AReloadedSceneKeepsItsTouchingBodiesSimulated)
+{
+    Handle<Entity> ground = MakeGround();
+    Handle<Entity> ball = MakeBall("Ball");
+    Frames(3);
+    ASSERT_NE(nullptr, Naming(ball, ground));
+    const UniqueId ballId = ball->GetId();
+    const UniqueId groundId = ground->GetId();
+    ball = ground = Handle<Entity>();
+
+    // The same entities under the same ids leave and come back in one hand-over.
+    Object scene;
+    ASSERT_TRUE(Core::SaveScene(scene));
+    ASSERT_TRUE(Core::LoadScene(scene));
+    space = Handle<Space>();
+    Frames(1);
+    ball = Core::GetEntityWithId(ballId);
+    ground = Core::GetEntityWithId(groundId);
+    ASSERT_TRUE(ball.IsValid());
+    ASSERT_TRUE(ground.IsValid());
+    Frames(3);
+    ASSERT_NE(nullptr, RecordOf(ball));
+    EXPECT_NE(nullptr, RecordOf(ball)->Body);
+    // The new bodies touch again, and the ball still moves when pushed.
+    ASSERT_NE(nullptr, Naming(ball, ground));
+    EXPECT_EQ(cs_CollisionStay, Naming(ball, ground)->State);
+    BodyOf(ball)->SetLinearVelocity(3.0f, 0.0f, 0.0f);
+    Frames(10);
+    EXPECT_GT(TransformOf(ball)->GetPosition().x, 0.2f);
+}
+
+
+TEST_F(PhysicsContacts, AnEntityArrivingUnderALeavingOnesIdEndsTheOldContact)
+{
+    Handle<Entity> ground = MakeGround();
+    Handle<Entity> ball = MakeBall("Ball");
+    Frames(3);
+    ASSERT_NE(nullptr, Naming(ground, ball));
+    const UniqueId ballId = ball->GetId();
+    ball = Handle<Entity>();
+    space->RemoveEntity(ballId);
+    // Another space may take the id at once; both reach the systems at this frame's end.
+    Handle<Space> other = Core::AddSpace("Other", UniqueId::Generate());
+    Handle<Entity> arrival = other->AddEntity("Arrival", ballId);
+    ASSERT_TRUE(arrival.IsValid());
+    arrival->AddComponent<CTransform>()->SetPosition(Vector3(20.0f, 5.0f, 0.0f));
+    arrival->AddComponent<CRigidBody>();
+    arrival->AddComponent<CSphereCollider>();
+    Frames(1);
+    Frames(1);
+    // The ground's old contact ended with an exit record; the arrival touches nothing.
+    const auto& list = ColliderOf(ground)->GetCollisions();
+    ASSERT_EQ(1u, list.size());
+    EXPECT_EQ(ballId, list[0].EntityId);
+    EXPECT_EQ(cs_CollisionExit, list[0].State);
+    EXPECT_TRUE(ColliderOf(arrival)->GetCollisions().empty());
+    Frames(1);
+    EXPECT_TRUE(ColliderOf(ground)->GetCollisions().empty());
+    // And it falls as any new body.
+    EXPECT_LT(TransformOf(arrival)->GetPosition().y, 5.0f);
 }
 }

@@ -41,7 +41,7 @@ TEST(PhysicsPen, LinesChainFromThePenAndTrianglesShowTheirNormal)
 {
     RecordingSink sink;
     PhysicsRenderer pen(&sink);
-    pen.SetPenColor(1.0f, 0.5f, 0.0f, 1.0f);
+    pen.SetPenColor(1.0f, 0.5f, 0.0f, 0.25f);
     pen.SetPenPosition(0.0f, 0.0f, 0.0f);
     pen.LineTo(1.0f, 0.0f, 0.0f);
     pen.LineTo(1.0f, 2.0f, 0.0f);
@@ -50,6 +50,8 @@ TEST(PhysicsPen, LinesChainFromThePenAndTrianglesShowTheirNormal)
     EXPECT_EQ(Vector3(1, 0, 0), sink.lines[1].from);
     EXPECT_EQ(Vector3(1, 2, 0), sink.lines[1].to);
     EXPECT_FLOAT_EQ(0.5f, sink.lines[1].colour.y);
+    // The pen keeps the colour and draws it opaque.
+    EXPECT_FLOAT_EQ(1.0f, sink.lines[1].colour.w);
 
     sink.lines.clear();
     pen.SetTriangleNormal(0.0f, 0.0f, 2.0f);
@@ -65,6 +67,7 @@ TEST(PhysicsPen, LinesChainFromThePenAndTrianglesShowTheirNormal)
     // The pen stays where the last line ended.
     EXPECT_EQ(Vector3(1, 2, 0), sink.boxes[0].from);
     EXPECT_EQ(Vector3(0.1f, 0.2f, 0.3f), sink.boxes[0].to);
+    EXPECT_FLOAT_EQ(1.0f, sink.boxes[0].colour.w);
 }
 
 class PhysicsDump : public PhysicsFixture

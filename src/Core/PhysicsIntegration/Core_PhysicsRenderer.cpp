@@ -19,7 +19,9 @@ PhysicsRenderer::PhysicsRenderer(PhysicsLineSink* sink) : i_Sink(sink)
 
 void PhysicsRenderer::SetPenColor(float r, float g, float b, float a)
 {
-    i_Colour = ZRV_Math::Vector4(r, g, b, a);
+    // Debug lines are drawn opaque whatever alpha the scene passes.
+    (void)a;
+    i_Colour = ZRV_Math::Vector4(r, g, b, 1.0f);
 }
 
 void PhysicsRenderer::SetPenPosition(float x, float y, float z)

@@ -472,6 +472,8 @@ void SPhysics::TupleAdded(Handle<Space> space, const UniqueId& id, const EntityT
 {
     (void)space;
     BodyRecord& record = i_Records[id];
+    if (record.Gone)
+        i_Reuse(record);
     record.Id = id;
     record.Tags = &tags;
     record.MeshCollider = IsMesh(collider);
@@ -607,6 +609,26 @@ void SPhysics::i_FreeRecord(const UniqueId& id, BodyRecord& record)
                 mine.Tags = nullptr;
         }
     }
+}
+
+void SPhysics::i_Reuse(BodyRecord& record)
+{
+    // An entity arrives under the id of one that left in the same hand-over (a
+    // scene reload): the departed one's contacts end now, not at the next step,
+    // which would find the new body under the same record.
+    std::vector<BodyRecord*> partners;
+    for (const Collision& partner : record.Ongoing)
+    {
+        if (BodyRecord* other = FindRecord(partner.EntityId); other != nullptr && !other->Gone)
+            partners.push_back(other);
+    }
+    i_EndOngoing(record);
+    // Their exit records belong to the coming step's lists.
+    for (BodyRecord* other : partners)
+        other->StepStamp = i_StepCount + 1;
+    const bool listed = record.Listed;
+    record = BodyRecord();
+    record.Listed = listed;
 }
 
 void SPhysics::TupleRemoved(Handle<Space> space, const UniqueId& id, const EntityTags& tags,
@@ -972,7 +994,8 @@ void SPhysics::i_EndDroppedContacts()
 
 std::vector<Collision>& SPhysics::i_StepList(BodyRecord& record)
 {
-    if (record.StepStamp != i_StepCount)
+    // A stamp ahead of the count holds exits made between steps for the coming one.
+    if (record.StepStamp < i_StepCount)
     {
         record.StepStamp = i_StepCount;
         record.StepCollisions.clear();

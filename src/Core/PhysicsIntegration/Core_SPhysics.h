@@ -159,6 +159,8 @@ private:
     void i_Rebuild(const Tuple::Entry& entry, BodyRecord& record);
     void i_RebuildShapes(const Tuple::Entry& entry, BodyRecord& record);
     void i_FreeRecord(const UniqueId& id, BodyRecord& record);
+    // Starts the record of a departed entity afresh for a new one under its id.
+    void i_Reuse(BodyRecord& record);
 
     std::unique_ptr<phScene> i_Scene;
     std::unique_ptr<ContactListener> i_Listener;
