@@ -263,4 +263,55 @@ TEST_F(PhysicsContacts, AnEntityArrivingUnderALeavingOnesIdEndsTheOldContact)
     // And it falls as any new body.
     EXPECT_LT(TransformOf(arrival)->GetPosition().y, 5.0f);
 }
+
+TEST_F(PhysicsContacts, ATriggerExitTheSystemMakesItselfNamesTheSensorAsTheVolume)
+{
+    // The scene tells no end when a shape is rebuilt or an entity leaves: the system ends those contacts.
+    enum Change
+    {
+        RebuildTheSensor,
+        RemoveTheBall,
+        RemoveTheSensor,
+    };
+    for (const Change change : {RebuildTheSensor, RemoveTheBall, RemoveTheSensor})
+    {
+        SCOPED_TRACE(change);
+        Handle<Entity> volume = MakeGround();
+        ColliderOf(volume)->SetSensor(true);
+        Handle<Entity> ball = MakeBall("Ball");
+        Frames(3);
+        ASSERT_NE(nullptr, Naming(volume, ball));
+        Handle<Entity>& leaving = change == RemoveTheBall ? ball : volume;
+        if (change == RebuildTheSensor)
+        {
+            ColliderOf(volume)->SetFriction(0.5f);
+        }
+        else
+        {
+            const UniqueId id = leaving->GetId();
+            leaving = Handle<Entity>();
+            space->RemoveEntity(id);
+            Frames(1);
+        }
+        Frames(1);
+        int exits = 0;
+        for (const Event* event : EventDispatcher::GetEvents("Test", 0xFFFFFFFFu))
+        {
+            if (event->Id != 4)
+                continue;
+            // A gone entity is an empty handle.
+            const auto& trigger = static_cast<const TriggerVolumeEvent&>(*event);
+            EXPECT_EQ(volume, trigger.TriggeredVolume);
+            EXPECT_EQ(ball, trigger.TriggeringEntity);
+            ++exits;
+        }
+        EXPECT_EQ(1, exits);
+        for (const Handle<Entity>& entity : {volume, ball})
+        {
+            if (entity.IsValid())
+                space->RemoveEntity(entity->GetId());
+        }
+        Frames(2);
+    }
+}
 }

@@ -565,6 +565,7 @@ bool SPhysics::i_BuildColliderBody(const UniqueId& id, const EntityTags& tags, c
             record.Shapes.push_back(shape);
     }
     record.HasContactLists = true;
+    record.Sensor = collider->GetSensor();
     collider->Clean();
     return true;
 }
@@ -869,6 +870,7 @@ void SPhysics::i_Sync(Tuple::Range tuples)
         if (collider.IsValid())
         {
             record.HasContactLists = true;
+            record.Sensor = collider->GetSensor();
             // Exits this pass already wrote (a rebuild ended contacts) stay behind the copies.
             std::vector<Collision>& list = i_StepList(record);
             list.insert(list.begin(), record.Ongoing.begin(), record.Ongoing.end());
@@ -971,7 +973,7 @@ void SPhysics::i_EndDroppedContacts()
         BodyRecord* b = FindRecord(pair.B);
         const EntityTags* tagsA = !a->Gone ? a->Tags : nullptr;
         const EntityTags* tagsB = b != nullptr && !b->Gone ? b->Tags : nullptr;
-        i_EndPair(pair.A, pair.B, tagsA, tagsB, pair.Sensor, false);
+        i_EndPair(pair.A, pair.B, tagsA, tagsB, pair.Sensor, a->Sensor);
     }
     // Records without contacts leave the list; those of entities gone leave the system.
     std::vector<UniqueId> finished;
@@ -1011,7 +1013,7 @@ void SPhysics::i_EndOngoing(BodyRecord& record)
     {
         const BodyRecord* other = FindRecord(partner.EntityId);
         i_EndPair(record.Id, partner.EntityId, record.Tags, other != nullptr && !other->Gone ? other->Tags : nullptr,
-                  IsTriggerState(partner.State), false);
+                  IsTriggerState(partner.State), record.Sensor);
     }
 }
 
@@ -1159,6 +1161,7 @@ void SPhysics::i_AdoptPiece(const UniqueId& id, const EntityTags& tags, phBody* 
     record.Body = body;
     record.IsPiece = true;
     record.Tags = &tags;
+    record.Sensor = collider.IsValid() && collider->GetSensor();
     body->userData = new UniqueId(id);
     if (body->hulls != nullptr)
     {

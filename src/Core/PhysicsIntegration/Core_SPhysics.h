@@ -52,6 +52,8 @@ public:
         const EntityTags* Tags = nullptr;
         // Made by shattering: its hull came from the engine and is never rebuilt.
         bool IsPiece = false;
+        // Its shapes are sensors: the volume of the trigger contacts the system ends itself.
+        bool Sensor = false;
         // Left the system; kept only until its partners' contacts have ended.
         bool Gone = false;
         // The world scale the shapes were built for.
