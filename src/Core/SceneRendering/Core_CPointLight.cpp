@@ -7,7 +7,7 @@ using ZRV_Math::Vector3;
 
 VIREO_REGISTER_TYPE(Vireo::CPointLight, "CPointLight")
 {
-    AddAttribute<Vireo::FileAttr>("..\\..\\..\\..\\src\\Core\\Core_CPointLight", true);
+    AddAttribute<Vireo::FileAttr>("..\\..\\..\\..\\src\\Core\\Core_CPointLight.cpp", true);
     SetSize();
     AddDefaultConstructor();
     AddCopyConstructor();

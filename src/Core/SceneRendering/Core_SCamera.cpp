@@ -13,7 +13,7 @@ VIREO_REGISTER_TYPE(Vireo::SCamera, "SCamera")
     AddDefaultConstructor();
     AddDestructor();
     AddBase<Vireo::System>();
-    AddAttribute<Vireo::FileAttr>("..\\..\\..\\..\\src\\Core\\Core_SCamera");
+    AddAttribute<Vireo::FileAttr>("..\\..\\..\\..\\src\\Core\\Core_SCamera.cpp");
     AddProperty("DepthOfFieldDistance", &SCamera::GetDepthOfFieldDistance, &SCamera::SetDepthOfFieldDistance);
     AddProperty("DepthOfFieldStrength", &SCamera::GetDepthOfFieldStrength, &SCamera::SetDepthOfFieldStrength);
     AddAttribute<Vireo::UpdateWhilePausedAttr>();

@@ -40,7 +40,7 @@ VIREO_REGISTER_TYPE(Vireo::SLighting, "SLighting")
     AddDefaultConstructor();
     AddDestructor();
     AddBase<Vireo::System>();
-    AddAttribute<Vireo::FileAttr>("..\\..\\..\\..\\src\\Core\\Core_SLighting");
+    AddAttribute<Vireo::FileAttr>("..\\..\\..\\..\\src\\Core\\Core_SLighting.cpp");
     AddAttribute<Vireo::UpdateWhilePausedAttr>();
     AddAttribute<Vireo::RenderUpdateAttr>();
 #define VIREO_VECTOR_SETTING(NAME, ACCESSOR)                                                                           \

@@ -14,7 +14,7 @@ VIREO_REGISTER_TYPE(Vireo::SModelDeformer, "SModelDeformer")
     AddDefaultConstructor();
     AddDestructor();
     AddBase<Vireo::System>();
-    AddAttribute<Vireo::FileAttr>("..\\..\\..\\..\\src\\Core\\Core_SModelDeformer");
+    AddAttribute<Vireo::FileAttr>("..\\..\\..\\..\\src\\Core\\Core_SModelDeformer.cpp");
     AddAttribute<Vireo::UpdateWhilePausedAttr>();
     AddAttribute<Vireo::RenderUpdateAttr>();
 }
@@ -32,15 +32,34 @@ void SModelDeformer::UpdateSpace(Handle<Space>, Tuple::Range tuples)
     for (std::size_t i = 0; i < count; ++i)
     {
         const auto entry = tuples.At(i);
-        const Handle<const CModelDeformer>& deformer = entry.Get<1>();
+        // The entity's current components, so a transform added after admission
+        // places the deformer; a deleted entity's tuple still holds its own.
+        const CModelDeformer* deformer = nullptr;
+        const CTransform* transform = nullptr;
+        Handle<CModelDeformer> current;
+        Handle<CTransform> placed;
+        const Handle<Entity>& entity = entry.GetEntity();
+        if (entity.IsValid())
+        {
+            current = entity->GetComponent<CModelDeformer>();
+            placed = entity->GetComponent<CTransform>();
+            deformer = current.IsValid() ? current.Get() : nullptr;
+            transform = placed.IsValid() ? placed.Get() : nullptr;
+        }
+        else
+        {
+            const Handle<const CModelDeformer>& stored = entry.Get<1>();
+            const Handle<const CTransform>& storedTransform = entry.Get<0>();
+            deformer = stored.IsValid() ? stored.Get() : nullptr;
+            transform = storedTransform.IsValid() ? storedTransform.Get() : nullptr;
+        }
         // A deformer removed from a living entity has nothing to copy; its entry keeps its values.
-        if (!deformer.IsValid())
+        if (deformer == nullptr)
             continue;
         ZRV_Engine::VertexManipulationData& target = deformers[i];
         target.Position = deformer->Offset;
         target.Strength = deformer->Strength;
-        const Handle<const CTransform>& transform = entry.Get<0>();
-        if (transform.IsValid())
+        if (transform != nullptr)
             target.Position = target.Position + transform->GetWorldPosition();
     }
 }

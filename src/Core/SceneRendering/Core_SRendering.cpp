@@ -41,7 +41,7 @@ VIREO_REGISTER_TYPE(Vireo::SRendering, "SRendering")
     AddDefaultConstructor();
     AddDestructor();
     AddBase<Vireo::System>();
-    AddAttribute<Vireo::FileAttr>("..\\..\\..\\..\\src\\Core\\Core_SRendering");
+    AddAttribute<Vireo::FileAttr>("..\\..\\..\\..\\src\\Core\\Core_SRendering.cpp");
 #define VIREO_SWITCH(NAME, ACCESSOR)                                                                                   \
     AddProperty(NAME, &Switch<&U::Get##ACCESSOR, &U::Set##ACCESSOR>::Read, &Switch<&U::Get##ACCESSOR, &U::Set##ACCESSOR>::Write)
     VIREO_SWITCH("Lighting_Enable", LightingEnable);

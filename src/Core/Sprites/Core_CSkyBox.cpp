@@ -12,7 +12,7 @@ VIREO_REGISTER_TYPE(Vireo::CSkyBox, "CSkyBox")
     AddCopyConstructor();
     AddDestructor();
     AddBase<Vireo::Component>();
-    AddAttribute<Vireo::FileAttr>("..\\..\\..\\..\\src\\Core\\Core_CSkyBox", true);
+    AddAttribute<Vireo::FileAttr>("..\\..\\..\\..\\src\\Core\\Core_CSkyBox.cpp", true);
     AddProperty("Visible", &CSkyBox::Visible);
     AddProperty("Alpha", &CSkyBox::Alpha);
     AddProperty("Texture", &CSkyBox::i_GetTextureName, &CSkyBox::i_SetTextureName);

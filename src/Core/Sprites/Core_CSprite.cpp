@@ -34,7 +34,7 @@ VIREO_REGISTER_TYPE(Vireo::CSprite, "CSprite")
     AddCopyConstructor();
     AddDestructor();
     AddBase<Vireo::Component>();
-    AddAttribute<Vireo::FileAttr>("..\\..\\..\\..\\src\\Core\\Core_CSprite", true);
+    AddAttribute<Vireo::FileAttr>("..\\..\\..\\..\\src\\Core\\Core_CSprite.cpp", true);
     AddProperty("Opacity", &CSprite::Opacity);
     AddProperty("Visible", &CSprite::Visible);
     AddProperty("OnTop", &CSprite::OnTop);

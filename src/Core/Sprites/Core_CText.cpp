@@ -18,7 +18,7 @@ VIREO_REGISTER_TYPE(Vireo::CText, "CText")
     AddCopyConstructor();
     AddDestructor();
     AddBase<Vireo::Component>();
-    AddAttribute<Vireo::FileAttr>("..\\..\\..\\..\\src\\Core\\Core_CText", true);
+    AddAttribute<Vireo::FileAttr>("..\\..\\..\\..\\src\\Core\\Core_CText.cpp", true);
     AddProperty("Text", &CText::Text);
     AddProperty("Font", &CText::Font);
     AddProperty("Size", &CText::Size);

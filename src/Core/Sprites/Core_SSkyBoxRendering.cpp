@@ -16,7 +16,7 @@ VIREO_REGISTER_TYPE(Vireo::SSkyBoxRendering, "SSkyBoxRendering")
     AddDefaultConstructor();
     AddDestructor();
     AddBase<Vireo::System>();
-    AddAttribute<Vireo::FileAttr>("..\\..\\..\\..\\src\\Core\\Core_SSkyBoxRendering");
+    AddAttribute<Vireo::FileAttr>("..\\..\\..\\..\\src\\Core\\Core_SSkyBoxRendering.cpp");
     AddAttribute<Vireo::UpdateWhilePausedAttr>();
     AddAttribute<Vireo::RenderUpdateAttr>();
 }

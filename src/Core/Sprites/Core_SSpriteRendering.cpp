@@ -22,7 +22,7 @@ VIREO_REGISTER_TYPE(Vireo::SSpriteRendering, "SSpriteRendering")
     AddDefaultConstructor();
     AddDestructor();
     AddBase<Vireo::System>();
-    AddAttribute<Vireo::FileAttr>("..\\..\\..\\..\\src\\Core\\Core_SSpriteRendering");
+    AddAttribute<Vireo::FileAttr>("..\\..\\..\\..\\src\\Core\\Core_SSpriteRendering.cpp");
     AddAttribute<Vireo::UpdateWhilePausedAttr>();
     AddAttribute<Vireo::RenderUpdateAttr>();
 }

@@ -17,7 +17,7 @@ VIREO_REGISTER_TYPE(Vireo::STextRendering, "STextRendering")
     AddDefaultConstructor();
     AddDestructor();
     AddBase<Vireo::System>();
-    AddAttribute<Vireo::FileAttr>("..\\..\\..\\..\\src\\Core\\Core_STextRendering");
+    AddAttribute<Vireo::FileAttr>("..\\..\\..\\..\\src\\Core\\Core_STextRendering.cpp");
     AddAttribute<Vireo::UpdateWhilePausedAttr>();
     AddAttribute<Vireo::RenderUpdateAttr>();
 }
