@@ -204,6 +204,35 @@ TEST_F(ParticleFeedTest, CostlyPushesOnlyWithTheirBitsCheapOnesEveryFrame)
     EXPECT_FLOAT_EQ(2.0f, target->GetWorldMatrix().Elements[7]);
 }
 
+TEST_F(ParticleFeedTest, AReloadedFileMarksItsHoldersAndReachesTheRendererNextFrame)
+{
+    const Handle<ParticleEmitter> e = Emitter("reload.emitter", R"("NumParticles": 40, "Damping": 0.5)");
+    const Handle<CParticleSystem> particles = WithEmitters(MakeEntity("fx"), {e});
+    RenderEmitter* target = RenderEmitters().at(0);
+    const struct
+    {
+        const char* members;
+        unsigned bits;
+    } cases[] = {
+        {R"("Damping": 0.25)", 0},
+        {R"("NumParticles": 12)", 1},
+        {R"("ParticleDefinition": {"Life": {"Start": 7}})", 2},
+        {R"("NumParticles": 12, "ParticleDefinition": {})", 3},
+    };
+    for (const auto& c : cases)
+    {
+        particles->Clean();
+        root->Write("emitters/reload.emitter", std::string("{\"ParticleEmitter\": {") + c.members + "}}");
+        ASSERT_TRUE(Resources::Reload(e)) << c.members;
+        EXPECT_EQ(c.bits, particles->GetDirtyFlags(e)) << c.members;
+    }
+    Frame();
+    EXPECT_EQ(12u, target->GetParticleCount());
+    EXPECT_FLOAT_EQ(0.25f, target->GetDamping());
+    EXPECT_FLOAT_EQ(7.0f, target->GetParticleBluePrint().Life.Start);
+    EXPECT_EQ(0u, particles->GetDirtyFlags(e));
+}
+
 TEST_F(ParticleFeedTest, AParentedEntityGetsItsWorldMatrixEveryFrame)
 {
     const Handle<ParticleEmitter> e = Emitter("parent.emitter", "");
@@ -323,6 +352,22 @@ TEST_F(ParticleFeedTest, RemovedAndUnloadedEmittersLoseTheirRendererEmitterNextF
     Frame();
     EXPECT_TRUE(RenderEmitters().empty());
     EXPECT_EQ(0u, particles->HasCommands());
+}
+
+TEST_F(ParticleFeedTest, ADeletedEntityLosesAllItsRendererEmittersAtOnce)
+{
+    const Handle<ParticleEmitter> a = Emitter("leave_a.emitter", ""), b = Emitter("leave_b.emitter", "");
+    const Handle<Entity> leaving = MakeEntity("leaving");
+    const Handle<CParticleSystem> particles = WithEmitters(leaving, {a, b});
+    const Handle<Entity> staying = MakeEntity("staying");
+    WithEmitters(staying, {a});
+    ASSERT_EQ(3u, RenderEmitters().size());
+    particles->EmitAllParticles(2);
+    space->RemoveEntity(leaving->GetId());
+    Frame();
+    const auto left = RenderEmitters();
+    ASSERT_EQ(1u, left.size());
+    EXPECT_EQ(staying->GetId(), *static_cast<const UniqueId*>(left[0]->GetUserData()));
 }
 
 TEST_F(ParticleFeedTest, BurstOnANonLoopingEmitterRefillsAndKeepsItsLoopFlag)
