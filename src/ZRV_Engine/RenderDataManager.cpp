@@ -21,6 +21,7 @@ void RenderDataManager::CreateRenderDataManager(float width, float height, float
     m_Ortho = Matrix4::OrthogonalRH(width, height, 0.0f, 1.0f);
     m_InvProjection = m_Projection.Inversed();
     m_ObjectData.Destroy();
+    m_TerrainData.Destroy();
     m_GlobalData.Destroy();
 }
 
@@ -46,6 +47,7 @@ void RenderDataManager::RecreateProjectionMatricies(unsigned width, unsigned hei
 void RenderDataManager::Destroy()
 {
     m_ObjectData.Destroy();
+    m_TerrainData.Destroy();
     m_GlobalData.Destroy();
 }
 

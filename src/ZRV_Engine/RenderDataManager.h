@@ -3,6 +3,7 @@
 #include "ZRV_Engine/MathTypes.h"
 #include "ZRV_Engine/RenderGlobalData.h"
 #include "ZRV_Engine/RenderObjectData.h"
+#include "ZRV_Engine/RenderTerrainData.h"
 
 namespace ZRV_CORE
 {
@@ -62,6 +63,7 @@ public:
     {
         return m_ObjectData.GetModelMaterializerData();
     }
+    std::vector<RenderTerrainData::TerrainEntry>& GetTerrainData() { return m_TerrainData.GetTerrainData(); }
     std::vector<ZRV_Engine::RenderSkyBoxModel>& GetSkyBoxData() { return m_GlobalData.GetSkyBoxData(); }
     std::vector<ZRV_Engine::RenderModelUI>& GetModelUIData() { return m_GlobalData.GetModelUIData(); }
     std::vector<ZRV_Engine::RenderTextObject>& GetTextObjectData() { return m_GlobalData.GetTextObjectData(); }
@@ -70,6 +72,7 @@ private:
     static bool IsGlobalType(ZRV_Engine::RenderableType type) { return type >= 0 && type <= 2; }
 
     RenderObjectData m_ObjectData;
+    RenderTerrainData m_TerrainData;
     RenderGlobalData m_GlobalData;
     Matrix4 m_Projection;
     Matrix4 m_InvProjection;

@@ -140,4 +140,17 @@ TEST_F(Registry, EveryTypeWithAStoreAddsAndTypesWithoutOneRefuse)
     EXPECT_TRUE(m_Data.GetPointLightData().empty());
     EXPECT_EQ(m_Data.GetPointEdgeLightData().size(), 1u);
 }
+
+// Terrains are not renderables: their store answers 0 to an add and stays empty.
+TEST_F(Registry, TheTerrainStoreAddsNothingAndFindsNothing)
+{
+    ZRV_CORE::RenderTerrainData terrains;
+    EXPECT_EQ(terrains.AddTerrain(), 0);
+    EXPECT_EQ(terrains.AddTerrain(), 0);
+    EXPECT_TRUE(terrains.GetTerrainData().empty());
+    EXPECT_EQ(terrains.GetTerrain(0), nullptr);
+    terrains.Destroy();
+    EXPECT_TRUE(terrains.GetTerrainData().empty());
+    EXPECT_TRUE(m_Data.GetTerrainData().empty());
+}
 }
