@@ -17,6 +17,8 @@ public:
     // Unknown name: the name is emptied, materials and box stay. Known: its
     // materials are copied and its box becomes the model's box under the world matrix.
     virtual void SetModelName(const char* name);
+    // The same for a name held as a string (the core passes resource paths).
+    void SetModelName(const std::string& name) { SetModelName(name.c_str()); }
 
     const char* GetModelName() const { return m_ModelName.c_str(); }
     const Matrix4& GetNormalMatrix() const { return m_NormalMatrix; }

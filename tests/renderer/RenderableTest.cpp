@@ -320,5 +320,10 @@ TEST_F(RendererFixture, AModelRenderableTakesTheRegisteredModelsBoxUnderEachWorl
     EXPECT_STREQ(model->GetModelName(), "");
     EXPECT_EQ(model->GetMaterialData().size(), 1u);
     ExpectBox(model->GetAABB(), {0, 3, 0}, {0.5f, 0.5f, 0.5f});
+    // A name held as a string is looked up the same way.
+    model->SetModelName(std::string(name));
+    EXPECT_STREQ(model->GetModelName(), name);
+    model->SetModelName(std::string("resources\\models\\default\\Missing.zrv"));
+    EXPECT_STREQ(model->GetModelName(), "");
 }
 }
