@@ -220,9 +220,9 @@ TEST_F(AnimationObserverSystem, EntryDroppedWhenTheEntityLeaves)
 {
     Register({{1, 0.3f}});
     const UniqueId id = entity->GetId();
-    EXPECT_FALSE(System().HasReports(id)) << "a stopped controller creates no entry";
+    EXPECT_FALSE(System().HasReports(space->GetId(), id)) << "a stopped controller creates no entry";
     Run({{0.4f, 1, true, {{1, F}}}});
-    EXPECT_TRUE(System().HasReports(id));
+    EXPECT_TRUE(System().HasReports(space->GetId(), id));
 
     // A bystander keeps its reports.
     Handle<Entity> other = space->AddEntity("Bystander", UniqueId::Generate());
@@ -232,7 +232,7 @@ TEST_F(AnimationObserverSystem, EntryDroppedWhenTheEntityLeaves)
     otherController->Playing = true;
     otherController->SetCurrentPosition(0.2f);
     Frame();
-    ASSERT_TRUE(System().HasReports(other->GetId()));
+    ASSERT_TRUE(System().HasReports(space->GetId(), other->GetId()));
 
     ASSERT_TRUE(space->RemoveEntity(id));
     controller = Handle<CAnimationController>();
@@ -240,8 +240,42 @@ TEST_F(AnimationObserverSystem, EntryDroppedWhenTheEntityLeaves)
     entity = Handle<Entity>();
     Frame();
     Frame();
-    EXPECT_FALSE(System().HasReports(id));
-    EXPECT_TRUE(System().HasReports(other->GetId()));
+    EXPECT_FALSE(System().HasReports(space->GetId(), id));
+    EXPECT_TRUE(System().HasReports(space->GetId(), other->GetId()));
+}
+
+TEST_F(AnimationObserverSystem, AnEntityOfTheSameIdInAnotherSpaceHasMarksOfItsOwn)
+{
+    Register({{1, 0.3f}});
+    Handle<Space> menu = Core::AddSpace("Menu", UniqueId::Generate());
+    Handle<Entity> twin = menu->AddEntity("Dancer", entity->GetId());
+    ASSERT_TRUE(twin.IsValid());
+    Handle<CAnimationController> twinController = twin->AddComponent<CAnimationController>();
+    Handle<CAnimationObserver> twinObserver = twin->AddComponent<CAnimationObserver>();
+    ASSERT_TRUE(twinObserver->RegisterEvent({1, 0.3f}));
+    Frame();
+
+    // Both pass the mark in the same frame: each reports it once.
+    for (const Handle<CAnimationController>& c : {controller, twinController})
+    {
+        c->Playing = true;
+        c->SetCurrentPosition(0.4f);
+    }
+    Frame();
+    ASSERT_EQ(1u, observer->GetEventInstances().size());
+    ASSERT_EQ(1u, twinObserver->GetEventInstances().size()) << "the twin's mark was taken as already reported";
+    EXPECT_EQ(1, twinObserver->GetEventInstances().front().Id);
+
+    // The twin leaving takes only its own reports: the mark stays reported here.
+    twinController = Handle<CAnimationController>();
+    twinObserver = Handle<CAnimationObserver>();
+    twin = Handle<Entity>();
+    Core::RemoveSpace(menu->GetId());
+    menu = Handle<Space>();
+    Frame();
+    Frame();
+    EXPECT_TRUE(observer->GetEventInstances().empty()) << Describe(observer->GetEventInstances());
+    EXPECT_TRUE(System().HasReports(space->GetId(), entity->GetId()));
 }
 
 TEST_F(AnimationObserverSystem, ObserverWithoutControllerIsNeverWritten)

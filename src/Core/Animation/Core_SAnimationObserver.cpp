@@ -20,8 +20,9 @@ VIREO_REGISTER_TYPE(SAnimationObserver, "SAnimationObserver")
 
 namespace Vireo
 {
-void SAnimationObserver::UpdateSpace(Handle<Space>, Tuple::Range tuples)
+void SAnimationObserver::UpdateSpace(Handle<Space> space, Tuple::Range tuples)
 {
+    const UniqueId spaceId = space->GetId();
     for (const auto entry : tuples)
     {
         const Handle<const CAnimationController>& controller = entry.Get<0>();
@@ -34,7 +35,7 @@ void SAnimationObserver::UpdateSpace(Handle<Space>, Tuple::Range tuples)
         {
             const float t = controller->GetCurrentPosition();
             const bool forward = speed > 0.0f;
-            ReportedMarks& reported = i_Reported[entry.GetId()];
+            ReportedMarks& reported = i_Reported[RenderableKey{spaceId, entry.GetId()}];
             for (const AnimationEvent& mark : observer->GetRegisteredEvents())
             {
                 const auto found = reported.find(mark.Id);
@@ -59,10 +60,10 @@ void SAnimationObserver::UpdateSpace(Handle<Space>, Tuple::Range tuples)
     }
 }
 
-void SAnimationObserver::TupleRemoved(Handle<Space>, const UniqueId& id, const EntityTags&,
+void SAnimationObserver::TupleRemoved(Handle<Space> space, const UniqueId& id, const EntityTags&,
                                       Handle<const CAnimationController>&, Handle<CAnimationObserver>&)
 {
-    i_Reported.erase(id);
+    i_Reported.erase(RenderableKey{space->GetId(), id});
 }
 
 Handle<Class> SAnimationObserver::GetType() const

@@ -5,6 +5,7 @@
 #include "Core/Animation/Core_CAnimationController.h"
 #include "Core/Animation/Core_CAnimationObserver.h"
 #include "Core/Core_ISystem.h"
+#include "Core/SceneRendering/Core_RenderableKey.h"
 
 namespace Vireo
 {
@@ -30,10 +31,12 @@ public:
                       Handle<const CAnimationController>& controller, Handle<CAnimationObserver>& observer) override;
     Handle<Class> GetType() const override;
 
-    // Whether the entity has an entry in the reported-mark table.
-    bool HasReports(const UniqueId& id) const { return i_Reported.count(id) != 0; }
+    // Whether the entity of that space has an entry in the reported-mark table.
+    bool HasReports(const UniqueId& space, const UniqueId& id) const { return i_Reported.count({space, id}) != 0; }
 
 private:
-    std::unordered_map<UniqueId, ReportedMarks, UniqueIdHasher> i_Reported;
+    // By space and entity: entity ids are unique within a space only, and an
+    // entity of the same id in another space has marks of its own.
+    std::unordered_map<RenderableKey, ReportedMarks, RenderableKey::Hasher> i_Reported;
 };
 }
