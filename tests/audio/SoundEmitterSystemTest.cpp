@@ -137,6 +137,47 @@ TEST_F(SoundEmitterSystem, GameObjectsAreNumberedAsEntitiesEnterAndNeverReused)
     EXPECT_EQ(ReportedMessages::CountContaining(ReportedMessages::Take(), "570710635"), 0u);
 }
 
+TEST_F(SoundEmitterSystem, AnEntityOfTheSameIdInAnotherSpaceHasAGameObjectOfItsOwn)
+{
+    const Handle<Entity> first = AddEmitter("Twin", NonPositional, false, false);
+    const UniqueId id = first->GetId();
+    Handle<Space> menu = Core::AddSpace("Menu", UniqueId::Generate());
+    Handle<Entity> second = menu->AddEntity("Twin", id);
+    ASSERT_TRUE(second.IsValid());
+    second->AddComponent<CSoundEmitter>(NonPositional);
+    Frame();
+    EXPECT_EQ(ObjectsOf(AudioCalls::Take(AudioCommand::ack_Register)), (std::vector<uint32_t>{0, 1}));
+
+    // Each posts on its own game object.
+    EmitterOf(first).PushEvent(5);
+    EmitterOf(second).PushEvent(9);
+    Frame();
+    const std::vector<AudioCalls::Call> posts = AudioCalls::Take(AudioCommand::ack_Post);
+    ASSERT_EQ(posts.size(), 2u);
+    EXPECT_EQ(posts[0].EventId, 5u);
+    EXPECT_EQ(posts[0].GameObject, 0u);
+    EXPECT_EQ(posts[1].EventId, 9u);
+    EXPECT_EQ(posts[1].GameObject, 1u);
+
+    // The second leaving releases its own object; the first keeps posting on its own.
+    second = Handle<Entity>();
+    Core::RemoveSpace(menu->GetId());
+    menu = Handle<Space>();
+    Frame();
+    EXPECT_EQ(ObjectsOf(AudioCalls::Take(AudioCommand::ack_Unregister)), (std::vector<uint32_t>{1}));
+    EXPECT_EQ(GameObjectOf(first), 0u);
+    EmitterOf(first).PushEvent(11);
+    Frame();
+    const std::vector<AudioCalls::Call> later = AudioCalls::Take(AudioCommand::ack_Post);
+    ASSERT_EQ(later.size(), 1u);
+    EXPECT_EQ(later[0].GameObject, 0u);
+
+    space->RemoveEntity(id);
+    Frame();
+    EXPECT_EQ(ObjectsOf(AudioCalls::Take(AudioCommand::ack_Unregister)), (std::vector<uint32_t>{0}));
+    EXPECT_EQ(System().GameObjectIds.count(id), 0u);
+}
+
 TEST_F(SoundEmitterSystem, QueuedIdsArePostedInTheirFrameInOrderAndTheirEndsComeBack)
 {
     struct Case

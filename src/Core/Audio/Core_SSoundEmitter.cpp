@@ -31,10 +31,12 @@ constexpr uint32_t k_GameObjectOffset = 2;
 constexpr uint32_t k_PostedKinds = act_EndOfEvent | act_EndOfPlaylistItem | act_Marker;
 }
 
-void SSoundEmitter::TupleAdded(Handle<Space>, const UniqueId& id, const EntityTags&, Handle<CSoundEmitter>& emitter,
-                               Handle<const CTransform>& transform, Handle<CMidiController>&)
+void SSoundEmitter::TupleAdded(Handle<Space> space, const UniqueId& id, const EntityTags&,
+                               Handle<CSoundEmitter>& emitter, Handle<const CTransform>& transform,
+                               Handle<CMidiController>&)
 {
     const uint32_t gameObject = NextGameObjectId;
+    i_GameObjects[RenderableKey{space->GetId(), id}] = gameObject;
     GameObjectIds[id] = gameObject;
     Audio::RegisterGameObject(gameObject);
     // The transform system clears a new transform's flags when it enters its own
@@ -48,11 +50,11 @@ void SSoundEmitter::TupleAdded(Handle<Space>, const UniqueId& id, const EntityTa
     ++NextGameObjectId;
 }
 
-void SSoundEmitter::TupleRemoved(Handle<Space>, const UniqueId& id, const EntityTags&, Handle<CSoundEmitter>& emitter,
-                                 Handle<const CTransform>&, Handle<CMidiController>&)
+void SSoundEmitter::TupleRemoved(Handle<Space> space, const UniqueId& id, const EntityTags&,
+                                 Handle<CSoundEmitter>& emitter, Handle<const CTransform>&, Handle<CMidiController>&)
 {
-    const auto found = GameObjectIds.find(id);
-    if (found == GameObjectIds.end())
+    const auto found = i_GameObjects.find(RenderableKey{space->GetId(), id});
+    if (found == i_GameObjects.end())
         return;
     const uint32_t gameObject = found->second;
     // An emitter removed before its entity can no longer be asked: the flag's default holds.
@@ -63,11 +65,25 @@ void SSoundEmitter::TupleRemoved(Handle<Space>, const UniqueId& id, const Entity
         std::lock_guard<std::mutex> lock(TriggerQueues.Lock);
         TriggerQueues.erase(gameObject);
     }
-    GameObjectIds.erase(found);
+    i_GameObjects.erase(found);
+    const auto named = GameObjectIds.find(id);
+    if (named == GameObjectIds.end() || named->second != gameObject)
+        return;
+    GameObjectIds.erase(named);
+    // An entity of that id in another space keeps its own game object.
+    for (const auto& other : i_GameObjects)
+    {
+        if (other.first.Entity == id)
+        {
+            GameObjectIds[id] = other.second;
+            break;
+        }
+    }
 }
 
-void SSoundEmitter::UpdateSpace(Handle<Space>, Tuple::Range tuples)
+void SSoundEmitter::UpdateSpace(Handle<Space> space, Tuple::Range tuples)
 {
+    const UniqueId spaceId = space->GetId();
     for (const auto entry : tuples)
     {
         const Handle<CSoundEmitter>& emitterHandle = entry.Get<0>();
@@ -75,8 +91,8 @@ void SSoundEmitter::UpdateSpace(Handle<Space>, Tuple::Range tuples)
             continue;
         // Entries are made only when an entity enters the tuple: a tuple without
         // one must not take another emitter's game object or queue.
-        const auto gameObjectEntry = GameObjectIds.find(entry.GetId());
-        if (gameObjectEntry == GameObjectIds.end())
+        const auto gameObjectEntry = i_GameObjects.find(RenderableKey{spaceId, entry.GetId()});
+        if (gameObjectEntry == i_GameObjects.end())
             continue;
         const uint32_t gameObject = gameObjectEntry->second;
         const auto queue = TriggerQueues.find(gameObject);

@@ -10,6 +10,7 @@
 #include "Core/Audio/Core_CSoundEmitter.h"
 #include "Core/Core_CTransform.h"
 #include "Core/Core_ISystem.h"
+#include "Core/SceneRendering/Core_RenderableKey.h"
 
 namespace Vireo
 {
@@ -52,12 +53,17 @@ public:
 
     // Game-object id of the next emitter entity; never reused by this system.
     uint32_t NextGameObjectId = 0;
-    // Main thread only.
+    // Main thread only. An entity id that stands in two spaces names the game
+    // object of one of them.
     std::unordered_map<UniqueId, uint32_t, UniqueIdHasher> GameObjectIds;
     // The cookie of every post points here.
     TriggerQueueMap TriggerQueues;
 
 private:
+    // The game object of each emitter entity by space and entity, which the
+    // updates and removals go by: entity ids are unique within a space only.
+    std::unordered_map<RenderableKey, uint32_t, RenderableKey::Hasher> i_GameObjects;
+
     void i_SendTransform(uint32_t gameObject, const CTransform& transform) const;
 };
 }
