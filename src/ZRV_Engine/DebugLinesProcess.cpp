@@ -77,7 +77,7 @@ void DebugLinesProcess::RenderImGui(ID3D11DeviceContext* context)
 void DebugLinesProcess::RenderImGuiStatic(ID3D11DeviceContext* context, RenderManagers* managers)
 {
     ImGuiMesh* mesh = ZRV_Engine::ImGuiAPI::GetRawVertexMesh();
-    if (!mesh || mesh->GetCurrentVertexCount() == 0)
+    if (!mesh || mesh->GetCurrentVertexCount() == 0 || !mesh->GetVertexBuffer())
         return;
     ID3D11ShaderResourceView* texture = TextureResourceView(managers->ResourceManager, mesh->GetTextureName());
     if (!texture)

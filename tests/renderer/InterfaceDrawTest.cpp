@@ -128,4 +128,23 @@ TEST_F(InterfaceDraw, TheTextureNameIsCopied)
     Api().ImGuiAPI.UpdateImGuiBuffer(18, 2);
     EXPECT_EQ(Draw().At(5, 10).r, 255);
 }
+
+// The interface mesh is a mesh of 36-byte vertices whose vertex count is the
+// capacity; it reads no file and hands out no CPU copy.
+TEST_F(InterfaceDraw, TheMeshCountsItsCapacityAsVerticesAndReadsNoFile)
+{
+    ZRV_CORE::Mesh* mesh = ZRV_Engine::ImGuiAPI::GetRawVertexMesh();
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->VertexCount, 18u);
+    EXPECT_EQ(mesh->VertexStride, 36u);
+    EXPECT_EQ(mesh->VertexOffset, 0u);
+    EXPECT_EQ(mesh->GetRawVertexData(), nullptr);
+    EXPECT_FALSE(mesh->LoadModel("resources\\models\\default\\Cube.zrv"));
+    EXPECT_EQ(mesh->VertexCount, 18u);
+    EXPECT_NE(mesh->VertexBuffer, nullptr);
+    mesh->Destroy();
+    EXPECT_EQ(mesh->VertexBuffer, nullptr);
+    // With the buffer and the caller's array gone, an update copies nothing.
+    Api().ImGuiAPI.UpdateImGuiBuffer(18, 2);
+}
 }
