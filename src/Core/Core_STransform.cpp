@@ -8,7 +8,7 @@ VIREO_REGISTER_TYPE(Vireo::STransform, "STransform")
     AddDefaultConstructor();
     AddDestructor();
     AddBase<Vireo::System>();
-    AddAttribute<Vireo::FileAttr>("..\\\\..\\\\..\\\\..\\\\src\\\\Core\\\\Core_STransform");
+    AddAttribute<Vireo::FileAttr>("..\\..\\..\\..\\src\\Core\\Core_STransform");
 }
 
 namespace Vireo

@@ -11,7 +11,7 @@ namespace
 struct SourceFileCase
 {
     const char* Type;
-    // The registering source file's path with its extension; components name their header.
+    // The registering source file's path as its registration gives it; components name their header.
     const char* Stored;
 };
 
@@ -20,7 +20,7 @@ class SourceFileAttrTest : public CoreFixture, public ::testing::WithParamInterf
 };
 }
 
-TEST_P(SourceFileAttrTest, NamesTheRegisteringFileWithItsExtension)
+TEST_P(SourceFileAttrTest, NamesTheRegisteringFile)
 {
     const SourceFileCase& c = GetParam();
     const Handle<Class> type = Reflection::GetType(c.Type).DynamicCast<Class>();
@@ -42,5 +42,12 @@ INSTANTIATE_TEST_SUITE_P(
         SourceFileCase{"CStateMachineManager", "..\\..\\..\\..\\src\\Core\\Core_CStateMachineManager.h"},
         SourceFileCase{"SStateMachine", "..\\..\\..\\..\\src\\Core\\Core_SStateMachine.cpp"},
         SourceFileCase{"CTriggers", "..\\..\\..\\..\\src\\Core\\Core_CTriggers.h"}),
+    [](const ::testing::TestParamInfo<SourceFileCase>& info) { return std::string(info.param.Type); });
+
+// The transform pair gives its path without an extension, so the flag changes nothing.
+INSTANTIATE_TEST_SUITE_P(
+    Transform, SourceFileAttrTest,
+    ::testing::Values(SourceFileCase{"CTransform", "..\\..\\..\\..\\src\\Core\\Core_CTransform"},
+                      SourceFileCase{"STransform", "..\\..\\..\\..\\src\\Core\\Core_STransform"}),
     [](const ::testing::TestParamInfo<SourceFileCase>& info) { return std::string(info.param.Type); });
 }
