@@ -71,11 +71,9 @@ bool GameModuleRebuild::BuildGameModule()
     if (folder.empty())
         return false;
     auto build = std::make_unique<Windows::ChildProcess>();
+    // Quietly, like a build that fails: the caller sees only the false.
     if (!build->Start(m_Settings.MakeCommand(folder), m_Settings.Environment))
-    {
-        std::fprintf(stderr, "Rebuild: %s\n", build->GetError().c_str());
         return false;
-    }
     m_Build = std::move(build);
     m_OutputFolder = folder;
     return true;

@@ -347,10 +347,14 @@ TEST_F(GameModuleRebuildTest, UniqueNameFailureStartsNothing)
 TEST_F(GameModuleRebuildTest, UnstartableBuildToolReturnsFalse)
 {
     GameModuleRebuild rebuild(Command({"/no/such/build-tool"}));
+    testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     EXPECT_FALSE(rebuild.BuildGameModule());
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("/no/such/build-tool"), std::string::npos);
+    // A build that cannot start is not reported, and no output folder is taken over.
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_FALSE(rebuild.IsBuilding());
+    EXPECT_EQ(rebuild.GetOutputFolder(), "");
 }
 
 TEST(GameModuleRebuildSettings, ProgramBuildsTheGameSourcesAgainstTheBuildsLibraries)
