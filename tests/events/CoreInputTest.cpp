@@ -133,6 +133,56 @@ TEST_F(CoreInputTest, MouseForwardsPositionMotionAndCursor)
     EXPECT_FALSE(CoreInput::MouseGetCursorVisibility());
 }
 
+// Each button's three queries read that button only: one button goes down,
+// stays, then comes up, while the other two never move.
+TEST_F(CoreInputTest, EveryClickQueryReadsItsOwnButton)
+{
+    struct Queries
+    {
+        Vireo::MouseButton button;
+        bool (*down)();
+        bool (*triggered)();
+        bool (*released)();
+    };
+    const Queries buttons[] = {
+        {Vireo::mb_Left, &CoreInput::MouseLeftClickDown, &CoreInput::MouseLeftClickTriggered,
+         &CoreInput::MouseLeftClickReleased},
+        {Vireo::mb_Right, &CoreInput::MouseRightClickDown, &CoreInput::MouseRightClickTriggered,
+         &CoreInput::MouseRightClickReleased},
+        {Vireo::mb_Middle, &CoreInput::MouseMiddleClickDown, &CoreInput::MouseMiddleClickTriggered,
+         &CoreInput::MouseMiddleClickReleased},
+    };
+    for (const Queries& pressed : buttons)
+    {
+        // {down, triggered, released} of the pressed button in each frame.
+        const bool expected[3][3] = {{true, true, false}, {true, false, false}, {false, false, true}};
+        for (int frame = 0; frame < 3; ++frame)
+        {
+            if (frame == 0)
+                Input::PressMouseButton(pressed.button);
+            if (frame == 2)
+                Input::ReleaseMouseButton(pressed.button);
+            Input::Update();
+            for (const Queries& other : buttons)
+            {
+                const bool isPressed = other.button == pressed.button;
+                EXPECT_EQ(other.down(), isPressed && expected[frame][0]) << pressed.button << " frame " << frame;
+                EXPECT_EQ(other.triggered(), isPressed && expected[frame][1]) << pressed.button << " frame " << frame;
+                EXPECT_EQ(other.released(), isPressed && expected[frame][2]) << pressed.button << " frame " << frame;
+            }
+        }
+        Input::Update();
+    }
+}
+
+TEST_F(CoreInputTest, ScrollAxesAreReadApart)
+{
+    Input::ScrollMouse(-4, 9);
+    Input::Update();
+    EXPECT_EQ(CoreInput::MouseXScrollDelta(), -4);
+    EXPECT_EQ(CoreInput::MouseYScrollDelta(), 9);
+}
+
 TEST_F(CoreInputTest, VibrateHandsItsArgumentsOnInOrder)
 {
     CoreInput::GamepadVibrate(0.5, 20.0f, 3);
