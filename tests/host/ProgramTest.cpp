@@ -33,12 +33,18 @@ struct Outcome
     std::string errors;
 };
 
+// For the address-sanitizer build (ignored otherwise): clang 14's leak checker
+// misreads the thread-local block that Mesa's LLVM takes on the main thread and
+// crashes at exit while scanning it. The program is leak-checked without
+// scanning thread-local storage, which leaves glibc's dlopen table unreferenced.
+const std::string k_LeakCheckOptions = "LSAN_OPTIONS=use_tls=0:suppressions=" VIREO_PROGRAM_LEAK_SUPPRESSIONS;
+
 // Runs the program headless from the build folder with its standard error kept.
 Outcome RunProgram(const std::string& program, const std::string& arguments, const TestFolder& folder)
 {
     const std::string errors = folder.Path + "stderr.txt";
-    const std::string command = "VIREO_HEADLESS=1 " + Quote(program) + " " + arguments + " >/dev/null 2>" +
-                                Quote(errors);
+    const std::string command = "VIREO_HEADLESS=1 " + k_LeakCheckOptions + " " + Quote(program) + " " + arguments +
+                                " >/dev/null 2>" + Quote(errors);
     const int status = std::system(command.c_str());
     Outcome outcome;
     outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -111,7 +117,7 @@ TEST(Program, MissingGameModuleExitsWithOne)
 TEST(Program, TerminationSignalEndsAnEndlessRunWithANormalShutDown)
 {
     ChildProcess program;
-    ASSERT_TRUE(program.Start({VIREO_PROGRAM_PATH, "--headless"}, {"VIREO_HEADLESS=1"}));
+    ASSERT_TRUE(program.Start({VIREO_PROGRAM_PATH, "--headless"}, {"VIREO_HEADLESS=1", k_LeakCheckOptions}));
     // The handler is in place once the kernel lists it; no fixed wait.
     while (program.Poll() == ChildProcess::State::Running && !CatchesSignal(program.GetProcessId(), SIGTERM))
     {
