@@ -101,3 +101,40 @@ TEST_F(FeederTest, AShadowCastingSpotProjectsOverItsOuterAngleOutToItsRange)
     EXPECT_EQ(-1.0f, projection.Elements[14]);
 }
 }
+
+namespace Vireo::Test
+{
+// A tuple stays while its entity lives, whatever component goes; the light's
+// renderable must still go with the entity once its light was taken off.
+TEST_F(FeederTest, ALightTakenOffItsEntityLosesItsRenderableWithTheEntity)
+{
+    const struct
+    {
+        ZRV_Engine::RenderableType type;
+        Handle<CLight> (*add)(const Handle<Entity>&);
+    } kinds[] = {
+        {ZRV_Engine::rt_PointLight, [](const Handle<Entity>& e) { return Handle<CLight>(Add<CPointLight>(e)); }},
+        {ZRV_Engine::rt_PointEdgeLight, [](const Handle<Entity>& e) { return Handle<CLight>(Add<CEdgeLight>(e)); }},
+        {ZRV_Engine::rt_SpotLight, [](const Handle<Entity>& e) { return Handle<CLight>(Add<CSpotLight>(e)); }},
+        {ZRV_Engine::rt_DirectionalLight,
+         [](const Handle<Entity>& e) { return Handle<CLight>(Add<CDirectionalLight>(e)); }},
+    };
+    for (const auto& kind : kinds)
+    {
+        Handle<Entity> keeper = MakeEntity(space, "keeper");
+        kind.add(keeper);
+        Handle<Entity> entity = MakeEntity(space, "light");
+        const Handle<CLight> light = kind.add(entity);
+        Frame();
+        ASSERT_EQ(2u, Renderables<ZRV_Engine::Renderable>(kind.type).size()) << kind.type;
+        ASSERT_TRUE(entity->i_RemoveComponent(light.Get()));
+        Frame();
+        space->RemoveEntity(entity->GetId());
+        Frame();
+        EXPECT_EQ(1u, Renderables<ZRV_Engine::Renderable>(kind.type).size()) << kind.type;
+        space->RemoveEntity(keeper->GetId());
+        Frame();
+        EXPECT_TRUE(Renderables<ZRV_Engine::Renderable>(kind.type).empty()) << kind.type;
+    }
+}
+}

@@ -113,19 +113,18 @@ void SLighting::TupleAdded(Handle<Space> space, const UniqueId& id, const Entity
     const int handle = i_Api->ModelAPI.AddRenderable(type);
     if (handle < 0)
         return;
-    i_Handles.Insert(space->GetId(), id, handle);
+    i_Handles.Insert(space->GetId(), id, Record{handle, type});
     i_Fill(type, handle, *transform, *light);
 }
 
 void SLighting::TupleRemoved(Handle<Space> space, const UniqueId& id, const EntityTags&, Handle<const CTransform>&,
-                             Handle<const CLight>& light)
+                             Handle<const CLight>&)
 {
-    const int handle = i_Handles.Find(space->GetId(), id);
-    if (handle < 0)
+    const Record* found = i_Handles.Find(space->GetId(), id);
+    if (found == nullptr)
         return;
-    ZRV_Engine::RenderableType type;
-    if (i_Api.IsValid() && light.IsValid() && KindOf(*light, type))
-        i_Api->ModelAPI.RemoveRenderable(type, handle);
+    if (i_Api.IsValid())
+        i_Api->ModelAPI.RemoveRenderable(found->Type, found->Handle);
     i_Handles.Erase(space->GetId(), id);
 }
 
@@ -134,7 +133,7 @@ void SLighting::UpdateSpace(Handle<Space> space, Tuple::Range tuples)
     if (!i_Api.IsValid())
         return;
     // The space's handles are found once; each light then costs one id hash.
-    const RenderableMap::EntityMap* handles = i_Handles.FindSpace(space->GetId());
+    const RenderableMapOf<Record>::EntityMap* handles = i_Handles.FindSpace(space->GetId());
     if (handles == nullptr)
         return;
     for (const auto entry : tuples)
@@ -144,10 +143,10 @@ void SLighting::UpdateSpace(Handle<Space> space, Tuple::Range tuples)
         ZRV_Engine::RenderableType type;
         if (!transform.IsValid() || !light.IsValid() || !KindOf(*light, type))
             continue;
-        const int handle = RenderableMap::Find(*handles, entry.GetId());
-        if (handle < 0)
+        const Record* found = RenderableMapOf<Record>::Find(*handles, entry.GetId());
+        if (found == nullptr || found->Type != type)
             continue;
-        i_Fill(type, handle, *transform, *light);
+        i_Fill(type, found->Handle, *transform, *light);
     }
 }
 

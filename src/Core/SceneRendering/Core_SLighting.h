@@ -35,10 +35,18 @@ public:
     static bool KindOf(const CLight& light, ZRV_Engine::RenderableType& outType);
 
 private:
+    // The kind is kept with the handle: a light taken off its entity must still
+    // lose its renderable when the entity goes.
+    struct Record
+    {
+        int Handle;
+        ZRV_Engine::RenderableType Type;
+    };
+
     void i_Fill(ZRV_Engine::RenderableType type, int handle, const CTransform& transform, const CLight& light);
 
     Handle<ZRV_Engine::RenderAPI> i_Api;
-    RenderableMap i_Handles;
+    RenderableMapOf<Record> i_Handles;
     bool i_DebugRendering = false;
 };
 }

@@ -192,9 +192,10 @@ void SRendering::TupleRemoved(Handle<Space> space, const UniqueId& id, const Ent
     const bool animated = controller.GetControlBlock() != nullptr;
     const ZRV_Engine::RenderableType type = animated ? ZRV_Engine::rt_AnimationModel : ZRV_Engine::rt_Model3D;
     auto& map = animated ? i_AnimatedModels : i_StaticModels;
-    const int handle = map.Find(space->GetId(), id);
-    if (handle < 0)
+    const int* found = map.Find(space->GetId(), id);
+    if (found == nullptr)
         return;
+    const int handle = *found;
     if (i_Api.IsValid())
     {
         FreeRenderableUserData(i_Api->ModelAPI.GetRenderable(type, handle));
@@ -228,11 +229,11 @@ void SRendering::UpdateSpace(Handle<Space> space, Tuple::Range tuples)
         ZRV_Engine::RenderModel3D* renderable = nullptr;
         if (controller.GetControlBlock() != nullptr)
         {
-            const int handle = RenderableMap::Find(animations, entry.GetId());
-            if (handle < 0)
+            const int* handle = RenderableMap::Find(animations, entry.GetId());
+            if (handle == nullptr)
                 continue;
             auto* animated = static_cast<ZRV_Engine::RenderAnimationModel*>(
-                models.GetRenderable(ZRV_Engine::rt_AnimationModel, handle));
+                models.GetRenderable(ZRV_Engine::rt_AnimationModel, *handle));
             if (animated == nullptr)
                 continue;
             if (controller.IsValid())
@@ -246,10 +247,10 @@ void SRendering::UpdateSpace(Handle<Space> space, Tuple::Range tuples)
         }
         else
         {
-            const int handle = RenderableMap::Find(statics, entry.GetId());
-            if (handle < 0)
+            const int* handle = RenderableMap::Find(statics, entry.GetId());
+            if (handle == nullptr)
                 continue;
-            renderable = static_cast<ZRV_Engine::RenderModel3D*>(models.GetRenderable(ZRV_Engine::rt_Model3D, handle));
+            renderable = static_cast<ZRV_Engine::RenderModel3D*>(models.GetRenderable(ZRV_Engine::rt_Model3D, *handle));
             if (renderable == nullptr)
                 continue;
         }
