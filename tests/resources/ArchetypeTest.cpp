@@ -201,6 +201,37 @@ TEST_F(ArchetypeTest, CopyIsARuntimeResourceWithItsOwnComponentsAndChildren)
     EXPECT_EQ(targetId, target.GetId());
 }
 
+TEST_F(ArchetypeTest, AssigningFromItsOwnChildTakesTheChildsContent)
+{
+    const Handle<Archetype> crate = Load("Crate.archetype", "crate");
+    const UniqueId id = crate->GetId();
+    // The lid is destroyed with the crate's children: its content must be read first.
+    *crate = *crate->GetSerializedChildren()[0];
+    EXPECT_EQ("Lid", crate->GetName());
+    EXPECT_FALSE(crate->GetTags().HasTag(4));
+    EXPECT_EQ(2, ValueOf(*crate));
+    const Handle<CTransform> transform = crate->GetComponent<CTransform>();
+    ASSERT_TRUE(transform.IsValid());
+    EXPECT_EQ(ZRV_Math::Vector3(0, 1, 0), transform->GetPosition());
+    EXPECT_FALSE(transform->GetParent().IsValid());
+    EXPECT_EQ(k_ObjectInvalid, transform->GetParentId());
+    ASSERT_EQ(1u, crate->GetSerializedChildren().size());
+    const Archetype& hinge = *crate->GetSerializedChildren()[0];
+    EXPECT_EQ("Hinge", hinge.GetName());
+    EXPECT_TRUE(hinge.GetSerializedChildren().empty());
+    EXPECT_EQ(ChildrenOf(*crate), std::vector<Entity*>{crate->GetSerializedChildren()[0].Get()});
+    EXPECT_EQ("crate", crate->GetResourceName());
+    EXPECT_EQ(id, crate->GetId());
+
+    // A grandchild as the source: the same, one level further down.
+    const Handle<Archetype> again = Load("Crate.archetype", "again");
+    *again = *again->GetSerializedChildren()[0]->GetSerializedChildren()[0];
+    EXPECT_EQ("Hinge", again->GetName());
+    EXPECT_EQ(-1, ValueOf(*again));
+    EXPECT_TRUE(again->GetSerializedChildren().empty());
+    EXPECT_FALSE(again->GetComponent<CTransform>()->GetParent().IsValid());
+}
+
 TEST_F(ArchetypeTest, ReloadInPlaceKeepsHandlesAndInstancedEntitiesKeepTheirCopies)
 {
     const Handle<Archetype> crate = Load("Crate.archetype", "crate");

@@ -114,6 +114,17 @@ Object WriteEntity(const Entity& entity)
     return object;
 }
 
+// Whether entity is one of archetype's serialized children, at any depth.
+bool HoldsDescendant(const Archetype& archetype, const Entity& entity)
+{
+    for (const Handle<Archetype>& child : archetype.GetSerializedChildren())
+    {
+        if (child.IsValid() && (static_cast<const Entity*>(child.Get()) == &entity || HoldsDescendant(*child, entity)))
+            return true;
+    }
+    return false;
+}
+
 void HangUnder(Archetype& child, const Handle<CTransform>& parentTransform)
 {
     const Handle<CTransform> transform = child.GetComponent<CTransform>();
@@ -148,6 +159,19 @@ Archetype& Archetype::operator=(const Entity& other)
 {
     if (&other == static_cast<const Entity*>(this))
         return *this;
+    if (HoldsDescendant(*this, other))
+    {
+        // Copied out first: destroying the own children would free the source
+        // before it is read. The copy is made a root, as its parent goes too.
+        Archetype source(other);
+        const Handle<CTransform> transform = source.GetComponent<CTransform>();
+        if (transform.IsValid())
+        {
+            transform->i_DetachFromParent();
+            transform->i_AttachToParent(Handle<CTransform>());
+        }
+        return *this = static_cast<const Entity&>(source);
+    }
     SetName(other.GetName());
     Entity::operator=(other);
     return *this;
