@@ -165,6 +165,23 @@ TEST_F(ArchetypeTest, AddComponentOfAnExistingFamilyReturnsTheExistingOne)
     EXPECT_FALSE(archetype.RemoveComponent(*KindOf<CTestBox>()));
 }
 
+TEST_F(ArchetypeTest, RemovingThroughAStaleHandleLeavesTheComponentNowAtItsAddress)
+{
+    Archetype archetype;
+    const Handle<Component> first = archetype.AddComponent(*KindOf<CTestBox>(), Arguments(), UniqueId::Generate());
+    ASSERT_TRUE(archetype.RemoveComponent(*KindOf<CTestBox>()));
+    ASSERT_FALSE(first.IsValid());
+    // The pool hands the freed block to the next component of that size.
+    const Handle<Component> second = archetype.AddComponent(*KindOf<CTestBox>(), Arguments(), UniqueId::Generate());
+    ASSERT_TRUE(second.IsValid());
+    ASSERT_EQ(first.Get(), second.Get());
+    EXPECT_FALSE(archetype.RemoveComponent(first));
+    EXPECT_TRUE(second.IsValid());
+    EXPECT_EQ(1u, archetype.GetComponents().size());
+    EXPECT_TRUE(archetype.RemoveComponent(second));
+    EXPECT_TRUE(archetype.GetComponents().empty());
+}
+
 TEST_F(ArchetypeTest, RemoveSerializedChildTakesOnlyItsOwn)
 {
     const Handle<Archetype> crate = Load("Crate.archetype", "crate");

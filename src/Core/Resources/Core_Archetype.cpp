@@ -216,7 +216,8 @@ bool Archetype::RemoveComponent(const Class& type)
 
 bool Archetype::RemoveComponent(const Handle<Component>& component)
 {
-    return component.Get() != nullptr && i_RemoveComponent(component.Get());
+    // A removed handle names no component, though another may now live at its address.
+    return component.IsValid() && i_RemoveComponent(component.Get());
 }
 
 void Archetype::ClearComponents()
