@@ -42,6 +42,16 @@ protected:
                 ids.push_back(event->Id);
         return ids;
     }
+
+    // The trigger-volume events of that Id delivered to the test space this frame.
+    static std::vector<const TriggerVolumeEvent*> TriggerEvents(unsigned id)
+    {
+        std::vector<const TriggerVolumeEvent*> events;
+        for (const Event* event : EventDispatcher::GetEvents("Test", 0xFFFFFFFFu))
+            if (event->Id == id)
+                events.push_back(static_cast<const TriggerVolumeEvent*>(event));
+        return events;
+    }
 };
 
 struct MaskCase
@@ -126,17 +136,10 @@ TEST_F(PhysicsContacts, ASensorGivesTriggerRecordsAndNamesTheVolume)
     EXPECT_EQ(cs_TriggerEnter, Naming(ball, ground)->State);
     EXPECT_EQ(0, Naming(ball, ground)->PointCount);
     EXPECT_EQ(Vector3(0, 0, 0), Naming(ball, ground)->Normal);
-    bool seen = false;
-    for (const Event* event : EventDispatcher::GetEvents("Test", 0xFFFFFFFFu))
-    {
-        if (event->Id != 3)
-            continue;
-        const auto& trigger = static_cast<const TriggerVolumeEvent&>(*event);
-        EXPECT_EQ(ground, trigger.TriggeredVolume);
-        EXPECT_EQ(ball, trigger.TriggeringEntity);
-        seen = true;
-    }
-    EXPECT_TRUE(seen);
+    const std::vector<const TriggerVolumeEvent*> enters = TriggerEvents(3);
+    ASSERT_EQ(1u, enters.size());
+    EXPECT_EQ(ground, enters[0]->TriggeredVolume);
+    EXPECT_EQ(ball, enters[0]->TriggeringEntity);
     Frames(1);
     EXPECT_EQ(cs_TriggerStay, Naming(ball, ground)->State);
 }
@@ -294,18 +297,11 @@ TEST_F(PhysicsContacts, ATriggerExitTheSystemMakesItselfNamesTheSensorAsTheVolum
             Frames(1);
         }
         Frames(1);
-        int exits = 0;
-        for (const Event* event : EventDispatcher::GetEvents("Test", 0xFFFFFFFFu))
-        {
-            if (event->Id != 4)
-                continue;
-            // A gone entity is an empty handle.
-            const auto& trigger = static_cast<const TriggerVolumeEvent&>(*event);
-            EXPECT_EQ(volume, trigger.TriggeredVolume);
-            EXPECT_EQ(ball, trigger.TriggeringEntity);
-            ++exits;
-        }
-        EXPECT_EQ(1, exits);
+        const std::vector<const TriggerVolumeEvent*> exits = TriggerEvents(4);
+        ASSERT_EQ(1u, exits.size());
+        // A gone entity is an empty handle.
+        EXPECT_EQ(volume, exits[0]->TriggeredVolume);
+        EXPECT_EQ(ball, exits[0]->TriggeringEntity);
         for (const Handle<Entity>& entity : {volume, ball})
         {
             if (entity.IsValid())
