@@ -3,6 +3,7 @@
 #include "ZRV_Engine/ZrvFileReader.h"
 #include "ZRV_Math/Rotation.h"
 
+#include <istream>
 #include <string>
 
 namespace ZRV_CORE
@@ -20,6 +21,49 @@ bool BoneAnimation::LoadKeyFrames(ZrvFileReader& file)
     file.Skip(1);
     m_Keys = std::move(keys);
     return true;
+}
+
+bool BoneAnimation::LoadKeyFrames(std::istream& stream)
+{
+    // The header line decides how many bytes belong to the block, so it is read
+    // first; the block is then checked by the same reader as whole files.
+    std::string block;
+    char c = 0;
+    while (stream.get(c))
+    {
+        block.push_back(c);
+        if (c == '\n')
+            break;
+    }
+    if (c != '\n')
+        return false;
+    ZrvFileReader header;
+    header.OpenBytes(block.data(), block.size());
+    int64_t keyCount = 0;
+    if (!header.ReadHeaderLine(keyCount) || keyCount < 0)
+        return false;
+    // A count the rest of the stream cannot hold is refused before anything is allocated.
+    const std::streampos here = stream.tellg();
+    if (here == std::streampos(-1) || !stream.seekg(0, std::ios::end))
+        return false;
+    const uint64_t remaining = uint64_t(stream.tellg() - here);
+    stream.seekg(here);
+    if (uint64_t(keyCount) > remaining / sizeof(KeyFrame))
+        return false;
+    const size_t keyBytes = size_t(keyCount) * sizeof(KeyFrame);
+    const size_t start = block.size();
+    block.resize(start + keyBytes);
+    stream.read(block.data() + start, std::streamsize(keyBytes));
+    if (size_t(stream.gcount()) != keyBytes)
+        return false;
+    // The separator after the keys may be missing at the end of the stream.
+    if (stream.get(c))
+        block.push_back(c);
+    else
+        stream.clear(stream.rdstate() & ~(std::ios::failbit | std::ios::eofbit));
+    ZrvFileReader file;
+    file.OpenBytes(block.data(), block.size());
+    return LoadKeyFrames(file);
 }
 
 void BoneAnimation::Interpolate(float time, Matrix4& out) const

@@ -5,11 +5,14 @@
 #include "TestFixtures.h"
 
 #include "ZRV_Engine/AnimationClip.h"
+#include "ZRV_Engine/BoneAnimation.h"
 #include "ZRV_Engine/Skeleton.h"
 #include "ZRV_Math/Rotation.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <limits>
 
 using namespace RendererTest;
@@ -120,6 +123,52 @@ TEST(BoneTrack, NoSegmentHoldingTheTimeLeavesTheMatrix)
     const AnimationClip ordered = LoadClip("Ordered.zrv", {{Key(0, {1, 0, 0}), Key(1, {2, 0, 0})}});
     ordered.Interpolate(nan, locals);
     EXPECT_EQ(locals[0].Elements[15], 7.0f);
+}
+
+// One track block, written by hand: its header line, its 32-byte keys, one separator.
+std::string TrackBlock(const std::vector<std::array<float, 8>>& keys)
+{
+    std::string bytes = "KeyFrames= " + std::to_string(keys.size()) + "\n";
+    for (const auto& key : keys)
+        bytes.append(reinterpret_cast<const char*>(key.data()), sizeof key);
+    return bytes + "\n";
+}
+
+TEST(BoneTrack, TracksReadOneAfterTheOtherFromAnOpenStream)
+{
+    const std::string bytes = TrackBlock({{0.5f, 1, 2, 3, 1, 0, 0, 0}, {1.5f, 4, 5, 6, 1, 0, 0, 0}}) +
+                              TrackBlock({{2.0f, 7, 8, 9, 1, 0, 0, 0}});
+    std::ifstream stream(WriteTestFile("StreamTracks.zrv", bytes), std::ios::binary);
+    ZRV_CORE::BoneAnimation first, second, third;
+    ASSERT_TRUE(first.LoadKeyFrames(stream));
+    ASSERT_TRUE(second.LoadKeyFrames(stream));
+    ASSERT_EQ(first.GetKeys().size(), 2u);
+    EXPECT_EQ(first.GetStartTime(), 0.5f);
+    EXPECT_EQ(first.GetEndTime(), 1.5f);
+    EXPECT_EQ(first.GetKeys()[1].Translation.z, 6.0f);
+    ASSERT_EQ(second.GetKeys().size(), 1u);
+    EXPECT_EQ(second.GetKeys()[0].Translation.x, 7.0f);
+    // Nothing is left: the third block is refused and its track stays empty.
+    EXPECT_FALSE(third.LoadKeyFrames(stream));
+    EXPECT_TRUE(third.GetKeys().empty());
+}
+
+TEST(BoneTrack, AStreamBlockCutShortIsRefusedAndLeavesTheTrack)
+{
+    std::string bytes = TrackBlock({{0.5f, 1, 2, 3, 1, 0, 0, 0}, {1.5f, 4, 5, 6, 1, 0, 0, 0}});
+    bytes.resize(bytes.size() - 10);
+    const std::string whole = TrackBlock({{3.0f, 0, 0, 0, 1, 0, 0, 0}});
+    // A count far past the bytes that follow is refused before it is allocated.
+    const std::string huge = "KeyFrames= 4000000000\n" + std::string(64, '\0');
+    for (const std::string& cut : {bytes, huge})
+    {
+        std::ifstream stream(WriteTestFile("StreamTrackCut.zrv", whole + cut), std::ios::binary);
+        ZRV_CORE::BoneAnimation track;
+        ASSERT_TRUE(track.LoadKeyFrames(stream));
+        EXPECT_FALSE(track.LoadKeyFrames(stream));
+        ASSERT_EQ(track.GetKeys().size(), 1u);
+        EXPECT_EQ(track.GetStartTime(), 3.0f);
+    }
 }
 
 TEST(AnimationClipTracks, InterpolateWritesNoMoreThanTheTracksTheCountAndTheVectorAllow)
