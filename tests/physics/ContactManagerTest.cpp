@@ -308,6 +308,26 @@ float FlatDistance(float x, float z, const phMeshTriangle& t)
 	return best;
 }
 
+// A filter that turns against a ball resting on a mesh drops the triangle children in the narrow
+// phase, and with them gone the mesh contact goes too: it must not survive to make new children.
+TEST(MeshChildContactTest, FilterThatRejectsAllDropsTheMeshContactToo)
+{
+	phScene scene(kTimeStep, phVec3(), 0);
+	AddMeshFloor(scene);
+	phBody* ball = AddBody(scene, e_dynamicBody, phVec3(-3.0f, 0.49f, -3.0f));
+	AddSphere(ball, 0.5f);
+	scene.Step();
+	ASSERT_EQ(scene.contactManager.meshContactCount, 1);
+	ASSERT_GT(scene.contactManager.contactCount, 0) << "the ball touches the floor";
+
+	RejectAll filter;
+	scene.SetContactFilter(&filter);
+	scene.Step();
+	EXPECT_EQ(scene.contactManager.meshContactCount, 0);
+	EXPECT_EQ(scene.contactManager.contactCount, 0);
+	EXPECT_EQ(scene.contactManager.meshContactList, nullptr);
+}
+
 struct TriangleListener : phContactListener
 {
 	std::map<int, int> begins, ends;
@@ -471,6 +491,41 @@ struct CountingRender : phRender
 	void DrawTriangle(float, float, float, float, float, float, float, float, float) override { ++triangles; }
 	void DrawPoint() override { ++points; }
 };
+
+struct PointRender : phRender
+{
+	std::vector<phVec3> points;
+	void SetPenColor(float, float, float, float) override {}
+	void SetPenPosition(float x, float y, float z) override { points.emplace_back(x, y, z); }
+	void SetScale(float, float, float) override {}
+	void LineTo(float x, float y, float z) override { points.emplace_back(x, y, z); }
+	void SetTriangleNormal(float, float, float) override {}
+	void DrawTriangle(float, float, float, float, float, float, float, float, float) override {}
+	void DrawPoint() override {}
+};
+
+// A sphere's table is laid out in its body's frame: turning the body a quarter of a right angle
+// about z carries the table's vertex (x + z)/sqrt(2) to (0.5, 0.5, sqrt(1/2)), which the table
+// itself does not hold.
+TEST(SceneRenderTest, SphereIsDrawnInItsBodysFrame)
+{
+	phScene scene(kTimeStep, phVec3(), 0);
+	const phVec3 centre(1, 2, 3);
+	phBody* ball = AddBody(scene, e_staticBody, centre, phVec3(0, 0, 1), 0.78539816f);
+	AddSphere(ball, 0.5f);
+	PointRender render;
+	scene.Render(render);
+	ASSERT_EQ(render.points.size(), 128u * 3u);
+	const float drawn = 0.5f * 1.03f;
+	const phVec3 turned = centre + drawn * phVec3(0.5f, 0.5f, 0.70710678f);
+	bool found = false;
+	for (const phVec3& p : render.points)
+	{
+		EXPECT_NEAR(std::sqrt(phDistanceSquared(p, centre)), drawn, 1e-5f);
+		found = found || phDistanceSquared(p, turned) < 1e-10f;
+	}
+	EXPECT_TRUE(found);
+}
 
 TEST(SceneRenderTest, DrawsShapesContactsAndTree)
 {

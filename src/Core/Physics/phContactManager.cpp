@@ -756,9 +756,14 @@ void phContactManager::Collide()
 			c = next;
 		}
 	}
+	if (contactCount > 0)
+		CollideContacts();
+	PruneMeshContacts();
+}
+
+void phContactManager::CollideContacts()
+{
 	int n = contactCount;
-	if (n == 0)
-		return;
 	phContact** array = static_cast<phContact**>(stack->Allocate(int(sizeof(phContact*)) * n));
 	if (!array)
 		return;
@@ -808,7 +813,10 @@ void phContactManager::Collide()
 		if (array[i]->action & e_farAction)
 			Destroy(array[i]);
 	stack->Free();
+}
 
+void phContactManager::PruneMeshContacts()
+{
 	phMeshContact* mc = meshContactList;
 	while (mc)
 	{

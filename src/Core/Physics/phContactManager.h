@@ -77,6 +77,10 @@ public:
 	void ExamineTriangles(phMeshContact* meshContact) const;
 
 private:
+	// The narrow phase's update of the contacts, with the listener calls.
+	void CollideContacts();
+	// Drops the mesh contacts whose pair no longer passes or whose proxies parted.
+	void PruneMeshContacts();
 	// Jobs to cut a phase of n items into, from what it cost last time.
 	int JobCount(int n, double lastSeconds) const;
 	// A leaf near the shape, of a proper triangle, not among the children.

@@ -1069,11 +1069,9 @@ void phScene::DrawShape(phRender& renderer, const phShape* shape)
 	switch (shape->kind)
 	{
 	case e_sphereShape:
-	{
-		phMat3 identity;
-		DrawSphere(renderer, phMul(xf, shape->transform.position), identity, shape->radius * 1.03f);
+		// The sphere's frame is the body's, turned with it.
+		DrawSphere(renderer, phMul(xf, shape->transform.position), xf.rotation, shape->radius * 1.03f);
 		break;
-	}
 	case e_capsuleShape:
 	{
 		phVec3 a = phMul(xf, shape->pointA), b = phMul(xf, shape->pointB);
