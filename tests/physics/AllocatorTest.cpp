@@ -44,6 +44,30 @@ TEST_F(HeapTest, FreeingBetweenTwoFreeBlocksLeavesOneEntry)
 	EXPECT_EQ(heap.GetFreeBytes(), heap.GetCapacity());
 }
 
+// When a freed block joins a free block on each side, the merged block takes the place of the
+// following block's entry and the preceding block's entry leaves the list: first fit then finds
+// the merged block before a free block listed after the following one.
+TEST_F(HeapTest, ThreeWayMergeTakesTheNextBlocksPlaceInTheFreeList)
+{
+	void* p[6];
+	for (void*& q : p)
+		ASSERT_NE(q = heap.Allocate(100), nullptr);
+	void* rest = heap.Allocate(heap.GetLargestFree());
+	ASSERT_NE(rest, nullptr);
+	ASSERT_EQ(heap.freeCount, 0);
+	heap.Free(p[2]);
+	heap.Free(p[0]);
+	heap.Free(p[4]); // entries: p2, p0, p4
+	ASSERT_EQ(heap.freeCount, 3);
+	heap.Free(p[1]); // p0 + p1 + p2 in p2's entry; p4 moves into p0's
+	ASSERT_EQ(heap.freeCount, 2);
+	EXPECT_EQ(heap.Allocate(100), p[0]);
+	EXPECT_EQ(heap.Allocate(100), p[1]);
+	EXPECT_EQ(heap.Allocate(100), p[2]);
+	EXPECT_EQ(heap.Allocate(100), p[4]);
+	EXPECT_EQ(heap.freeCount, 0);
+}
+
 TEST_F(HeapTest, AnyFreeOrderMergesBackToTheWholeHeap)
 {
 	std::mt19937 random(7);

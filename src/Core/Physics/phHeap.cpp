@@ -105,12 +105,19 @@ void phHeap::Free(void* p)
 		freeList[v->freeIndex].size = v->size;
 		if (nextFree)
 		{
+			// The next block's entry takes over the merged block and the previous one's goes, so
+			// the free list keeps the order first fit searches in.
+			int64_t previousIndex = v->freeIndex;
+			int64_t nextIndex = n->freeIndex;
 			v->size += n->size;
 			v->next = n->next;
 			if (n->next)
 				n->next->prev = v;
-			freeList[v->freeIndex].size = v->size;
-			RemoveEntry(n->freeIndex);
+			freeList[nextIndex] = {v, v->size};
+			v->freeIndex = nextIndex;
+			// The previous entry now names the absorbed header, which nothing reads again.
+			freeList[previousIndex].block = n;
+			RemoveEntry(previousIndex);
 		}
 	}
 	else if (nextFree)
