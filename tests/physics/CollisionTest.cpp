@@ -77,6 +77,44 @@ TEST_F(CollisionTest, CoincidentSpheresFallBackToUpNormal)
 	EXPECT_NEAR(w.separations[0], -1.5f, 1e-6f);
 }
 
+// A manifold without points still yields the world normal of its kind; the face kinds leave the
+// points as they were, the one-point kinds always write point 0.
+TEST(WorldManifoldTest, ManifoldWithoutPointsStillGivesTheNormal)
+{
+	// Body A turned a quarter about z (its +y goes to -x), body B a quarter about x (+y goes to +z).
+	phTransform xfA(phVec3(1, 2, 3), phMat3());
+	xfA.rotation.Set(phVec3(0, 0, 1), 1.5707964f);
+	phTransform xfB(phVec3(-1, 0, 0), phMat3());
+	xfB.rotation.Set(phVec3(1, 0, 0), 1.5707964f);
+	struct Case
+	{
+		phManifoldType type;
+		phVec3 normal;
+		bool writesPoint;
+	};
+	const Case cases[] = {
+		{e_faceA, phVec3(-1, 0, 0), false},
+		{e_faceB, phVec3(0, 0, -1), false},
+		{e_edgeA, phVec3(-1, 0, 0), true},
+		{e_edgeB, phVec3(0, 0, 1), true},
+	};
+	for (const Case& c : cases)
+	{
+		phManifold m;
+		m.type = c.type;
+		m.pointCount = 0;
+		m.localNormal.Set(0, 1, 0);
+		phWorldManifold w;
+		const phVec3 untouched(7, 7, 7);
+		w.points[0] = untouched;
+		w.Initialize(m, xfA, 0.25f, xfB, 0.5f);
+		EXPECT_NEAR(w.normal.x, c.normal.x, 1e-6f) << "kind " << c.type;
+		EXPECT_NEAR(w.normal.y, c.normal.y, 1e-6f) << "kind " << c.type;
+		EXPECT_NEAR(w.normal.z, c.normal.z, 1e-6f) << "kind " << c.type;
+		EXPECT_EQ(w.points[0] == untouched, !c.writesPoint) << "kind " << c.type;
+	}
+}
+
 TEST_F(CollisionTest, SphereAgainstCapsuleUsesTheNearestFeature)
 {
 	phShape* capsule = Capsule(phVec3(), 0.5f, phVec3(0, 0, 0), phVec3(0, 2, 0));

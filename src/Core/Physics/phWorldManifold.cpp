@@ -20,8 +20,7 @@ void phWorldManifold::Initialize(const phManifold& manifold, const phTransform& 
 	}
 	case e_faceA:
 	{
-		if (manifold.pointCount == 0)
-			return;
+		// Without points the normal is still written; the points are left alone.
 		normal = xfA.rotation * manifold.localNormal;
 		phVec3 q = phMul(xfA, manifold.localPoint);
 		for (int i = 0; i < manifold.pointCount; ++i)
@@ -36,8 +35,7 @@ void phWorldManifold::Initialize(const phManifold& manifold, const phTransform& 
 	}
 	case e_faceB:
 	{
-		if (manifold.pointCount == 0)
-			return;
+		// Without points the normal is still written; the points are left alone.
 		normal = xfB.rotation * manifold.localNormal;
 		phVec3 q = phMul(xfB, manifold.localPoint);
 		for (int i = 0; i < manifold.pointCount; ++i)
