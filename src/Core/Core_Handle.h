@@ -49,6 +49,11 @@ inline void ReleaseReference(HandleBlock* block) noexcept
         FreeBlock(block);
 }
 
+inline void CallVoidDeleter(void* object, void* context)
+{
+    reinterpret_cast<void (*)(void*)>(context)(object);
+}
+
 template <class T>
 void CallPlainDeleter(void* object, void* context)
 {
@@ -84,22 +89,23 @@ public:
 
     // Takes ownership of object; deleter destroys and frees it. The deleter gets
     // exactly this pointer, whatever class later copies view the object as.
+    // A null deleter is an empty one: the last release throws bad_function_call.
     Handle(T* object, void (*deleter)(void*))
     {
-        i_MakeBlock(
-            object, [](void* o, void* c) { reinterpret_cast<void (*)(void*)>(c)(o); },
-            reinterpret_cast<void*>(deleter));
+        i_MakeBlock(object, deleter ? &Detail::CallVoidDeleter : nullptr, reinterpret_cast<void*>(deleter));
     }
     Handle(T* object, void (*deleter)(T*)) requires(!std::is_void_v<T>)
     {
-        i_MakeBlock(object, &Detail::CallPlainDeleter<T>, reinterpret_cast<void*>(deleter));
+        i_MakeBlock(object, deleter ? &Detail::CallPlainDeleter<T> : nullptr, reinterpret_cast<void*>(deleter));
     }
     // As above, with the control block taken from blockAllocator (any routed
     // allocator: the block is freed through its header).
     Handle(T* object, void (*deleter)(T*), New::IAllocator& blockAllocator) requires(!std::is_void_v<T>)
     {
-        i_MakeBlock(object, &Detail::CallPlainDeleter<T>, reinterpret_cast<void*>(deleter), blockAllocator);
+        i_MakeBlock(object, deleter ? &Detail::CallPlainDeleter<T> : nullptr, reinterpret_cast<void*>(deleter),
+                    blockAllocator);
     }
+    Handle(T* object, std::nullptr_t) { i_MakeBlock(object, nullptr, nullptr); }
     template <class F>
     requires(std::is_invocable_v<F&, T*> && !std::is_convertible_v<F, void (*)(void*)> &&
              !std::is_convertible_v<F, void (*)(T*)>) Handle(T* object, F deleter)

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 #include <stdexcept>
 
 using namespace Vireo;
@@ -205,6 +207,28 @@ TEST_F(HandleTest, CapturingDeleterRunsOnce)
         Handle<Tracked> copy = handle;
     }
     EXPECT_EQ(calls, 1);
+}
+
+// An empty deleter of any spelling: the last release throws instead of calling
+// through a null pointer, and the block is still freed (checked by TearDown).
+TEST_F(HandleTest, ReleasingTheLastUseWithAnEmptyDeleterThrowsBadFunctionCall)
+{
+    Tracked object;
+    std::vector<Handle<Tracked>> handles;
+    handles.emplace_back(&object, static_cast<void (*)(Tracked*)>(nullptr));
+    handles.emplace_back(&object, static_cast<void (*)(void*)>(nullptr));
+    handles.emplace_back(&object, nullptr);
+    handles.emplace_back(&object, std::function<void(Tracked*)>());
+    handles.push_back(Handle<Tracked>::i_Create(&object, nullptr));
+    for (std::size_t i = 0; i < handles.size(); ++i)
+    {
+        Handle<Tracked> copy = handles[i];
+        copy.Reset();
+        EXPECT_TRUE(handles[i].IsValid()) << i;
+        EXPECT_THROW(handles[i].Reset(), std::bad_function_call) << i;
+        EXPECT_FALSE(handles[i].GetControlBlock()) << i;
+    }
+    EXPECT_EQ(object.Value, 7);
 }
 
 TEST_F(HandleTest, EqualityComparesTheObjectAddress)
