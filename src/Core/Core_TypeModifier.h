@@ -69,9 +69,18 @@ public:
 
     // Attaches an attribute to the type itself; false when refused.
     template <class A, class... Args>
+    requires std::is_constructible_v<A, Args&&...>
     bool AddAttribute(Args&&... args)
     {
         return m_Type->template AddAttribute<A>(std::forward<Args>(args)...);
+    }
+    // The same for attributes made from a text and a flag, spelt with the flag's
+    // type: AddAttribute<FileAttr, bool>(path, true).
+    template <class A, class Flag>
+    requires std::is_constructible_v<A, const std::string&, Flag>
+    bool AddAttribute(const std::string& text, Flag flag)
+    {
+        return m_Type->template AddAttribute<A, Flag>(text, std::move(flag));
     }
 
 protected:

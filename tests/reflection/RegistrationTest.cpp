@@ -42,6 +42,14 @@ enum class Mode
 struct PausedSystem
 {
 };
+// Registered with the attribute spellings component and system bodies use.
+struct FiledComponent
+{
+    int Value = 0;
+};
+struct FiledSystem
+{
+};
 
 // An iterator larger than any small cell, counting its live copies.
 struct BigIterator
@@ -113,6 +121,21 @@ VIREO_REGISTER_TYPE(RegistrationTest::PausedSystem, "PausedSystem")
 {
     SetSize();
     AddDefaultConstructor();
+}
+
+VIREO_REGISTER_TYPE(RegistrationTest::FiledComponent, "FiledComponent")
+{
+    AddValueLifetime();
+    AddAttribute<FileAttr, bool>("..\\..\\src\\Core\\Core_CFiled.cpp", true);
+    AddProperty("Value", &RegistrationTest::FiledComponent::Value);
+}
+
+VIREO_REGISTER_TYPE(RegistrationTest::FiledSystem, "FiledSystem")
+{
+    SetSize();
+    AddDefaultConstructor();
+    AddAttribute<FileAttr>("..\\..\\src\\Core\\Core_SFiled.cpp");
+    AddAttribute<UpdateWhilePausedAttr>();
 }
 
 namespace
@@ -325,6 +348,22 @@ TEST(FileAttr, IsTakenOnceByATypeWhicheverWayTheFlagIsSpelt)
     ASSERT_TRUE(system->GetAttribute<FileAttr>().IsValid());
     EXPECT_EQ(system->GetAttribute<FileAttr>()->GetFile(), "..\\src\\Core\\S_Paused.h");
     EXPECT_FALSE((KindOf<Widget>()->GetMemberProperty("Speed")->AddAttribute<FileAttr, bool>(path, true)));
+}
+
+TEST(FileAttr, RegistrationBodiesAttachItWithThePathAndTheFlag)
+{
+    Handle<FileAttr> component = KindOf<RegistrationTest::FiledComponent>()->GetAttribute<FileAttr>();
+    ASSERT_TRUE(component.IsValid());
+    EXPECT_EQ(component->GetFile(), "..\\..\\src\\Core\\Core_CFiled.h");
+    Handle<Class> system = KindOf<RegistrationTest::FiledSystem>();
+    ASSERT_TRUE(system->GetAttribute<FileAttr>().IsValid());
+    EXPECT_EQ(system->GetAttribute<FileAttr>()->GetFile(), "..\\..\\src\\Core\\Core_SFiled.cpp");
+    EXPECT_TRUE(system->GetAttribute<UpdateWhilePausedAttr>().IsValid());
+    // A second one is refused whichever way it is spelt.
+    TypeModifier<RegistrationTest::FiledSystem> modifier(system);
+    EXPECT_FALSE((modifier.AddAttribute<FileAttr, bool>("other.cpp", true)));
+    EXPECT_FALSE(modifier.AddAttribute<FileAttr>("other.cpp"));
+    EXPECT_EQ(system->GetAttribute<FileAttr>()->GetFile(), "..\\..\\src\\Core\\Core_SFiled.cpp");
 }
 
 TEST(FileAttr, ReplacesTheLastCppWhenAsked)
