@@ -251,6 +251,13 @@ void CTransform::SetUp(const Vector3& up)
 
 void CTransform::SetForward(const Vector3& forward, const Vector3& up)
 {
+    // No direction to face: the basis has no axis part, so the transform is not turned.
+    if (forward.LengthSq() <= k_DegenerateAxisSq)
+    {
+        i_Rotation = Quaternion();
+        i_DirtyFlags |= df_Rotation;
+        return;
+    }
     Vector3 right = up.Cross(forward);
     Vector3 trueUp = up;
     const float rightSq = right.LengthSq();

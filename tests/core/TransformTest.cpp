@@ -396,4 +396,18 @@ TEST(TransformForwardTest, UpParallelToForwardStillGivesAValidRotation)
         ExpectNear(forward, transform.GetForward());
     }
 }
+
+TEST(TransformForwardTest, AZeroForwardLeavesTheTransformUnturned)
+{
+    for (const Vector3& up : {Vector3(0, 1, 0), Vector3(1, 0, 0), Vector3(0, 0, 0)})
+    {
+        CTransform transform;
+        transform.SetRotation(Quaternion(0.5f, 0.5f, 0.5f, 0.5f));
+        transform.Clean();
+        transform.SetForward(Vector3(0, 0, 0), up);
+        ExpectSameRotation(Quaternion(), transform.GetRotation());
+        EXPECT_EQ(2u, transform.GetDirtyFlags());
+        ExpectNear(Vector3(0, 0, 1), transform.GetForward());
+    }
+}
 }
