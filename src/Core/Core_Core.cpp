@@ -897,8 +897,9 @@ void RelinkTransforms()
             if (!parent.IsValid())
                 continue;
             const Handle<CTransform> parentTransform = parent->GetComponent<CTransform>();
-            if (!parentTransform.IsValid() || parentTransform.Get() == transform->GetParent().Get())
+            if (parentTransform.IsValid() && parentTransform.Get() == transform->GetParent().Get())
                 continue;
+            // A parent without a transform gives an empty one to link to: the link and its id are dropped.
             if (!transform->SetParent(parentTransform))
                 std::printf("Refusing parent of entity '%s' (%s)%s: the link would make a cycle.\n",
                             entity->GetName().c_str(), entity->GetId().AsString().c_str(),

@@ -348,4 +348,30 @@ TEST_F(SceneTest, RefusalsAndMemberWarningsNameTheFileAndTheElement)
             EXPECT_NE(messages.find(part), std::string::npos) << c.name << "\n" << messages;
     }
 }
+
+TEST_F(SceneTest, AParentWithoutATransformDropsTheLinkWhileAnAbsentOneKeepsTheId)
+{
+    ASSERT_TRUE(Core::LoadScene(Fixture("parent_ids.scene").c_str()));
+    Frame();
+    const Handle<Space> gameplay = Core::GetSpace("Gameplay");
+    ASSERT_TRUE(gameplay.IsValid());
+    const Handle<Entity> child = gameplay->GetEntity("Child");
+    const Handle<Entity> orphan = gameplay->GetEntity("Orphan");
+    ASSERT_TRUE(child.IsValid());
+    ASSERT_TRUE(orphan.IsValid());
+    ASSERT_TRUE(gameplay->GetEntity("Holder").IsValid());
+
+    // The named parent is in the space but has no transform: linking to its
+    // (empty) transform leaves a root that names no parent.
+    const Handle<CTransform> childTransform = child->GetComponent<CTransform>();
+    EXPECT_FALSE(childTransform->GetParent().IsValid());
+    EXPECT_EQ(k_ObjectInvalid, childTransform->GetParentId());
+
+    // The named parent is not in the space: the id is kept for a later link.
+    UniqueId absent(0);
+    ASSERT_TRUE(absent.FromString("00000000-0000-0000-0000-000000000099"));
+    const Handle<CTransform> orphanTransform = orphan->GetComponent<CTransform>();
+    EXPECT_FALSE(orphanTransform->GetParent().IsValid());
+    EXPECT_EQ(absent, orphanTransform->GetParentId());
+}
 }
