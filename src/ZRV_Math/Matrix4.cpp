@@ -62,11 +62,12 @@ bool Matrix4::operator==(const Matrix4& b) const
     return true;
 }
 
-void Matrix4::Transpose()
+Matrix4& Matrix4::Transpose()
 {
     for (int r = 0; r < 4; ++r)
         for (int c = r + 1; c < 4; ++c)
             std::swap(Elements[4 * r + c], Elements[4 * c + r]);
+    return *this;
 }
 
 Matrix4 Matrix4::Transposed() const
@@ -81,13 +82,13 @@ float Matrix4::Determinant() const
     return Minors(Elements).Determinant();
 }
 
-void Matrix4::Inverse()
+Matrix4& Matrix4::Inverse()
 {
     const float* e = Elements;
     const Minors m(e);
     const float d = m.Determinant();
     if (d == 0.0f)
-        return;
+        return *this;
     const float* s = m.s;
     const float* c = m.c;
     // Adjugate (transposed cofactors) over the determinant.
@@ -111,6 +112,7 @@ void Matrix4::Inverse()
     };
     for (int i = 0; i < 16; ++i)
         Elements[i] = adjugate[i] / d;
+    return *this;
 }
 
 Matrix4 Matrix4::Inversed() const

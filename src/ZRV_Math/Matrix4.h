@@ -94,10 +94,11 @@ struct Matrix4
             e = 0.0f;
     }
     constexpr void Identity() { *this = Matrix4(); }
-    void Transpose();
+    // Transposes in place; returns this matrix.
+    Matrix4& Transpose();
     Matrix4 Transposed() const;
-    // Inverts in place; a singular matrix (determinant exactly 0) is left unchanged.
-    void Inverse();
+    // Inverts in place and returns this matrix; a singular matrix (determinant exactly 0) is left unchanged.
+    Matrix4& Inverse();
     // The inverse, or an unchanged copy of a singular matrix.
     Matrix4 Inversed() const;
     float Determinant() const;

@@ -140,8 +140,10 @@ TEST(Matrix4, TransposeSwapsRowsAndColumns)
         for (int c = 0; c < 4; ++c)
             EXPECT_EQ(t.Elements[4 * r + c], m.Elements[4 * c + r]);
     Matrix4 n = m;
-    n.Transpose();
+    // In place: the matrix itself comes back, so calls chain.
+    EXPECT_EQ(&n.Transpose(), &n);
     EXPECT_TRUE(ElementsEqual(n, t));
+    EXPECT_TRUE(ElementsEqual(n.Transpose().Transpose(), t));
 }
 
 TEST(Matrix4, InverseOfRandomMatricesGivesTheIdentity)
@@ -166,9 +168,15 @@ TEST(Matrix4, InverseOfKnownAndSingularMatrices)
     EXPECT_EQ(Matrix4::Translate(1, 2, 3).Inversed(), Matrix4::Translate(-1, -2, -3));
     EXPECT_EQ(Matrix4::RotateY(0.7f).Inversed(), Matrix4::RotateY(-0.7f));
 
+    // In place: the matrix itself comes back, inverted or (singular) unchanged.
+    Matrix4 k = Matrix4::Translate(1, 2, 3);
+    EXPECT_EQ(&k.Inverse(), &k);
+    EXPECT_EQ(k, Matrix4::Translate(-1, -2, -3));
+    EXPECT_EQ(k.Inverse().Transpose(), Matrix4(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 2, 3, 1));
+
     const Matrix4 singular = Matrix4::Scale(0);
     Matrix4 m = singular;
-    m.Inverse();
+    EXPECT_EQ(&m.Inverse(), &m);
     EXPECT_TRUE(ElementsEqual(m, singular));
     EXPECT_TRUE(ElementsEqual(singular.Inversed(), singular));
 
