@@ -117,3 +117,6 @@ constexpr Vector3 Lerp(const Vector3& a, const Vector3& b, float t)
 Vector3 Slerp(const Vector3& a, const Vector3& b, float t);
 }
 
+
+// The constructor from a Vector4, Tensor and the products with a Matrix4 need those types complete.
+#include "ZRV_Math/Vector4.h"

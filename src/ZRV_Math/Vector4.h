@@ -87,3 +87,6 @@ struct Vector4
 
 constexpr Vector3::Vector3(const Vector4& v) : x(v.x), y(v.y), z(v.z) {}
 }
+
+// Complete Matrix4 for Vector3::Tensor and the vector-matrix products of every caller of the vector headers.
+#include "ZRV_Math/Matrix4.h"
