@@ -200,11 +200,12 @@ public:
     }
 
     // A handle of class U sharing the block, or empty when the object is not a U.
+    // A removed object is gone and cannot be asked its class: empty too.
     template <class U>
     Handle<U> DynamicCast() const noexcept
     {
         Handle<U> result;
-        if (m_Object == nullptr)
+        if (m_Object == nullptr || IsRemoved())
             return result;
         U* cast = dynamic_cast<U*>(m_Object);
         if (cast != nullptr)

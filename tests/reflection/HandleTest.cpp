@@ -161,6 +161,19 @@ TEST_F(HandleTest, DynamicCastSharesTheBlockOnlyForTheRightClass)
     EXPECT_EQ(hit->LeftValue, 1);
 }
 
+// The object of a removed handle is destroyed: a cast must not read it.
+TEST_F(HandleTest, DynamicCastOfARemovedHandleIsEmpty)
+{
+    Handle<Tracked> owner(new Other, &DeleteTracked);
+    Handle<Tracked> other = owner;
+    owner.i_Destroy();
+    ASSERT_EQ(g_Deleted, 1);
+    Handle<Other> cast = other.DynamicCast<Other>();
+    EXPECT_FALSE(cast.GetControlBlock());
+    EXPECT_EQ(other.GetUseCount(), 2);
+    EXPECT_EQ(other.GetReferenceCount(), 2);
+}
+
 TEST_F(HandleTest, EarlyDestroyInvalidatesEveryOtherHolder)
 {
     Handle<Tracked> owner = Make();
