@@ -128,6 +128,27 @@ TEST(Spooling, ASecondEntryForOneIdKeepsTheFirst)
     EXPECT_FALSE(s_SecondRan);
 }
 
+// The entry is erased only after its callback returns.
+TEST(Spooling, TheEntryStaysQueuedWhileItsCallbackRuns)
+{
+    struct Watched
+    {
+    };
+    static bool s_QueuedDuringCallback = false;
+    const std::uint32_t id = TypeInfoHash<Watched>();
+    Reflection::i_SpoolType(
+        id, "Watched",
+        [](const std::string& name)
+        {
+            s_QueuedDuringCallback = Reflection::i_GetTypeSpooler().count(TypeInfoHash<Watched>()) == 1;
+            i_CreateType<Watched>(name);
+        },
+        nullptr);
+    EXPECT_EQ(TypeOf<Watched>()->GetName(), "Watched");
+    EXPECT_TRUE(s_QueuedDuringCallback);
+    EXPECT_EQ(Reflection::i_GetTypeSpooler().count(id), 0u);
+}
+
 TEST(Spooling, StaticTypeNeverDefinesAndStaysEmptyForUnknownTypes)
 {
     EXPECT_FALSE(StaticType<IdentityTest::NeverQueued>().GetControlBlock());
