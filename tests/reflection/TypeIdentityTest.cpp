@@ -123,7 +123,11 @@ TEST(Spooling, ASecondEntryForOneIdKeepsTheFirst)
         id, "LateFirst", [](const std::string& name) { i_CreateType<Late>(name); }, nullptr);
     Reflection::i_SpoolType(
         id, "LateSecond", [](const std::string&) { s_SecondRan = true; }, nullptr);
-    EXPECT_STREQ(Reflection::i_GetTypeSpooler().at(id).first, "LateFirst");
+    // The entry is the plain pair {name, spool callback}.
+    static_assert(std::is_same_v<TypeSpooler::mapped_type, std::pair<const char*, SpoolCallback>>);
+    const auto& [name, callback] = Reflection::i_GetTypeSpooler().at(id);
+    EXPECT_STREQ(name, "LateFirst");
+    EXPECT_NE(callback, nullptr);
     EXPECT_EQ(TypeOf<Late>()->GetName(), "LateFirst");
     EXPECT_FALSE(s_SecondRan);
 }

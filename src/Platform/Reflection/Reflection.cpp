@@ -34,8 +34,14 @@ std::uint32_t TypeInfoHash(const std::type_info& type)
 
 namespace
 {
-using Catalogue = std::unordered_map<std::uint32_t, SpoolEntry, std::hash<std::uint32_t>, std::equal_to<>,
-                                     SpoolerAllocator<std::pair<const std::uint32_t, SpoolEntry>>>;
+// A registration as queued, with the module that queued it.
+struct CatalogueEntry
+{
+    SpoolEntry Entry;
+    const void* Module = nullptr;
+};
+using Catalogue = std::unordered_map<std::uint32_t, CatalogueEntry, std::hash<std::uint32_t>, std::equal_to<>,
+                                     SpoolerAllocator<std::pair<const std::uint32_t, CatalogueEntry>>>;
 
 // Built on first use (static initialisers of other libraries queue into it) and
 // never destroyed, so late static destructors can still release their types.
@@ -112,7 +118,7 @@ void Reflection::Uninitialize()
     DestroyTypes(types);
     store.Pending.clear();
     for (const auto& entry : store.AllEntries)
-        store.Pending.emplace(entry.first, entry.second);
+        store.Pending.emplace(entry.first, entry.second.Entry);
 }
 
 Handle<Type> Reflection::GetType(const std::string& name)
@@ -196,8 +202,18 @@ std::size_t Reflection::RemoveModuleTypes(const void* addressInModule)
     }
     const std::size_t removed = types.size();
     DestroyTypes(types);
-    std::erase_if(store.AllEntries, [module](const auto& entry) { return entry.second.Module == module; });
-    std::erase_if(store.Pending, [module](const auto& entry) { return entry.second.Module == module; });
+    for (auto entry = store.AllEntries.begin(); entry != store.AllEntries.end();)
+    {
+        if (entry->second.Module == module)
+        {
+            store.Pending.erase(entry->first);
+            entry = store.AllEntries.erase(entry);
+        }
+        else
+        {
+            ++entry;
+        }
+    }
     return removed;
 }
 
@@ -211,8 +227,8 @@ void Reflection::i_SpoolType(std::uint32_t typeHash, const char* name, SpoolCall
                              const void* moduleAddress)
 {
     TypeStore& store = Store();
-    SpoolEntry entry{name, callback, i_ModuleOf(moduleAddress)};
-    if (store.AllEntries.emplace(typeHash, entry).second)
+    const SpoolEntry entry{name, callback};
+    if (store.AllEntries.emplace(typeHash, CatalogueEntry{entry, i_ModuleOf(moduleAddress)}).second)
         store.Pending.emplace(typeHash, entry);
 }
 

@@ -38,19 +38,9 @@ public:
 
 using SpoolCallback = void (*)(const std::string& name);
 
-// A queued registration {name, spool callback}, and the module that queued it;
-// the name has static lifetime in the queuing module.
-struct SpoolEntry : std::pair<const char*, SpoolCallback>
-{
-    SpoolEntry() : pair(nullptr, nullptr) {}
-    SpoolEntry(const char* name, SpoolCallback callback, const void* module = nullptr)
-        : pair(name, callback), Module(module)
-    {
-    }
-    SpoolEntry(const std::pair<const char*, SpoolCallback>& entry) : pair(entry) {}
-
-    const void* Module = nullptr;
-};
+// A queued registration {name, spool callback}; the name has static lifetime
+// in the queuing module.
+using SpoolEntry = std::pair<const char*, SpoolCallback>;
 
 using TypeSpooler = std::unordered_map<std::uint32_t, SpoolEntry, std::hash<std::uint32_t>, std::equal_to<>,
                                        SpoolerAllocator<std::pair<const std::uint32_t, SpoolEntry>>>;
