@@ -913,7 +913,8 @@ bool StorePath(const char* path)
     const std::size_t length = std::strlen(path);
     if (length > Core::k_MaxScenePath)
         return false;
-    std::memcpy(s_CurrentScene, path, length + 1);
+    // Saving the current scene passes the stored path itself.
+    std::memmove(s_CurrentScene, path, length + 1);
     return true;
 }
 }
@@ -963,6 +964,11 @@ bool Core::SaveScene(Object& scene)
 
 bool Core::SaveScene(const char* path)
 {
+    if (path == nullptr)
+    {
+        std::printf("Cannot save scene: no path given.\n");
+        return false;
+    }
     if (std::strlen(path) > k_MaxScenePath)
     {
         std::printf("Cannot save scene '%s': the path is longer than %u characters.\n", path, k_MaxScenePath);
@@ -1015,6 +1021,12 @@ bool Core::LoadScene(Object& scene)
 
 bool Core::LoadScene(const char* path)
 {
+    if (path == nullptr)
+    {
+        std::printf("Cannot load scene: no path given.\n");
+        s_CurrentScene[0] = '\0';
+        return false;
+    }
     // The argument may be the current scene path itself: copy it first.
     const std::string file = path;
     if (file.size() > k_MaxScenePath)

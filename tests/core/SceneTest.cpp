@@ -247,6 +247,26 @@ TEST_F(SceneTest, AParentIdFromAnotherSpaceLinksNothing)
     EXPECT_EQ(ZRV_Math::Vector3(2, 0, 0), strayTransform->GetWorldPosition());
 }
 
+TEST_F(SceneTest, SavingToTheCurrentScenePathKeepsIt)
+{
+    ASSERT_TRUE(Core::SaveScene(path.c_str()));
+    ASSERT_TRUE(Core::SaveScene(Core::GetCurrentScene()));
+    EXPECT_EQ(path, Core::GetCurrentScene());
+    ASSERT_TRUE(Core::LoadScene(Core::GetCurrentScene()));
+    EXPECT_EQ(path, Core::GetCurrentScene());
+}
+
+TEST_F(SceneTest, ANullPathIsRefused)
+{
+    ASSERT_TRUE(Core::SaveScene(path.c_str()));
+    EXPECT_FALSE(Core::SaveScene(nullptr));
+    EXPECT_EQ(path, Core::GetCurrentScene());
+    // Like a file that cannot be read: the world stays and the path is forgotten.
+    EXPECT_FALSE(Core::LoadScene(static_cast<const char*>(nullptr)));
+    EXPECT_STREQ("", Core::GetCurrentScene());
+    EXPECT_TRUE(Core::GetSpace("Existing").IsValid());
+}
+
 TEST_F(SceneTest, OverlongPathsAreRefusedRatherThanCut)
 {
     const std::string longPath = ::testing::TempDir() + std::string(Core::k_MaxScenePath, 'x');
