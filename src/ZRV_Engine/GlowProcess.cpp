@@ -4,6 +4,7 @@
 #include "ZRV_Engine/CPUParticleRenderer.h"
 #include "ZRV_Engine/DepthStateManager.h"
 #include "ZRV_Engine/Filters.h"
+#include "ZRV_Engine/RasterizerManager.h"
 #include "ZRV_Engine/RenderTargetManager.h"
 #include "ZRV_Engine/SamplerStateManager.h"
 #include "ZRV_Engine/ShaderManager.h"
@@ -13,6 +14,9 @@ namespace ZRV_CORE
 void GlowProcess::Render()
 {
     ID3D11DeviceContext* context = GetContext();
+    // The full-screen triangle is a back face under the culling the G-buffer pass
+    // leaves when lighting is off; culled, the copy would keep the previous frame.
+    m_Managers->RasterizerManager->SetRasterizerState(context, rs_CullNone);
     if (m_Config->GlowEnable)
         RenderGlow(context);
     CombineLighting(context);

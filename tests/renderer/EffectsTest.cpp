@@ -190,6 +190,26 @@ TEST_F(Effects, GlowOffCopiesTheLightingExactlyAndLeavesItsTargetsAlone)
         EXPECT_TRUE(AllEqual(Target(target), 64)) << target;
 }
 
+// The copy into SceneTarget runs whatever culling the G-buffer pass left, and with
+// lighting off nothing between them changes it.
+TEST_F(Effects, LightingOffCopiesTheClearedLightingIntoTheSceneWithGlowOnOrOff)
+{
+    AddCube(Matrix4());
+    AddDirectional(Vector3(0, 0, -1));
+    OnlyPasses({pn_GBufferProcess, pn_SSAOProcess, pn_DefferedLightingProcess, pn_GlowProcess});
+    for (bool glow : {false, true})
+    {
+        Api().UtilityAPI.SetLightingEnable(true);
+        Api().UtilityAPI.SetGlowEnable(glow);
+        Api().Render();
+        ASSERT_GT(Target(SceneTarget).CountLit(), 0u) << glow;
+        Api().UtilityAPI.SetLightingEnable(false);
+        Api().Render();
+        EXPECT_TRUE(AllEqual(Target(LightingTarget), 0)) << glow;
+        EXPECT_TRUE(AllEqual(Target(SceneTarget), 0)) << glow;
+    }
+}
+
 TEST_F(Effects, GlowOnWithNothingEmissiveLeavesTheSceneEqualToTheLighting)
 {
     AddCube(Matrix4());
