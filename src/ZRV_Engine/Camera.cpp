@@ -1,11 +1,22 @@
 #include "ZRV_Engine/Camera.h"
 
+#include "ZRV_Engine/RenderDataManager.h"
+#include "ZRV_Engine/RenderSystem.h"
+
 namespace ZRV_CORE
 {
 void Camera::Render()
 {
     m_ViewMatrix = Matrix4::LookAtRH(m_Position, m_LookAt, m_Up);
     m_ViewInvMatrix = m_ViewMatrix.Inversed();
+}
+
+void Camera::SetFOV(float offset)
+{
+    m_FOVOffset = offset;
+    if (this == RenderSystem::GetCamera())
+        if (RenderDataManager* data = RenderSystem::GetRenderDataManager())
+            data->AdjustFOV(offset);
 }
 
 void Camera::MoveHorizontal(float amount)

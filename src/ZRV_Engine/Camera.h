@@ -45,8 +45,8 @@ public:
     Vector4 GetShaderToyData() const { return m_ShaderToyData; }
     void SetCurrentShaderToyData(int index) { m_ActiveShaderToy = index; }
     int GetCurrentShaderToyData() const { return m_ActiveShaderToy; }
-    // Stores the offset; the caller rebuilds the projection.
-    void SetFOV(float offset) { m_FOVOffset = offset; }
+    // Stores the offset; for the renderer's camera the projection is rebuilt with it.
+    void SetFOV(float offset);
     float GetFOV() const { return m_FOVOffset; }
 
 private:

@@ -1,7 +1,6 @@
 #include "ZRV_Engine/CameraAPI.h"
 
 #include "ZRV_Engine/Camera.h"
-#include "ZRV_Engine/RenderDataManager.h"
 #include "ZRV_Engine/RenderSystem.h"
 
 namespace ZRV_Engine
@@ -45,12 +44,7 @@ void CameraAPI::SetDOFDist(float distance) { TheCamera().SetDOFDist(distance); }
 float CameraAPI::GetDOFStr() { return TheCamera().GetDOFStr(); }
 float CameraAPI::GetDOFDist() { return TheCamera().GetDOFDist(); }
 
-void CameraAPI::SetFOV(float offset)
-{
-    TheCamera().SetFOV(offset);
-    if (ZRV_CORE::RenderDataManager* data = ZRV_CORE::RenderSystem::GetRenderDataManager())
-        data->AdjustFOV(offset);
-}
+void CameraAPI::SetFOV(float offset) { TheCamera().SetFOV(offset); }
 
 float CameraAPI::GetFOV() { return TheCamera().GetFOV(); }
 void CameraAPI::SetShaderToyData(const Vector4& data) { TheCamera().SetShaderToyData(data); }

@@ -160,4 +160,28 @@ TEST_F(RendererFixture, FieldOfViewOffsetWidensTheAspectAndAResizeDropsIt)
     EXPECT_FLOAT_EQ(Api().UtilityAPI.GetScreenDepth(), 100.0f);
     EXPECT_EQ(Api().UtilityAPI.QueryRenderables(50, 30), nullptr);
 }
+
+TEST_F(RendererFixture, TheRenderersCameraRebuildsTheProjectionOnSetFOVAndAStandaloneOneDoesNot)
+{
+    // 1 / tan(pi / 8) = 2.4142135 on both axes before the aspect ratio.
+    const float focal = 2.4142135f;
+    const float aspect = 64.0f / 48.0f;
+    const Matrix4& projection = Api().UtilityAPI.GetProjectionMatrix();
+
+    Camera standalone;
+    standalone.SetFOV(0.5f);
+    EXPECT_FLOAT_EQ(standalone.GetFOV(), 0.5f);
+    EXPECT_NEAR(projection.Elements[0], focal / aspect, 1e-5f);
+
+    ZRV_CORE::RenderSystem::GetCamera()->SetFOV(0.015f);
+    EXPECT_FLOAT_EQ(Api().CameraAPI.GetFOV(), 0.015f);
+    EXPECT_NEAR(projection.Elements[0], focal / (aspect + 0.015f), 1e-5f);
+    EXPECT_NEAR(projection.Elements[5], focal, 1e-5f);
+    // The orthographic matrix is rebuilt with the near and far planes (1 and 100).
+    const Matrix4& ortho = ZRV_CORE::RenderSystem::GetRenderDataManager()->GetOrthoMatrix();
+    EXPECT_NEAR(ortho.Elements[0], 2.0f / 64.0f, 1e-7f);
+    EXPECT_NEAR(ortho.Elements[5], 2.0f / 48.0f, 1e-7f);
+    EXPECT_NEAR(ortho.Elements[10], 1.0f / (1.0f - 100.0f), 1e-7f);
+    EXPECT_NEAR(ortho.Elements[14], 1.0f / (1.0f - 100.0f), 1e-7f);
+}
 }
