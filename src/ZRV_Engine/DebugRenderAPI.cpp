@@ -61,14 +61,14 @@ void DebugRenderAPI::DrawRect(const Vector3& centre, const Vector3& halfExtents,
                               const DebugRenderSpace& space)
 {
     if (Debug())
-        Debug()->DrawRect(centre, halfExtents.x, halfExtents.y, halfExtents.z, color, space);
+        Debug()->DrawRect(centre, halfExtents, color, space);
 }
 
 void DebugRenderAPI::DrawRect(const Vector3& centre, const Matrix4& matrix, const Vector3& halfExtents,
                               const Vector4& color, const DebugRenderSpace& space)
 {
     if (Debug())
-        Debug()->DrawRect(centre, matrix, halfExtents.x, halfExtents.y, halfExtents.z, color, space);
+        Debug()->DrawRect(centre, matrix, halfExtents, color, space);
 }
 
 void DebugRenderAPI::DrawAABB(const AABB& box, const Vector4& color, const DebugRenderSpace& space)

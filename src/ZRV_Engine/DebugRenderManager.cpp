@@ -163,6 +163,18 @@ void DebugRenderManager::DrawRect(const Vector3& centre, const Matrix4& matrix, 
     QueueBox(centre, &matrix, Vector3(halfWidth, halfHeight, halfDepth), color, space);
 }
 
+void DebugRenderManager::DrawRect(const Vector3& centre, const Vector3& halfExtents, const Vector4& color,
+                                  DebugRenderSpace space)
+{
+    QueueBox(centre, nullptr, halfExtents, color, space);
+}
+
+void DebugRenderManager::DrawRect(const Vector3& centre, const Matrix4& matrix, const Vector3& halfExtents,
+                                  const Vector4& color, DebugRenderSpace space)
+{
+    QueueBox(centre, &matrix, halfExtents, color, space);
+}
+
 void DebugRenderManager::DrawAABB(const AABB& box, const Vector4& color, DebugRenderSpace space)
 {
     QueueBox(box.Origin, nullptr, box.HalfExtents, color, space);

@@ -43,6 +43,10 @@ public:
                   ZRV_Engine::DebugRenderSpace space);
     void DrawRect(const Vector3& centre, const Matrix4& matrix, float halfWidth, float halfHeight, float halfDepth,
                   const Vector4& color, ZRV_Engine::DebugRenderSpace space);
+    void DrawRect(const Vector3& centre, const Vector3& halfExtents, const Vector4& color,
+                  ZRV_Engine::DebugRenderSpace space);
+    void DrawRect(const Vector3& centre, const Matrix4& matrix, const Vector3& halfExtents, const Vector4& color,
+                  ZRV_Engine::DebugRenderSpace space);
     void DrawAABB(const AABB& box, const Vector4& color, ZRV_Engine::DebugRenderSpace space);
     void DrawAABB(const AABB& box, const Matrix4& matrix, const Vector4& color, ZRV_Engine::DebugRenderSpace space);
     void DrawSphere(const Vector3& centre, float radius, const Vector4& color, ZRV_Engine::DebugRenderSpace space);

@@ -81,6 +81,31 @@ TEST_F(RendererFixture, BoxEdgesRunInTheirOrderAndAnAABBMatchesItsRect)
     EXPECT_EQ(v[23].Position.y, 1.0f);
 }
 
+TEST_F(RendererFixture, TheManagerTakesBoxExtentsAsAVectorWithAndWithoutMatrix)
+{
+    // Centre (1, 2, 3), half extents (1, 2, 3): corners from (0, 0, 0) to (2, 4, 6).
+    Debug()->DrawRect(Vector3(1, 2, 3), Vector3(1, 2, 3), k_White, DebugSpaceWorld);
+    Debug()->DrawRect(Vector3(1, 2, 3), Matrix4::Translate(Vector3(10, 0, 0)), Vector3(1, 2, 3), k_White,
+                      DebugSpaceWorld);
+    ASSERT_EQ(Debug()->GetVertexCount(DebugSpaceWorld), 48u);
+    const DebugVertex* v = Debug()->GetVertices(DebugSpaceWorld);
+    struct Corner
+    {
+        int vertex;
+        Vector3 position;
+    };
+    // (-,-,-) first, (-,+,-) second, (+,+,+) ends the eighth edge, (+,-,-) last.
+    const Corner corners[] = {{0, {0, 0, 0}}, {1, {0, 4, 0}}, {15, {2, 4, 6}}, {23, {2, 0, 0}}};
+    for (const Corner& c : corners)
+        for (int shifted = 0; shifted < 2; ++shifted)
+        {
+            const Vector3& p = v[c.vertex + 24 * shifted].Position;
+            EXPECT_EQ(p.x, c.position.x + 10.0f * shifted) << c.vertex << " " << shifted;
+            EXPECT_EQ(p.y, c.position.y) << c.vertex << " " << shifted;
+            EXPECT_EQ(p.z, c.position.z) << c.vertex << " " << shifted;
+        }
+}
+
 TEST_F(RendererFixture, SpherePointsLieOnTheSphereAndFormJoinedSegments)
 {
     Api().DebugRenderAPI.DrawSphere(Vector3(1, 2, 3), 2.0f, k_White, DebugSpaceWorld);
