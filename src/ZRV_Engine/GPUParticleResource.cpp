@@ -2,8 +2,8 @@
 
 #include "D3D11/D3D11.h"
 #include "ZRV_Engine/SafeRelease.h"
+#include "ZRV_Math/Random.h"
 
-#include <cstdlib>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -19,7 +19,7 @@ void RandomBallPoint(float* out)
     {
         float p[3];
         for (float& c : p)
-            c = float((std::rand() % 10000) - 5000) * 0.0002f * 400.0f;
+            c = float((ZRV_Math::RandomInt() % 10000) - 5000) * 0.0002f * 400.0f;
         if (p[0] * p[0] + p[1] * p[1] + p[2] * p[2] <= 160000.0f)
         {
             out[0] = p[0];

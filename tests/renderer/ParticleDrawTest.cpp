@@ -11,6 +11,7 @@
 #include "ZRV_Engine/RenderEmitter.h"
 #include "ZRV_Engine/RenderTargetManager.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -197,6 +198,44 @@ TEST_F(ParticleDraw, OneGpuParticleStepMovesEveryParticleByVelocityTimesDeltaAnd
         EXPECT_EQ(p0[6], i < 100000 ? -20.0f : 20.0f);
         EXPECT_EQ(p1[3], 100000000.0f);
     }
+}
+
+TEST_F(ParticleDraw, GpuParticlesStartInTwoBallsDrawnFromFifteenBitRandomValues)
+{
+    // The engine's ranges assume rand() of 0 to 32767; glibc's reaches 2^31 - 1.
+    auto component = [] { return float(((std::rand() & 32767) % 10000) - 5000) * 0.0002f * 400.0f; };
+    auto ballPoint = [&] {
+        for (;;)
+        {
+            const float x = component(), y = component(), z = component();
+            if (x * x + y * y + z * z <= 160000.0f)
+                return Vector3(x, y, z);
+        }
+    };
+    std::srand(4242);
+    std::vector<Vector3> expected;
+    for (int i = 0; i < 3; ++i)
+        expected.push_back(ballPoint() + Vector3(200, 0, 0));
+
+    std::srand(4242);
+    GPUParticleResource fresh;
+    ASSERT_TRUE(fresh.CreateParticleUAVBuffers(RenderSystem::GetRenderContextManager()->GetDevice()));
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(Vireo::D3D11::ReadBuffer(fresh.GetBufferA(), bytes));
+    fresh.Destroy();
+    ASSERT_EQ(bytes.size(), size_t(200000) * 32);
+    for (size_t i = 0; i < expected.size(); ++i)
+    {
+        float p[8];
+        std::memcpy(p, &bytes[i * 32], sizeof p);
+        EXPECT_EQ(p[0], expected[i].x) << i;
+        EXPECT_EQ(p[1], expected[i].y) << i;
+        EXPECT_EQ(p[2], expected[i].z) << i;
+        EXPECT_EQ(p[3], 100000000.0f) << i;
+    }
+    float last[8];
+    std::memcpy(last, &bytes[size_t(199999) * 32], sizeof last);
+    EXPECT_LE((Vector3(last[0], last[1], last[2]) - Vector3(-200, 0, 0)).Length(), 400.0f);
 }
 
 TEST_F(ParticleDraw, TheGpuStepNeedsAnEmitter)
