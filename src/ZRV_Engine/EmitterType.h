@@ -2,7 +2,7 @@
 
 namespace ZRV_Engine
 {
-enum EmitterType
+enum EmitterType : int
 {
     et_Radius = 0,
     et_Line = 1,

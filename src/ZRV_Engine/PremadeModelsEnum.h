@@ -2,7 +2,7 @@
 
 namespace ZRV_Engine
 {
-enum PremadeModelsEnum
+enum PremadeModelsEnum : int
 {
     PremadeBillboard = 0,
     PremadeBillboardHalf = 1,

@@ -2,7 +2,7 @@
 
 namespace ZRV_Engine
 {
-enum PremadeTexturesEnum
+enum PremadeTexturesEnum : int
 {
     PremadeNoise = 0,
     PremadeTextureCount = 1,

@@ -178,6 +178,23 @@ TEST_F(Emitters, Simulation)
              EXPECT_NEAR(r.y, 20 + ry, 1e-4f);
              EXPECT_NEAR(r.z, 30 + 5 + rz, 1e-4f);
          }},
+        {"a type outside 0 to 2 keeps the slot's position, then adds the offset and the world matrix",
+         [](Emitters& t) {
+             RenderEmitter& e = t.Make(1);
+             e.SetLoop(true);
+             e.SetWorldMatrix(Matrix4::Translate(Vector3(10, 0, 0)));
+             e.EmitParticles(1);
+             ASSERT_EQ(t.Slots(e)[0].Position, Vector3(10, 0, 0));
+             e.Update(200.0f);
+             ASSERT_FALSE(t.Slots(e)[0].IsAlive());
+             ParticleBluePrint blueprint;
+             blueprint.Life = {0, 100.0f, 100.0f};
+             blueprint.Offset = {0, Vector3(1, 2, 3), Vector3()};
+             e.SetParticleBluePrint(blueprint);
+             e.SetEmitterType(EmitterType(7));
+             e.EmitParticles(1);
+             EXPECT_EQ(t.Slots(e)[0].Position, Vector3(21, 2, 3));
+         }},
         {"tiers for 499, 500 and 500000",
          [](Emitters& t) {
              ASSERT_NE(t.Particles().GetCPUParticleResource(499), nullptr);

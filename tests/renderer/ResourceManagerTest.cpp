@@ -268,6 +268,9 @@ TEST_F(ResourceManagerTest, LookupsOfNullOrUnknownNamesFindNothing)
     EXPECT_EQ(SkeletonView().GetResourceError(), ResourceError);
     EXPECT_EQ(AnimationClipView().GetResourceError(), ResourceError);
     EXPECT_EQ(resources.RegisterModel(chainModel.c_str(), nullptr), ResourceError);
+    // Built-in lookups by a value past their enumerations find nothing.
+    EXPECT_EQ(resources.GetModel(PremadeModelsEnum(9)), nullptr);
+    EXPECT_EQ(resources.GetTexture(PremadeTexturesEnum(5)), nullptr);
 }
 
 TEST_F(ResourceManagerTest, ModelViewGivesTheCpuVerticesPositionFirst)
