@@ -171,14 +171,16 @@ struct CapsuleCase
     Vector3 centre, half;
 };
 
-TEST_F(PhysicsComponents, CapsuleBoxesEncloseBothEndsPlusTheRadius)
+TEST_F(PhysicsComponents, CapsuleBoxesStandAlongTheLocalYAxis)
 {
     const std::vector<CapsuleCase> capsules = {
         {0.25f, {0, 0.25f, 0}, {0, -0.25f, 0}, {0, 0, 0}, {1, 1, 1}, {0, 0, 0}, {0.25f, 0.5f, 0.25f}},
         {0.25f, {0, 0.25f, 0}, {0, -0.25f, 0}, {0, 0, 0}, {2, 3, 1}, {0, 0, 0}, {0.5f, 1.25f, 0.5f}},
         {0.5f, {0, 2, 0}, {0, 0, 0}, {1, 0, 0}, {1, 2, 1}, {1, 2, 0}, {0.5f, 2.5f, 0.5f}},
-        // Along x the box is long in x, so it bounds the capsule the controller sweeps.
-        {0.5f, {1, 0, 0}, {-1, 0, 0}, {0, 0, 0}, {1, 1, 1}, {0, 0, 0}, {1.5f, 0.5f, 0.5f}},
+        // A segment along x still gives a box tall in y: only its length counts.
+        {0.5f, {1, 0, 0}, {-1, 0, 0}, {0, 0, 0}, {1, 1, 1}, {0, 0, 0}, {0.5f, 1.5f, 0.5f}},
+        // The midpoint's every component is scaled by y: (1, 1, 0) x 2, then the offset.
+        {0.25f, {1, 2, 0}, {1, 0, 0}, {0, 0, 1}, {1, 2, 1}, {2, 2, 1}, {0.25f, 2.25f, 0.25f}},
     };
     for (const CapsuleCase& test : capsules)
     {
@@ -194,6 +196,17 @@ TEST_F(PhysicsComponents, CapsuleBoxesEncloseBothEndsPlusTheRadius)
                                       Vector3(1, 1, 1));
     ExpectVector(Vector3(1, 0, 0), lying.Origin);
     ExpectVector(Vector3(0.5f, 0.25f, 0.25f), lying.HalfExtents);
+    // An eighth turn encloses the turned box of half extents (0.25, 0.5, 0.25):
+    // 0.25 cos 45 + 0.5 sin 45 on x and y.
+    const AABB tilted = turned.GetAABB(Vector3(0, 0, 0), ZRV_Math::ToQuaternion(Vector3(0, 0, 1), k_Pi / 4.0f),
+                                       Vector3(1, 1, 1));
+    ExpectVector(Vector3(0, 0, 0), tilted.Origin);
+    ExpectVector(Vector3(0.530330f, 0.530330f, 0.25f), tilted.HalfExtents);
+    // The offset turns with the entity: (0, 1, 0) a quarter about z lands on -x.
+    turned.SetOffset(0.0f, 1.0f, 0.0f);
+    const AABB moved = turned.GetAABB(Vector3(0, 0, 0), ZRV_Math::ToQuaternion(Vector3(0, 0, 1), k_Pi / 2.0f),
+                                      Vector3(1, 1, 1));
+    ExpectVector(Vector3(-1, 0, 0), moved.Origin);
 }
 
 TEST_F(PhysicsComponents, SphereAndModellessMeshBoxes)

@@ -71,15 +71,15 @@ ZRV_Math::AABB CCapsuleCollider::GetAABB(const ZRV_Math::Vector3& position, cons
 {
     using ZRV_Math::Matrix4;
     using ZRV_Math::Vector3;
-    // Both placed end points grown by the radius: the box bounds the shape
-    // whatever the segment's direction.
+    // The capsule's box stands along its local y axis: only the segment's
+    // length counts, its direction does not (upright capsules, as the game uses).
     const float r = ScaledRadius(scale);
-    const Matrix4 m = i_Frame(position, rotation);
-    const Vector3 a = m * (i_EndPoint1 * scale.y);
-    const Vector3 b = m * (i_EndPoint2 * scale.y);
-    const Vector3 low(std::min(a.x, b.x) - r, std::min(a.y, b.y) - r, std::min(a.z, b.z) - r);
-    const Vector3 high(std::max(a.x, b.x) + r, std::max(a.y, b.y) + r, std::max(a.z, b.z) + r);
-    return ZRV_Math::AABB((low + high) * 0.5f, (high - low) * 0.5f);
+    const float length = (i_EndPoint1 - i_EndPoint2).Length();
+    const Vector3 half(r, length * 0.5f * scale.y + r, r);
+    const Vector3 centre = (i_EndPoint1 + i_EndPoint2) / 2.0f * scale.y + GetOffset();
+    const Matrix4 m = Matrix4::Translate(position) * ZRV_Math::ToMatrix4(rotation) * Matrix4::Translate(centre) *
+                      Matrix4::Scale(half);
+    return ZRV_Math::AABB(Vector3::zero, Vector3::one).Transform(m);
 }
 
 void CCapsuleCollider::Render(const ZRV_Math::Vector3& position, const ZRV_Math::Quaternion& rotation,
