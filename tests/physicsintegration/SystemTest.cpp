@@ -1,4 +1,6 @@
 #include <cmath>
+#include <cstdlib>
+#include <new>
 
 #include "Core/Physics/phScene.h"
 #include "Core/PhysicsIntegration/Core_CCapsuleCollider.h"
@@ -255,5 +257,104 @@ TEST_F(PhysicsSystem, AnAttachedChildIsWrittenBeforeItsParentAndFollowsIt)
     EXPECT_NEAR(parentY, TransformOf(child)->GetWorldPosition().y, 1e-3f);
     EXPECT_NEAR(3.0f, TransformOf(child)->GetWorldPosition().x, 1e-3f);
     EXPECT_NEAR(0.0f, TransformOf(child)->GetPosition().y, 1e-3f);
+}
+}
+
+namespace
+{
+// Counts the engine allocator's traffic and can refuse every block.
+class CountingAllocator : public New::IAllocator
+{
+public:
+    void* Allocate(unsigned size) override
+    {
+        ++Allocations;
+        return Refuse ? nullptr : std::malloc(size);
+    }
+    void Free(void* block) override
+    {
+        ++Frees;
+        std::free(block);
+    }
+
+    int Allocations = 0;
+    int Frees = 0;
+    bool Refuse = false;
+};
+
+class PhysicsAllocation : public PhysicsFixture
+{
+protected:
+    void TearDown() override
+    {
+        Reflection::SetAllocator(previous);
+        PhysicsFixture::TearDown();
+    }
+
+    // The system's arrival and departure hooks, called straight for an entity the systems have not seen.
+    void Enter(const Handle<Entity>& entity)
+    {
+        Handle<CTransform> transform = TransformOf(entity);
+        Handle<CRigidBody> body = BodyOf(entity);
+        Handle<CCollider> collider = ColliderOf(entity);
+        physics->TupleAdded(space, entity->GetId(), entity->GetTags(), transform, body, collider);
+    }
+    void Leave(const Handle<Entity>& entity)
+    {
+        Handle<CTransform> transform = TransformOf(entity);
+        Handle<CRigidBody> body = BodyOf(entity);
+        Handle<CCollider> collider = ColliderOf(entity);
+        physics->TupleRemoved(space, entity->GetId(), entity->GetTags(), transform, body, collider);
+    }
+
+    // Never destroyed: blocks it made may be freed at any later time.
+    static inline CountingAllocator* counting = new CountingAllocator();
+    New::IAllocator* previous = &New::EngineAllocator();
+};
+
+TEST_F(PhysicsAllocation, TheBodyIdAndTheShapeRecordComeFromTheEngineAllocator)
+{
+    Handle<Entity> ball = MakeBody("Ball", Vector3(0.0f, 5.0f, 0.0f));
+    ball->AddComponent<CSphereCollider>();
+    Handle<Entity> loose = MakeBody("Loose", Vector3(3.0f, 5.0f, 0.0f));
+    *counting = CountingAllocator();
+    Reflection::SetAllocator(counting);
+    // The id copy on the body and the record on its one shape.
+    Enter(ball);
+    EXPECT_EQ(2, counting->Allocations);
+    // Without a collider only the id copy: the default shape carries nothing.
+    Enter(loose);
+    EXPECT_EQ(3, counting->Allocations);
+    EXPECT_EQ(0, counting->Frees);
+    Leave(ball);
+    Leave(loose);
+    EXPECT_EQ(3, counting->Frees);
+    EXPECT_EQ(3, counting->Allocations);
+    Reflection::SetAllocator(previous);
+}
+
+TEST_F(PhysicsAllocation, AnAllocatorWithNothingLeftThrowsBadAllocation)
+{
+    Handle<Entity> ball = MakeBody("Ball", Vector3(0.0f, 5.0f, 0.0f));
+    ball->AddComponent<CSphereCollider>();
+    *counting = CountingAllocator();
+    counting->Refuse = true;
+    Reflection::SetAllocator(counting);
+    try
+    {
+        Enter(ball);
+        ADD_FAILURE() << "no exception";
+    }
+    catch (const std::bad_alloc& error)
+    {
+        EXPECT_STREQ("bad allocation", error.what());
+    }
+    Reflection::SetAllocator(previous);
+    // Nothing was built: the entity enters normally once blocks can be had.
+    EXPECT_EQ(nullptr, RecordOf(ball) != nullptr ? RecordOf(ball)->Body : nullptr);
+    Frames(2);
+    ASSERT_NE(nullptr, RecordOf(ball));
+    EXPECT_NE(nullptr, RecordOf(ball)->Body);
+    EXPECT_LT(TransformOf(ball)->GetPosition().y, 5.0f);
 }
 }

@@ -359,9 +359,9 @@ bool Physics::Shatter(const UniqueId& entity, const ZRV_Math::Vector3& point, fl
     if (made.empty())
         return false;
 
-    delete static_cast<UniqueId*>(bodyData);
+    DeleteBodyId(bodyData);
     for (void* data : shapeData)
-        delete static_cast<ShapeUserData*>(data);
+        DeleteShapeUserData(data);
     for (phMeshData* mesh : meshData)
         system->GetScene().FreeMeshData(mesh);
     system->i_DetachShattered(entity);

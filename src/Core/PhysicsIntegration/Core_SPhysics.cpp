@@ -306,7 +306,7 @@ void SPhysics::i_OnShatterPiece(phBody* piece)
 
 void SPhysics::i_FreeBodyData(phBody* body)
 {
-    delete static_cast<UniqueId*>(body->userData);
+    DeleteBodyId(body->userData);
     body->userData = nullptr;
 }
 
@@ -323,7 +323,7 @@ void SPhysics::i_FreeShapeData(phShape* shape)
         i_Scene->FreeMeshData(shape->mesh);
         shape->mesh = nullptr;
     }
-    delete static_cast<ShapeUserData*>(shape->userData);
+    DeleteShapeUserData(shape->userData);
     shape->userData = nullptr;
 }
 
@@ -342,7 +342,7 @@ void SPhysics::i_MakeBodyDef(phBodyDef& def, const UniqueId& id, const CTransfor
     def.angularVelocity = phVec3(w.x, w.y, w.z);
     def.gravityScale = body.GravityScale;
     def.layers = layers;
-    def.userData = new UniqueId(id);
+    def.userData = NewBodyId(id);
     switch (type)
     {
     case rbt_Dynamic:
@@ -444,7 +444,16 @@ bool SPhysics::i_MakeShapeDef(phShapeDef& def, const UniqueId& id, const EntityT
     def.restitution = c.GetRestitution();
     def.density = c.GetDensity();
     def.sensor = c.GetSensor();
-    def.userData = new ShapeUserData{id, &tags, collider};
+    try
+    {
+        def.userData = NewShapeUserData(id, &tags, collider);
+    }
+    catch (...)
+    {
+        if (def.mesh != nullptr)
+            i_Scene->FreeMeshData(def.mesh);
+        throw;
+    }
     return true;
 }
 
@@ -460,7 +469,7 @@ phShape* SPhysics::i_AddColliderShape(phBody* body, const UniqueId& id, const En
     {
         if (def.mesh != nullptr)
             i_Scene->FreeMeshData(def.mesh);
-        delete static_cast<ShapeUserData*>(def.userData);
+        DeleteShapeUserData(def.userData);
         return nullptr;
     }
     record.BuiltScale = transform.GetWorldScale();
@@ -492,7 +501,7 @@ void SPhysics::TupleAdded(Handle<Space> space, const UniqueId& id, const EntityT
             record.Body = i_Scene->CreateBody(def);
             if (record.Body == nullptr)
             {
-                delete static_cast<UniqueId*>(def.userData);
+                DeleteBodyId(def.userData);
                 return;
             }
             record.Body->AddShape(i_DefaultShape);
@@ -527,17 +536,26 @@ bool SPhysics::i_BuildColliderBody(const UniqueId& id, const EntityTags& tags, c
         if (!i_MakeShapeDef(def, id, tags, transform, collider, record))
             return false;
         phBodyDef bodyDef;
-        i_MakeBodyDef(bodyDef, id, transform, rigidBody, rbt_Static, 1);
+        try
+        {
+            i_MakeBodyDef(bodyDef, id, transform, rigidBody, rbt_Static, 1);
+        }
+        catch (...)
+        {
+            i_Scene->FreeMeshData(def.mesh);
+            DeleteShapeUserData(def.userData);
+            throw;
+        }
         phBody* body = i_Scene->CreateBody(bodyDef);
         phShape* shape = body != nullptr ? body->AddShape(def) : nullptr;
         if (shape == nullptr)
         {
             i_Scene->FreeMeshData(def.mesh);
-            delete static_cast<ShapeUserData*>(def.userData);
+            DeleteShapeUserData(def.userData);
             if (body != nullptr)
                 i_RemoveBody(body);
             else
-                delete static_cast<UniqueId*>(bodyDef.userData);
+                DeleteBodyId(bodyDef.userData);
             return false;
         }
         record.BuiltScale = transform.GetWorldScale();
@@ -551,7 +569,7 @@ bool SPhysics::i_BuildColliderBody(const UniqueId& id, const EntityTags& tags, c
         phBody* body = i_Scene->CreateBody(bodyDef);
         if (body == nullptr)
         {
-            delete static_cast<UniqueId*>(bodyDef.userData);
+            DeleteBodyId(bodyDef.userData);
             return false;
         }
         if (ExactlyA<CBoxCollider>(*collider) != nullptr && record.BoxHull == nullptr)
@@ -688,7 +706,7 @@ void SPhysics::i_Rebuild(const Tuple::Entry& entry, BodyRecord& record)
     phBody* body = i_Scene->CreateBody(def);
     if (body == nullptr)
     {
-        delete static_cast<UniqueId*>(def.userData);
+        DeleteBodyId(def.userData);
         return;
     }
     phBody* old = record.Body;
@@ -1162,10 +1180,10 @@ void SPhysics::i_AdoptPiece(const UniqueId& id, const EntityTags& tags, phBody* 
     record.IsPiece = true;
     record.Tags = &tags;
     record.Sensor = collider.IsValid() && collider->GetSensor();
-    body->userData = new UniqueId(id);
+    body->userData = NewBodyId(id);
     if (body->hulls != nullptr)
     {
-        body->hulls->userData = new ShapeUserData{id, &tags, collider};
+        body->hulls->userData = NewShapeUserData(id, &tags, collider);
         record.Shapes.push_back(body->hulls);
     }
 }
