@@ -5,6 +5,7 @@
 #include "ZRV_Engine/DepthStateManager.h"
 #include "ZRV_Engine/DepthTextureManager.h"
 #include "ZRV_Engine/Filters.h"
+#include "ZRV_Engine/RasterizerManager.h"
 #include "ZRV_Engine/RenderTargetManager.h"
 #include "ZRV_Engine/SamplerStateManager.h"
 #include "ZRV_Engine/ShaderManager.h"
@@ -19,6 +20,9 @@ void FinalPresentProcess::Render()
     m.SamplerManager->PSSetSamplerState(context, 0, 1, ss_PointWrap);
     m.BlendManager->SetBlendState(context, bs_Opaque);
     m.DepthStateManager->SetDepthState(context, ds_DepthOff);
+    // The full-screen triangle is a back face under the culling that the G-buffer
+    // pass and the interface drawing leave behind.
+    m.RasterizerManager->SetRasterizerState(context, rs_CullNone);
     Filters::BindNoGeometry(context);
 
     ID3D11ShaderResourceView* source = nullptr;

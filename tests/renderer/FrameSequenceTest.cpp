@@ -97,6 +97,39 @@ TEST_F(RendererFixture, EachRenderModeShowsItsTargetOnTheBackBuffer)
     }
 }
 
+// The G-buffer pass leaves back faces culled; the view modes copy whatever
+// culling the passes before them left.
+TEST_F(RendererFixture, TheViewModesShowWhatTheGBufferPassWrote)
+{
+    OnlyPasses({pn_GBufferProcess, pn_FinalPresentProcess});
+    struct Case
+    {
+        int mode;
+        Rgba expected;
+    };
+    // With nothing to draw the G-buffer pass clears both targets to black and
+    // the depth to 1 (white); occlusion is filled (255, 255, 0) here.
+    const Case cases[] = {
+        {3, {255, 255, 255, 255}},
+        {1, {0, 0, 0, 255}},
+        {2, {0, 0, 0, 255}},
+        {4, {255, 255, 0, 255}},
+    };
+    for (const Case& c : cases)
+    {
+        Clear(BackBufferTarget, 32 / 255.0f, 32 / 255.0f, 32 / 255.0f);
+        Clear(GBufferATarget, 0, 1, 0);
+        Clear(GBufferBTarget, 0, 0, 1);
+        Clear(OcclusionTarget, 1, 1, 0);
+        ClearSceneDepth(0.25f);
+        Api().UtilityAPI.SetRenderMode(ZRV_Engine::RenderModeEnum(c.mode));
+        const Image image = Frame();
+        for (const auto& [x, y] : {std::pair{0u, 0u}, {k_Width / 2, k_Height / 2}, {k_Width - 1, k_Height - 1}})
+            EXPECT_TRUE(Near(image.At(x, y), c.expected))
+                << "mode " << c.mode << " at " << x << "," << y << ": " << Text(image.At(x, y));
+    }
+}
+
 TEST_F(RendererFixture, SwitchesAndModesAreStoredInTheConfigurationCopy)
 {
     ZRV_Engine::UtilityAPI& utility = Api().UtilityAPI;
