@@ -118,6 +118,9 @@ Handle<Component> Entity::GetComponent(const std::string& typeName) const
 {
     for (const Handle<Component>& component : i_Components)
     {
+        // One destroyed through another handle is passed over, as the class lookups do.
+        if (!component.IsValid())
+            continue;
         const Handle<Class> type = component->GetType();
         if (type.IsValid() && type->GetName() == typeName)
             return component;
@@ -192,7 +195,8 @@ bool Entity::i_RemoveComponent(Component* component)
 {
     for (size_t i = 0; i < i_Components.size(); ++i)
     {
-        if (i_Components[i].Get() == component)
+        // A destroyed component's address may now hold another object.
+        if (i_Components[i].IsValid() && i_Components[i].Get() == component)
         {
             i_DestroyComponentAt(i);
             return true;
@@ -220,8 +224,12 @@ void Entity::i_DestroyComponentAt(size_t index)
 {
     // Take the handle out first: the detach hook may look at the list.
     Handle<Component> handle = i_Components[index];
-    handle->OnDetach();
-    handle.i_Destroy();
+    // One destroyed through another handle only leaves the list.
+    if (handle.IsValid())
+    {
+        handle->OnDetach();
+        handle.i_Destroy();
+    }
     i_Components.erase(i_Components.begin() + static_cast<std::ptrdiff_t>(index));
     i_Layout = nullptr;
 }

@@ -224,6 +224,15 @@ TEST_F(ComponentLayoutTest, AComponentDestroyedThroughAnotherHandleIsPassedOver)
     first.i_Destroy();
     EXPECT_EQ(second, entity->GetComponent<CTestValue>().Get());
     EXPECT_EQ(second, entity->GetCommonComponent(*KindOf<CTestValue>()).Get());
+    EXPECT_EQ(second, entity->GetComponent(std::string("CTestValue")).Get());
+    // Its address names no component of the entity any more.
+    EXPECT_FALSE(entity->i_RemoveComponent(const_cast<Component*>(first.Get())));
+    EXPECT_EQ(2u, entity->GetComponents().size());
+    // Erasing its place in the list runs no hook on it and leaves the other alone.
+    entity->i_EraseComponent(entity->i_GetComponentList().begin());
+    ASSERT_EQ(1u, entity->GetComponents().size());
+    EXPECT_EQ(second, entity->GetComponents()[0].Get());
+    EXPECT_TRUE(entity->GetComponents()[0].IsValid());
 }
 
 TEST_F(ComponentLayoutTest, ABaseAddedToAClassLaterIsSeenByLookups)
