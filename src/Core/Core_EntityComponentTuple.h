@@ -165,6 +165,21 @@ public:
     // The removal count at which every entry was last known alive.
     std::uint64_t checkedAt = 0;
 
+    // A bucket of one entry whose handles are all empty: what an entry that
+    // names no entity reads, so its handles can be tested like any other.
+    static const TupleBucket& i_Missing()
+    {
+        static const TupleBucket s_Missing = [] {
+            TupleBucket bucket;
+            bucket.entities.emplace_back();
+            bucket.ids.push_back(k_ObjectInvalid);
+            bucket.objects.push_back(nullptr);
+            std::apply([](auto&... list) { (list.emplace_back(), ...); }, bucket.components);
+            return bucket;
+        }();
+        return s_Missing;
+    }
+
     // The position of the entry with that id; false when absent.
     bool IndexOf(const UniqueId& id, std::size_t& outIndex) const
     {
@@ -226,11 +241,12 @@ template <typename... Params>
 class TupleEntry
 {
 public:
-    TupleEntry() = default;
+    // Names no entity: empty handles and the invalid id.
+    TupleEntry() : i_Bucket(&TupleBucket<Params...>::i_Missing()) {}
     TupleEntry(const TupleBucket<Params...>* bucket, std::size_t index) : i_Bucket(bucket), i_Index(index) {}
 
     // False for the entry Find returns when no entity of that id matches.
-    bool IsValid() const { return i_Bucket != nullptr; }
+    bool IsValid() const { return i_Bucket != &TupleBucket<Params...>::i_Missing(); }
     const Handle<Entity>& GetEntity() const { return i_Bucket->entities[i_Index]; }
     const UniqueId& GetId() const { return i_Bucket->ids[i_Index]; }
 
@@ -251,7 +267,7 @@ public:
     }
 
 private:
-    const TupleBucket<Params...>* i_Bucket = nullptr;
+    const TupleBucket<Params...>* i_Bucket;
     std::size_t i_Index = 0;
 };
 

@@ -59,6 +59,11 @@ void SProbeTuples::UpdateSpace(Handle<Space> space, Values::Range values, Tagged
         // Lookups by id find the same entry within the space being updated.
         if (Values::Find(entry.GetId()).GetEntity().Get() != entry.GetEntity().Get())
             ProbeTrace::Write("Tuples.FindMismatch");
+        // An id the list lacks reads as an entry of empty handles.
+        const Values::Entry missing = Values::Find(UniqueId::Generate());
+        if (missing.IsValid() || missing.Get<CTestValue>().IsValid() || missing.Get<CTestBox>().IsValid() ||
+            missing.GetEntity().IsValid() || missing.GetId() != k_ObjectInvalid)
+            ProbeTrace::Write("Tuples.FindMismatch");
         ProbeTrace::Write("Tuples.Value " + space->GetName() + " " + NameOf(entry.GetEntity()) +
                           (entry.Get<CTestBox>().IsValid() ? " box" : " nobox"));
         if (s_DeleteDuringWalk && NameOf(entry.GetEntity()) == "Walker")

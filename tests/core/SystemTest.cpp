@@ -666,6 +666,27 @@ TEST_F(SystemTest, LookupsByIdFollowEntriesMovedByEarlierRemovals)
     EXPECT_EQ(expected, Sorted(Starting(trace, "Tuples.Value")));
 }
 
+TEST_F(SystemTest, AnEntryOfAnIdTheListLacksHoldsEmptyHandles)
+{
+    // Outside a walk no space is being updated, so every id is missing.
+    const SProbeTuples::Values values;
+    const SProbeTuples::Values::Entry missing = values.Find(UniqueId::Generate());
+    EXPECT_FALSE(missing.IsValid());
+    EXPECT_FALSE(missing.Get<0>().IsValid());
+    EXPECT_FALSE(missing.Get<1>().IsValid());
+    EXPECT_FALSE(missing.GetEntity().IsValid());
+    EXPECT_EQ(k_ObjectInvalid, missing.GetId());
+
+    // Inside a walk: the probe checks a generated id against its list.
+    const Handle<Space> space = Core::AddSpace("Missing", UniqueId::Generate());
+    AddValueTo(space, "Present");
+    Frame();
+    trace.clear();
+    Frame();
+    EXPECT_EQ(1, std::count(trace.begin(), trace.end(), "Tuples.Value Missing Present nobox"));
+    EXPECT_EQ(0, std::count(trace.begin(), trace.end(), "Tuples.FindMismatch"));
+}
+
 // Whether or not others share the bucket, an entity deleted by the hook that
 // admitted it is never walked and leaves at the next frame end.
 TEST_F(SystemTest, AnEntityDeletedByItsOwnAddHookIsNeverWalked)
