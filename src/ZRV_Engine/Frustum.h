@@ -4,8 +4,8 @@
 
 namespace ZRV_Engine
 {
-// Six planes (left, right, top, bottom, near, far) from a view-projection,
-// normal pointing inwards.
+// Six planes from a view-projection: left, right, top, bottom, far, and the
+// clip-space z >= -w plane (just before the eye, not the near plane); normals inwards.
 class Frustum
 {
 public:
