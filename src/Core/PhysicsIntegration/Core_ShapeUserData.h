@@ -31,7 +31,8 @@ inline void DeleteBodyId(void* data)
 
 inline ShapeUserData* NewShapeUserData(const UniqueId& id, const EntityTags* tags, const Handle<CCollider>& collider)
 {
-    return New::Construct<ShapeUserData>(New::EngineAllocator(), id, tags, collider);
+    // Braced: clang 14 has no aggregate construction from parentheses.
+    return New::Construct<ShapeUserData>(New::EngineAllocator(), ShapeUserData{id, tags, collider});
 }
 
 inline void DeleteShapeUserData(void* data)
