@@ -33,6 +33,16 @@ std::string Text(const Rgba& c)
 {
     return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
 }
+
+// Back buffer grey 32, scene red, G-buffer targets green and blue, occlusion yellow.
+void FillViewTargets()
+{
+    Clear(BackBufferTarget, 32 / 255.0f, 32 / 255.0f, 32 / 255.0f);
+    Clear(SceneTarget, 1, 0, 0);
+    Clear(GBufferATarget, 0, 1, 0);
+    Clear(GBufferBTarget, 0, 0, 1);
+    Clear(OcclusionTarget, 1, 1, 0);
+}
 }
 
 TEST_F(RendererFixture, WithEveryPassInactiveAFrameDrawsNothing)
@@ -82,11 +92,7 @@ TEST_F(RendererFixture, EachRenderModeShowsItsTargetOnTheBackBuffer)
     };
     for (const Case& c : cases)
     {
-        Clear(BackBufferTarget, 32 / 255.0f, 32 / 255.0f, 32 / 255.0f);
-        Clear(SceneTarget, 1, 0, 0);
-        Clear(GBufferATarget, 0, 1, 0);
-        Clear(GBufferBTarget, 0, 0, 1);
-        Clear(OcclusionTarget, 1, 1, 0);
+        FillViewTargets();
         ClearSceneDepth(0.25f);
         Api().UtilityAPI.SetRenderMode(ZRV_Engine::RenderModeEnum(c.mode));
         const Image image = Frame();
@@ -108,7 +114,7 @@ TEST_F(RendererFixture, TheViewModesShowWhatTheGBufferPassWrote)
         Rgba expected;
     };
     // With nothing to draw the G-buffer pass clears both targets to black and
-    // the depth to 1 (white); occlusion is filled (255, 255, 0) here.
+    // the depth to 1 (white); occlusion keeps its fill.
     const Case cases[] = {
         {3, {255, 255, 255, 255}},
         {1, {0, 0, 0, 255}},
@@ -117,10 +123,7 @@ TEST_F(RendererFixture, TheViewModesShowWhatTheGBufferPassWrote)
     };
     for (const Case& c : cases)
     {
-        Clear(BackBufferTarget, 32 / 255.0f, 32 / 255.0f, 32 / 255.0f);
-        Clear(GBufferATarget, 0, 1, 0);
-        Clear(GBufferBTarget, 0, 0, 1);
-        Clear(OcclusionTarget, 1, 1, 0);
+        FillViewTargets();
         ClearSceneDepth(0.25f);
         Api().UtilityAPI.SetRenderMode(ZRV_Engine::RenderModeEnum(c.mode));
         const Image image = Frame();
