@@ -13,6 +13,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 namespace RendererTest
 {
 namespace Gen = Vireo::AssetGenerator;
@@ -20,14 +22,22 @@ namespace Gen = Vireo::AssetGenerator;
 inline const char* k_FixtureFolder = "test-data/fixtures/";
 
 // Writes `bytes` to test-output/renderer/files/<name> and returns the path.
+// Tests run as parallel processes that write the same names: each file is
+// written aside and renamed into place, so no reader sees it half written.
 inline std::string WriteTestFile(const std::string& name, const std::string& bytes)
 {
     const std::filesystem::path folder = "test-output/renderer/files";
     std::filesystem::create_directories(folder);
     const std::filesystem::path path = folder / name;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-    EXPECT_TRUE(out.good()) << path;
+    const std::filesystem::path aside = folder / (name + ".part" + std::to_string(::getpid()));
+    {
+        std::ofstream out(aside, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), std::streamsize(bytes.size()));
+        EXPECT_TRUE(out.good()) << aside;
+    }
+    std::error_code error;
+    std::filesystem::rename(aside, path, error);
+    EXPECT_FALSE(error) << path << ": " << error.message();
     return path.string();
 }
 
