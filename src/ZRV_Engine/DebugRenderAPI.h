@@ -35,5 +35,7 @@ public:
 
     void SetRenderMode(RenderModeEnum mode);
     void SetDebugRenderMode(DebugRenderMode mode);
+    // Callers that hold the mode as a plain number (the lighting system sends 0 or 2).
+    void SetDebugRenderMode(int mode) { SetDebugRenderMode(static_cast<DebugRenderMode>(mode)); }
 };
 }

@@ -27,6 +27,7 @@ public:
     bool GetScrenSpaceRenderingEnable();
     void SetRenderMode(RenderModeEnum mode);
     void SetDebugRenderMode(DebugRenderMode mode);
+    void SetDebugRenderMode(int mode) { SetDebugRenderMode(static_cast<DebugRenderMode>(mode)); }
 
     const Matrix4& GetProjectionMatrix();
     const Matrix4& GetInvProjectionMatrix();

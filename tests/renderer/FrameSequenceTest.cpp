@@ -159,5 +159,12 @@ TEST_F(RendererFixture, SwitchesAndModesAreStoredInTheConfigurationCopy)
     EXPECT_TRUE(utility.GetGodRayEnable());
     EXPECT_TRUE(utility.GetDepthOfFieldEnable());
     EXPECT_FALSE(utility.GetScrenSpaceRenderingEnable());
+
+    // Both facades also take the mode as a plain number.
+    Api().DebugRenderAPI.SetDebugRenderMode(2);
+    EXPECT_EQ(config.DebugRenderMode, 2);
+    utility.SetDebugRenderMode(1);
+    EXPECT_EQ(config.DebugRenderMode, 1);
+    utility.SetDebugRenderMode(ZRV_Engine::DebugRenderMode(0));
 }
 }

@@ -204,7 +204,7 @@ void SLighting::SetDebugRenderingEnabled(bool enabled)
 {
     i_DebugRendering = enabled;
     if (i_Api.IsValid())
-        i_Api->DebugRenderAPI.SetDebugRenderMode(static_cast<ZRV_Engine::DebugRenderMode>(enabled ? 2 : 0));
+        i_Api->DebugRenderAPI.SetDebugRenderMode(enabled ? 2 : 0);
 }
 
 Handle<Class> SLighting::GetType() const
