@@ -150,6 +150,23 @@ TEST_F(RegistryTest, PlainValuesAndEntriesLackingTextsGiveNothing)
     EXPECT_TRUE(provider.calls.empty());
 }
 
+TEST_F(RegistryTest, AnEntryNamingARegisteredResourceNeedsNoOtherMember)
+{
+    const Handle<Resource> loaded = Resources::Load(ResourceType::Model, "m.zrv", "m", false, FixedId());
+    ASSERT_TRUE(loaded.IsValid());
+    Object fileAsNumber = Entry(nullptr, nullptr, "m");
+    fileAsNumber.AddChild(CStrRef("ResourceFile"), Object(ot_Null));
+    for (const Object& entry : {Entry(nullptr, nullptr, "m"), fileAsNumber})
+    {
+        const Handle<Resource> found = Resources::LoadResourceEntry(ResourceType::Model, entry);
+        ASSERT_TRUE(found.IsValid());
+        EXPECT_EQ(loaded.Get(), found.Get());
+    }
+    // The same name-only entry for a kind that lacks the name still has nothing to load.
+    EXPECT_FALSE(Resources::LoadResourceEntry(ResourceType::Texture, Entry(nullptr, nullptr, "m")).IsValid());
+    EXPECT_EQ(1u, provider.PathsOf("load").size());
+}
+
 TEST_F(RegistryTest, UnloadInvalidatesEveryHandleAndALaterLoadReadsAgain)
 {
     Handle<Resource> kept = Resources::Load(ResourceType::Model, "m.zrv", "m", false, FixedId());

@@ -287,6 +287,13 @@ Handle<Resource> Resources::LoadResourceEntry(ResourceType type, const Object& e
     if (!entry.IsComposition())
         return Handle<Resource>();
     const std::string* name = TextMember(entry, "ResourceName");
+    if (name != nullptr)
+    {
+        // A registered name answers alone: the entry's file is only needed to load.
+        const Handle<Resource> registered = Get(type, *name);
+        if (registered.IsValid())
+            return registered;
+    }
     const std::string* file = TextMember(entry, "ResourceFile");
     if (name == nullptr || file == nullptr)
     {
@@ -294,9 +301,6 @@ Handle<Resource> Resources::LoadResourceEntry(ResourceType type, const Object& e
                     GetResourceTypeName(type), name != nullptr ? name->c_str() : (file != nullptr ? file->c_str() : ""));
         return Handle<Resource>();
     }
-    const Handle<Resource> registered = Get(type, *name);
-    if (registered.IsValid())
-        return registered;
     return Load(type, *file, *name, true, EntryId(entry));
 }
 

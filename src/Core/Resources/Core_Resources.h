@@ -44,8 +44,9 @@ public:
     static Handle<Resource> Load(ResourceType type, const std::string& file, const std::string& name, bool fullPath,
                                  const UniqueId& id);
     // Reads {"ResourceId", "ResourceFile", "ResourceName"}: the registered resource
-    // of that name, else the file loaded as a full path. Empty for a plain value;
-    // an entry without text "ResourceName" or "ResourceFile" is refused.
+    // of that name (nothing else is read), else the file loaded as a full path.
+    // Empty for a plain value; an entry that must load but lacks the text
+    // "ResourceName" or "ResourceFile" is refused.
     static Handle<Resource> LoadResourceEntry(ResourceType type, const Object& entry);
     // A new handle to the registered resource, or an empty handle.
     static Handle<Resource> Get(ResourceType type, const std::string& name);
