@@ -66,6 +66,9 @@ const SentenceCase k_Sentences[] = {
     {"BlankEndsLabel", "{0:two words}", {{"", k_Literal}, {"two", 0}}},
     {"BlanksBeforeIndexAndLabel", "{ 3: spaced}", {{"", k_Literal}, {"spaced", 3}}},
     {"AnyCIsContext", "x{cat:dog}", {{"x", k_Literal}, {"", k_Context}}},
+    // A signed index reads as unsigned input does: -1 is 0xFFFFFFFF, -3 is 2^32 - 3.
+    {"MinusOneIndexKeepsItsLabel", "{-1:x}", {{"", k_Literal}, {"x", k_Literal}}},
+    {"NegativeIndexWrapsModulo2To32", "{ -3:y}.", {{"", k_Literal}, {"y", 4294967293u}, {".", k_Literal}}},
     // Malformed placeholders: a piece each, with no label.
     {"UnclosedBraceRunsToEnd", "Set {0:variable", {{"Set ", k_Literal}, {"variable", 0}}},
     {"ContextWithoutLabel", "{c}!", {{"", k_Literal}, {"", k_Context}, {"!", k_Literal}}},

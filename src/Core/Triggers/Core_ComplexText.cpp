@@ -50,7 +50,10 @@ void ReadPlaceholder(const std::string& inside, ComplexTextEntry& piece)
     std::size_t at = 0;
     while (at < inside.size() && IsBlank(inside[at]))
         ++at;
-    if (at < inside.size() && inside[at] == '+')
+    // An unsigned number may carry a sign, as formatted input reads it: "-2"
+    // stands for 2^32 - 2.
+    const bool negative = at < inside.size() && inside[at] == '-';
+    if (at < inside.size() && (inside[at] == '+' || inside[at] == '-'))
         ++at;
     const std::size_t digits = at;
     std::uint64_t index = 0;
@@ -61,7 +64,8 @@ void ReadPlaceholder(const std::string& inside, ComplexTextEntry& piece)
     }
     if (at == digits)
         return;
-    piece.Index = static_cast<std::uint32_t>(index);
+    piece.Index = negative ? static_cast<std::uint32_t>(0u - static_cast<std::uint32_t>(index))
+                           : static_cast<std::uint32_t>(index);
     if (at < inside.size() && inside[at] == ':')
         piece.Text = ReadLabel(inside, at + 1);
 }
