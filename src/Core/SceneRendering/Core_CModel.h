@@ -36,7 +36,17 @@ public:
         if (i_HasEntry(key))
             return false;
         T* copy = New::Construct<T>(New::EngineAllocator(), material);
-        Handle<Material> handle(static_cast<Material*>(copy), &_internal::_handle_material_deleter);
+        Handle<Material> handle;
+        try
+        {
+            handle = Handle<Material>(static_cast<Material*>(copy), &_internal::_handle_material_deleter);
+        }
+        catch (...)
+        {
+            // No control block: the copy has no owner yet and would be lost.
+            _internal::_handle_material_deleter(copy);
+            throw;
+        }
         Materials.emplace_back(key, handle);
         return true;
     }
