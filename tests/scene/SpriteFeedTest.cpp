@@ -355,6 +355,49 @@ TEST_F(SpriteFeedTest, SwitchingToGuiReplacesTheRenderableWithAFullyFilledOne)
     EXPECT_EQ(3 * 65536 + 1, static_cast<ZRV_Engine::RenderModelUI*>(SpriteOf(entity))->GetRenderLayer());
 }
 
+// Clean() after SetRenderingType keeps the old renderable; it must only get the
+// setters of its own class (the other class's field shares its place).
+TEST_F(SpriteFeedTest, ASpriteCleanedAfterATypeChangeKeepsItsRenderableIntact)
+{
+    Handle<Entity> world = MakeEntity("world");
+    const Handle<CSprite> worldSprite = world->AddComponent<CSprite>(srt_World, sbt_Alpha, Handle<Texture>());
+    worldSprite->OnTop = false;
+    Handle<Entity> gui = MakeEntity("gui");
+    const Handle<CSprite> guiSprite = gui->AddComponent<CSprite>(srt_GUI, sbt_Alpha, Handle<Texture>());
+    guiSprite->Layer = 3;
+    Frame();
+    RenderableType type{};
+    auto* texture = static_cast<ZRV_Engine::RenderModelTexture*>(SpriteOf(world, &type));
+    ASSERT_NE(nullptr, texture);
+    ASSERT_EQ(ZRV_Engine::rt_ModelTexture, type);
+    EXPECT_FALSE(texture->GetOnTop());
+    auto* ui = static_cast<ZRV_Engine::RenderModelUI*>(SpriteOf(gui, &type));
+    ASSERT_NE(nullptr, ui);
+    ASSERT_EQ(ZRV_Engine::rt_ModelUI, type);
+    EXPECT_EQ(3 * 65536, ui->GetRenderLayer());
+
+    worldSprite->SetRenderingType(srt_GUI);
+    worldSprite->LayerOrder = 1;
+    worldSprite->Clean();
+    guiSprite->SetRenderingType(srt_World);
+    guiSprite->OnTop = true;
+    guiSprite->Clean();
+    worldSprite->Opacity = 0.5f;
+    guiSprite->Opacity = 0.25f;
+    Frame();
+
+    texture = static_cast<ZRV_Engine::RenderModelTexture*>(SpriteOf(world, &type));
+    ASSERT_NE(nullptr, texture);
+    EXPECT_EQ(ZRV_Engine::rt_ModelTexture, type);
+    EXPECT_FALSE(texture->GetOnTop());
+    EXPECT_FLOAT_EQ(0.5f, texture->GetAlpha());
+    ui = static_cast<ZRV_Engine::RenderModelUI*>(SpriteOf(gui, &type));
+    ASSERT_NE(nullptr, ui);
+    EXPECT_EQ(ZRV_Engine::rt_ModelUI, type);
+    EXPECT_EQ(3 * 65536, ui->GetRenderLayer());
+    EXPECT_FLOAT_EQ(0.25f, ui->GetAlpha());
+}
+
 TEST_F(SpriteFeedTest, AStillWorldSpriteKeepsItsMatrixAndAReplacementTakesIt)
 {
     Handle<Entity> still = MakeEntity("still");

@@ -136,18 +136,25 @@ void SSpriteRendering::i_Fill(ZRV_Engine::RenderModel2D& renderable, const CTran
     if (sprite.GetDirtyFlags() != 0)
         renderable.SetTextureName(TextureEntry::GetRendererName(sprite.GetTexture()).c_str());
 
+    // A sprite cleaned after a type change still holds the renderable of its
+    // old type: a setter of another renderer class is not called on it.
+    const ZRV_Engine::RenderableType made = renderable.GetRenderType();
     switch (renderingType)
     {
     case srt_Billboard:
-        static_cast<ZRV_Engine::RenderModelBillboard&>(renderable).SetOnTop(sprite.OnTop);
+        if (made == ZRV_Engine::rt_ModelBillboard)
+            static_cast<ZRV_Engine::RenderModelBillboard&>(renderable).SetOnTop(sprite.OnTop);
         break;
     case srt_GUI:
-        static_cast<ZRV_Engine::RenderModelUI&>(renderable).SetRenderLayer(RenderLayerOf(sprite.Layer, sprite.LayerOrder));
+        if (made == ZRV_Engine::rt_ModelUI)
+            static_cast<ZRV_Engine::RenderModelUI&>(renderable).SetRenderLayer(RenderLayerOf(sprite.Layer, sprite.LayerOrder));
         break;
     case srt_World:
     case srt_World_Chromatic_Abberation:
     case srt_World_Displacement:
-        static_cast<ZRV_Engine::RenderModelTexture&>(renderable).SetOnTop(sprite.OnTop);
+        if (made == ZRV_Engine::rt_ModelTexture || made == ZRV_Engine::rt_ModelChromaticTexture ||
+            made == ZRV_Engine::rt_ModelDisplacementTexture)
+            static_cast<ZRV_Engine::RenderModelTexture&>(renderable).SetOnTop(sprite.OnTop);
         break;
     default: break;
     }
