@@ -215,6 +215,34 @@ TEST_F(EntryTest, ArgumentsOfTheWrongTypeAreRefusedWithoutACall)
     New::Destroy(counted);
 }
 
+TEST_F(EntryTest, AStaticFunctionTakesEveryEntryWhateverTheContextIndexSays)
+{
+    // A static function has no object: the entry at ContextIndex is an argument too.
+    TriggerEntry sum;
+    sum.Field = FieldOf("TriggerMod_int", "Subtract");
+    sum.Initialize();
+    sum.UseValue = EntryEval::Function;
+    ASSERT_EQ(sum.Entries.Values.size(), 2u);
+    SetConstant(sum.Entries.Values[0], 7);
+    SetConstant(sum.Entries.Values[1], 3);
+    for (const int contextIndex : {-1, 0, 1})
+    {
+        SCOPED_TRACE(contextIndex);
+        sum.Entries.ContextIndex = contextIndex;
+        const ValVariant result = sum.GetValue(nullptr);
+        ASSERT_TRUE(result.IsValid());
+        EXPECT_EQ(result.GetValue<int>(), 4); // 7 - 3
+    }
+
+    TriggerCondition less;
+    less.Field = FieldOf("TriggerMod_int", "LessThan");
+    less.Initialize();
+    SetConstant(less.Entries.Values[0], 1);
+    SetConstant(less.Entries.Values[1], 2);
+    less.Entries.ContextIndex = 0;
+    EXPECT_TRUE(less.Evaluate(nullptr));
+}
+
 TEST_F(EntryTest, AFieldWhoseTypeWasRemovedIsNotCalled)
 {
     // What unloading a module leaves behind: a field that has lost its declaring type.

@@ -154,7 +154,10 @@ ValVariant TriggerObject::i_CallWith(Event* event, const RefVariant& object)
 
 ValVariant TriggerObject::i_CallWithList(Event* event, const RefVariant& object, Arguments& arguments)
 {
-    const int contextIndex = Entries.HasContext() ? Entries.ContextIndex : -1;
+    // Only a member function has an object to leave out of the list: a static
+    // function takes every entry, as the reader checks them all as its arguments.
+    const bool takesObject = Field->GetFieldType() == Field::ft_MemberFunction;
+    const int contextIndex = takesObject && Entries.HasContext() ? Entries.ContextIndex : -1;
     const std::size_t count = Entries.Values.size() - (contextIndex >= 0 ? 1 : 0);
     arguments.i_ResizeValues(count);
     std::size_t argument = 0;
