@@ -7,6 +7,8 @@
 #include "Core/Audio/Core_CSoundEmitter.h"
 #include "Core/StateMachines/Core_CStateMachineManager.h"
 #include "Core/StateMachines/Core_SStateMachine.h"
+#include "Core/Core_RenderUpdateAttr.h"
+#include "Core/Core_UpdateWhilePausedAttr.h"
 #include "Reflection/Class.h"
 #include "Reflection/Constructor.h"
 #include "Reflection/Destructor.h"
@@ -91,4 +93,40 @@ INSTANTIATE_TEST_SUITE_P(
                 ch = '_';
         return name;
     });
+}
+
+namespace Vireo::Test
+{
+namespace
+{
+struct SystemAttributes
+{
+    const char* type;
+    bool whilePaused;
+    bool renderUpdate;
+};
+
+class LogicSystemAttributesTest : public CoreFixture, public ::testing::WithParamInterface<SystemAttributes>
+{
+};
+}
+
+// The observer and the sound system keep running through a pause; only the
+// observer runs with the render updates; the state machines stop while paused.
+TEST_P(LogicSystemAttributesTest, PauseAndRenderUpdateAttributes)
+{
+    const SystemAttributes& c = GetParam();
+    const Handle<Class> type = Reflection::GetType(c.type).DynamicCast<Class>();
+    ASSERT_TRUE(type.IsValid()) << c.type;
+    EXPECT_EQ(c.whilePaused, type->GetAttribute<UpdateWhilePausedAttr>().IsValid());
+    EXPECT_EQ(c.renderUpdate, type->GetAttribute<RenderUpdateAttr>().IsValid());
+}
+
+INSTANTIATE_TEST_SUITE_P(AnimationAudioLogic, LogicSystemAttributesTest,
+                         ::testing::Values(SystemAttributes{"SAnimationObserver", true, true},
+                                           SystemAttributes{"SSoundEmitter", true, false},
+                                           SystemAttributes{"SStateMachine", false, false}),
+                         [](const ::testing::TestParamInfo<SystemAttributes>& info) {
+                             return std::string(info.param.type);
+                         });
 }
