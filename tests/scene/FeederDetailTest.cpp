@@ -137,4 +137,27 @@ TEST_F(FeederTest, ALightTakenOffItsEntityLosesItsRenderableWithTheEntity)
         EXPECT_TRUE(Renderables<ZRV_Engine::Renderable>(kind.type).empty()) << kind.type;
     }
 }
+
+// A component of the base class itself, added in code as any other component:
+// it matches none of the four kinds, so adding and removing it make and take no
+// light of any type.
+TEST_F(FeederTest, ALightOfTheBaseClassItselfAddsAndRemovesNoRenderable)
+{
+    const ZRV_Engine::RenderableType kinds[] = {ZRV_Engine::rt_DirectionalLight, ZRV_Engine::rt_PointLight,
+                                                ZRV_Engine::rt_PointEdgeLight, ZRV_Engine::rt_SpotLight};
+    Handle<Entity> keeper = MakeEntity(space, "keeper");
+    Add<CPointLight>(keeper);
+    Handle<Entity> entity = MakeEntity(space, "bare");
+    const Handle<CLight> bare = Add<CLight>(entity, Vector3(0.5f, 0.25f, 1.0f), 3.0f);
+    ASSERT_TRUE(bare.IsValid());
+    EXPECT_EQ("CLight", bare->GetType()->GetName());
+    EXPECT_EQ(3.0f, bare->Intensity);
+    Frame();
+    for (const ZRV_Engine::RenderableType type : kinds)
+        EXPECT_EQ(type == ZRV_Engine::rt_PointLight ? 1u : 0u, Renderables<ZRV_Engine::Renderable>(type).size()) << type;
+    space->RemoveEntity(entity->GetId());
+    Frame();
+    for (const ZRV_Engine::RenderableType type : kinds)
+        EXPECT_EQ(type == ZRV_Engine::rt_PointLight ? 1u : 0u, Renderables<ZRV_Engine::Renderable>(type).size()) << type;
+}
 }

@@ -12,6 +12,10 @@ class CLight : public Component
 public:
     using Vector3 = ZRV_Math::Vector3;
 
+    // No defaults of its own: each kind of light passes its own. A light of
+    // this class itself is a component like any other but is never drawn.
+    CLight(const Vector3& color, float intensity) : Color(color), Intensity(intensity) {}
+    CLight(const CLight& other) = default;
     ~CLight() override = default;
 
     Vector3 GetColor() const { return Color; }
@@ -26,8 +30,5 @@ public:
     // Not clamped.
     float Intensity;
 
-protected:
-    CLight(const Vector3& color, float intensity) : Color(color), Intensity(intensity) {}
-    CLight(const CLight& other) = default;
 };
 }
