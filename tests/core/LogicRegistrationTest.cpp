@@ -1,6 +1,7 @@
 // What the animation, sound and logic types register: names, bases, constructor
 // arities and their named fields in order.
 #include "CoreTestFixture.h"
+#include "RegistrationProbe.h"
 
 #include "Core/Animation/Core_CAnimationObserver.h"
 #include "Core/Audio/Core_CMidiController.h"
@@ -31,18 +32,6 @@ struct RegisteredType
     bool destructor;
 };
 
-std::vector<std::size_t> Arities(const Class& type)
-{
-    std::vector<std::size_t> arities;
-    for (const auto& constructor : type.GetConstructors())
-    {
-        const auto& arguments = constructor->GetArgumentTypes();
-        const bool none = arguments.size() == 1 && arguments[0]->GetName() == "void";
-        arities.push_back(none ? 0 : arguments.size());
-    }
-    return arities;
-}
-
 class LogicRegistrationTest : public CoreFixture, public ::testing::WithParamInterface<RegisteredType>
 {
 };
@@ -61,7 +50,7 @@ TEST_P(LogicRegistrationTest, NamesBaseConstructorsAndFieldsInOrder)
         ASSERT_EQ(1u, bases.size());
         EXPECT_EQ(c.base, bases[0]->GetName());
     }
-    EXPECT_EQ(c.arities, Arities(*type));
+    EXPECT_EQ(c.arities, ConstructorArities(*type));
     std::vector<std::string> fields;
     for (const auto& field : type->GetNamedFields())
         fields.push_back(field->GetName());

@@ -15,6 +15,7 @@
 #include "Core/SceneRendering/Core_SRendering.h"
 #include "Core/Resources/Core_PhongMaterial.h"
 #include "CoreTestFixture.h"
+#include "RegistrationProbe.h"
 #include "Reflection/Arguments.h"
 #include "Reflection/Constructor.h"
 #include "Reflection/MemberFunction.h"
@@ -52,19 +53,6 @@ std::vector<std::string> OwnPropertyNames(const Class& type)
             names.push_back(field->GetName());
     }
     return names;
-}
-
-std::vector<std::size_t> ConstructorArities(const Class& type)
-{
-    std::vector<std::size_t> arities;
-    for (const auto& constructor : type.GetConstructors())
-    {
-        const auto& arguments = constructor->GetArgumentTypes();
-        // The default constructor lists void.
-        const bool none = arguments.size() == 1 && arguments[0]->GetName() == "void";
-        arities.push_back(none ? 0 : arguments.size());
-    }
-    return arities;
 }
 }
 
