@@ -77,6 +77,14 @@ struct TriggerEntry
     const char* Name;
     const char* Sentence;
 };
+
+// The facade's one byte is written as zero, so the registered constructor
+// leaves the memory it is given in a known state.
+void ConstructCoreInput(const Arguments&, void* place)
+{
+    if (place != nullptr)
+        *static_cast<unsigned char*>(place) = 0;
+}
 }
 
 VIREO_REGISTER_TYPE(Vireo::InputDirection, "InputDirection")
@@ -89,7 +97,12 @@ VIREO_REGISTER_TYPE(Vireo::InputDirection, "InputDirection")
 
 VIREO_REGISTER_TYPE(Vireo::CoreInput, "CoreInput")
 {
-    AddValueLifetime();
+    SetSize();
+    auto* construct = New::Construct<Constructor>(New::EngineAllocator(), TypeOf<CoreInput>(), &ConstructCoreInput,
+                                                  TypeList{TypeOf<void>()});
+    GetPrimitive()->i_AddConstructor(Handle<Constructor>(construct, &Primitive::i_Handle_Constructor_Deleter));
+    AddCopyConstructor();
+    AddDestructor();
     AddStaticFunction("GamepadConnected", &CoreInput::GamepadConnected);
     AddStaticFunction("GamepadButtonHeld", &CoreInput::GamepadButtonHeld);
     AddStaticFunction("GamepadButtonTriggered", &CoreInput::GamepadButtonTriggered);

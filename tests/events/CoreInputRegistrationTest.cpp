@@ -3,10 +3,12 @@
 #include <map>
 #include <string>
 
+#include "Core/Core_CoreEvents.h"
 #include "Core/Core_CoreInput.h"
 #include "Core/Core_Registration.h"
 #include "Reflection/Arguments.h"
 #include "Reflection/Class.h"
+#include "Reflection/Constructor.h"
 #include "Reflection/Enum.h"
 #include "Reflection/Function.h"
 #include "Reflection/Reflection.h"
@@ -101,6 +103,56 @@ TEST(CoreInputRegistration, InputDirectionIsAnIntEnumDefaultingToLeft)
     InputDirection value = Right;
     ASSERT_TRUE(direction->GetDefaultConstructor()->Construct(Arguments(), &value));
     EXPECT_EQ(value, Left);
+}
+
+TEST(CoreInputRegistration, InputDirectionLookupsFindTheSideOrNothing)
+{
+    Handle<Enum> direction = KindOf<InputDirection>();
+    struct Case
+    {
+        int number;
+        const char* expected; // null: no constant has the number
+    };
+    const Case cases[] = {{0, "Left"}, {1, "Right"}, {2, nullptr}, {-1, nullptr}};
+    for (const Case& c : cases)
+    {
+        Handle<EnumConstant> byNumber = direction->GetConstantByIntegralValue(ValVariant(c.number));
+        Handle<EnumConstant> byValue = direction->GetConstantByValue(ValVariant(InputDirection(c.number)));
+        if (c.expected == nullptr)
+        {
+            EXPECT_FALSE(byNumber.IsValid()) << c.number;
+            EXPECT_FALSE(byValue.IsValid()) << c.number;
+            continue;
+        }
+        ASSERT_TRUE(byNumber.IsValid()) << c.number;
+        ASSERT_TRUE(byValue.IsValid()) << c.number;
+        EXPECT_EQ(byNumber->GetName(), c.expected);
+        EXPECT_EQ(byValue->GetName(), c.expected);
+    }
+}
+
+// Each lists a default constructor (its parameters: void alone), then a copy
+// constructor taking the type itself, and a destructor.
+TEST(CoreInputRegistration, EnumsAndFacadeHaveADefaultThenACopyConstructorAndADestructor)
+{
+    const Handle<Primitive> types[] = {KindOf<InputDirection>(), KindOf<CoreInput>(), KindOf<CoreEvents>()};
+    for (const Handle<Primitive>& type : types)
+    {
+        ASSERT_TRUE(type.IsValid());
+        const auto& constructors = type->GetConstructors();
+        ASSERT_EQ(constructors.size(), 2u) << type->GetName();
+        const auto& none = constructors[0]->GetArgumentTypes();
+        ASSERT_EQ(none.size(), 1u) << type->GetName();
+        EXPECT_EQ(none[0]->GetName(), "void") << type->GetName();
+        const auto& copy = constructors[1]->GetArgumentTypes();
+        ASSERT_EQ(copy.size(), 1u) << type->GetName();
+        EXPECT_EQ(copy[0]->GetName(), type->GetName());
+        EXPECT_TRUE(type->GetDestructor().IsValid()) << type->GetName();
+    }
+
+    unsigned char facade = 0xAB;
+    ASSERT_TRUE(KindOf<CoreInput>()->GetDefaultConstructor()->Construct(Arguments(), &facade));
+    EXPECT_EQ(facade, 0);
 }
 
 TEST(CoreInputRegistration, DefiningAgainAddsNoFunctions)
