@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "Core/Core_Core.h"
 #include "Core/Particles/Core_CParticleSystem.h"
 #include "Reflection/Arguments.h"
@@ -272,5 +274,22 @@ TEST_F(ParticleComponentTest, RegisteredNamesAndFunctionsCalledByName)
     }
     EXPECT_EQ(8u, particles.GetDirtyFlags(e));
     EXPECT_EQ(12u, particles.PopCommand().Count);
+}
+}
+
+namespace Vireo::Test
+{
+// An entry's one virtual operation names its registered type; it has no
+// virtual destructor, since entries are held by value.
+TEST_F(ParticleComponentTest, AnEntryHasGetTypeAsItsOnlyVirtualOperation)
+{
+    using Entry = CParticleSystem::ParticleEmitterEntry;
+    static_assert(std::is_polymorphic_v<Entry>);
+    static_assert(!std::has_virtual_destructor_v<Entry>);
+    static_assert(!std::is_polymorphic_v<CParticleSystem::EmitCmd>);
+    const Entry entry;
+    EXPECT_EQ("CParticleSystem::ParticleEmitterEntry", entry.GetType()->GetName());
+    EXPECT_FALSE(entry.Emitter.IsValid());
+    EXPECT_TRUE(SameMatrix(Matrix4(), entry.Transform));
 }
 }

@@ -34,7 +34,9 @@ public:
         }
         ParticleEmitterEntry(const ParticleEmitterEntry& other) = default;
         ParticleEmitterEntry& operator=(const ParticleEmitterEntry& other) = default;
-        virtual ~ParticleEmitterEntry() = default;
+        // GetType is the entry's only virtual: entries live by value in the
+        // component and are never deleted through a base.
+        ~ParticleEmitterEntry() = default;
 
         virtual Handle<Class> GetType() const;
 
