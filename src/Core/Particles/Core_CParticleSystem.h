@@ -25,7 +25,7 @@ public:
         db_All = 0xFFFFFFFFu,
     };
 
-    struct ParticleEmitterEntry
+    struct ParticleEmitterEntry final
     {
         ParticleEmitterEntry() = default;
         ParticleEmitterEntry(const Handle<ParticleEmitter>& emitter, const ZRV_Math::Matrix4& transform)
