@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace Vireo;
 
 TEST(ValueTypes, RegisteredNamesAndKinds)
@@ -147,4 +149,169 @@ TEST(ValueTypes, IdentifierTextRoundTrip)
     // Text that names no id leaves it as it was.
     uuid->Set(RefVariant(target), ValVariant(std::string("not an id")));
     EXPECT_EQ(target, id);
+}
+
+namespace
+{
+struct MemberRow
+{
+    const char* Name;
+    Handle<Type> DataType;
+    bool Collection;
+};
+
+template <class T>
+void ExpectMembers(const char* typeName, std::initializer_list<MemberRow> rows)
+{
+    Handle<Class> type = KindOf<T>();
+    const auto& fields = type->GetNamedFields();
+    ASSERT_EQ(fields.size(), rows.size()) << typeName;
+    std::size_t i = 0;
+    for (const MemberRow& row : rows)
+    {
+        const Handle<NamedField>& field = fields[i++];
+        SCOPED_TRACE(std::string(typeName) + "." + row.Name);
+        EXPECT_EQ(field->GetName(), row.Name);
+        EXPECT_EQ(field->GetDeclaringType(), Handle<Type>(type));
+        Handle<DataField> data = field.DynamicCast<DataField>();
+        ASSERT_TRUE(data.IsValid());
+        EXPECT_EQ(data->GetDataType(), row.DataType);
+        EXPECT_EQ(data->GetQualifier().Indirection, 0u);
+        EXPECT_EQ(data->GetQualifier().Constness, 0u);
+        if (row.Collection)
+        {
+            EXPECT_TRUE(field.DynamicCast<MemberCollection>().IsValid());
+        }
+        else
+        {
+            Handle<MemberProperty> property = field.DynamicCast<MemberProperty>();
+            ASSERT_TRUE(property.IsValid());
+            EXPECT_FALSE(property->IsReadOnly());
+            EXPECT_FALSE(property->IsWriteOnly());
+        }
+    }
+}
+
+template <class T>
+void ExpectValueConstructors(const char* typeName)
+{
+    SCOPED_TRACE(typeName);
+    const auto& constructors = KindOf<T>()->GetConstructors();
+    ASSERT_EQ(constructors.size(), 2u);
+    ASSERT_EQ(constructors[0]->GetArgumentTypes().size(), 1u);
+    EXPECT_EQ(constructors[0]->GetArgumentTypes()[0], TypeOf<void>());
+    ASSERT_EQ(constructors[1]->GetArgumentTypes().size(), 1u);
+    EXPECT_EQ(constructors[1]->GetArgumentTypes()[0], TypeOf<T>());
+}
+} // namespace
+
+TEST(ValueTypes, MembersInRegistrationOrderWithTheirTypes)
+{
+    const Handle<Type> f = TypeOf<float>();
+    ExpectMembers<ZRV_Math::AABB>(
+        "AABB", {{"Origin", TypeOf<ZRV_Math::Vector3>(), false}, {"HalfExtents", TypeOf<ZRV_Math::Vector3>(), false}});
+    ExpectMembers<ZRV_Math::Matrix4>("Matrix4", {{"Elements", f, true}});
+    ExpectMembers<ZRV_Math::Quaternion>("Quaternion", {{"w", f, false}, {"x", f, false}, {"y", f, false}, {"z", f, false}});
+    ExpectMembers<ZRV_Math::Vector2>("Vector2", {{"x", f, false}, {"y", f, false}});
+    ExpectMembers<ZRV_Math::Vector3>("Vector3", {{"x", f, false}, {"y", f, false}, {"z", f, false}});
+    ExpectMembers<ZRV_Math::Vector4>("Vector4", {{"x", f, false}, {"y", f, false}, {"z", f, false}, {"w", f, false}});
+    ExpectMembers<UniqueId>("UniqueId", {{"UUID", TypeOf<std::string>(), false}});
+}
+
+TEST(ValueTypes, EachRegistersADefaultThenACopyConstructor)
+{
+    ExpectValueConstructors<ZRV_Math::AABB>("AABB");
+    ExpectValueConstructors<ZRV_Math::Matrix4>("Matrix4");
+    ExpectValueConstructors<ZRV_Math::Quaternion>("Quaternion");
+    ExpectValueConstructors<ZRV_Math::Vector2>("Vector2");
+    ExpectValueConstructors<ZRV_Math::Vector3>("Vector3");
+    ExpectValueConstructors<ZRV_Math::Vector4>("Vector4");
+    ExpectValueConstructors<UniqueId>("UniqueId");
+    ExpectValueConstructors<WindowCreationOptions>("WindowCreationOptions");
+    ExpectValueConstructors<Button>("Button");
+}
+
+TEST(ValueTypes, EnumConstantsInRegistrationOrderWithTheirValues)
+{
+    struct Row
+    {
+        const char* Name;
+        int Value;
+    };
+    const Row options[] = {{"Fullscreen", 0x1},    {"Shown", 0x4},          {"Hidden", 0x8},
+                           {"Borderless", 0x10},   {"Resizable", 0x20},     {"Minimized", 0x40},
+                           {"Maximized", 0x80},    {"InputGrabbed", 0x100}, {"InputFocus", 0x200},
+                           {"MouseFocus", 0x400},  {"FullscreenDesktop", 0x1001}, {"AllowHighDPI", 0x2000}};
+    const Row buttons[] = {{"Invalid", -1},        {"A", 0},
+                           {"B", 1},               {"X", 2},
+                           {"Y", 3},               {"Back", 4},
+                           {"Home", 5},            {"Start", 6},
+                           {"Left Stick", 7},      {"Right Stick", 8},
+                           {"Left Shoulder", 9},   {"Right Shoulder", 10},
+                           {"DPad Up", 11},        {"DPad Down", 12},
+                           {"DPad Left", 13},      {"DPad Right", 14}};
+    auto check = [](const Handle<Enum>& type, const Row* rows, std::size_t count) {
+        ASSERT_EQ(type->GetIntegralType(), TypeOf<int>());
+        const auto& order = type->GetConstantsInOrder();
+        ASSERT_EQ(order.size(), count);
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            SCOPED_TRACE(rows[i].Name);
+            EXPECT_EQ(order[i]->GetName(), rows[i].Name);
+            EXPECT_EQ(order[i]->GetDeclaringType(), Handle<Type>(type));
+            EXPECT_EQ(order[i]->GetIntegralValue().GetValue<int>(), rows[i].Value);
+            EXPECT_EQ(*static_cast<const int*>(order[i]->GetEnumValue().GetData()), rows[i].Value);
+            Handle<EnumConstant> byValue = type->GetConstantByIntegralValue(ValVariant(rows[i].Value));
+            EXPECT_EQ(byValue.IsValid() ? byValue->GetName() : "", rows[i].Name);
+        }
+    };
+    check(KindOf<WindowCreationOptions>(), options, std::size(options));
+    check(KindOf<Button>(), buttons, std::size(buttons));
+}
+
+TEST(ValueTypes, EnumCopyConstructorCopiesTheValue)
+{
+    ValVariant copy;
+    ASSERT_TRUE(copy.Reconstruct(KindOf<Button>(), Arguments(ValVariant(btn_DPadLeft))));
+    EXPECT_EQ(copy.GetValue<Button>(), btn_DPadLeft);
+    ValVariant flags;
+    ASSERT_TRUE(flags.Reconstruct(KindOf<WindowCreationOptions>(), Arguments(ValVariant(wco_FullscreenDesktop))));
+    EXPECT_EQ(flags.GetValue<WindowCreationOptions>(), wco_FullscreenDesktop);
+}
+
+namespace
+{
+// Writes 1, 2, 3, ... through the float properties in registration order; the
+// Part fixes that order as the storage order of the components.
+template <class T>
+void ExpectComponentsInStorageOrder(const char* typeName)
+{
+    SCOPED_TRACE(typeName);
+    T value;
+    const auto& fields = KindOf<T>()->GetNamedFields();
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        EXPECT_TRUE(fields[i].template DynamicCast<MemberProperty>()->Set(RefVariant(value), ValVariant(float(i + 1))));
+    float stored[sizeof(T) / sizeof(float)];
+    static_assert(sizeof(stored) == sizeof(T));
+    std::memcpy(stored, &value, sizeof(T));
+    for (std::size_t i = 0; i < std::size(stored); ++i)
+        EXPECT_FLOAT_EQ(stored[i], float(i + 1)) << i;
+}
+} // namespace
+
+TEST(ValueTypes, PropertiesWriteTheComponentTheyName)
+{
+    ExpectComponentsInStorageOrder<ZRV_Math::Quaternion>("Quaternion");
+    ExpectComponentsInStorageOrder<ZRV_Math::Vector2>("Vector2");
+    ExpectComponentsInStorageOrder<ZRV_Math::Vector3>("Vector3");
+    ExpectComponentsInStorageOrder<ZRV_Math::Vector4>("Vector4");
+
+    ZRV_Math::AABB box;
+    Handle<Class> type = KindOf<ZRV_Math::AABB>();
+    EXPECT_TRUE(type->GetMemberProperty("Origin")->Set(RefVariant(box), ValVariant(ZRV_Math::Vector3(1, 2, 3))));
+    EXPECT_TRUE(type->GetMemberProperty("HalfExtents")->Set(RefVariant(box), ValVariant(ZRV_Math::Vector3(4, 5, 6))));
+    EXPECT_EQ(box.Origin, ZRV_Math::Vector3(1, 2, 3));
+    EXPECT_EQ(box.HalfExtents, ZRV_Math::Vector3(4, 5, 6));
+    EXPECT_EQ(type->GetMemberProperty("HalfExtents")->Get(RefVariant(box)).GetValue<ZRV_Math::Vector3>(),
+              ZRV_Math::Vector3(4, 5, 6));
 }
