@@ -34,32 +34,20 @@ void SModelDeformer::UpdateSpace(Handle<Space>, Tuple::Range tuples)
         const auto entry = tuples.At(i);
         // The entity's current components, so a transform added after admission
         // places the deformer; a deleted entity's tuple still holds its own.
-        const CModelDeformer* deformer = nullptr;
-        const CTransform* transform = nullptr;
-        Handle<CModelDeformer> current;
-        Handle<CTransform> placed;
-        const Handle<Entity>& entity = entry.GetEntity();
-        if (entity.IsValid())
+        Handle<const CModelDeformer> deformer = entry.Get<1>();
+        Handle<const CTransform> transform = entry.Get<0>();
+        if (const Handle<Entity>& entity = entry.GetEntity(); entity.IsValid())
         {
-            current = entity->GetComponent<CModelDeformer>();
-            placed = entity->GetComponent<CTransform>();
-            deformer = current.IsValid() ? current.Get() : nullptr;
-            transform = placed.IsValid() ? placed.Get() : nullptr;
-        }
-        else
-        {
-            const Handle<const CModelDeformer>& stored = entry.Get<1>();
-            const Handle<const CTransform>& storedTransform = entry.Get<0>();
-            deformer = stored.IsValid() ? stored.Get() : nullptr;
-            transform = storedTransform.IsValid() ? storedTransform.Get() : nullptr;
+            deformer = entity->GetComponent<CModelDeformer>();
+            transform = entity->GetComponent<CTransform>();
         }
         // A deformer removed from a living entity has nothing to copy; its entry keeps its values.
-        if (deformer == nullptr)
+        if (!deformer.IsValid())
             continue;
         ZRV_Engine::VertexManipulationData& target = deformers[i];
         target.Position = deformer->Offset;
         target.Strength = deformer->Strength;
-        if (transform != nullptr)
+        if (transform.IsValid())
             target.Position = target.Position + transform->GetWorldPosition();
     }
 }
