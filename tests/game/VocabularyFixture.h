@@ -14,6 +14,8 @@
 #include "Core/Core_Space.h"
 #include "Reflection/Reflection.h"
 #include "Util/Frametime.h"
+#include "Util/JSONSerializer.h"
+#include "Util/Object.h"
 
 namespace Vireo::Test
 {
@@ -30,6 +32,15 @@ public:
 
     static inline std::function<void()> s_Hook;
 };
+
+// The Object tree of JSON text; an empty tree (and a failure) when it does not parse.
+inline Object ParseJson(const char* json)
+{
+    Object object;
+    std::string error;
+    EXPECT_TRUE(JSONSerializer::DeserializeObjectFromString(object, json, &error)) << error;
+    return object;
+}
 
 // Core running with one empty space named "Gameplay".
 class VocabularyFixture : public ::testing::Test
