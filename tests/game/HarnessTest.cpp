@@ -309,4 +309,24 @@ TEST(Harness, FrameTimeDrivesTheFrameClockAndTheSoundClock)
     // Sixty-fourths add up exactly: two sixtieths and one second.
     EXPECT_DOUBLE_EQ(game.GetSoundClock().Now(), 2.0 / 60.0 + 1.0);
 }
+
+TEST(Harness, SecondHarnessRefusesToStartAndLeavesTheFirstRunning)
+{
+    GameHarness game;
+    ASSERT_TRUE(game.IsStarted());
+    unsigned probed = 0;
+    game.SetProbe([&probed](unsigned) { ++probed; });
+    EXPECT_NONFATAL_FAILURE(
+        {
+            GameHarness second;
+            EXPECT_FALSE(second.IsStarted());
+            second.RunFrames(2);
+            EXPECT_EQ(second.GetFrame(), 0u);
+        },
+        "one at a time");
+    game.RunFrames(2);
+    EXPECT_EQ(probed, 2u);
+    EXPECT_TRUE(GameHarness::GetEntity("Gameplay", "Floor").IsValid());
+    EXPECT_FALSE(game.SaveFrame("AfterSecond").empty());
+}
 }
