@@ -13,6 +13,7 @@
 #include "Game/DeathEvent.h"
 #include "Game/GameEntityTags.h"
 #include "Game/GameLightGroups.h"
+#include "Reflection/Enum.h"
 #include "Reflection/Reflection.h"
 #include "Reflection/RefVariant.h"
 #include "Reflection/Serialization.h"
