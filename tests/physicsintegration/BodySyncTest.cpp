@@ -73,4 +73,41 @@ TEST_F(PhysicsBodySync, AForceIsPerUnitOfMass)
         ExpectNear(test.velocity, BodyOf(body)->GetLinearVelocity(), 1e-4f, "velocity a step later");
     }
 }
+
+struct WakeCase
+{
+    const char* name;
+    Vector3 velocity;
+    bool wakes;
+};
+
+TEST_F(PhysicsBodySync, AVelocitySetOnASleepingBodyWakesItAndMovesItThatStep)
+{
+    const WakeCase cases[] = {
+        {"along x", {3.0f, 0.0f, 0.0f}, true},
+        {"down", {0.0f, -1.5f, 0.0f}, true},
+        {"slanted", {0.6f, 1.2f, -2.4f}, true},
+        {"slow", {0.0f, 0.0f, 0.06f}, true},
+        {"zero", {0.0f, 0.0f, 0.0f}, false},
+    };
+    float x = 0.0f;
+    for (const WakeCase& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        x += 10.0f;
+        const Vector3 start(x, 2.0f, 0.0f);
+        Handle<Entity> body = MakeShaped(start, 0.5f, {});
+        Frames(1);
+        Frames(90); // a second and a half at rest
+        ASSERT_FALSE(RecordOf(body)->Body->IsAwake());
+
+        BodyOf(body)->SetLinearVelocity(test.velocity);
+        Frames(1);
+        EXPECT_EQ(test.wakes, RecordOf(body)->Body->IsAwake());
+        ExpectNear(start + test.velocity * (1.0f / 60.0f), TransformOf(body)->GetPosition(), 1e-5f, "position");
+        ExpectNear(test.velocity, BodyOf(body)->GetLinearVelocity(), 1e-5f, "velocity");
+        space->RemoveEntity(body->GetId());
+        Frames(1);
+    }
+}
 }
