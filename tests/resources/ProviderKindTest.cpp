@@ -115,7 +115,8 @@ TEST_F(ProviderKindTest, AResourceOfTheRequestedKindIsTaken)
 {
     provider.makes = ResourceType::Model;
     ::testing::internal::CaptureStdout();
-    const Handle<Resource> loaded = Resources::Load(ResourceType::Model, "m.zrv", "wanted", false, UniqueId::Generate());
+    const Handle<Resource> loaded =
+        Resources::Load(ResourceType::Model, "m.zrv", "wanted", false, UniqueId::Generate());
     EXPECT_EQ("", ::testing::internal::GetCapturedStdout());
     ASSERT_TRUE(loaded.IsValid());
     EXPECT_EQ(loaded.Get(), Resources::Get(ResourceType::Model, "wanted").Get());
