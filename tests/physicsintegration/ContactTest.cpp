@@ -172,6 +172,8 @@ TEST_F(PhysicsContacts, AnEndedSensorContactLeavesATriggerExitInBothLists)
         SCOPED_TRACE(test.name);
         Handle<Entity> ground = MakeGround();
         ColliderOf(ground)->SetSensor(test.groundSensor);
+        // Off the ground's centre lines: a box lying square in a box sensor is missed today (the
+        // distance of the two stops on a face a rounding error from zero).
         Handle<Entity> mover = MakeBody("Mover", Vector3(0.13f, 0.48f, 0.07f));
         if (test.boxMover)
             mover->AddComponent<CBoxCollider>();
