@@ -1,0 +1,244 @@
+// The harness itself: the host's start-up on the first scene, what it
+// records, the frames it saves, the script it plays and the fixtures it reaches.
+
+#include "GameHarness.h"
+
+#include "Audio/Audio.h"
+#include "Core/Core_CTransform.h"
+#include "Core/Resources/Core_Archetype.h"
+#include "Core/Resources/Core_Resources.h"
+#include "Util/Input.h"
+
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+using namespace Vireo;
+using Vireo::Test::FrameImage;
+using Vireo::Test::GameHarness;
+
+namespace
+{
+constexpr std::uint32_t k_GameSoundObject = 0xBACDBACD;
+
+TEST(Harness, FirstSceneFramesSaveALitOpaqueImage)
+{
+    GameHarness game;
+    ASSERT_TRUE(game.IsStarted());
+    game.RunFrames(5);
+    EXPECT_EQ(game.GetFrame(), 5u);
+    const std::string path = game.SaveFrame("FirstScene");
+    ASSERT_FALSE(path.empty());
+    EXPECT_TRUE(std::filesystem::exists(path)) << path;
+    EXPECT_EQ(path, "test-output/game/Harness/FirstScene.png");
+
+    const FrameImage image = game.ReadFrame();
+    ASSERT_EQ(image.Width, 640u);
+    ASSERT_EQ(image.Height, 360u);
+    // Above the horizon: dark, and opaque as the window shows it.
+    double sky = 0;
+    int transparent = 0, skySamples = 0;
+    for (unsigned x = 0; x < image.Width; x += 8, ++skySamples)
+    {
+        sky += image.Luminance(x, 8);
+        transparent += image.At(x, 8)[3] != 255 ? 1 : 0;
+    }
+    sky /= skySamples;
+    EXPECT_EQ(transparent, 0);
+    EXPECT_LT(sky, 40.0);
+    // The floor in the lower band is lit and shaded: brighter than the sky, not one flat value.
+    double lowest = 255, highest = 0, floor = 0;
+    int samples = 0;
+    for (unsigned y = image.Height * 3 / 4; y < image.Height - 4; y += 4)
+        for (unsigned x = 0; x < image.Width; x += 4, ++samples)
+        {
+            const double l = image.Luminance(x, y);
+            lowest = std::min(lowest, l);
+            highest = std::max(highest, l);
+            floor += l;
+        }
+    floor /= samples;
+    EXPECT_GT(floor, sky + 10.0);
+    EXPECT_GT(highest - lowest, 10.0);
+    // The missing-material colour nowhere: full red and blue, no green.
+    bool magenta = false;
+    for (unsigned y = 0; y < image.Height; y += 2)
+        for (unsigned x = 0; x < image.Width; x += 2)
+        {
+            const std::uint8_t* p = image.At(x, y);
+            magenta = magenta || (p[0] > 200 && p[2] > 200 && p[1] < 40);
+        }
+    EXPECT_FALSE(magenta);
+}
+
+TEST(Harness, StartUpRegistersTheGameSoundObjectAndHidesTheCursor)
+{
+    GameHarness game;
+    ASSERT_TRUE(game.IsStarted());
+    // The game's own sound object, registered by the module at start-up, before any frame.
+    const auto registrations = game.GetSound().GetCommands(AudioCommand::ack_Register);
+    const auto registered = std::find_if(registrations.begin(), registrations.end(),
+                                         [](const auto& command) { return command.Call.GameObject == k_GameSoundObject; });
+    ASSERT_NE(registered, registrations.end());
+    EXPECT_EQ(registered->Frame, 0u);
+    const auto& cursor = game.GetInput().GetCursorVisibilities();
+    ASSERT_EQ(cursor.size(), 1u);
+    EXPECT_EQ(cursor[0].Frame, 0u);
+    EXPECT_FALSE(cursor[0].Visible);
+
+}
+
+TEST(Harness, SoundCommandsAreRecordedWithTheirFrameInCallOrder)
+{
+    GameHarness game;
+    ASSERT_TRUE(game.IsStarted());
+    game.GetSound().Clear();
+    game.SetProbe([](unsigned frame) {
+        if (frame == 2)
+        {
+            Audio::RegisterGameObject(0x51);
+            Audio::PostEvent(0x5EED, 0x51, 4);
+        }
+    });
+    game.RunFrames(2);
+    // Between frames a call carries the last frame run.
+    Audio::PostEvent(0x5EEE, 0x51);
+    game.RunFrames(1);
+
+    std::vector<std::string> calls;
+    for (const auto& command : game.GetSound().GetCommands())
+        if (command.Call.GameObject == 0x51)
+            calls.push_back(std::to_string(command.Call.Type) + " " + std::to_string(command.Call.EventId) + " " +
+                            std::to_string(command.Call.Flags) + " @" + std::to_string(command.Frame));
+    const std::string registration = std::to_string(AudioCommand::ack_Register);
+    const std::string post = std::to_string(AudioCommand::ack_Post);
+    EXPECT_EQ(calls, (std::vector<std::string>{registration + " 0 0 @2", post + " 24301 4 @2", post + " 24302 0 @2"}));
+    const auto posts = game.GetSound().GetPosts();
+    ASSERT_EQ(posts.size(), 2u);
+    EXPECT_NE(posts[0].Call.Value, 0u);
+    // An unknown event is reported by the sound thread in the frame that hands it over.
+    std::vector<unsigned> reportFrames;
+    for (const auto& message : game.GetSound().GetMessages())
+        if (message.Text.find("0x00005EED") != std::string::npos)
+            reportFrames.push_back(message.Frame);
+    EXPECT_EQ(reportFrames, (std::vector<unsigned>{2}));
+    EXPECT_TRUE(game.GetSound().HasMessage("0x00005EEE"));
+}
+
+// Which of the probe's frames saw the key in each state.
+struct KeyTrace
+{
+    std::vector<unsigned> Triggered, Down, Released;
+};
+
+KeyTrace TraceKey(GameHarness& game, Key key, unsigned frames)
+{
+    KeyTrace trace;
+    game.SetProbe([&trace, key](unsigned frame) {
+        if (Input::KeyTriggered(key))
+            trace.Triggered.push_back(frame);
+        if (Input::KeyDown(key))
+            trace.Down.push_back(frame);
+        if (Input::KeyReleased(key))
+            trace.Released.push_back(frame);
+    });
+    game.RunFrames(frames);
+    game.SetProbe(nullptr);
+    return trace;
+}
+
+TEST(Harness, ScriptedKeyTriggersInItsFrameOnly)
+{
+    GameHarness game;
+    ASSERT_TRUE(game.IsStarted());
+    game.GetInput().TapKey(3, key_K);
+    const KeyTrace tapped = TraceKey(game, key_K, 10);
+    EXPECT_EQ(tapped.Triggered, (std::vector<unsigned>{3}));
+    EXPECT_EQ(tapped.Down, (std::vector<unsigned>{3}));
+    EXPECT_EQ(tapped.Released, (std::vector<unsigned>{4}));
+}
+
+TEST(Harness, HeldKeyTriggersOnceAndStaysDownUntilReleased)
+{
+    GameHarness game;
+    ASSERT_TRUE(game.IsStarted());
+    game.GetInput().PressKey(5, key_J);
+    game.GetInput().ReleaseKey(8, key_J);
+    const KeyTrace held = TraceKey(game, key_J, 10);
+    EXPECT_EQ(held.Triggered, (std::vector<unsigned>{5}));
+    EXPECT_EQ(held.Down, (std::vector<unsigned>{5, 6, 7}));
+    EXPECT_EQ(held.Released, (std::vector<unsigned>{8}));
+}
+
+TEST(Harness, GamepadAndMouseScriptReachInputInTheirFrames)
+{
+    GameHarness game;
+    ASSERT_TRUE(game.IsStarted());
+    Vireo::Test::ScriptInputBackend& script = game.GetInput();
+    script.ConnectGamepad(2, 1);
+    script.TapGamepadButton(3, btn_A, 1);
+    script.SetGamepadAxis(3, ga_LeftX, -0.5f, 1);
+    script.SetGamepadAxis(4, ga_RightTrigger, 0.25f, 1);
+    script.MoveMouse(2, 100, 50);
+    script.MoveMouse(3, 110, 40);
+    script.ClickMouseButton(4, mb_Left);
+    std::vector<std::string> seen;
+    game.SetProbe([&seen](unsigned frame) {
+        const std::string at = " " + std::to_string(frame);
+        if (Input::GamepadConnected(1))
+            seen.push_back("pad" + at);
+        if (Input::GamepadButtonTriggered(btn_A, 1))
+            seen.push_back("A" + at);
+        if (Input::GamepadLeftXAxis(1) != 0.0f)
+            seen.push_back("leftX " + std::to_string(Input::GamepadLeftXAxis(1)) + at);
+        if (Input::GamepadRightTrigger(1) != 0.0f)
+            seen.push_back("right " + std::to_string(Input::GamepadRightTrigger(1)) + at);
+        if (Input::MouseXPosDelta() != 0 || Input::MouseYPosDelta() != 0)
+            seen.push_back("move " + std::to_string(Input::MouseXPosDelta()) + "," +
+                           std::to_string(Input::MouseYPosDelta()) + at);
+        if (Input::MouseLeftClickTriggered())
+            seen.push_back("click" + at);
+    });
+    game.RunFrames(4);
+    EXPECT_EQ(seen, (std::vector<std::string>{"pad 2", "move 100,50 2", "pad 3", "A 3", "leftX -0.500000 3",
+                                              "move 10,-10 3", "pad 4", "leftX -0.500000 4", "right 0.250000 4",
+                                              "click 4"}));
+}
+
+TEST(Harness, FixtureSceneIsReachedBesideTheShippedContent)
+{
+    GameHarness game;
+    ASSERT_TRUE(game.IsStarted());
+    ASSERT_TRUE(game.LoadScene(GameHarness::FixturePath("Harness.scene")));
+    game.RunFrames(1);
+    // Entities by space and name, and by name in any space.
+    const Handle<CTransform> marker = GameHarness::GetComponent<CTransform>("Gameplay", "Marker");
+    ASSERT_TRUE(marker.IsValid());
+    EXPECT_EQ(marker->GetPosition().x, 3.0f);
+    EXPECT_FALSE(GameHarness::GetEntity("Gameplay", "Label").IsValid());
+    const Handle<Entity> label = GameHarness::FindEntity("Label");
+    ASSERT_TRUE(label.IsValid());
+    EXPECT_EQ(label, GameHarness::GetEntity("Overlay", "Label"));
+    EXPECT_FALSE(GameHarness::FindEntity("Nobody").IsValid());
+    // The fixture's archetype comes from the fixture folder; the game's own stay the shipped ones.
+    const Handle<Archetype> fixture = Resources::Get<Archetype>("HarnessMarker");
+    ASSERT_TRUE(fixture.IsValid());
+    EXPECT_EQ(fixture->GetResourceFile(), "resources\\fixtures\\game\\HarnessMarker.archetype");
+    const Handle<Archetype> shipped = Resources::Get<Archetype>("PauseMenu_Text");
+    ASSERT_TRUE(shipped.IsValid());
+    EXPECT_EQ(shipped->GetResourceFile(), "resources\\archetypes\\PauseMenuText.archetype");
+}
+
+TEST(Harness, RefusedSceneFailsTheTestAndKeepsTheWorld)
+{
+    GameHarness game;
+    ASSERT_TRUE(game.IsStarted());
+    game.RunFrames(1);
+    bool loaded = true;
+    EXPECT_NONFATAL_FAILURE(loaded = game.LoadScene(GameHarness::FixturePath("NoSuch.scene")), "NoSuch.scene");
+    EXPECT_FALSE(loaded);
+    EXPECT_TRUE(GameHarness::GetEntity("Gameplay", "Floor").IsValid());
+}
+}
