@@ -1,0 +1,24 @@
+#include "Game/AIRandomWindow.h"
+
+#include "Core/Core_Registration.h"
+#include "Util/Random.h"
+
+namespace Vireo
+{
+Handle<Class> AIRandomWindow::GetType() const
+{
+    return KindOf<AIRandomWindow>();
+}
+
+float AIRandomWindow::Roll() const
+{
+    return Random::Float(Min, Max);
+}
+}
+
+VIREO_REGISTER_TYPE(Vireo::AIRandomWindow, "AIRandomWindow")
+{
+    AddValueLifetime();
+    AddProperty("Min", &Vireo::AIRandomWindow::Min);
+    AddProperty("Max", &Vireo::AIRandomWindow::Max);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Core/Core_Event.h"
+
+namespace Vireo
+{
+// One MIDI message of the arena's music: Id is its note number (0-127), which
+// overlaps other event numbers, so readers take records by class (EventAs).
+class ArenaMidiEvent : public Event
+{
+public:
+    ArenaMidiEvent();
+    ArenaMidiEvent(const ArenaMidiEvent& other) = default;
+    ArenaMidiEvent& operator=(const ArenaMidiEvent& other) = default;
+
+    Handle<Class> GetType() const override;
+
+    // Velocity / 127.
+    float ParamFloat = 0.0f;
+    // Velocity, 0-127.
+    std::uint8_t ParamChar = 0;
+};
+}

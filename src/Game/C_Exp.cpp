@@ -1,0 +1,19 @@
+#include "Game/C_Exp.h"
+
+#include "Core/Core_Registration.h"
+
+VIREO_REGISTER_TYPE(Vireo::CExp, "CExp")
+{
+    AddValueLifetime();
+    AddBase<Vireo::Component>();
+    AddAttribute<Vireo::FileAttr, bool>("..\\..\\..\\..\\src\\Game\\C_Exp", true);
+    AddProperty("sleepTime", &Vireo::CExp::sleepTime);
+}
+
+namespace Vireo
+{
+Handle<Class> CExp::GetType() const
+{
+    return GetStaticType<CExp>();
+}
+}
