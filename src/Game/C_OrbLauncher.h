@@ -55,4 +55,8 @@ enum OrbLauncherState : unsigned
 };
 
 constexpr unsigned k_OrbLauncherMachine = 1;
+
+// Height above the launcher's origin of an orb's spawn point, the lock-on
+// origin and the recall target.
+inline const ZRV_Math::Vector3 LaunchOffset{0.0f, 2.0f, 0.0f};
 }

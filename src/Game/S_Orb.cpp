@@ -6,6 +6,7 @@
 #include "Core/Core_Registration.h"
 #include "Core/Core_Space.h"
 #include "Core/Resources/Core_Resources.h"
+#include "Game/GameEntityTags.h"
 #include "Util/Frametime.h"
 
 using Vireo::SOrb;
@@ -28,8 +29,6 @@ constexpr const char* k_LocatorFile = "OrbLocator.emitter";
 constexpr float k_LooseGravityScale = 10.0f;
 // Per frame, whatever the frame time.
 constexpr float k_LooseDamping = 0.97f;
-constexpr unsigned k_EnvironmentTag = 5;
-constexpr unsigned k_PlayerTag = 100;
 
 // The other entity of a contact that has just begun, when it still exists.
 Handle<Entity> NewContact(const Space& space, const Collision& collision)
@@ -125,7 +124,7 @@ void SOrb::i_Thrown(const Space& space, const Orbs::Entry& orb, StateMachine& ma
     for (const Collision& collision : orb.Get<CCollider>()->GetCollisions())
     {
         const Handle<Entity> other = NewContact(space, collision);
-        if (other.IsValid() && other->GetTags().HasTag(k_EnvironmentTag))
+        if (other.IsValid() && other->GetTags().HasTag(tag_Environment))
             machine.SetState(os_Loose);
     }
 }
@@ -135,7 +134,7 @@ void SOrb::i_Loose(Space& space, const Orbs::Entry& orb)
     for (const Collision& collision : orb.Get<CCollider>()->GetCollisions())
     {
         const Handle<Entity> other = NewContact(space, collision);
-        if (!other.IsValid() || !other->GetTags().HasTag(k_PlayerTag))
+        if (!other.IsValid() || !other->GetTags().HasTag(tag_Player))
             continue;
         space.RemoveEntity(orb.GetId());
         i_ReadyLauncher(orb.Get<COrb>()->LauncherId);

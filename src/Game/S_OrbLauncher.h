@@ -7,6 +7,7 @@
 #include "Core/StateMachines/Core_CStateMachineManager.h"
 #include "Game/C_Orb.h"
 #include "Game/C_OrbLauncher.h"
+#include "Game/GameEntityTags.h"
 
 namespace Vireo
 {
@@ -16,12 +17,12 @@ namespace Vireo
 class SOrbLauncher
     : public ISystem<10, EntityComponentTuple<CTransform, CStateMachineManager, COrbLauncher, CRigidBody>,
                      EntityComponentTuple<CTransform, CRigidBody, CStateMachineManager, COrb>,
-                     EntityComponentTuple<TupleTags<50>, CTransform>>
+                     EntityComponentTuple<TupleTags<tag_Targetable>, CTransform>>
 {
 public:
     using Launchers = EntityComponentTuple<CTransform, CStateMachineManager, COrbLauncher, CRigidBody>;
     using Orbs = EntityComponentTuple<CTransform, CRigidBody, CStateMachineManager, COrb>;
-    using Targetables = EntityComponentTuple<TupleTags<50>, CTransform>;
+    using Targetables = EntityComponentTuple<TupleTags<tag_Targetable>, CTransform>;
 
     // Loads the "Orb" archetype; a missing or incomplete one is reported here, once.
     SOrbLauncher();
