@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <utility>
@@ -46,6 +47,7 @@ constinit AllocatorHolder g_Allocator;
 // The registry keeps its providers past Uninitialize, as the host's globals.
 CoreResourceProvider g_CoreProvider;
 GraphicsResourceProvider g_GraphicsProvider;
+const GameHarness* g_Running = nullptr;
 
 ZRV_Engine::RenderAPI* RenderApi()
 {
@@ -77,6 +79,13 @@ GameHarness::~GameHarness()
 
 void GameHarness::i_StartUp(const HarnessOptions& options)
 {
+    // The engine's libraries hold one world each.
+    if (g_Running != nullptr)
+    {
+        ADD_FAILURE() << "a game harness is running already; one at a time";
+        return;
+    }
+    g_Running = this;
     setenv("VIREO_HEADLESS", "1", 1);
     m_FrameTime = options.FrameTime;
     Frametime::Initialize();
@@ -124,6 +133,8 @@ void GameHarness::i_StartUp(const HarnessOptions& options)
 
 void GameHarness::i_ShutDown()
 {
+    if (g_Running != this)
+        return;
     SHarnessProbe::s_Callback = nullptr;
     if (m_GameInitialized)
     {
@@ -137,6 +148,8 @@ void GameHarness::i_ShutDown()
         Reflection::Uninitialize();
         m_GameInitialized = false;
     }
+    m_Started = false;
+    g_Running = nullptr;
     Rendering::Uninitialize();
     if (m_Window.IsValid())
         Window::Destroy(m_Window);
@@ -145,7 +158,6 @@ void GameHarness::i_ShutDown()
     Input::Uninitialize();
     Input::SetBackend(nullptr);
     Frametime::UseRealTime();
-    m_Started = false;
 }
 
 bool GameHarness::LoadScene(const std::string& path)
@@ -178,7 +190,7 @@ void GameHarness::RunFrame()
     m_Game.GameUpdate();
     Core::Update();
     Audio::Update();
-    m_SoundClock.Advance(m_FrameTime);
+    m_SoundClock.Advance(std::max(m_FrameTime, 0.0));
     if (api != nullptr)
     {
         api->Render();

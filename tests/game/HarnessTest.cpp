@@ -5,8 +5,12 @@
 
 #include "Audio/Audio.h"
 #include "Core/Core_CTransform.h"
+#include "Core/Core_Core.h"
+#include "Core/Core_System.h"
 #include "Core/Resources/Core_Archetype.h"
 #include "Core/Resources/Core_Resources.h"
+#include "Rendering/Rendering.h"
+#include "Util/Frametime.h"
 #include "Util/Input.h"
 
 #include <gtest/gtest-spi.h>
@@ -240,5 +244,143 @@ TEST(Harness, RefusedSceneFailsTheTestAndKeepsTheWorld)
     EXPECT_NONFATAL_FAILURE(loaded = game.LoadScene(GameHarness::FixturePath("NoSuch.scene")), "NoSuch.scene");
     EXPECT_FALSE(loaded);
     EXPECT_TRUE(GameHarness::GetEntity("Gameplay", "Floor").IsValid());
+}
+
+TEST(Harness, WorldToScreenFindsTheCubeInTheReadBackFrame)
+{
+    GameHarness game;
+    ASSERT_TRUE(game.IsStarted());
+    game.RunFrames(2);
+    const FrameImage image = game.ReadFrame();
+    ASSERT_EQ(image.Width, 640u);
+    // The cube's centre and the sphere's: the amber cube is red over blue, the teal sphere blue over red.
+    const ZRV_Math::Vector2 cube = GameHarness::WorldToScreen(ZRV_Math::Vector3(-3.0f, 0.5f, 0.0f));
+    const ZRV_Math::Vector2 sphere = GameHarness::WorldToScreen(ZRV_Math::Vector3(-1.0f, 0.5f, 0.0f));
+    for (const ZRV_Math::Vector2& point : {cube, sphere})
+    {
+        ASSERT_GE(point.x, 0.0f);
+        ASSERT_LT(point.x, float(image.Width));
+        ASSERT_GE(point.y, 0.0f);
+        ASSERT_LT(point.y, float(image.Height));
+    }
+    const std::uint8_t* amber = image.At(unsigned(cube.x), unsigned(cube.y));
+    EXPECT_GT(amber[0], amber[2] + 60) << int(amber[0]) << " " << int(amber[1]) << " " << int(amber[2]);
+    const std::uint8_t* teal = image.At(unsigned(sphere.x), unsigned(sphere.y));
+    EXPECT_GT(teal[2], teal[0] + 60) << int(teal[0]) << " " << int(teal[1]) << " " << int(teal[2]);
+}
+
+TEST(Harness, DebugLinesOfAFrameAreKeptPastItsPresent)
+{
+    GameHarness game;
+    ASSERT_TRUE(game.IsStarted());
+    game.SetProbe([](unsigned frame) {
+        if (frame == 2)
+            Rendering::DrawLine(ZRV_Math::Vector3(-1.0f, 2.0f, 3.0f), ZRV_Math::Vector3(4.0f, 5.0f, 6.0f),
+                                ZRV_Math::Vector4(1.0f, 0.5f, 0.25f, 1.0f), 0);
+    });
+    std::vector<std::size_t> counts;
+    game.RunFrames(3, [&](unsigned frame) {
+        const auto& lines = game.GetDebugLines();
+        counts.push_back(lines.size());
+        if (frame != 2 || lines.size() != 2)
+            return;
+        EXPECT_EQ(lines[0].Position.x, -1.0f);
+        EXPECT_EQ(lines[0].Position.z, 3.0f);
+        EXPECT_EQ(lines[1].Position.y, 5.0f);
+        EXPECT_EQ(lines[1].Color.y, 0.5f);
+        EXPECT_TRUE(game.GetDebugLines(ZRV_Engine::DebugSpaceOverlay).empty());
+    });
+    EXPECT_EQ(counts, (std::vector<std::size_t>{0, 2, 0}));
+}
+
+TEST(Harness, FrameTimeDrivesTheFrameClockAndTheSoundClock)
+{
+    GameHarness game;
+    ASSERT_TRUE(game.IsStarted());
+    std::vector<double> steps;
+    game.SetProbe([&steps](unsigned) { steps.push_back(Frametime::GetDeltaTime()); });
+    game.RunFrames(2);
+    game.SetFrameTime(1.0 / 64.0);
+    EXPECT_EQ(game.GetFrameTime(), 1.0 / 64.0);
+    game.RunFrames(64);
+    ASSERT_EQ(steps.size(), 66u);
+    EXPECT_EQ(steps[0], 1.0 / 60.0);
+    EXPECT_EQ(steps[1], 1.0 / 60.0);
+    EXPECT_EQ(steps[2], 1.0 / 64.0);
+    EXPECT_EQ(steps[65], 1.0 / 64.0);
+    // Sixty-fourths add up exactly: two sixtieths and one second.
+    EXPECT_DOUBLE_EQ(game.GetSoundClock().Now(), 2.0 / 60.0 + 1.0);
+}
+
+TEST(Harness, SecondHarnessRefusesToStartAndLeavesTheFirstRunning)
+{
+    GameHarness game;
+    ASSERT_TRUE(game.IsStarted());
+    unsigned probed = 0;
+    game.SetProbe([&probed](unsigned) { ++probed; });
+    EXPECT_NONFATAL_FAILURE(
+        {
+            GameHarness second;
+            EXPECT_FALSE(second.IsStarted());
+            second.RunFrames(2);
+            EXPECT_EQ(second.GetFrame(), 0u);
+        },
+        "one at a time");
+    game.RunFrames(2);
+    EXPECT_EQ(probed, 2u);
+    EXPECT_TRUE(GameHarness::GetEntity("Gameplay", "Floor").IsValid());
+    EXPECT_FALSE(game.SaveFrame("AfterSecond").empty());
+}
+
+TEST(Harness, ProbeRunsAfterEveryGameSystemAndBeforeTheEngineOnes)
+{
+    GameHarness game;
+    ASSERT_TRUE(game.IsStarted());
+    const std::vector<RefVariant> systems = Core::GetSystems();
+    std::vector<std::pair<std::string, std::uint32_t>> order;
+    size_t probe = systems.size();
+    for (const RefVariant& entry : systems)
+    {
+        const System* system = VariantCast<System>(entry);
+        ASSERT_NE(system, nullptr) << entry.GetDataType()->GetName();
+        if (entry.GetDataType()->GetName() == "SHarnessProbe")
+            probe = order.size();
+        order.emplace_back(entry.GetDataType()->GetName(), system->GetUpdateOrder());
+    }
+    ASSERT_LT(probe, order.size());
+    EXPECT_EQ(order[probe].second, 2000u);
+    // Game orders run 0 to 1000; the engine's negative orders (sound at -401), physics, render
+    // updates and transforms come after the positive ones.
+    bool engineAfter = false;
+    for (size_t i = 0; i < order.size(); ++i)
+    {
+        const std::uint32_t update = order[i].second;
+        if (update <= 1000u)
+        {
+            EXPECT_LT(i, probe) << order[i].first;
+        }
+        if (update >= 0x80000000u)
+        {
+            EXPECT_GT(i, probe) << order[i].first;
+        }
+        engineAfter = engineAfter || i > probe;
+    }
+    EXPECT_TRUE(engineAfter);
+    EXPECT_EQ(order.back().first, "STransform");
+}
+
+TEST(Harness, ProbeKeepsRunningWhileTheSceneIsPaused)
+{
+    GameHarness game;
+    ASSERT_TRUE(game.IsStarted());
+    std::vector<unsigned> probed;
+    game.SetProbe([&probed](unsigned frame) { probed.push_back(frame); });
+    game.RunFrames(1);
+    Core::PauseScene(10.0f);
+    game.RunFrames(2);
+    EXPECT_TRUE(Core::IsPaused());
+    Core::ResumeScene();
+    game.RunFrames(1);
+    EXPECT_EQ(probed, (std::vector<unsigned>{1, 2, 3, 4}));
 }
 }
