@@ -9,7 +9,12 @@
 #include "Core/Particles/Core_ParticleEmitter.h"
 #include "Core/PhysicsIntegration/Core_CCollider.h"
 #include "Core/PhysicsIntegration/Core_CRigidBody.h"
+#include "Core/Resources/Core_Archetype.h"
+#include "Core/Resources/Core_PhongMaterial.h"
 #include "Core/Resources/Core_Resources.h"
+#include "Core/SceneRendering/Core_CModel.h"
+#include "Core/Particles/Core_CParticleSystem.h"
+#include "Core/PhysicsIntegration/Core_CSphereCollider.h"
 #include "Core/StateMachines/Core_CStateMachineManager.h"
 #include "Game/C_Orb.h"
 #include "Game/C_OrbLauncher.h"
@@ -121,6 +126,50 @@ protected:
     Handle<COrbLauncher> launcher;
     Handle<CStateMachineManager> machines;
 };
+
+// The shipped orb: what the launcher and the orb system need, a cyan sphere, and the locator off until a recall.
+TEST(OrbArchetype, CarriesWhatAnOrbNeeds)
+{
+    GameHarness game;
+    ASSERT_TRUE(game.IsStarted());
+    const Handle<Archetype> orb = Resources::Get<Archetype>("Orb");
+    ASSERT_TRUE(orb.IsValid());
+    EXPECT_TRUE(orb->GetTags().HasTag(8));
+    ASSERT_TRUE(OrbOf(orb).IsValid());
+    EXPECT_EQ(OrbOf(orb)->TimeInAir, 0.5f);
+    ExpectNear(orb->GetComponent<CTransform>()->GetScale(), Vector3(0.5f, 0.5f, 0.5f));
+    const Handle<CRigidBody> body = orb->GetComponent<CRigidBody>();
+    ASSERT_TRUE(body.IsValid());
+    EXPECT_EQ(body->GetRigidBodyType(), rbt_Dynamic);
+    EXPECT_EQ(body->GravityScale, 0.0f);
+    const Handle<CSphereCollider> collider = orb->GetComponent<CSphereCollider>();
+    ASSERT_TRUE(collider.IsValid());
+    EXPECT_FALSE(collider->GetSensor());
+    EXPECT_EQ(collider->RayCastLayers, 1u);
+    EXPECT_TRUE(orb->GetComponent<CStateMachineManager>().IsValid());
+
+    const Handle<CParticleSystem> particles = orb->GetComponent<CParticleSystem>();
+    ASSERT_TRUE(particles.IsValid());
+    ASSERT_EQ(particles->GetEmitters().size(), 1u);
+    const Handle<ParticleEmitter>& locator = particles->GetEmitters()[0].Emitter;
+    ASSERT_TRUE(locator.IsValid());
+    EXPECT_EQ(locator, Resources::Get<ParticleEmitter>("OrbLocator"));
+    EXPECT_EQ(locator->GetEmissionAmount(), 0u);
+    EXPECT_TRUE(locator->GetLoop());
+    ASSERT_TRUE(locator->GetTexture().IsValid());
+    EXPECT_EQ(locator->GetTexture()->GetResourceName(), "Particle_Dot");
+
+    const Handle<CModel> model = orb->GetComponent<CModel>();
+    ASSERT_TRUE(model.IsValid());
+    ASSERT_TRUE(model->GetModel().IsValid());
+    EXPECT_EQ(model->GetModel()->GetResourceName(), "default_sphere");
+    const Handle<PhongMaterial> material = model->GetMaterial("initialShadingGroup").DynamicCast<PhongMaterial>();
+    ASSERT_TRUE(material.IsValid());
+    const Vector3& diffuse = material->GetDiffuse();
+    EXPECT_LT(diffuse.x, 0.2f);
+    EXPECT_GT(diffuse.y, 0.7f);
+    EXPECT_GT(diffuse.z, 0.7f);
+}
 
 struct DrawCase
 {
@@ -316,7 +365,7 @@ TEST_F(OrbYard, WalkingIntoALooseOrbPicksItUpAndReadiesTheLauncher)
     LayALooseOrb();
     const UniqueId orbId = launcher->OrbId;
     const Vector3 lying = Orb()->GetComponent<CTransform>()->GetPosition();
-    EXPECT_NEAR(lying.y, 0.25f, 0.05f);
+    EXPECT_NEAR(lying.y, 0.5f, 0.05f);
     thrower->GetComponent<CTransform>()->SetPosition(Vector3(lying.x, 1.0f, lying.z));
     unsigned removedAt = 0, readyAt = 0;
     game.RunFrames(5, [&](unsigned frame) {
