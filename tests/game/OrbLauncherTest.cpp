@@ -18,6 +18,7 @@
 #include "Core/StateMachines/Core_CStateMachineManager.h"
 #include "Game/C_Orb.h"
 #include "Game/C_OrbLauncher.h"
+#include "Game/C_PlayerState.h"
 
 #include <gtest/gtest.h>
 
@@ -34,9 +35,6 @@ namespace
 // A binary fraction: sums of frame times stay exact, so bounds are met exactly.
 constexpr double k_FrameTime = 1.0 / 64.0;
 constexpr float k_Dt = 1.0f / 64.0f;
-constexpr unsigned k_BodyMachine = 0;
-constexpr unsigned k_BodyIdle = 0;
-constexpr unsigned k_BodyRecall = 5;
 const Vector3 k_LauncherAt(0.0f, 1.0f, 0.0f);
 const Vector3 k_DummyAt(0.0f, 1.0f, 20.0f);
 
@@ -115,10 +113,21 @@ protected:
     // Machine 0 of the launcher entity as the player's body: in Recall.
     StateMachine& BodyInRecall()
     {
-        StateMachine& body = machines->CreateStateMachine(k_BodyMachine, k_BodyRecall);
+        StateMachine& body = machines->CreateStateMachine(k_PlayerBodyMachine, pbs_Recall);
         game.RunFrame();
-        EXPECT_EQ(body.GetState(), k_BodyRecall);
+        EXPECT_EQ(body.GetState(), pbs_Recall);
         return body;
+    }
+
+    // A recall just ended (ready requested): the launcher is ready next frame, the body Idle the one after.
+    void ExpectReadyThenIdle(const StateMachine& body)
+    {
+        EXPECT_EQ(Machine()->GetNextState(), ols_Ready);
+        game.RunFrame();
+        EXPECT_EQ(Machine()->GetStateBegin(), ols_Ready);
+        EXPECT_EQ(body.GetNextState(), pbs_Idle);
+        game.RunFrame();
+        EXPECT_EQ(body.GetStateBegin(), pbs_Idle);
     }
 
     GameHarness game;
@@ -436,12 +445,7 @@ TEST_F(OrbRecall, TheOrbFliesStraightBackAndTheLauncherAndBodyFollow)
         // On from the first recall frame; the frame that removes the orb switches it off.
         EXPECT_EQ(trace.locator[k], k + 1 < trace.positions.size() ? 1u : 0u);
     }
-    EXPECT_EQ(Machine()->GetNextState(), ols_Ready);
-    game.RunFrame();
-    EXPECT_EQ(Machine()->GetStateBegin(), ols_Ready);
-    EXPECT_EQ(body.GetNextState(), k_BodyIdle);
-    game.RunFrame();
-    EXPECT_EQ(body.GetStateBegin(), k_BodyIdle);
+    ExpectReadyThenIdle(body);
 }
 
 TEST_F(OrbRecall, ARecalledOrbIsAWeightlessSensorAtRest)
@@ -516,12 +520,7 @@ TEST_F(OrbRecall, ARecallWithoutAnOrbReturnsTheLauncherToReady)
         game.RunFrame();
         StateMachine& body = BodyInRecall();
         Begin(ols_RecallRequested);
-        EXPECT_EQ(Machine()->GetNextState(), ols_Ready);
-        game.RunFrame();
-        EXPECT_EQ(Machine()->GetStateBegin(), ols_Ready);
-        EXPECT_EQ(body.GetNextState(), k_BodyIdle);
-        game.RunFrame();
-        EXPECT_EQ(body.GetStateBegin(), k_BodyIdle);
+        ExpectReadyThenIdle(body);
     }
 }
 }
