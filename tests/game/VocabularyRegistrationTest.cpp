@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,6 +44,7 @@
 #include "Reflection/EnumConstant.h"
 #include "Reflection/MemberProperty.h"
 #include "Reflection/Reflection.h"
+#include "../core/RegistrationProbe.h"
 
 namespace Vireo::Test
 {
@@ -64,17 +66,8 @@ struct ClassCase
     const char* File;
 };
 
-std::vector<std::size_t> Arities(const Class& type)
-{
-    std::vector<std::size_t> arities;
-    for (const auto& constructor : type.GetConstructors())
-    {
-        const auto& arguments = constructor->GetArgumentTypes();
-        const bool none = arguments.size() == 1 && arguments[0]->GetName() == "void";
-        arities.push_back(none ? 0 : arguments.size());
-    }
-    return arities;
-}
+// Names the case in test listings.
+inline void PrintTo(const ClassCase& c, std::ostream* os) { *os << c.Name; }
 
 class VocabularyClassTest : public ::testing::TestWithParam<ClassCase>
 {
@@ -101,7 +94,7 @@ TEST_P(VocabularyClassTest, RecordsSizeBaseConstructorsPropertiesAndSourceFile)
         EXPECT_EQ(0, bases[0].Offset);
     }
 
-    EXPECT_EQ(c.Constructors, Arities(*type));
+    EXPECT_EQ(c.Constructors, ConstructorArities(*type));
     for (const auto& constructor : type->GetConstructors())
     {
         if (constructor->GetArgumentTypes().size() == 1 && !constructor->IsDefault())
@@ -213,6 +206,9 @@ struct EnumCase
     const char* File;
 };
 
+// Names the case in test listings.
+inline void PrintTo(const EnumCase& c, std::ostream* os) { *os << c.Name; }
+
 class VocabularyEnumTest : public ::testing::TestWithParam<EnumCase>
 {
 protected:
@@ -321,6 +317,9 @@ struct LookupCase
     // The constant's name; empty for none.
     const char* Expected;
 };
+
+// Names the case in test listings.
+inline void PrintTo(const LookupCase& c, std::ostream* os) { *os << c.Enum << ' ' << c.Value; }
 
 class VocabularyLookupTest : public ::testing::TestWithParam<LookupCase>
 {
