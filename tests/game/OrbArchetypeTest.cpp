@@ -35,28 +35,29 @@ const char* const k_IncompleteOrb = R"({
   "Children": []
 })";
 
-// The build folder's resources with archetypes/Orb.archetype replaced (or left out when empty).
+// The build folder's resources with one file replaced by text, or left out when the text is empty.
 class SeparateResources
 {
 public:
-    explicit SeparateResources(const std::string& orb) : i_Build(fs::current_path())
+    SeparateResources(const fs::path& file, const std::string& text) : i_Build(fs::current_path())
     {
         i_Root = fs::temp_directory_path() / ("vireo-orb-" + std::to_string(::getpid()));
         fs::remove_all(i_Root);
         const fs::path resources = i_Root / "resources";
-        fs::create_directories(resources / "archetypes");
+        const fs::path folder = file.parent_path();
+        fs::create_directories(resources / folder);
         for (const fs::directory_entry& entry : fs::directory_iterator(i_Build / "resources"))
         {
-            if (entry.path().filename() != "archetypes")
+            if (entry.path().filename() != folder)
                 fs::create_symlink(fs::absolute(entry.path()), resources / entry.path().filename());
         }
-        for (const fs::directory_entry& entry : fs::directory_iterator(i_Build / "resources" / "archetypes"))
+        for (const fs::directory_entry& entry : fs::directory_iterator(i_Build / "resources" / folder))
         {
-            if (entry.path().filename() != "Orb.archetype")
-                fs::create_symlink(fs::absolute(entry.path()), resources / "archetypes" / entry.path().filename());
+            if (entry.path().filename() != file.filename())
+                fs::create_symlink(fs::absolute(entry.path()), resources / folder / entry.path().filename());
         }
-        if (!orb.empty())
-            std::ofstream(resources / "archetypes" / "Orb.archetype") << orb;
+        if (!text.empty())
+            std::ofstream(resources / file) << text;
         fs::current_path(i_Root);
     }
     ~SeparateResources()
@@ -92,7 +93,7 @@ class UnusableOrbArchetype : public testing::TestWithParam<ArchetypeCase>
 TEST_P(UnusableOrbArchetype, IsReportedOnceAndAShotMakesNoOrb)
 {
     const ArchetypeCase& c = GetParam();
-    SeparateResources resources(c.orb);
+    SeparateResources resources("archetypes/Orb.archetype", c.orb);
     testing::internal::CaptureStderr();
     GameHarness game;
     const std::string errors = testing::internal::GetCapturedStderr();
@@ -125,4 +126,35 @@ INSTANTIATE_TEST_SUITE_P(Orb, UnusableOrbArchetype,
                                                        "archetype\" lacks COrb, a collider, CStateMachineManager, "
                                                        "CParticleSystem"}),
                          [](const testing::TestParamInfo<ArchetypeCase>& info) { return info.param.name; });
+}
+
+namespace
+{
+// Without the locator emitter the orb still flies back; only its glow is missing (said once).
+TEST(OrbLocator, MissingLeavesTheRecallWhole)
+{
+    SeparateResources resources("emitters/OrbLocator.emitter", "");
+    testing::internal::CaptureStderr();
+    GameHarness game;
+    const std::string errors = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(game.IsStarted());
+    EXPECT_EQ(Count(errors, "cannot load the emitter \"OrbLocator\" from \"resources\\emitters\\OrbLocator.emitter\""),
+              1u)
+        << errors;
+
+    ASSERT_TRUE(game.LoadScene(GameHarness::FixturePath("OrbYard.scene")));
+    game.SetFrameTime(1.0 / 64.0);
+    game.RunFrames(2);
+    StateMachine* machine = GameHarness::GetComponent<CStateMachineManager>("Gameplay", "Thrower")
+                                ->GetStateMachine(k_OrbLauncherMachine);
+    ASSERT_NE(machine, nullptr);
+    machine->SetState(ols_Fire);
+    game.RunFrames(60);
+    ASSERT_TRUE(GameHarness::GetEntity("Gameplay", "Orb").IsValid());
+    machine->SetState(ols_RecallRequested);
+    // The request's frame, then 32 recall frames of 1/64 s, the last of which removes the orb.
+    game.RunFrames(33);
+    EXPECT_FALSE(GameHarness::GetEntity("Gameplay", "Orb").IsValid());
+    EXPECT_EQ(machine->GetNextState(), ols_Ready);
+}
 }
