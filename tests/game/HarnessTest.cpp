@@ -5,6 +5,8 @@
 
 #include "Audio/Audio.h"
 #include "Core/Core_CTransform.h"
+#include "Core/Core_Core.h"
+#include "Core/Core_System.h"
 #include "Core/Resources/Core_Archetype.h"
 #include "Core/Resources/Core_Resources.h"
 #include "Rendering/Rendering.h"
@@ -328,5 +330,57 @@ TEST(Harness, SecondHarnessRefusesToStartAndLeavesTheFirstRunning)
     EXPECT_EQ(probed, 2u);
     EXPECT_TRUE(GameHarness::GetEntity("Gameplay", "Floor").IsValid());
     EXPECT_FALSE(game.SaveFrame("AfterSecond").empty());
+}
+
+TEST(Harness, ProbeRunsAfterEveryGameSystemAndBeforeTheEngineOnes)
+{
+    GameHarness game;
+    ASSERT_TRUE(game.IsStarted());
+    const std::vector<RefVariant> systems = Core::GetSystems();
+    std::vector<std::pair<std::string, std::uint32_t>> order;
+    size_t probe = systems.size();
+    for (const RefVariant& entry : systems)
+    {
+        const System* system = VariantCast<System>(entry);
+        ASSERT_NE(system, nullptr) << entry.GetDataType()->GetName();
+        if (entry.GetDataType()->GetName() == "SHarnessProbe")
+            probe = order.size();
+        order.emplace_back(entry.GetDataType()->GetName(), system->GetUpdateOrder());
+    }
+    ASSERT_LT(probe, order.size());
+    EXPECT_EQ(order[probe].second, 2000u);
+    // Game orders run 0 to 1000; the engine's negative orders (sound at -401), physics, render
+    // updates and transforms come after the positive ones.
+    bool engineAfter = false;
+    for (size_t i = 0; i < order.size(); ++i)
+    {
+        const std::uint32_t update = order[i].second;
+        if (update <= 1000u)
+        {
+            EXPECT_LT(i, probe) << order[i].first;
+        }
+        if (update >= 0x80000000u)
+        {
+            EXPECT_GT(i, probe) << order[i].first;
+        }
+        engineAfter = engineAfter || i > probe;
+    }
+    EXPECT_TRUE(engineAfter);
+    EXPECT_EQ(order.back().first, "STransform");
+}
+
+TEST(Harness, ProbeKeepsRunningWhileTheSceneIsPaused)
+{
+    GameHarness game;
+    ASSERT_TRUE(game.IsStarted());
+    std::vector<unsigned> probed;
+    game.SetProbe([&probed](unsigned frame) { probed.push_back(frame); });
+    game.RunFrames(1);
+    Core::PauseScene(10.0f);
+    game.RunFrames(2);
+    EXPECT_TRUE(Core::IsPaused());
+    Core::ResumeScene();
+    game.RunFrames(1);
+    EXPECT_EQ(probed, (std::vector<unsigned>{1, 2, 3, 4}));
 }
 }
