@@ -167,6 +167,7 @@ TEST_F(VocabularyScenario, SixtyFramesOfTheVocabularyScene)
     });
     game.RunFrames(60, [&](unsigned) { inTuple.push_back(STimedDeathWatch::s_Count); });
     ASSERT_EQ(60u, runs.size());
+    EXPECT_FALSE(game.SaveFrame("Vocabulary60").empty());
 
     // Frame 1: the file's settings over the defaults.
     const Handle<CAIMovement> movement = GameHarness::GetComponent<CAIMovement>("Gameplay", "Unit");
