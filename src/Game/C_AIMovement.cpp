@@ -12,11 +12,6 @@ VIREO_REGISTER_TYPE(Vireo::CAIMovement, "CAIMovement")
 
 namespace Vireo
 {
-Handle<Class> CAIMovement::GetType() const
-{
-    return GetStaticType<CAIMovement>();
-}
-
 void CAIMovement::CircleAround(const ZRV_Math::Vector3& centre, std::int32_t direction, float radius)
 {
     AIMovementCommand& command =

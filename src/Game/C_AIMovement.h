@@ -20,7 +20,7 @@ public:
     CAIMovement() = default;
     CAIMovement(const CAIMovement& other) = default;
 
-    Handle<Class> GetType() const override;
+    Handle<Class> GetType() const override { return GetStaticType<CAIMovement>(); }
 
     // Around centre at radius: counter-clockwise for direction >= 0, else clockwise.
     void CircleAround(const ZRV_Math::Vector3& centre, std::int32_t direction, float radius);
