@@ -1,6 +1,7 @@
 #include "GameAssets.h"
 
 #include "DdsWriter.h"
+#include "SpiderBotRig.h"
 
 #include <algorithm>
 #include <cmath>
@@ -103,11 +104,14 @@ Image KeyboardHelp()
 
 std::vector<GeneratedFile> GameAssets()
 {
-    return {
+    std::vector<GeneratedFile> files{
         {"textures/menu_button_pane.dds", Dds(ButtonPane())},
         {"textures/PauseMenu_Controller.dds", Dds(ControllerHelp())},
         {"textures/PauseMenu_Keyboard.dds", Dds(KeyboardHelp())},
         {"textures/Black.dds", Dds(SolidImage(4, 4, 0xFF000000u))},
     };
+    for (GeneratedFile& file : SpiderBotFiles())
+        files.push_back(std::move(file));
+    return files;
 }
 }
