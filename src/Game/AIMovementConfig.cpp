@@ -2,14 +2,6 @@
 
 #include "Core/Core_Registration.h"
 
-namespace Vireo
-{
-Handle<Class> AIMovementConfig::GetType() const
-{
-    return KindOf<AIMovementConfig>();
-}
-}
-
 VIREO_REGISTER_TYPE(Vireo::AIMovementConfig, "AIMovementConfig")
 {
     AddValueLifetime();

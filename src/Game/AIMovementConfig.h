@@ -1,15 +1,15 @@
 #pragma once
 
 #include "Core/Core_Handle.h"
+#include "Core/Core_TypeOf.h"
+#include "Reflection/Class.h"
 
 namespace Vireo
 {
-class Class;
-
 // How a unit steers; held by CAIMovement as "Config" and by the enemies per state.
 struct AIMovementConfig
 {
-    virtual Handle<Class> GetType() const;
+    virtual Handle<Class> GetType() const { return KindOf<AIMovementConfig>(); }
 
     // Speed the steering keeps a unit below (world units per second).
     float MovementSpeed = 20.0f;

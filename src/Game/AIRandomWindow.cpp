@@ -5,11 +5,6 @@
 
 namespace Vireo
 {
-Handle<Class> AIRandomWindow::GetType() const
-{
-    return KindOf<AIRandomWindow>();
-}
-
 float AIRandomWindow::Roll() const
 {
     return Random::Float(Min, Max);

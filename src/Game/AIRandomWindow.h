@@ -3,11 +3,11 @@
 #include <cfloat>
 
 #include "Core/Core_Handle.h"
+#include "Core/Core_TypeOf.h"
+#include "Reflection/Class.h"
 
 namespace Vireo
 {
-class Class;
-
 // A range a value is rolled from. Min is not tied to Max: a reversed window
 // rolls between the two all the same.
 struct AIRandomWindow
@@ -17,7 +17,7 @@ struct AIRandomWindow
     AIRandomWindow(const AIRandomWindow& other) = default;
     AIRandomWindow& operator=(const AIRandomWindow& other) = default;
 
-    virtual Handle<Class> GetType() const;
+    virtual Handle<Class> GetType() const { return KindOf<AIRandomWindow>(); }
 
     // A value from the engine's random generator between Min and Max.
     float Roll() const;

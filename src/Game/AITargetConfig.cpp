@@ -2,14 +2,6 @@
 
 #include "Core/Core_Registration.h"
 
-namespace Vireo
-{
-Handle<Class> AITargetConfig::GetType() const
-{
-    return KindOf<AITargetConfig>();
-}
-}
-
 VIREO_REGISTER_TYPE(Vireo::AITargetConfig, "AITargetConfig")
 {
     AddValueLifetime();

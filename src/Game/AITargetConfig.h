@@ -3,15 +3,15 @@
 #include <cstdint>
 
 #include "Core/Core_Handle.h"
+#include "Core/Core_TypeOf.h"
+#include "Reflection/Class.h"
 
 namespace Vireo
 {
-class Class;
-
 // How a unit detects a target; held by CAITargeting as "Config".
 struct AITargetConfig
 {
-    virtual Handle<Class> GetType() const;
+    virtual Handle<Class> GetType() const { return KindOf<AITargetConfig>(); }
 
     // Bit 1: the vision-cone test; bit 2: the distance test; any passing test
     // detects. Not stored in files: only code changes it.

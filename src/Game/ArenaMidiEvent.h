@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "Core/Core_Event.h"
+#include "Core/Core_TypeOf.h"
+#include "Reflection/Class.h"
 
 namespace Vireo
 {
@@ -11,11 +13,16 @@ namespace Vireo
 class ArenaMidiEvent : public Event
 {
 public:
-    ArenaMidiEvent();
+    ArenaMidiEvent()
+    {
+        Id = 0;
+        Channels = 0;
+    }
     ArenaMidiEvent(const ArenaMidiEvent& other) = default;
     ArenaMidiEvent& operator=(const ArenaMidiEvent& other) = default;
 
-    Handle<Class> GetType() const override;
+    // Defines the type on first use, so a record answers before anything else asked.
+    Handle<Class> GetType() const override { return KindOf<ArenaMidiEvent>(); }
 
     // Velocity / 127.
     float ParamFloat = 0.0f;

@@ -12,16 +12,16 @@ VIREO_REGISTER_TYPE(Vireo::CAIMovement, "CAIMovement")
 
 namespace Vireo
 {
-Handle<Class> CAIMovement::GetType() const
-{
-    return GetStaticType<CAIMovement>();
-}
-
 void CAIMovement::CircleAround(const ZRV_Math::Vector3& centre, std::int32_t direction, float radius)
 {
     AIMovementCommand& command =
         Commands.emplace_back(amt_Circle, centre, direction >= 0 ? amm_CounterClockwise : amm_Clockwise);
     command.Radius = radius;
+}
+
+void CAIMovement::CircleTarget(const AITargetRecord& target, std::int32_t direction, float radius)
+{
+    CircleAround(target.Position, direction, radius);
 }
 
 void CAIMovement::SeekPosition(const ZRV_Math::Vector3& point)

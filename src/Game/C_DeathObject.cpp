@@ -15,11 +15,3 @@ VIREO_REGISTER_TYPE(Vireo::CDeathObject, "CDeathObject")
     AddProperty("LightIntensityMax", &Vireo::CDeathObject::LightIntensityMax);
     AddProperty("LightRadiusMax", &Vireo::CDeathObject::LightRadiusMax);
 }
-
-namespace Vireo
-{
-Handle<Class> CDeathObject::GetType() const
-{
-    return GetStaticType<CDeathObject>();
-}
-}

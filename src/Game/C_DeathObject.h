@@ -14,7 +14,7 @@ public:
     CDeathObject() = default;
     CDeathObject(const CDeathObject& other) = default;
 
-    Handle<Class> GetType() const override;
+    Handle<Class> GetType() const override { return GetStaticType<CDeathObject>(); }
 
     // The scale the remains reach at the end (a scale, not a factor).
     ZRV_Math::Vector3 EndScaleMultiplier{1.0f, 1.0f, 1.0f};

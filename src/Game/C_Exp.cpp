@@ -9,11 +9,3 @@ VIREO_REGISTER_TYPE(Vireo::CExp, "CExp")
     AddAttribute<Vireo::FileAttr, bool>("..\\..\\..\\..\\src\\Game\\C_Exp", true);
     AddProperty("sleepTime", &Vireo::CExp::sleepTime);
 }
-
-namespace Vireo
-{
-Handle<Class> CExp::GetType() const
-{
-    return GetStaticType<CExp>();
-}
-}

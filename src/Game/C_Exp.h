@@ -11,7 +11,7 @@ public:
     CExp() = default;
     CExp(const CExp& other) = default;
 
-    Handle<Class> GetType() const override;
+    Handle<Class> GetType() const override { return GetStaticType<CExp>(); }
 
     // Stored in files and editable; the orb's timing does not read it.
     float sleepTime = 10.2f;

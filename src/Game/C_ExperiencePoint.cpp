@@ -8,11 +8,3 @@ VIREO_REGISTER_TYPE(Vireo::CExperiencePoint, "CExperiencePoint")
     AddBase<Vireo::Component>();
     AddAttribute<Vireo::FileAttr, bool>("..\\..\\..\\..\\src\\Game\\C_ExperiencePoint", true);
 }
-
-namespace Vireo
-{
-Handle<Class> CExperiencePoint::GetType() const
-{
-    return GetStaticType<CExperiencePoint>();
-}
-}

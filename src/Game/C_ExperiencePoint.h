@@ -11,6 +11,6 @@ public:
     CExperiencePoint() = default;
     CExperiencePoint(const CExperiencePoint& other) = default;
 
-    Handle<Class> GetType() const override;
+    Handle<Class> GetType() const override { return GetStaticType<CExperiencePoint>(); }
 };
 }

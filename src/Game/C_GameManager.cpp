@@ -11,11 +11,6 @@ VIREO_REGISTER_TYPE(Vireo::CGameManager, "CGameManager")
 
 namespace Vireo
 {
-Handle<Class> CGameManager::GetType() const
-{
-    return GetStaticType<CGameManager>();
-}
-
 void CGameManager::LosePod()
 {
     PodsRemaining = PodsRemaining > 0 ? PodsRemaining - 1 : 0;

@@ -14,7 +14,7 @@ public:
     CGameManager() = default;
     CGameManager(const CGameManager& other) = default;
 
-    Handle<Class> GetType() const override;
+    Handle<Class> GetType() const override { return GetStaticType<CGameManager>(); }
 
     // One pod fewer, never below 0.
     void LosePod();

@@ -11,11 +11,3 @@ VIREO_REGISTER_TYPE(Vireo::CTimedDeath, "CTimedDeath")
     AddProperty("LifeTime", &Vireo::CTimedDeath::LifeTime);
     AddProperty("ResetTimer", &Vireo::CTimedDeath::ResetTimer);
 }
-
-namespace Vireo
-{
-Handle<Class> CTimedDeath::GetType() const
-{
-    return GetStaticType<CTimedDeath>();
-}
-}

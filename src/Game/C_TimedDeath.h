@@ -12,7 +12,7 @@ public:
     CTimedDeath() = default;
     CTimedDeath(const CTimedDeath& other) = default;
 
-    Handle<Class> GetType() const override;
+    Handle<Class> GetType() const override { return GetStaticType<CTimedDeath>(); }
 
     // The life a (re)started countdown begins with (s).
     float LifeTime = 1.0f;

@@ -9,11 +9,3 @@ VIREO_REGISTER_TYPE(Vireo::CTransitionOrb, "CTransitionOrb")
     AddAttribute<Vireo::FileAttr, bool>("..\\..\\..\\..\\src\\Game\\C_TransitionOrb", true);
     AddProperty("InputStrength", &Vireo::CTransitionOrb::InputStrength);
 }
-
-namespace Vireo
-{
-Handle<Class> CTransitionOrb::GetType() const
-{
-    return GetStaticType<CTransitionOrb>();
-}
-}

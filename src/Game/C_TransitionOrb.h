@@ -14,7 +14,7 @@ public:
     CTransitionOrb() = default;
     CTransitionOrb(const CTransitionOrb& other) = default;
 
-    Handle<Class> GetType() const override;
+    Handle<Class> GetType() const override { return GetStaticType<CTransitionOrb>(); }
 
     // Goal used while no transition-origin entity exists.
     ZRV_Math::Vector3 TargetPosition;

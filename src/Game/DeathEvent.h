@@ -2,6 +2,8 @@
 
 #include "Core/Core_EntityTags.h"
 #include "Core/Core_Event.h"
+#include "Core/Core_TypeOf.h"
+#include "Reflection/Class.h"
 #include "ZRV_Math/Vector3.h"
 
 namespace Vireo
@@ -11,11 +13,16 @@ namespace Vireo
 class DeathEvent : public Event
 {
 public:
-    DeathEvent();
+    DeathEvent()
+    {
+        Id = 15;
+        Channels = 1;
+    }
     DeathEvent(const DeathEvent& other) = default;
     DeathEvent& operator=(const DeathEvent& other) = default;
 
-    Handle<Class> GetType() const override;
+    // Defines the type on first use, so a record answers before anything else asked.
+    Handle<Class> GetType() const override { return KindOf<DeathEvent>(); }
 
     // World position of the dead entity.
     ZRV_Math::Vector3 Position;

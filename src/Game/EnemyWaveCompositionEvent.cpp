@@ -2,21 +2,6 @@
 
 #include "Core/Core_Registration.h"
 
-namespace Vireo
-{
-EnemyWaveCompositionEvent::EnemyWaveCompositionEvent()
-{
-    Id = 0;
-    Channels = 0x2000;
-}
-
-Handle<Class> EnemyWaveCompositionEvent::GetType() const
-{
-    // Defines the type on first use, so a record answers before anything else asked.
-    return KindOf<EnemyWaveCompositionEvent>();
-}
-}
-
 VIREO_REGISTER_TYPE(Vireo::EnemyWaveCompositionEvent, "EnemyWaveCompositionEvent")
 {
     AddValueLifetime();

@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "Core/Core_Event.h"
+#include "Core/Core_TypeOf.h"
+#include "Reflection/Class.h"
 
 namespace Vireo
 {
@@ -11,11 +13,16 @@ namespace Vireo
 class EnemyWaveCompositionEvent : public Event
 {
 public:
-    EnemyWaveCompositionEvent();
+    EnemyWaveCompositionEvent()
+    {
+        Id = 0;
+        Channels = 0x2000;
+    }
     EnemyWaveCompositionEvent(const EnemyWaveCompositionEvent& other) = default;
     EnemyWaveCompositionEvent& operator=(const EnemyWaveCompositionEvent& other) = default;
 
-    Handle<Class> GetType() const override;
+    // Defines the type on first use, so a record answers before anything else asked.
+    Handle<Class> GetType() const override { return KindOf<EnemyWaveCompositionEvent>(); }
 
     std::int32_t OldCompositionId = 0;
     std::int32_t NewCompositionId = 0;

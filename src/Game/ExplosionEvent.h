@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Core/Core_Event.h"
+#include "Core/Core_TypeOf.h"
+#include "Reflection/Class.h"
 #include "ZRV_Math/Vector3.h"
 
 namespace Vireo
@@ -9,11 +11,16 @@ namespace Vireo
 class ExplosionEvent : public Event
 {
 public:
-    ExplosionEvent();
+    ExplosionEvent()
+    {
+        Id = 14;
+        Channels = 1;
+    }
     ExplosionEvent(const ExplosionEvent& other) = default;
     ExplosionEvent& operator=(const ExplosionEvent& other) = default;
 
-    Handle<Class> GetType() const override;
+    // Defines the type on first use, so a record answers before anything else asked.
+    Handle<Class> GetType() const override { return KindOf<ExplosionEvent>(); }
 
     // World position of the blast.
     ZRV_Math::Vector3 Position;

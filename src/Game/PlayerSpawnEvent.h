@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Core/Core_Event.h"
+#include "Core/Core_TypeOf.h"
+#include "Reflection/Class.h"
 
 namespace Vireo
 {
@@ -10,11 +12,16 @@ class Entity;
 class PlayerSpawnEvent : public Event
 {
 public:
-    PlayerSpawnEvent();
+    PlayerSpawnEvent()
+    {
+        Id = 0;
+        Channels = 0;
+    }
     PlayerSpawnEvent(const PlayerSpawnEvent& other) = default;
     PlayerSpawnEvent& operator=(const PlayerSpawnEvent& other) = default;
 
-    Handle<Class> GetType() const override;
+    // Defines the type on first use, so a record answers before anything else asked.
+    Handle<Class> GetType() const override { return KindOf<PlayerSpawnEvent>(); }
 
     // May be removed by the time the record is read: test IsValid first.
     Handle<Entity> PlayerEntity;

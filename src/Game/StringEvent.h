@@ -3,6 +3,8 @@
 #include <string>
 
 #include "Core/Core_Event.h"
+#include "Core/Core_TypeOf.h"
+#include "Reflection/Class.h"
 
 namespace Vireo
 {
@@ -10,11 +12,16 @@ namespace Vireo
 class StringEvent : public Event
 {
 public:
-    StringEvent();
+    StringEvent()
+    {
+        Id = 0;
+        Channels = 0;
+    }
     StringEvent(const StringEvent& other) = default;
     StringEvent& operator=(const StringEvent& other) = default;
 
-    Handle<Class> GetType() const override;
+    // Defines the type on first use, so a record answers before anything else asked.
+    Handle<Class> GetType() const override { return KindOf<StringEvent>(); }
 
     std::string StringID;
 };

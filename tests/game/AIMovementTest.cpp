@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,9 @@ struct PushCase
     std::int32_t Mode;
     float Radius;
 };
+
+// Names the case in test listings.
+inline void PrintTo(const PushCase& c, std::ostream* os) { *os << c.Name; }
 
 class AIMovementPushTest : public ::testing::TestWithParam<PushCase>
 {

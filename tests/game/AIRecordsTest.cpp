@@ -13,6 +13,8 @@
 #include "Game/AIMovementConfig.h"
 #include "Game/AIRandomWindow.h"
 #include "Game/AITargetConfig.h"
+#include "Game/GameLightGroups.h"
+#include "Core/Core_Registration.h"
 #include "Reflection/Arguments.h"
 #include "Reflection/Class.h"
 #include "Reflection/Constructor.h"
@@ -23,6 +25,25 @@
 #include "Reflection/ValVariant.h"
 #include "Util/Random.h"
 #include "VocabularyFixture.h"
+
+namespace Vireo::Test
+{
+// A holder of the two enumerations that files name by constant.
+struct NamedSettings
+{
+    AIAllegiance Side = aia_Enemy;
+    GameLightGroups Group = g_Sentry;
+    float Speed = 1.0f;
+};
+}
+
+VIREO_REGISTER_TYPE(Vireo::Test::NamedSettings, "VocabularyNamedSettings")
+{
+    AddValueLifetime();
+    AddProperty("Side", &Vireo::Test::NamedSettings::Side);
+    AddProperty("Group", &Vireo::Test::NamedSettings::Group);
+    AddProperty("Speed", &Vireo::Test::NamedSettings::Speed);
+}
 
 namespace Vireo::Test
 {
@@ -196,6 +217,22 @@ TEST(AIAllegianceNames, ValuesAreSavedAndReadByConstantName)
     AIAllegiance loaded = aia_Neutral;
     EXPECT_TRUE(FromObject(ParseJson(R"("aia_Enemy")"), RefVariant(loaded)));
     EXPECT_EQ(aia_Enemy, loaded);
+}
+
+TEST(AIRecordNames, AnUnknownConstantIsReportedWithItsMemberAndTheValueKept)
+{
+    Reflection::Initialize();
+    NamedSettings settings;
+    ::testing::internal::CaptureStderr();
+    const bool read =
+        FromObject(ParseJson(R"({"Side": "aia_Traitor", "Group": "g_Nowhere", "Speed": 4})"), RefVariant(settings));
+    const std::string report = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(read);
+    EXPECT_EQ(aia_Enemy, settings.Side);
+    EXPECT_EQ(g_Sentry, settings.Group);
+    EXPECT_EQ(4.0f, settings.Speed);
+    EXPECT_NE(std::string::npos, report.find("'Side'")) << report;
+    EXPECT_NE(std::string::npos, report.find("'Group'")) << report;
 }
 }
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -184,6 +185,9 @@ struct MaskCase
     unsigned Mask;
     std::vector<unsigned> Seen;
 };
+
+// Names the case in test listings.
+inline void PrintTo(const MaskCase& c, std::ostream* os) { *os << c.Name; }
 
 class EventMaskTest : public EventQueueTest, public ::testing::WithParamInterface<MaskCase>
 {

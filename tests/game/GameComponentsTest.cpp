@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,9 @@ struct DeathObjectPropertyCase
     // The component's values after the write.
     std::vector<float> Expected;
 };
+
+// Names the case in test listings.
+inline void PrintTo(const DeathObjectPropertyCase& c, std::ostream* os) { *os << c.Property; }
 
 class DeathObjectPropertyTest : public VocabularyFixture, public ::testing::WithParamInterface<DeathObjectPropertyCase>
 {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "Core/Core_Registration.h"
@@ -58,6 +59,9 @@ struct TimedCase
     // The timed-death update in whose frame the entity goes.
     int RemovedInUpdate;
 };
+
+// Names the case in test listings.
+inline void PrintTo(const TimedCase& c, std::ostream* os) { *os << c.Name; }
 
 class TimedDeathTest : public VocabularyFixture, public ::testing::WithParamInterface<TimedCase>
 {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -63,6 +64,9 @@ struct ClassCase
     // The stored source path; null for none.
     const char* File;
 };
+
+// Names the case in test listings.
+inline void PrintTo(const ClassCase& c, std::ostream* os) { *os << c.Name; }
 
 std::vector<std::size_t> Arities(const Class& type)
 {
@@ -213,6 +217,9 @@ struct EnumCase
     const char* File;
 };
 
+// Names the case in test listings.
+inline void PrintTo(const EnumCase& c, std::ostream* os) { *os << c.Name; }
+
 class VocabularyEnumTest : public ::testing::TestWithParam<EnumCase>
 {
 protected:
@@ -321,6 +328,9 @@ struct LookupCase
     // The constant's name; empty for none.
     const char* Expected;
 };
+
+// Names the case in test listings.
+inline void PrintTo(const LookupCase& c, std::ostream* os) { *os << c.Enum << ' ' << c.Value; }
 
 class VocabularyLookupTest : public ::testing::TestWithParam<LookupCase>
 {

@@ -100,6 +100,23 @@ Image KeyboardHelp()
              0xFF605850u);
     return image;
 }
+
+// A white dot fading to transparent at its rim: the glow particles draw it tinted.
+Image ParticleDot()
+{
+    constexpr unsigned k_Size = 32;
+    Image image = SolidImage(k_Size, k_Size, 0x00FFFFFFu);
+    const float centre = k_Size * 0.5f;
+    for (unsigned y = 0; y < k_Size; ++y)
+        for (unsigned x = 0; x < k_Size; ++x)
+        {
+            const float r = std::hypot(x + 0.5f - centre, y + 0.5f - centre) / centre;
+            const float fade = std::clamp(1.0f - r, 0.0f, 1.0f);
+            const uint32_t alpha = uint32_t(std::lround(fade * fade * 255.0f));
+            Put(image, int(x), int(y), (alpha << 24) | 0x00FFFFFFu);
+        }
+    return image;
+}
 }
 
 std::vector<GeneratedFile> GameAssets()
@@ -109,6 +126,7 @@ std::vector<GeneratedFile> GameAssets()
         {"textures/PauseMenu_Controller.dds", Dds(ControllerHelp())},
         {"textures/PauseMenu_Keyboard.dds", Dds(KeyboardHelp())},
         {"textures/Black.dds", Dds(SolidImage(4, 4, 0xFF000000u))},
+        {"textures/Particle_Dot.dds", Dds(ParticleDot())},
     };
     for (GeneratedFile& file : SpiderBotFiles())
         files.push_back(std::move(file));

@@ -5,6 +5,7 @@
 //   textures/PauseMenu_Controller.dds the gamepad controls help picture
 //   textures/PauseMenu_Keyboard.dds   the keyboard controls help picture
 //   textures/Black.dds                an opaque black fill
+//   textures/Particle_Dot.dds         a soft white dot for glow particles
 //   the spider bot's model, skeleton and clips (SpiderBotRig.h)
 
 #include "BuiltInAssets.h"
