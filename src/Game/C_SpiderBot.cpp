@@ -20,31 +20,3 @@ VIREO_REGISTER_TYPE(Vireo::CSpiderBot, "CSpiderBot")
                 &Vireo::CSpiderBot::SetDiveMovementConfig);
     AddProperty("TargetConfig", &Vireo::CSpiderBot::GetTargetConfig, &Vireo::CSpiderBot::SetTargetConfig);
 }
-
-namespace Vireo
-{
-Handle<Class> CSpiderBot::GetType() const
-{
-    return GetStaticType<CSpiderBot>();
-}
-
-void CSpiderBot::SetAwakenMovementConfig(const AIMovementConfig& config)
-{
-    AwakenMovementConfig = config;
-}
-
-void CSpiderBot::SetStrafeMovementConfig(const AIMovementConfig& config)
-{
-    StrafeMovementConfig = config;
-}
-
-void CSpiderBot::SetDiveMovementConfig(const AIMovementConfig& config)
-{
-    DiveMovementConfig = config;
-}
-
-void CSpiderBot::SetTargetConfig(const AITargetConfig& config)
-{
-    TargetConfig = config;
-}
-}

@@ -29,16 +29,16 @@ public:
     CSpiderBot(const CSpiderBot& other) = default;
     CSpiderBot& operator=(const CSpiderBot& other) = default;
 
-    Handle<Class> GetType() const override;
+    Handle<Class> GetType() const override { return GetStaticType<CSpiderBot>(); }
 
     const AIMovementConfig& GetAwakenMovementConfig() const { return AwakenMovementConfig; }
-    void SetAwakenMovementConfig(const AIMovementConfig& config);
+    void SetAwakenMovementConfig(const AIMovementConfig& config) { AwakenMovementConfig = config; }
     const AIMovementConfig& GetStrafeMovementConfig() const { return StrafeMovementConfig; }
-    void SetStrafeMovementConfig(const AIMovementConfig& config);
+    void SetStrafeMovementConfig(const AIMovementConfig& config) { StrafeMovementConfig = config; }
     const AIMovementConfig& GetDiveMovementConfig() const { return DiveMovementConfig; }
-    void SetDiveMovementConfig(const AIMovementConfig& config);
+    void SetDiveMovementConfig(const AIMovementConfig& config) { DiveMovementConfig = config; }
     const AITargetConfig& GetTargetConfig() const { return TargetConfig; }
-    void SetTargetConfig(const AITargetConfig& config);
+    void SetTargetConfig(const AITargetConfig& config) { TargetConfig = config; }
 
     // Runtime: circling direction (negative clockwise) and radius.
     std::int32_t StrafeSide = 0;

@@ -8,11 +8,3 @@ VIREO_REGISTER_TYPE(Vireo::CSpiderBotExplosion, "CSpiderBotExplosion")
     AddBase<Vireo::Component>();
     AddAttribute<Vireo::FileAttr, bool>("..\\..\\..\\..\\src\\Game\\C_SpiderBotExplosion", true);
 }
-
-namespace Vireo
-{
-Handle<Class> CSpiderBotExplosion::GetType() const
-{
-    return GetStaticType<CSpiderBotExplosion>();
-}
-}

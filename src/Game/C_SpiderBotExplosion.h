@@ -11,6 +11,6 @@ public:
     CSpiderBotExplosion() = default;
     CSpiderBotExplosion(const CSpiderBotExplosion& other) = default;
 
-    Handle<Class> GetType() const override;
+    Handle<Class> GetType() const override { return GetStaticType<CSpiderBotExplosion>(); }
 };
 }
