@@ -13,6 +13,7 @@
 #include <string>
 
 using namespace Vireo;
+using Vireo::Test::GameHarness;
 using Vireo::Test::SpiderBotFixture;
 
 namespace
@@ -367,5 +368,25 @@ TEST_F(SpiderBotBehaviour, AnEntityWithoutMachineZeroIsLeftAlone)
     for (const auto& post : game.GetSound().GetPosts())
         EXPECT_NE(post.Call.EventId, 0xB23BB9A1u);
     EXPECT_TRUE(Named("SpiderBotExplosion").empty());
+}
+}
+
+namespace
+{
+TEST_F(SpiderBotBehaviour, BotsSplittingWhileASceneLoadsLeaveNothingInTheNewScene)
+{
+    // Each leaves the old scene's space as it is cleared and splits there.
+    for (int i = 0; i < 3; ++i)
+    {
+        const UniqueId bot = MakeBot({float(i), 1, 0});
+        game.RunFrame();
+        Of<CSpiderBot>(bot)->CreateBabies = true;
+    }
+    game.RunFrame();
+    ASSERT_TRUE(game.LoadScene(GameHarness::FixturePath("SpiderBots.scene")));
+    game.RunFrames(3);
+    for (const Handle<Entity>& entity : Gameplay()->GetEntities())
+        EXPECT_NE(entity->GetName(), "SpiderBot");
+    EXPECT_TRUE(State().DiveCandidates.empty());
 }
 }
