@@ -7,7 +7,7 @@
 namespace Vireo
 {
 // How a unit steers; held by CAIMovement as "Config" and by the enemies per state.
-struct AIMovementConfig
+struct AIMovementConfig final
 {
     virtual Handle<Class> GetType() const { return KindOf<AIMovementConfig>(); }
 

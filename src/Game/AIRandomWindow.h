@@ -10,7 +10,7 @@ namespace Vireo
 {
 // A range a value is rolled from. Min is not tied to Max: a reversed window
 // rolls between the two all the same.
-struct AIRandomWindow
+struct AIRandomWindow final
 {
     AIRandomWindow() = default;
     AIRandomWindow(float min, float max) : Min(min), Max(max) {}

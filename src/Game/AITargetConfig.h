@@ -9,7 +9,7 @@
 namespace Vireo
 {
 // How a unit detects a target; held by CAITargeting as "Config".
-struct AITargetConfig
+struct AITargetConfig final
 {
     virtual Handle<Class> GetType() const { return KindOf<AITargetConfig>(); }
 

@@ -10,7 +10,7 @@ namespace Vireo
 {
 // One MIDI message of the arena's music: Id is its note number (0-127), which
 // overlaps other event numbers, so readers take records by class (EventAs).
-class ArenaMidiEvent : public Event
+class ArenaMidiEvent final : public Event
 {
 public:
     ArenaMidiEvent()

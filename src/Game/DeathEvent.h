@@ -10,7 +10,7 @@ namespace Vireo
 {
 // A unit died (number 15, channel 1). It carries copies, not a handle: the
 // sender removes the entity right after posting.
-class DeathEvent : public Event
+class DeathEvent final : public Event
 {
 public:
     DeathEvent()

@@ -10,7 +10,7 @@ namespace Vireo
 {
 // The course of an enemy-wave composition (numbers 26-30, channel 0x2000).
 // Track and beat fields a number does not name stay 0; -1 is "no track".
-class EnemyWaveCompositionEvent : public Event
+class EnemyWaveCompositionEvent final : public Event
 {
 public:
     EnemyWaveCompositionEvent()

@@ -8,7 +8,7 @@
 namespace Vireo
 {
 // An explosion went off (number 14, channel 1).
-class ExplosionEvent : public Event
+class ExplosionEvent final : public Event
 {
 public:
     ExplosionEvent()

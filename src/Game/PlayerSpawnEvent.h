@@ -9,7 +9,7 @@ namespace Vireo
 class Entity;
 
 // A new player entity has been made (after a respawn).
-class PlayerSpawnEvent : public Event
+class PlayerSpawnEvent final : public Event
 {
 public:
     PlayerSpawnEvent()

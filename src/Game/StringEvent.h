@@ -9,7 +9,7 @@
 namespace Vireo
 {
 // A text carried on an event, such as a music marker's label.
-class StringEvent : public Event
+class StringEvent final : public Event
 {
 public:
     StringEvent()

@@ -9,7 +9,7 @@ namespace Vireo
 class Entity;
 
 // A torch has been lit; what triggers waiting for "Torch Activated" receive.
-class TorchEvent : public Event
+class TorchEvent final : public Event
 {
 public:
     TorchEvent()

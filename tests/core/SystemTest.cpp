@@ -648,6 +648,60 @@ TEST_F(SystemTest, RecordsAfterADroppedOneStillTakeTheirSpacesEntities)
     EXPECT_EQ(2u, RecordCount());
 }
 
+struct DroppedRecordCase
+{
+    const char* name;
+    int spaces;
+    int dropped;
+    int addedTo;
+};
+
+TEST_F(SystemTest, RecordsAboveADroppedOneKeepTheirSpacesAlsoPastTheShortScan)
+{
+    // Up to eight records are found by scanning their ids, more through the index.
+    const DroppedRecordCase cases[] = {
+        {"three spaces, first dropped", 3, 0, 1},
+        {"ten spaces, first dropped, sixth added to", 10, 0, 5},
+        {"ten spaces, fourth dropped, last added to", 10, 3, 9},
+        {"twelve spaces, first dropped, second added to", 12, 0, 1},
+        {"ten spaces, last dropped, first added to", 10, 9, 0},
+    };
+    for (const DroppedRecordCase& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        std::vector<Handle<Space>> spaces;
+        for (int i = 0; i < test.spaces; ++i)
+        {
+            spaces.push_back(Core::AddSpace("S" + std::to_string(i), UniqueId::Generate()));
+            // One arrival a frame, so the records stand in the spaces' order.
+            AddValueTo(spaces.back(), "E" + std::to_string(i));
+            Frame();
+        }
+        ASSERT_EQ(static_cast<std::size_t>(test.spaces), RecordCount());
+        ASSERT_TRUE(spaces[test.dropped]->RemoveEntity("E" + std::to_string(test.dropped)));
+        Frame();
+        ASSERT_EQ(static_cast<std::size_t>(test.spaces - 1), RecordCount());
+
+        AddValueTo(spaces[test.addedTo], "Late");
+        Frame();
+        trace.clear();
+        Frame();
+        std::vector<std::string> expected;
+        for (int i = 0; i < test.spaces; ++i)
+        {
+            if (i != test.dropped)
+                expected.push_back("Tuples.Value S" + std::to_string(i) + " E" + std::to_string(i) + " nobox");
+        }
+        expected.push_back("Tuples.Value S" + std::to_string(test.addedTo) + " Late nobox");
+        EXPECT_EQ(Sorted(expected), Sorted(Starting(trace, "Tuples.Value")));
+        EXPECT_EQ(static_cast<std::size_t>(test.spaces - 1), RecordCount());
+        for (const Handle<Space>& each : spaces)
+            Core::RemoveSpace(each->GetId());
+        Frame();
+        ASSERT_EQ(0u, RecordCount());
+    }
+}
+
 // Removals move the later entries up; a lookup by id must follow them.
 TEST_F(SystemTest, LookupsByIdFollowEntriesMovedByEarlierRemovals)
 {

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "Core/Core_CTransform.h"
-#include "Core/Core_Registration.h"
 #include "Game/GameEntityTags.h"
 #include "Game/PlayerTags.h"
+#include "../core/TestRegistration.h"
 #include "VocabularyFixture.h"
 
 namespace Vireo::Test
@@ -46,13 +46,7 @@ public:
 };
 }
 
-VIREO_REGISTER_TYPE(Vireo::Test::STagProbe, "STagProbe")
-{
-    SetSize();
-    AddDefaultConstructor();
-    AddDestructor();
-    AddBase<Vireo::System>();
-}
+VIREO_TEST_SYSTEM(STagProbe)
 
 namespace Vireo::Test
 {

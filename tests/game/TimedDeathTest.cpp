@@ -6,45 +6,11 @@
 #include <ostream>
 #include <string>
 
-#include "Core/Core_Registration.h"
 #include "Game/C_TimedDeath.h"
 #include "Reflection/RefVariant.h"
 #include "Reflection/Serialization.h"
+#include "TimedDeathWatch.h"
 #include "VocabularyFixture.h"
-
-namespace Vireo::Test
-{
-// Counts the entities in a CTimedDeath tuple each frame, after the timed-death system.
-class STimedProbe : public ISystem<2002, EntityComponentTuple<const CTimedDeath>>
-{
-public:
-    using Tuple = EntityComponentTuple<const CTimedDeath>;
-    void Update() override
-    {
-        s_Count = 0;
-        ISystem::Update();
-    }
-    void UpdateSpace(Handle<Space>, Tuple::Range timers) override
-    {
-        for (const auto entry : timers)
-        {
-            (void)entry;
-            ++s_Count;
-        }
-    }
-    Handle<Class> GetType() const override { return GetStaticType<STimedProbe>(); }
-
-    static inline int s_Count = 0;
-};
-}
-
-VIREO_REGISTER_TYPE(Vireo::Test::STimedProbe, "STimedProbe")
-{
-    SetSize();
-    AddDefaultConstructor();
-    AddDestructor();
-    AddBase<Vireo::System>();
-}
 
 namespace Vireo::Test
 {
@@ -95,7 +61,7 @@ TEST_P(TimedDeathTest, RemovesTheEntityOnceItsTimeLeftIsBelowZero)
     RunFrame(c.FrameTime);
     EXPECT_EQ(c.RemovedInUpdate, FramesUntilRemoved(id, c.FrameTime, c.RemovedInUpdate + 5));
     RunFrame(c.FrameTime);
-    EXPECT_EQ(0, STimedProbe::s_Count);
+    EXPECT_EQ(0, STimedDeathWatch::s_Count);
 }
 
 // 1/64 s frames sum exactly: a life of 1 s reaches 0 in update 64 and goes in 65.
@@ -123,7 +89,7 @@ TEST_F(TimedDeathTest, ExactlyZeroLeftLivesUntilATimedFrame)
     ASSERT_TRUE(space->GetEntity(id).IsValid());
     EXPECT_EQ(0.0f, timer->TimeLeft);
     EXPECT_FALSE(timer->ResetTimer);
-    EXPECT_EQ(1, STimedProbe::s_Count);
+    EXPECT_EQ(1, STimedDeathWatch::s_Count);
     RunFrame(1.0 / 64.0);
     EXPECT_FALSE(space->GetEntity(id).IsValid());
 }

@@ -1,6 +1,6 @@
 #include "VocabularyFixture.h"
 
-#include "Core/Core_Registration.h"
+#include "../core/TestRegistration.h"
 
 namespace Vireo::Test
 {
@@ -10,10 +10,4 @@ Handle<Class> SVocabularyProbe::GetType() const
 }
 }
 
-VIREO_REGISTER_TYPE(Vireo::Test::SVocabularyProbe, "SVocabularyProbe")
-{
-    SetSize();
-    AddDefaultConstructor();
-    AddDestructor();
-    AddBase<Vireo::System>();
-}
+VIREO_TEST_SYSTEM(SVocabularyProbe)

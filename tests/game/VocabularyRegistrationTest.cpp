@@ -44,6 +44,7 @@
 #include "Reflection/EnumConstant.h"
 #include "Reflection/MemberProperty.h"
 #include "Reflection/Reflection.h"
+#include "../core/RegistrationProbe.h"
 
 namespace Vireo::Test
 {
@@ -67,18 +68,6 @@ struct ClassCase
 
 // Names the case in test listings.
 inline void PrintTo(const ClassCase& c, std::ostream* os) { *os << c.Name; }
-
-std::vector<std::size_t> Arities(const Class& type)
-{
-    std::vector<std::size_t> arities;
-    for (const auto& constructor : type.GetConstructors())
-    {
-        const auto& arguments = constructor->GetArgumentTypes();
-        const bool none = arguments.size() == 1 && arguments[0]->GetName() == "void";
-        arities.push_back(none ? 0 : arguments.size());
-    }
-    return arities;
-}
 
 class VocabularyClassTest : public ::testing::TestWithParam<ClassCase>
 {
@@ -105,7 +94,7 @@ TEST_P(VocabularyClassTest, RecordsSizeBaseConstructorsPropertiesAndSourceFile)
         EXPECT_EQ(0, bases[0].Offset);
     }
 
-    EXPECT_EQ(c.Constructors, Arities(*type));
+    EXPECT_EQ(c.Constructors, ConstructorArities(*type));
     for (const auto& constructor : type->GetConstructors())
     {
         if (constructor->GetArgumentTypes().size() == 1 && !constructor->IsDefault())

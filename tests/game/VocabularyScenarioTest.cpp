@@ -11,8 +11,6 @@
 
 #include "Core/Core_Core.h"
 #include "Core/Core_EventDispatcher.h"
-#include "Core/Core_ISystem.h"
-#include "Core/Core_Registration.h"
 #include "Core/Resources/Core_Archetype.h"
 #include "Core/Resources/Core_Resources.h"
 #include "Core/Triggers/Core_CTriggers.h"
@@ -27,41 +25,8 @@
 #include "Game/GameEntityTags.h"
 #include "Game/TorchEvent.h"
 #include "GameHarness.h"
+#include "TimedDeathWatch.h"
 #include "Util/JSONSerializer.h"
-
-namespace Vireo::Test
-{
-// Counts, after the timed-death system, the entities in a CTimedDeath tuple.
-class STimedDeathWatch : public ISystem<2001, EntityComponentTuple<const CTimedDeath>>
-{
-public:
-    using Tuple = EntityComponentTuple<const CTimedDeath>;
-    void Update() override
-    {
-        s_Count = 0;
-        ISystem::Update();
-    }
-    void UpdateSpace(Handle<Space>, Tuple::Range timers) override
-    {
-        for (const auto entry : timers)
-        {
-            (void)entry;
-            ++s_Count;
-        }
-    }
-    Handle<Class> GetType() const override { return GetStaticType<STimedDeathWatch>(); }
-
-    static inline int s_Count = 0;
-};
-}
-
-VIREO_REGISTER_TYPE(Vireo::Test::STimedDeathWatch, "STimedDeathWatch")
-{
-    SetSize();
-    AddDefaultConstructor();
-    AddDestructor();
-    AddBase<Vireo::System>();
-}
 
 namespace Vireo::Test
 {
@@ -202,6 +167,7 @@ TEST_F(VocabularyScenario, SixtyFramesOfTheVocabularyScene)
     });
     game.RunFrames(60, [&](unsigned) { inTuple.push_back(STimedDeathWatch::s_Count); });
     ASSERT_EQ(60u, runs.size());
+    EXPECT_FALSE(game.SaveFrame("Vocabulary60").empty());
 
     // Frame 1: the file's settings over the defaults.
     const Handle<CAIMovement> movement = GameHarness::GetComponent<CAIMovement>("Gameplay", "Unit");

@@ -247,6 +247,50 @@ TEST_F(ParticleFeedTest, AParentedEntityGetsItsWorldMatrixEveryFrame)
     EXPECT_FLOAT_EQ(0.0f, target->GetWorldMatrix().Elements[3]);
 }
 
+struct PlacementCase
+{
+    const char* name;
+    Vector3 position;
+    ZRV_Math::Quaternion rotation;
+    Vector3 scale;
+    Matrix4 local;
+    float world[16]; // row by row, translation in the last column
+};
+
+TEST_F(ParticleFeedTest, TheEmitterMatrixIsTheEntitysWorldMatrixTimesTheEntrysOwn)
+{
+    const float half = std::sqrt(0.5f);
+    const PlacementCase cases[] = {
+        {"moved entity, scaled entry", {1, 2, 3}, {1, 0, 0, 0}, {1, 1, 1}, Matrix4::Scale(Vector3(2, 2, 2)),
+         {2, 0, 0, 1, 0, 2, 0, 2, 0, 0, 2, 3, 0, 0, 0, 1}},
+        {"turned entity, moved entry", {5, 0, 0}, {half, 0, 0, half}, {1, 1, 1}, Translation(1, 0, 0),
+         {0, -1, 0, 5, 1, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 1}},
+        {"scaled entity, moved entry", {0, 0, 0}, {1, 0, 0, 0}, {1, 2, 3}, Translation(1, 1, 1),
+         {1, 0, 0, 1, 0, 2, 0, 2, 0, 0, 3, 3, 0, 0, 0, 1}},
+        {"moved and scaled entity, entry turned about y", {3, 0, 0}, {1, 0, 0, 0}, {2, 2, 2},
+         Matrix4::Rotate(Vector3(0, 1, 0), 1.57079632679f), {0, 0, 2, 3, 0, 2, 0, 0, -2, 0, 0, 0, 0, 0, 0, 1}},
+    };
+    const Handle<ParticleEmitter> e = Emitter("placed.emitter", "");
+    for (const PlacementCase& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        const Handle<Entity> entity = MakeEntity("fx");
+        const Handle<CTransform> transform = entity->GetComponent<CTransform>();
+        transform->SetPosition(test.position);
+        transform->SetRotation(test.rotation);
+        transform->SetScale(test.scale);
+        entity->AddComponent<CParticleSystem>()->AddEmitter(e, test.local);
+        Frame();
+        const auto emitters = RenderEmitters();
+        ASSERT_EQ(1u, emitters.size());
+        const Matrix4& world = emitters[0]->GetWorldMatrix();
+        for (int i = 0; i < 16; ++i)
+            EXPECT_NEAR(test.world[i], world.Elements[i], 1e-5f) << "element " << i;
+        space->RemoveEntity(entity->GetId());
+        Frame();
+    }
+}
+
 TEST_F(ParticleFeedTest, EnumsMapToTheRenderersValues)
 {
     const struct

@@ -1,3 +1,4 @@
+#include <utility>
 #include <vector>
 
 #include "Core/Core_CollisionEvent.h"
@@ -142,6 +143,63 @@ TEST_F(PhysicsContacts, ASensorGivesTriggerRecordsAndNamesTheVolume)
     EXPECT_EQ(ball, enters[0]->TriggeringEntity);
     Frames(1);
     EXPECT_EQ(cs_TriggerStay, Naming(ball, ground)->State);
+}
+
+struct SensorExitCase
+{
+    const char* name;
+    bool groundSensor;
+    bool moverSensor;
+    bool boxMover;
+    int framesTouching; // after the frame the contact began in
+};
+
+TEST_F(PhysicsContacts, AnEndedSensorContactLeavesATriggerExitInBothLists)
+{
+    // The mover's shape decides which of the two bodies the scene makes body A.
+    const SensorExitCase cases[] = {
+        {"ground sensor, ball, ends the step after it began", true, false, false, 0},
+        {"ground sensor, ball, ends after three stays", true, false, false, 3},
+        {"ball sensor on solid ground", false, true, false, 1},
+        {"ground sensor, box", true, false, true, 0},
+        {"box sensor on solid ground, after two stays", false, true, true, 2},
+        {"both sensors", true, true, false, 1},
+    };
+    // No gravity: a body does not rest on a sensor.
+    physics->SetGravity(Vector3(0.0f, 0.0f, 0.0f));
+    for (const SensorExitCase& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        Handle<Entity> ground = MakeGround();
+        ColliderOf(ground)->SetSensor(test.groundSensor);
+        // Off the ground's centre lines: a box lying square in a box sensor is missed today (the
+        // distance of the two stops on a face a rounding error from zero).
+        Handle<Entity> mover = MakeBody("Mover", Vector3(0.13f, 0.48f, 0.07f));
+        if (test.boxMover)
+            mover->AddComponent<CBoxCollider>();
+        else
+            mover->AddComponent<CSphereCollider>();
+        ColliderOf(mover)->SetSensor(test.moverSensor);
+        Frames(2);
+        ASSERT_NE(nullptr, Naming(mover, ground));
+        ASSERT_EQ(cs_TriggerEnter, Naming(mover, ground)->State);
+        Frames(test.framesTouching);
+
+        TransformOf(mover)->SetPosition(0.0f, 5.0f, 0.0f);
+        Frames(1);
+        for (const auto& [owner, other] : {std::pair{mover, ground}, std::pair{ground, mover}})
+        {
+            const Collision* record = Naming(owner, other);
+            ASSERT_NE(nullptr, record) << owner->GetName();
+            EXPECT_EQ(cs_TriggerExit, record->State) << owner->GetName();
+            EXPECT_EQ(0, record->PointCount) << owner->GetName();
+            EXPECT_EQ(1u, ColliderOf(owner)->GetCollisions().size()) << owner->GetName();
+        }
+        EXPECT_EQ(1u, TriggerEvents(4).size());
+        space->RemoveEntity(ground->GetId());
+        space->RemoveEntity(mover->GetId());
+        Frames(1);
+    }
 }
 
 TEST_F(PhysicsContacts, EventsReachEverySpace)

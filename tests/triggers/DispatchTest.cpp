@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "Core/Core_EventDispatcher.h"
 #include "Core/Core_TriggerSystem.h"
 #include "TriggerFixture.h"
@@ -62,6 +66,63 @@ TEST_F(DispatchTest, AnEventQueuedInOneFrameRunsItsTriggersInTheNext)
     EXPECT_EQ(Recorded(), (std::vector<int>{1, 1, 2, 2}));
     Core::Update();
     EXPECT_EQ(Recorded().size(), 4u);
+}
+
+struct NamesakeCase
+{
+    const char* name;
+    int namesakes;
+    int broadcasts;
+    int dispatches;
+    int runsEach;
+};
+
+TEST_F(DispatchTest, SpacesOfOneNameRunEachTriggerOncePerRecord)
+{
+    // Namesakes share one event list, so a broadcast lists its record there once per namesake.
+    const NamesakeCase cases[] = {
+        {"one space, one broadcast", 1, 1, 0, 1},
+        {"two namesakes, one broadcast", 2, 1, 0, 1},
+        {"three namesakes, one broadcast", 3, 1, 0, 1},
+        {"two namesakes, two broadcasts", 2, 2, 0, 2},
+        {"two namesakes, one dispatch", 2, 0, 1, 1},
+        {"two namesakes, a broadcast and a dispatch", 2, 1, 1, 2},
+    };
+    ASSERT_TRUE(Core::RemoveSpace(space->GetId()));
+    int caseIndex = 0;
+    for (const NamesakeCase& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        const std::string name = "Hall" + std::to_string(caseIndex++);
+        std::vector<int> expected;
+        for (int i = 0; i < test.namesakes; ++i)
+        {
+            const Handle<Space> hall = Core::AddSpace(name, UniqueId::Generate());
+            const Handle<Entity> entity = hall->AddEntity("Door", UniqueId::Generate());
+            entity->AddComponent<CTransform>();
+            Waiting(*entity->AddComponent<CTriggers>(), {te_Opened}, i);
+            expected.insert(expected.end(), static_cast<std::size_t>(test.runsEach), i);
+        }
+        Core::Update();
+        Recorded().clear();
+        for (int i = 0; i < test.broadcasts; ++i)
+            Post(te_Opened);
+        for (int i = 0; i < test.dispatches; ++i)
+        {
+            Event event;
+            event.Id = te_Opened;
+            event.Channels = 1;
+            EventDispatcher::Dispatch(name, event);
+        }
+        Core::Update();
+        Core::Update();
+        std::sort(Recorded().begin(), Recorded().end());
+        EXPECT_EQ(Recorded(), expected);
+        while (Core::RemoveSpace(name))
+        {
+        }
+        Core::Update();
+    }
 }
 
 TEST_F(DispatchTest, AHolderCopiedFromOneThatIsGoneStillRuns)
