@@ -28,6 +28,8 @@ public:
     // Loads the "OrbLocator" emitter; without it the recall's locator stays off (reported once).
     SOrb();
 
+    // The launchers tuple keeps its empty entered hook.
+    using Launchers::TupleAdded;
     void TupleAdded(Handle<Space> space, const UniqueId& id, const EntityTags& tags, Handle<CCollider>& collider,
                     Handle<COrb>& orb, Handle<CRigidBody>& body, Handle<CTransform>& transform,
                     Handle<CStateMachineManager>& machines, Handle<CParticleSystem>& particles) override;

@@ -9,6 +9,7 @@
 #include "Core/Particles/Core_CParticleSystem.h"
 #include "Core/PhysicsIntegration/Core_CCollider.h"
 #include "Core/Resources/Core_Resources.h"
+#include "Game/C_PlayerState.h"
 #include "Game/TargetQuery.h"
 #include "Rendering/Rendering.h"
 #include "Util/Frametime.h"
@@ -30,10 +31,6 @@ namespace
 {
 constexpr const char* k_OrbName = "Orb";
 constexpr const char* k_OrbFile = "Orb.archetype";
-// Body machine states that this system reads or requests.
-constexpr unsigned k_BodyMachine = 0;
-constexpr unsigned k_BodyIdle = 0;
-constexpr unsigned k_BodyRecall = 5;
 
 // What SOrbLauncher and SOrb need of every orb, by name for the report.
 std::string MissingOrbParts(const Archetype& orb)
@@ -94,8 +91,9 @@ void SOrbLauncher::UpdateSpace(Handle<Space> space, Launchers::Range launchers, 
         {
         case ols_Ready:
             // The orb is back: a player still calling it stops.
-            if (StateMachine* body = machines.GetStateMachine(k_BodyMachine); body && body->IsCurrentState(k_BodyRecall))
-                body->SetState(k_BodyIdle);
+            if (StateMachine* body = machines.GetStateMachine(k_PlayerBodyMachine);
+                body && body->IsCurrentState(pbs_Recall))
+                body->SetState(pbs_Idle);
             break;
         case ols_Drawing:
             launcher.Get<COrbLauncher>()->DrawTimer = 0.0f;

@@ -27,6 +27,9 @@ public:
     // Loads the "Orb" archetype; a missing or incomplete one is reported here, once.
     SOrbLauncher();
 
+    // The other tuples keep their empty entered hooks.
+    using Orbs::TupleAdded;
+    using Targetables::TupleAdded;
     void TupleAdded(Handle<Space> space, const UniqueId& id, const EntityTags& tags, Handle<CTransform>& transform,
                     Handle<CStateMachineManager>& machines, Handle<COrbLauncher>& launcher,
                     Handle<CRigidBody>& body) override;

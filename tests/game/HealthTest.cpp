@@ -27,6 +27,7 @@
 #include "Game/C_DeathObjectTag.h"
 #include "Game/C_Exp.h"
 #include "Game/C_Health.h"
+#include "Game/C_UnitTag.h"
 #include "Game/GameEntityTags.h"
 
 namespace Vireo::Test
@@ -414,6 +415,41 @@ TEST_F(DeathTest, TheShippedExperienceDropIsAGreenLitSphereThatFalls)
     const Vector3 emissive = material->GetEmissive();
     EXPECT_GT(emissive.y, emissive.x);
     EXPECT_GT(emissive.y, emissive.z);
+}
+}
+}
+
+namespace Vireo::Test
+{
+namespace
+{
+TEST_F(DeathTest, AStoredHealthBelowItsStoredMaximumSurvivesLoading)
+{
+    const Handle<Archetype> unit = Resources::Load<Archetype>(GameHarness::FixturePath("HurtUnit.archetype"),
+                                                              "HurtUnit", true, UniqueId::Generate());
+    ASSERT_TRUE(unit.IsValid());
+    const Handle<CHealth> health = unit->GetComponent<CHealth>();
+    ASSERT_TRUE(health.IsValid());
+    EXPECT_EQ(50.0f, health->MaxHealth);
+    EXPECT_EQ(30.0f, health->Health);
+    EXPECT_EQ(0.0f, health->DamageCooldown);
+    EXPECT_TRUE(health->Damageable);
+    EXPECT_TRUE(health->DamageCooldowns.empty());
+    EXPECT_EQ(aia_Enemy, unit->GetComponent<CUnitTag>()->Allegiance);
+}
+
+TEST_F(DeathTest, TheShippedPlayerIsAFriendlyUnitWithFullHealth)
+{
+    const Handle<Archetype> player =
+        Resources::Load<Archetype>("Player.archetype", "Player", false, UniqueId::Generate());
+    ASSERT_TRUE(player.IsValid());
+    const Handle<CUnitTag> side = player->GetComponent<CUnitTag>();
+    ASSERT_TRUE(side.IsValid());
+    EXPECT_EQ(aia_Friendly, side->Allegiance);
+    const Handle<CHealth> health = player->GetComponent<CHealth>();
+    ASSERT_TRUE(health.IsValid());
+    EXPECT_EQ(100.0f, health->MaxHealth);
+    EXPECT_EQ(100.0f, health->Health);
 }
 }
 }

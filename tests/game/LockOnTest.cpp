@@ -108,8 +108,14 @@ TEST_F(LockOn, FindsTheBestVisibleCandidateAndRanksEveryVisibleOne)
         {"a layer-1 box hides nothing", {"Covered"}, 50.0f, ahead, still, "Covered", {"Covered"}},
         {"equal scores: the first in the list", {"Left", "Right"}, 50.0f, ahead, still, "Left", {"Left", "Right"}},
         {"equal scores swapped", {"Right", "Left"}, 50.0f, ahead, still, "Right", {"Right", "Left"}},
-        {"velocity pulls a third of its share", {"Left", "Right"}, 50.0f, ahead, Vector3(3.0f, 0.0f, 0.0f), "Right",
-         {"Right", "Left"}},
+        // A third of the velocity toward a candidate: at right angles it beats straight ahead past 3.
+        {"velocity 2.9 along the side", {"Ahead10", "Side"}, 50.0f, ahead, Vector3(2.9f, 0.0f, 0.0f), "Ahead10",
+         {"Ahead10", "Side"}},
+        {"velocity 3.1 along the side", {"Ahead10", "Side"}, 50.0f, ahead, Vector3(3.1f, 0.0f, 0.0f), "Side",
+         {"Side", "Ahead10"}},
+        // Against a dot of 1, a unit of range is worth 1.5: 0.6 nearer at right angles is not enough, 0.7 is.
+        {"0.6 nearer at right angles", {"Side94", "Ahead10"}, 50.0f, ahead, still, "Ahead10", {"Ahead10", "Side94"}},
+        {"0.7 nearer at right angles", {"Side93", "Ahead10"}, 50.0f, ahead, still, "Ahead10", {"Side93", "Ahead10"}},
         // 1.5 per unit of range left: near 68.5, side 60, far 53.5, each by its own score.
         {"nearer first, dropped ones in between", {"Far15", "Behind", "Near5", "Hidden", "Side"}, 50.0f, ahead, still,
          "Far15", {"Near5", "Side", "Far15"}},

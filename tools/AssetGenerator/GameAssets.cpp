@@ -111,7 +111,8 @@ Image ParticleDot()
         for (unsigned x = 0; x < k_Size; ++x)
         {
             const float r = std::hypot(x + 0.5f - centre, y + 0.5f - centre) / centre;
-            const float fade = std::clamp(1.0f - r, 0.0f, 1.0f);
+            // Full in the middle, easing to nothing at the rim.
+            const float fade = std::clamp(1.0f - r * r, 0.0f, 1.0f);
             const uint32_t alpha = uint32_t(std::lround(fade * fade * 255.0f));
             Put(image, int(x), int(y), (alpha << 24) | 0x00FFFFFFu);
         }
