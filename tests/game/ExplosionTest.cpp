@@ -178,7 +178,7 @@ TEST_F(ExplosionTest, DamageFallsOffWithTheSquaredDistanceButNeverBelowAQuarter)
     EXPECT_FLOAT_EQ(975.0f, HealthOf(twelve));
 }
 
-TEST_F(ExplosionTest, ATargetStayingInsideIsHitInEveryFrameOfTheOverlap)
+TEST_F(ExplosionTest, ATargetStayingInsideIsHitInEveryFrameOfTheOverlapOncePerRecord)
 {
     BlastOptions options;
     options.Debris = false;
@@ -213,7 +213,9 @@ TEST_F(ExplosionTest, ATargetStayingInsideIsHitInEveryFrameOfTheOverlap)
     // From the first update whose radius reaches its face at 4.5 to the last of the 32.
     EXPECT_GE(frames, 10u);
     EXPECT_LE(frames, 32u);
-    EXPECT_GE(records, frames);
+    // The growing capsule is rebuilt at every step, which ends the wall's contact
+    // and begins it again: frames that list it twice hit it twice.
+    EXPECT_GT(records, frames);
 }
 
 TEST_F(ExplosionTest, OnlyTheTargetTagIsHurtWhileAttractablesArePushedToo)
