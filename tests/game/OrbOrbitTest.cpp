@@ -269,3 +269,31 @@ TEST_F(OrbitYard, AnOrbTrailEntityLoadsAndIsLeftAsItIs)
     EXPECT_FALSE(transform.GetParent().IsValid());
 }
 }
+
+namespace
+{
+// The shipped content: the player orbits its orb at the defaults; the orbit
+// orb is a small orb-tagged sphere that no orb system could take for a thrown orb.
+TEST(OrbitContent, ThePlayerOrbitsAndTheOrbitOrbIsOnlyAShape)
+{
+    GameHarness game;
+    ASSERT_TRUE(game.IsStarted());
+    const Handle<Archetype> player = Resources::Get<Archetype>("Player");
+    ASSERT_TRUE(player.IsValid());
+    const Handle<COrbOrbit> orbit = player->GetComponent<COrbOrbit>();
+    ASSERT_TRUE(orbit.IsValid());
+    EXPECT_EQ(orbit->Radius, 4.0f);
+    EXPECT_EQ(orbit->Offset, 1.0f);
+    EXPECT_EQ(orbit->Speed, 1.0f);
+    EXPECT_EQ(orbit->SmoothSpeed, 2.0f);
+
+    const Handle<Archetype> orbitOrb = Resources::Get<Archetype>("OrbitOrb");
+    ASSERT_TRUE(orbitOrb.IsValid());
+    EXPECT_TRUE(orbitOrb->GetTags().HasTag(tag_Orb));
+    EXPECT_EQ(orbitOrb->GetComponent<CTransform>()->GetScale(), Vector3(0.4f, 0.4f, 0.4f));
+    EXPECT_FALSE(orbitOrb->GetComponent<CStateMachineManager>().IsValid());
+    EXPECT_FALSE(orbitOrb->GetComponent("CRigidBody").IsValid());
+    const Handle<Component> model = orbitOrb->GetComponent("CModel");
+    EXPECT_TRUE(model.IsValid());
+}
+}
