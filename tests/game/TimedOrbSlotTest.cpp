@@ -183,6 +183,23 @@ TEST_F(TimedSlots, SettingTheReleaseTimeWhileHoldingCountsAfreshAlsoThroughItsPr
     EXPECT_EQ(releaseFrame - restart, 16u);
 }
 
+TEST_F(TimedSlots, EachCaptureCountsFromItsOwnFrame)
+{
+    timed->SetReleaseTime(0.25f);
+    HoldAndRun(40);
+    ASSERT_EQ(releaseFrame - captureFrame, 15u);
+    // The release leaves the time where it stood; the next capture starts it again.
+    EXPECT_FLOAT_EQ(timed->HeldTime, 0.25f);
+    space->RemoveEntity(heldOrb->GetId());
+    game.RunFrames(2);
+    const Handle<Entity> leaving = LayOrb(30.0f, 30.0f);
+    RunFrameWithContacts(SensorOf(*timed), {Record(leaving, cs_TriggerExit)});
+    ASSERT_FALSE(timed->HasFlag(osf_Blocked));
+    captureFrame = releaseFrame = k_NoFrame;
+    HoldAndRun(40);
+    EXPECT_EQ(releaseFrame - captureFrame, 15u);
+}
+
 TEST_F(TimedSlots, AnOrbRecalledBeforeItsTimeIsLetGoByThePlainSlotPass)
 {
     timed->SetReleaseTime(1.0f);
