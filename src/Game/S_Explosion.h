@@ -23,6 +23,8 @@ public:
     using Explosions = EntityComponentTuple<CTransform, CExplosion, CCapsuleCollider, Optional<CPointLight>>;
     using Targets = EntityComponentTuple<CTransform, Optional<CHealth>, Optional<CRigidBody>>;
 
+    // The targets' hook stays the empty default.
+    using Targets::TupleAdded;
     void TupleAdded(Handle<Space> space, const UniqueId& id, const EntityTags& tags, Handle<CTransform>& transform,
                     Handle<CExplosion>& explosion, Handle<CCapsuleCollider>& capsule,
                     Handle<CPointLight>& light) override;

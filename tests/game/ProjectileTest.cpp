@@ -176,3 +176,28 @@ TEST_F(ProjectileTest, WithoutALifetimeItFliesOn)
 }
 }
 }
+
+namespace Vireo::Test
+{
+namespace
+{
+// A scene load clears the spaces: the projectiles' explosions are made in the
+// space that is going away, and must reach no system of the new scene.
+TEST_F(ProjectileTest, ExplosionsOfProjectilesClearedByASceneLoadReachNothingOfTheNewScene)
+{
+    for (int i = 0; i < 3; ++i)
+        SpawnShot(3.0f, false);
+    game->RunFrames(2);
+    ASSERT_EQ(3u, Named("Shot").size());
+    ASSERT_TRUE(game->LoadScene(GameHarness::FixturePath("CombatYard.scene")));
+    explosions.clear();
+    game->RunFrames(5);
+    const Handle<Space> fresh = GameHarness::GetSpace("Gameplay");
+    ASSERT_TRUE(fresh.IsValid());
+    EXPECT_TRUE(fresh->GetEntity("Floor").IsValid());
+    EXPECT_FALSE(GameHarness::FindEntity("Explosion").IsValid());
+    EXPECT_FALSE(GameHarness::FindEntity("Shot").IsValid());
+    EXPECT_TRUE(explosions.empty());
+}
+}
+}

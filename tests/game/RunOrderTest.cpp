@@ -34,7 +34,9 @@ TEST(CombatRunOrder, GroupTenRunsMovementTargetingRemainsExplosionsProjectilesTh
         if (system->GetUpdateOrder() == 10u)
             group10.push_back(name);
         if (name == "SHealth")
+        {
             EXPECT_EQ(20u, system->GetUpdateOrder());
+        }
     }
     // The bots' own system may not be built into this module yet: the others keep their places.
     std::vector<std::string> seen;

@@ -177,7 +177,8 @@ TEST_F(SpiderBotBehaviour, ARemovedBotSplitsIntoHalfSizeBabiesAndLaterSpawnsKeep
     const UniqueId parent = MakeBot({4, 2, -3}, "Parent");
     game.RunFrame();
     const Handle<CTransform> transform = Of<CTransform>(parent);
-    transform->SetScale(2, 2, 2);
+    // Not 2: half of it would be the archetype's own size and hide whether it is given back.
+    transform->SetScale(3, 3, 3);
     const ZRV_Math::Quaternion turn(std::cos(0.3f), 0.0f, std::sin(0.3f), 0.0f);
     transform->SetRotation(turn);
     Of<CSpiderBot>(parent)->CreateBabies = true;
@@ -194,7 +195,7 @@ TEST_F(SpiderBotBehaviour, ARemovedBotSplitsIntoHalfSizeBabiesAndLaterSpawnsKeep
     {
         const Handle<CTransform> t = baby->GetComponent<CTransform>();
         EXPECT_TRUE(Near(t->GetWorldPosition(), {4, 2, -3}));
-        EXPECT_TRUE(Near(t->GetWorldScale(), {1, 1, 1}));
+        EXPECT_TRUE(Near(t->GetWorldScale(), {1.5f, 1.5f, 1.5f}));
         const ZRV_Math::Quaternion r = t->GetWorldRotation();
         EXPECT_NEAR(std::fabs(r.w * turn.w + r.x * turn.x + r.y * turn.y + r.z * turn.z), 1.0f, 1e-5f);
         EXPECT_FALSE(baby->GetComponent<CSpiderBot>()->CreateBabies);

@@ -192,7 +192,9 @@ TEST_F(SpiderBotHunt, TheBotWakesCirclesDivesBlastsThePlayerAndCirclesAgain)
             settled += std::fabs(samples[i].distance - radius) < 3.0f ? 1 : 0;
         }
     if (circling > 0)
+    {
         EXPECT_GT(settled, circling * 3 / 4) << "radius " << radius;
+    }
 
     // The dive that blasts came within 5 of the player.
     const size_t explode = FirstWhere([](const Sample& s) { return s.began == sbs_Explode; });

@@ -107,7 +107,9 @@ TEST_P(TargetingAllegianceTest, ChoosesOnlyTheSidesSought)
     const CAITargeting& targeting = Seeker(seeker);
     ASSERT_EQ(c.Expected >= 0, targeting.HasTarget());
     if (c.Expected >= 0)
+    {
         EXPECT_EQ(units[c.Expected], targeting.Target.Id);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, TargetingAllegianceTest,
