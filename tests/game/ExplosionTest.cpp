@@ -19,6 +19,7 @@
 #include "Core/Resources/Core_Model.h"
 #include "Core/Resources/Core_Resources.h"
 #include "Core/SceneRendering/Core_CModel.h"
+#include "Core/SceneRendering/Core_CPointLight.h"
 #include "Game/C_Explosion.h"
 #include "Game/C_Health.h"
 #include "Game/C_TimedDeath.h"
@@ -178,7 +179,7 @@ TEST_F(ExplosionTest, DamageFallsOffWithTheSquaredDistanceButNeverBelowAQuarter)
     EXPECT_FLOAT_EQ(975.0f, HealthOf(twelve));
 }
 
-TEST_F(ExplosionTest, ATargetStayingInsideIsHitInEveryFrameOfTheOverlap)
+TEST_F(ExplosionTest, ATargetStayingInsideIsHitInEveryFrameOfTheOverlapOncePerRecord)
 {
     BlastOptions options;
     options.Debris = false;
@@ -213,7 +214,9 @@ TEST_F(ExplosionTest, ATargetStayingInsideIsHitInEveryFrameOfTheOverlap)
     // From the first update whose radius reaches its face at 4.5 to the last of the 32.
     EXPECT_GE(frames, 10u);
     EXPECT_LE(frames, 32u);
-    EXPECT_GE(records, frames);
+    // The growing capsule is rebuilt at every step, which ends the wall's contact
+    // and begins it again: frames that list it twice hit it twice.
+    EXPECT_GT(records, frames);
 }
 
 TEST_F(ExplosionTest, OnlyTheTargetTagIsHurtWhileAttractablesArePushedToo)
@@ -314,5 +317,30 @@ INSTANTIATE_TEST_SUITE_P(Divisors, ExplosionDivisorTest,
                          ::testing::Values(DivisorCase{"NoDuration", 0.0f, 10.0f, 0.0f},
                                            DivisorCase{"NegativeDuration", -1.0f, 10.0f, 0.0f}),
                          [](const ::testing::TestParamInfo<DivisorCase>& info) { return std::string(info.param.Name); });
+}
+}
+
+namespace Vireo::Test
+{
+namespace
+{
+TEST_F(ExplosionTest, TheShippedAttackFlashIsAnOrangeLitSphereForHalfASecond)
+{
+    const Handle<Archetype> flash =
+        Resources::Load<Archetype>("FX_SpiderbotAtk.archetype", "FX_SpiderbotAtk", false, UniqueId::Generate());
+    ASSERT_TRUE(flash.IsValid());
+    EXPECT_EQ("FX_SpiderBotAtk", flash->GetName());
+    EXPECT_TRUE(flash->GetComponent<CTransform>().IsValid());
+    const Handle<CPointLight> light = flash->GetComponent<CPointLight>();
+    ASSERT_TRUE(light.IsValid());
+    EXPECT_GT(light->Color.x, light->Color.y);
+    EXPECT_GT(light->Color.y, light->Color.z);
+    EXPECT_GT(light->Intensity, 0.0f);
+    EXPECT_EQ(Resources::Get<Model>("default_sphere"), flash->GetComponent<CModel>()->GetModel());
+    const Handle<CTimedDeath> timer = flash->GetComponent<CTimedDeath>();
+    ASSERT_TRUE(timer.IsValid());
+    EXPECT_EQ(0.5f, timer->LifeTime);
+    EXPECT_TRUE(timer->ResetTimer);
+}
 }
 }

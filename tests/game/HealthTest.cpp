@@ -12,6 +12,7 @@
 
 #include "CombatFixture.h"
 #include "Core/Audio/Core_CSoundEmitter.h"
+#include "Core/Audio/Core_EmitterTrigger.h"
 #include "Core/Audio/Core_SSoundEmitter.h"
 #include "Core/Core_CTransform.h"
 #include "Core/Core_Core.h"
@@ -450,6 +451,42 @@ TEST_F(DeathTest, TheShippedPlayerIsAFriendlyUnitWithFullHealth)
     ASSERT_TRUE(health.IsValid());
     EXPECT_EQ(100.0f, health->MaxHealth);
     EXPECT_EQ(100.0f, health->Health);
+}
+}
+}
+
+namespace Vireo::Test
+{
+namespace
+{
+TEST_F(DeathTest, TheDeathSoundIsShippedAndEndsAfterSixTenthsOfASecond)
+{
+    UnitOptions options;
+    const UniqueId id = SpawnUnit(options);
+    game->RunFrame();
+    Kill(id);
+    game->RunFrame();
+    const std::vector<Handle<Entity>> remains = Named("DeathObject");
+    ASSERT_EQ(1u, remains.size());
+    const Handle<CSoundEmitter> emitter = remains[0]->GetComponent<CSoundEmitter>();
+    // Posted in the frame after the death; its end comes back as a trigger.
+    const unsigned posted = game->GetFrame() + 1;
+    unsigned ended = 0;
+    probe = [&](unsigned frame) {
+        for (const EmitterTrigger& trigger : emitter->GetTriggers())
+        {
+            if (trigger.CallbackType == 1 && trigger.Id == 0xD2A123E9u && ended == 0)
+                ended = frame;
+        }
+    };
+    game->RunFrames(60);
+    for (const auto& message : game->GetSound().GetMessages())
+        ADD_FAILURE() << message.Text;
+    ASSERT_NE(0u, ended);
+    // 0.6 s is 38.4 frames of 1/64 s; the trigger reaches the game a frame or two later.
+    const double seconds = (ended - posted) * k_FrameTime;
+    EXPECT_GE(seconds, 0.6 - k_FrameTime);
+    EXPECT_LE(seconds, 0.6 + 3 * k_FrameTime);
 }
 }
 }

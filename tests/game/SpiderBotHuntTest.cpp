@@ -52,9 +52,15 @@ protected:
         ASSERT_TRUE(game.LoadScene(GameHarness::FixturePath("SpiderBotHunt.scene")));
         const Handle<Archetype> archetype = Resources::Get<Archetype>("SpiderBot");
         ASSERT_TRUE(archetype.IsValid());
-        player = GameHarness::GetEntity("Gameplay", "Player");
+        // The shipped player standing on the floor at the origin.
+        const Handle<Archetype> playerArchetype = Resources::Get<Archetype>("Player");
+        ASSERT_TRUE(playerArchetype.IsValid());
+        const Handle<Space> space = GameHarness::GetSpace("Gameplay");
+        player = space->GetEntity(Space::CreateEntity(space, "Player", *playerArchetype));
         ASSERT_TRUE(player.IsValid());
-        // A second between hits, as a player's damage cooldown gives it.
+        player->GetComponent<CTransform>()->SetPosition(0.0f, 0.5f, 0.0f);
+        // A second between hits, as the player's damage cooldown will give it:
+        // without one a blast touching him for two frames would end the scene.
         player->GetComponent<CHealth>()->DamageCooldowns[0] = 1.0f;
         // 15 from the player, hovering.
         const Handle<CTransform> birth = archetype->GetComponent<CTransform>();
@@ -91,10 +97,10 @@ protected:
         s.frame = frame;
         const Handle<Space> space = GameHarness::GetSpace("Gameplay");
         const Handle<Entity> entity = space->GetEntity(bot);
-        if (!player.IsValid())
-            return s;
-        s.playerHealth = player->GetComponent<CHealth>()->Health;
-        const ZRV_Math::Vector3 playerAt = player->GetComponent<CTransform>()->GetPosition();
+        const bool playerAlive = player.IsValid() && !player->IsRemoved();
+        s.playerHealth = playerAlive ? player->GetComponent<CHealth>()->Health : 0.0f;
+        const ZRV_Math::Vector3 playerAt =
+            playerAlive ? player->GetComponent<CTransform>()->GetPosition() : ZRV_Math::Vector3();
         if (entity.IsValid() && !entity->IsRemoved())
         {
             s.botExists = true;
