@@ -47,6 +47,23 @@ protected:
         return parent.IsValid() ? parent->GetOwnerId() : k_ObjectInvalid;
     }
 
+    // Target 150 ahead, Other ahead and to +x: Other scores below Target
+    // straight on (range 43.8 x 1.5 against 50 x 1.5) and above it once a
+    // full stick to +x adds 50 x its 0.64 share of +x. Left Shoulder goes
+    // down in frame 4 and stays; the right stick holds (x, y) from frame 5.
+    void HoldWithStick(float x, float y)
+    {
+        Start();
+        const Vector3 eye = player->GetComponent<CTransform>()->GetWorldPosition();
+        TransformOf("Target")->SetPosition(eye + Vector3(0, 0, 150));
+        TransformOf("Other")->SetPosition(eye + Vector3(100, 0, 120));
+        auto& input = game.GetInput();
+        input.PressGamepadButton(Frame(4), btn_LeftShoulder, 0);
+        input.SetGamepadAxis(Frame(5), ga_RightX, x, 0);
+        input.SetGamepadAxis(Frame(5), ga_RightY, y, 0);
+        RunTo(4);
+    }
+
     Handle<Entity> player;
     Handle<CPlayerTargeting> targeting;
 };
@@ -102,16 +119,7 @@ TEST_F(LockOn, APressLocksOnlyOnATargetInRangeAndCone)
 
 TEST_F(LockOn, TheStickPastItsDeadZoneMovesTheLockEveryFrameAndLeavesOneMarker)
 {
-    Start();
-    const Vector3 eye = player->GetComponent<CTransform>()->GetWorldPosition();
-    // Other scores below Target straight on (range 43.8 x 1.5 against 50 x 1.5)
-    // and above it once the stick adds 50 x its 0.64 share of +x.
-    TransformOf("Target")->SetPosition(eye + Vector3(0, 0, 150));
-    TransformOf("Other")->SetPosition(eye + Vector3(100, 0, 120));
-    auto& input = game.GetInput();
-    input.PressGamepadButton(Frame(4), btn_LeftShoulder, 0);
-    input.SetGamepadAxis(Frame(5), ga_RightX, 1.0f, 0);
-    RunTo(4);
+    HoldWithStick(1.0f, 0.0f);
     ASSERT_TRUE(targeting->HasLock());
     EXPECT_EQ(MarkerParent(), IdOf("Target"));
 
@@ -130,7 +138,7 @@ TEST_F(LockOn, TheStickPastItsDeadZoneMovesTheLockEveryFrameAndLeavesOneMarker)
         EXPECT_EQ(TransformOf("Other")->GetChildren().size(), 1u);
     }
     RunTo(8);
-    input.SetGamepadAxis(Frame(9), ga_RightX, 0.0f, 0);
+    game.GetInput().SetGamepadAxis(Frame(9), ga_RightX, 0.0f, 0);
     RunTo(10);
     // After every switch the flushes leave the one live marker, on Other.
     EXPECT_EQ(AllNamed("PlayerTargetLock").size(), 1u);
@@ -140,15 +148,7 @@ TEST_F(LockOn, TheStickPastItsDeadZoneMovesTheLockEveryFrameAndLeavesOneMarker)
 
 TEST_F(LockOn, TheStickInsideItsDeadZoneKeepsTheTarget)
 {
-    Start();
-    const Vector3 eye = player->GetComponent<CTransform>()->GetWorldPosition();
-    TransformOf("Target")->SetPosition(eye + Vector3(0, 0, 150));
-    TransformOf("Other")->SetPosition(eye + Vector3(100, 0, 120));
-    auto& input = game.GetInput();
-    input.PressGamepadButton(Frame(4), btn_LeftShoulder, 0);
-    input.SetGamepadAxis(Frame(5), ga_RightX, 0.2f, 0);
-    input.SetGamepadAxis(Frame(5), ga_RightY, 0.2f, 0);
-    RunTo(4);
+    HoldWithStick(0.2f, 0.2f);
     const UniqueId first = targeting->LockMarkerId;
     RunTo(8);
     EXPECT_EQ(targeting->LockMarkerId, first);
