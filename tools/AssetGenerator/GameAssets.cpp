@@ -1,6 +1,7 @@
 #include "GameAssets.h"
 
 #include "DdsWriter.h"
+#include "PlayerRig.h"
 #include "SpiderBotRig.h"
 
 #include <algorithm>
@@ -130,6 +131,8 @@ std::vector<GeneratedFile> GameAssets()
         {"textures/Particle_Dot.dds", Dds(ParticleDot())},
     };
     for (GeneratedFile& file : SpiderBotFiles())
+        files.push_back(std::move(file));
+    for (GeneratedFile& file : PlayerFiles())
         files.push_back(std::move(file));
     return files;
 }

@@ -7,6 +7,7 @@
 //   textures/Black.dds                an opaque black fill
 //   textures/Particle_Dot.dds         a soft white dot for glow particles
 //   the spider bot's model, skeleton and clips (SpiderBotRig.h)
+//   the player's model, skeleton and clips and the lock-on ring (PlayerRig.h)
 
 #include "BuiltInAssets.h"
 
