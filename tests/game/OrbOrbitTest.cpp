@@ -28,7 +28,6 @@ namespace
 {
 constexpr double k_FrameTime = 1.0 / 64.0;
 constexpr float k_Dt = 1.0f / 64.0f;
-const Vector3 k_HolderAt(2.0f, 1.0f, 3.0f);
 
 void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-4f)
 {

@@ -183,6 +183,23 @@ TEST_F(TimedSlots, SettingTheReleaseTimeWhileHoldingCountsAfreshAlsoThroughItsPr
     EXPECT_EQ(releaseFrame - restart, 16u);
 }
 
+TEST_F(TimedSlots, EachCaptureCountsFromItsOwnFrame)
+{
+    timed->SetReleaseTime(0.25f);
+    HoldAndRun(40);
+    ASSERT_EQ(releaseFrame - captureFrame, 15u);
+    // The release leaves the time where it stood; the next capture starts it again.
+    EXPECT_FLOAT_EQ(timed->HeldTime, 0.25f);
+    space->RemoveEntity(heldOrb->GetId());
+    game.RunFrames(2);
+    const Handle<Entity> leaving = LayOrb(30.0f, 30.0f);
+    RunFrameWithContacts(SensorOf(*timed), {Record(leaving, cs_TriggerExit)});
+    ASSERT_FALSE(timed->HasFlag(osf_Blocked));
+    captureFrame = releaseFrame = k_NoFrame;
+    HoldAndRun(40);
+    EXPECT_EQ(releaseFrame - captureFrame, 15u);
+}
+
 TEST_F(TimedSlots, AnOrbRecalledBeforeItsTimeIsLetGoByThePlainSlotPass)
 {
     timed->SetReleaseTime(1.0f);
@@ -311,5 +328,40 @@ TEST_F(DamageOnRelease, TheHitFollowsTheHealthRules)
             EXPECT_GT(health->DamageCooldown, 1.9f);
         }
     }
+}
+}
+
+namespace
+{
+// The shipped spider bot carries a slot and loses all its 30 health in one release.
+TEST_F(DamageOnRelease, AShippedSpiderBotDiesOfTheReleaseOfTheOrbItCaught)
+{
+    const Handle<Archetype> prototype = Resources::Get<Archetype>("SpiderBot");
+    ASSERT_TRUE(prototype.IsValid());
+    const UniqueId id = Space::CreateEntity(space, "SpiderBot", *prototype);
+    const Handle<Entity> bot = space->GetEntity(id);
+    bot->GetComponent<CTransform>()->SetPosition(Vector3(10.0f, 1.0f, -10.0f));
+    game.RunFrames(2);
+    const Handle<COrbSlot> botSlot = bot->GetComponent<COrbSlot>();
+    const Handle<CHealth> botHealth = bot->GetComponent<CHealth>();
+    ASSERT_TRUE(botSlot.IsValid() && botHealth.IsValid());
+    ASSERT_EQ(Part<CDamageOnRelease>(bot)->Damage, 30.0f);
+    ASSERT_EQ(botHealth->Health, 30.0f);
+    ASSERT_TRUE(SensorOf(*botSlot).IsValid());
+    EXPECT_EQ(botSlot->GetSlotRadius(), 1.5f);
+
+    const Handle<Entity> caught = LayOrb(-10.0f, -10.0f);
+    Capture(*botSlot, caught);
+    game.RunFrames(2);
+    EXPECT_EQ(botHealth->Health, 30.0f);
+    float seen = -1.0f;
+    game.SetProbe([&](unsigned) {
+        if (botHealth.IsValid())
+            seen = botHealth->Health;
+    });
+    OrbMachine(caught)->SetState(os_Loose);
+    game.RunFrames(2);
+    EXPECT_EQ(seen, 0.0f);
+    EXPECT_FALSE(space->GetEntity(id).IsValid());
 }
 }
