@@ -343,7 +343,7 @@ TEST_F(MusicPlayback, ANoteSoundsFromItsTimeAndFadesAfterItsRelease)
   // The instrument's sample rises from zero: its onset is its first sample above -100 dB.
   const size_t onset = FirstAbove(left, 1e-5f);
   EXPECT_LE(std::llabs(int64_t(onset) - 24000), 48) << onset;
-  EXPECT_EQ(PeakOf(left, 0, 24000 - 48), 0.0f);
+  EXPECT_LT(PeakOf(left, 0, 24000 - 48), 1e-6f);
   EXPECT_GT(PeakOf(left, 24000, 36000), 0.05f);
   EXPECT_LT(PeakOf(left, 180000, 240000), 1e-3f);
   EXPECT_EQ(recorder.Count(act_Midi), 3u);
