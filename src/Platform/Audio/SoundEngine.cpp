@@ -265,6 +265,17 @@ void SoundEngine::LoadBank(std::shared_ptr<const SoundBank> bank)
     i_Banks.push_back(bank);
   for (const SoundBank::StateGroup& group : bank->StateGroups)
     i_States.try_emplace(group.Id, group.Default);
+  // A synthesizer takes a while to load its SoundFont: one is made now, so that
+  // music starting later does not hold up the sound thread.
+  if (i_Sink.WantsSamples())
+    for (const SoundBank::Timeline& timeline : bank->Timelines)
+    {
+      const std::string& key = timeline.SoundFont.empty() ? i_DefaultSoundFont : timeline.SoundFont;
+      if (!timeline.IsMusic || (!key.empty() && !i_SynthPool[key].empty()))
+        continue;
+      if (std::unique_ptr<MusicSynth> synth = AcquireSynth(timeline.SoundFont))
+        ReleaseSynth(std::move(synth), timeline.SoundFont);
+    }
   RebuildEventTable();
   for (const SoundBank::Event& event : bank->Events)
     if (i_Events[event.Id].Event != &event)
