@@ -34,6 +34,8 @@ std::unique_ptr<MusicSynth> MusicSynth::Create(const std::string& soundFont, uin
   // Only the sound thread calls it, and a piece has one core's worth of budget.
   fluid_settings_setint(synth->i_Settings, "synth.threadsafe-api", 0);
   fluid_settings_setint(synth->i_Settings, "synth.chorus.active", 0);
+  fluid_settings_setint(synth->i_Settings, "synth.reverb.active", 0);
+  fluid_settings_setint(synth->i_Settings, "synth.polyphony", 96);
   synth->i_Synth = new_fluid_synth(synth->i_Settings);
   if (!synth->i_Synth)
   {
@@ -45,6 +47,9 @@ std::unique_ptr<MusicSynth> MusicSynth::Create(const std::string& soundFont, uin
     outError = "'" + soundFont + "' is not a SoundFont the synthesizer can load";
     return nullptr;
   }
+  // Linear interpolation: a fraction of the default's cost, and the game's music
+  // plays beside effects, not alone.
+  fluid_synth_set_interp_method(synth->i_Synth, -1, FLUID_INTERP_LINEAR);
   return synth;
 }
 
