@@ -72,6 +72,14 @@ namespace
       clock.Advance(seconds);
     }
 
+    // Starts on a bank whose sound "A" plays mono float samples at 48 kHz; keys: more of A's keys.
+    void StartWithSound(const std::vector<float>& samples, const std::string& keys = "")
+    {
+      folder.Write("a.wav", WaveBytes(samples, 1, 48000, SampleEncoding::Float32));
+      folder.Write("bank.json", Bank(R"([ { "Name": "A", "File": "a.wav")" + keys + " } ]"));
+      Start();
+    }
+
     // Ends the run; the left and right channels as the file holds them.
     void Finish()
     {
@@ -109,9 +117,7 @@ namespace
 
 TEST_F(Playback, ASoundStartsAtTheSampleOfItsPostAtItsOwnAmplitude)
 {
-  folder.Write("a.wav", WaveBytes(Generate(48000, Cosine440), 1, 48000, SampleEncoding::Float32));
-  folder.Write("bank.json", Bank(R"([ { "Name": "A", "File": "a.wav" } ])"));
-  Start();
+  StartWithSound(Generate(48000, Cosine440));
   Frame(0.5);
   Audio::PostEvent(1, 0);
   Frame(1.5);
@@ -152,10 +158,8 @@ TEST_F(Playback, AStereoFileAtAnotherRateIsResampled)
 // without a seam, and the marker at the region's end comes with the last sample.
 TEST_F(Playback, ALoopJumpsAtTheSampleItsTimelineJumps)
 {
-  folder.Write("a.wav", WaveBytes(Generate(48000, Cosine440), 1, 48000, SampleEncoding::Float32));
-  folder.Write("bank.json", Bank(R"([ { "Name": "A", "File": "a.wav", "Loop": { "Start": 0.5, "End": 1.0, "Count": 3 },
-                                        "Markers": [ { "Time": 1.0, "Label": "End" } ] } ])"));
-  Start();
+  StartWithSound(Generate(48000, Cosine440), R"(, "Loop": { "Start": 0.5, "End": 1.0, "Count": 3 },
+                                                "Markers": [ { "Time": 1.0, "Label": "End" } ])");
   Frame(0.25);
   Recorder recorder;
   Audio::PostEvent(1, 0, act_Marker | act_EndOfEvent, &Recorder::Callback, &recorder);
@@ -175,9 +179,7 @@ TEST_F(Playback, ALoopJumpsAtTheSampleItsTimelineJumps)
 
 TEST_F(Playback, PauseLeavesExactlyItsLengthOfSilenceAndResumeKeepsThePhase)
 {
-  folder.Write("a.wav", WaveBytes(Generate(48000, Sine443), 1, 48000, SampleEncoding::Float32));
-  folder.Write("bank.json", Bank(R"([ { "Name": "A", "File": "a.wav" } ])"));
-  Start();
+  StartWithSound(Generate(48000, Sine443));
   Audio::PostEvent(1, 0);
   Frame(0.25);
   Audio::PostEvent(3, 0);
@@ -196,9 +198,7 @@ TEST_F(Playback, PauseLeavesExactlyItsLengthOfSilenceAndResumeKeepsThePhase)
 
 TEST_F(Playback, StopFadesOutWithinTenMillisecondsWithoutAStep)
 {
-  folder.Write("a.wav", WaveBytes(Generate(48000, Sine443), 1, 48000, SampleEncoding::Float32));
-  folder.Write("bank.json", Bank(R"([ { "Name": "A", "File": "a.wav" } ])"));
-  Start();
+  StartWithSound(Generate(48000, Sine443));
   Audio::PostEvent(1, 0);
   Frame(0.25);
   Audio::PostEvent(2, 0);
@@ -231,9 +231,7 @@ class Space : public Playback, public ::testing::WithParamInterface<SpaceCase>
 TEST_P(Space, DistanceAndDirectionGiveTheGains)
 {
   const SpaceCase& c = GetParam();
-  folder.Write("a.wav", WaveBytes(std::vector<float>(4800, 0.5f), 1, 48000, SampleEncoding::Float32));
-  folder.Write("bank.json", Bank(std::string(R"([ { "Name": "A", "File": "a.wav")") + c.MaxDistance + " } ]"));
-  Start();
+  StartWithSound(std::vector<float>(4800, 0.5f), c.MaxDistance);
   Audio::RegisterGameObject(c.GameObject);
   Audio::SetGameObjectTransform(c.GameObject, c.Position[0], c.Position[1], c.Position[2], 0, 0, 0);
   Audio::SetListenerPosition(c.Listener[0], c.Listener[1], c.Listener[2]);
@@ -264,9 +262,7 @@ TEST_F(Playback, ThirtyTwoFullScaleVoicesNeverLeaveTheRange)
   std::vector<float> square(48000);
   for (size_t k = 0; k < square.size(); ++k)
     square[k] = (k / 55) % 2 ? 1.0f : -1.0f;
-  folder.Write("a.wav", WaveBytes(square, 1, 48000, SampleEncoding::Float32));
-  folder.Write("bank.json", Bank(R"([ { "Name": "A", "File": "a.wav" } ])"));
-  Start();
+  StartWithSound(square);
   for (int i = 0; i < 32; ++i)
   {
     Audio::PostEvent(1, 0);
@@ -282,9 +278,7 @@ TEST_F(Playback, ThirtyTwoFullScaleVoicesNeverLeaveTheRange)
 // Seventy quiet voices at once: 64 are heard (0.64), and that is said once.
 TEST_F(Playback, AtMostSixtyFourSampleVoicesSound)
 {
-  folder.Write("a.wav", WaveBytes(std::vector<float>(4800, 0.01f), 1, 48000, SampleEncoding::Float32));
-  folder.Write("bank.json", Bank(R"([ { "Name": "A", "File": "a.wav" } ])"));
-  Start();
+  StartWithSound(std::vector<float>(4800, 0.01f));
   for (int i = 0; i < 70; ++i)
     Audio::PostEvent(1, 0);
   Frame(0.05);
@@ -298,9 +292,7 @@ TEST_F(Playback, AtMostSixtyFourSampleVoicesSound)
 
 TEST_F(Playback, MasterGainAndLimiterKeepALoudSumInRange)
 {
-  folder.Write("a.wav", WaveBytes(std::vector<float>(4800, 0.9f), 1, 48000, SampleEncoding::Float32));
-  folder.Write("bank.json", Bank(R"([ { "Name": "A", "File": "a.wav" } ])"));
-  Start();
+  StartWithSound(std::vector<float>(4800, 0.9f));
   Audio::PostEvent(1, 0);
   Audio::PostEvent(1, 0);
   Frame(0.1);
