@@ -224,6 +224,8 @@ struct SpaceCase
   double Left, Right;  // gains by hand: 1/d, then cos and sin of (side + 1) pi/4
 };
 
+void PrintTo(const SpaceCase& c, std::ostream* os) { *os << c.Name; }
+
 class Space : public Playback, public ::testing::WithParamInterface<SpaceCase>
 {
 };
