@@ -140,6 +140,13 @@ TEST_F(SdlDummyDevice, PlaysFiveSecondsOfMusicWithoutAnUnderrun)
   ASSERT_TRUE(Audio::Initialize(settings));
   Audio::RegisterGameObject(0);
   Audio::PostEvent(1, 0);
+  // The device starts with the sound thread's first samples, once the banks are loaded.
+  for (const auto begin = std::chrono::steady_clock::now();
+       sink.FramesPlayed() == 0 && std::chrono::steady_clock::now() - begin < std::chrono::seconds(10);)
+  {
+    Audio::Update();
+    std::this_thread::sleep_for(std::chrono::milliseconds(16));
+  }
   const auto start = std::chrono::steady_clock::now();
   while (std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
   {

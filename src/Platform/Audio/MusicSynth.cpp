@@ -3,6 +3,7 @@
 #include <fluidsynth.h>
 
 #include <algorithm>
+#include <dlfcn.h>
 #include <mutex>
 
 namespace
@@ -22,6 +23,12 @@ namespace
 std::unique_ptr<MusicSynth> MusicSynth::Create(const std::string& soundFont, uint32_t sampleRate, std::string& outError)
 {
   SilenceLibraryLog();
+  // The SoundFont loader reads samples with OpenMP's threads when the library
+  // has them; on the sound thread it reads alone, so that loading starts no
+  // pool of threads beside the game's.
+  using SetThreadCount = void (*)(int);
+  if (auto setThreads = reinterpret_cast<SetThreadCount>(dlsym(RTLD_DEFAULT, "omp_set_num_threads")))
+    setThreads(1);
   std::unique_ptr<MusicSynth> synth(new MusicSynth);
   synth->i_Settings = new_fluid_settings();
   if (!synth->i_Settings)
