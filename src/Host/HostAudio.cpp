@@ -6,6 +6,7 @@
 #include "Audio/WaveFileSink.h"
 #include "Host/HostOptions.h"
 #include "Util/Frametime.h"
+#include "Util/Window.h"
 
 namespace Vireo
 {
@@ -20,6 +21,8 @@ void HostAudio::Start(const HostOptions& options, const std::string& bankFolder)
 {
     AudioSettings settings;
     settings.BankFolder = bankFolder;
+    // Headless by the command line, VIREO_HEADLESS=1 or for want of a display.
+    const bool headless = options.Headless || Window::IsHeadless();
     std::string error;
     if (!options.AudioOutPath.empty())
     {
@@ -31,14 +34,14 @@ void HostAudio::Start(const HostOptions& options, const std::string& bankFolder)
             Audio::Report("Vireo: the sound is not written: " + error);
             m_File.reset();
         }
-        if (options.Headless)
+        if (headless)
         {
             m_OfflineClock = std::make_unique<ManualAudioClock>();
             settings.Clock = m_OfflineClock.get();
             Frametime::SetManualDeltaTime(Frametime::k_FixedDeltaTime);
         }
     }
-    else if (options.Headless)
+    else if (headless)
         Audio::Report("Vireo: a headless run plays no sound (--audio-out FILE.wav writes it to a file)");
     else
     {

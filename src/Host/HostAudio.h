@@ -14,7 +14,8 @@ namespace Vireo
 struct HostOptions;
 
 // The sound engine as the program runs it: what it plays goes to a WAVE file
-// (--audio-out), else to the sound device unless the run is headless, else
+// (--audio-out), else to the sound device unless the run is headless (by its
+// option, VIREO_HEADLESS=1 or for want of a display), else
 // nowhere. A headless run that writes a file is rendered offline: frames of
 // one fixed step, and the sound clock moved on by each frame's step, so the
 // file is as long as the frames run.
