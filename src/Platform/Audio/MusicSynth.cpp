@@ -42,7 +42,9 @@ std::unique_ptr<MusicSynth> MusicSynth::Create(const std::string& soundFont, uin
   fluid_settings_setint(synth->i_Settings, "synth.threadsafe-api", 0);
   fluid_settings_setint(synth->i_Settings, "synth.chorus.active", 0);
   fluid_settings_setint(synth->i_Settings, "synth.reverb.active", 0);
-  fluid_settings_setint(synth->i_Settings, "synth.polyphony", 96);
+  // General MIDI asks for 24 voices; 64 leave room for releases and layered
+  // instruments, and bound the cost of a dense piece.
+  fluid_settings_setint(synth->i_Settings, "synth.polyphony", 64);
   synth->i_Synth = new_fluid_synth(synth->i_Settings);
   if (!synth->i_Synth)
   {
