@@ -7,6 +7,7 @@
 #include "Core/Resources/Core_Resources.h"
 #include "Core/Core_TriggerSystem.h"
 #include "Editor/Editor.h"
+#include "Host/HostAudio.h"
 #include "Host/PngFile.h"
 #include "Host/GameModuleRebuild.h"
 #include "Reflection/Reflection.h"
@@ -113,9 +114,10 @@ HostCalls MakeEngineCalls(DirectoryWatcher& watcher, Loader::GameModuleRebuild& 
     };
     c.WriteScreenshot = [](void*, const std::string& path) { return WriteScreenshot(path); };
 
-    c.AudioInitialize = [] { Audio::Initialize(); };
-    c.AudioUpdate = [] { Audio::Update(); };
-    c.AudioUninitialize = [] { Audio::Uninitialize(); };
+    static HostAudio audio;
+    c.AudioInitialize = [](const HostOptions& options) { audio.Start(options); };
+    c.AudioUpdate = [] { audio.Update(); };
+    c.AudioUninitialize = [] { audio.Stop(); };
 
     c.EditorInitialize = &Editor::Initialize;
     c.EditorUpdate = &Editor::Update;

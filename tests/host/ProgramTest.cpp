@@ -95,6 +95,24 @@ TEST(Program, ScreenshotIsTheLastFrameAtTheDisplaysSize)
     EXPECT_EQ(channels, 4);
 }
 
+// A headless run writes one 1/60 s step of sound a frame: 120 frames, 2 s.
+TEST(Program, AudioOutWritesTheRunsSoundFrameByFrame)
+{
+    TestFolder folder;
+    const std::string sound = folder.Path + "out.wav";
+    const Outcome outcome = RunProgram(VIREO_PROGRAM_PATH, "--headless --frames 120 --audio-out " + Quote(sound), folder);
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.errors;
+    std::ifstream file(sound, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_GE(bytes.size(), 44u);
+    EXPECT_EQ(bytes.compare(0, 4, "RIFF"), 0);
+    EXPECT_EQ(bytes.compare(8, 4, "WAVE"), 0);
+    // 16-bit stereo at 48 kHz after a 44-byte header.
+    const long frames = long(bytes.size() - 44) / 4;
+    EXPECT_NEAR(frames, 96000, 800);
+    EXPECT_EQ(outcome.errors.find("plays no sound"), std::string::npos) << outcome.errors;
+}
+
 TEST(Program, UnwritableScreenshotFailsAfterTheNormalShutDown)
 {
     TestFolder folder;

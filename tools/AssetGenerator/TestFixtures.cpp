@@ -1,7 +1,9 @@
 #include "TestFixtures.h"
 
 #include "DdsWriter.h"
+#include "MidiWriter.h"
 #include "Shapes.h"
+#include "SoundWriter.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -84,6 +86,41 @@ SkinnedModel TwoBoneChainModel()
     return model;
 }
 
+SoundDescription TestTone()
+{
+    SoundDescription sound;
+    SoundLayer tone;
+    tone.duration = 0.5;
+    tone.amplitude = 0.5;
+    tone.envelope = {0.01, 0.05, 0.7, 0.1};
+    SoundLayer burst;
+    burst.waveform = Waveform::Noise;
+    burst.duration = 0.05;
+    burst.amplitude = 0.3;
+    burst.lowPass = 2000.0;
+    burst.envelope = {0.0, 0.05, 0.0, 0.0};
+    sound.layers = {tone, burst};
+    return sound;
+}
+
+MidiPiece TestPiece()
+{
+    MidiPiece piece;
+    piece.ticksPerQuarter = 96;
+    piece.tempos = {{0, 500000}, {384, 250000}};
+    piece.texts = {{0, "Start", false}, {384, "Faster", true}};
+    MidiTrack lead;
+    lead.programs = {{0, 0, 0}};
+    lead.controls = {{0, 0, 7, 100}};
+    lead.notes = {{0, 96, 0, 60, 100}, {96, 96, 0, 64, 100}, {192, 96, 0, 67, 100}, {384, 192, 0, 72, 90}};
+    MidiTrack bass;
+    bass.programs = {{0, 1, 33}};
+    bass.notes = {{0, 384, 1, 36, 110}, {384, 192, 1, 43, 110}};
+    piece.tracks = {lead, bass};
+    piece.endTick = 576;
+    return piece;
+}
+
 std::vector<GeneratedFile> TestFixtures()
 {
     StaticModel twoMaterials = MakeCube(1.0f, DefaultMaterial("First"));
@@ -112,6 +149,8 @@ std::vector<GeneratedFile> TestFixtures()
         {"fixtures/Truncated_Animation.zrv", Cut(Bytes(WriteAnimation, Tracks(2)), 20)},
         {"fixtures/UnknownType.zrv", unknownType},
         {"fixtures/Truncated.DDS", Cut(truncatedDds, 16)},
+        {"fixtures/TestTone.wav", WriteSound(TestTone())},
+        {"fixtures/TestPiece.mid", Bytes(WriteMidi, TestPiece())},
     };
 }
 }
