@@ -1,4 +1,6 @@
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -404,5 +406,48 @@ TEST(ArchetypeLayout, VariantsThroughEitherBaseReferToTheWholeArchetype)
     }
     EXPECT_EQ(static_cast<Resource*>(&archetype), VariantCast<Resource>(throughEntity));
     EXPECT_EQ(static_cast<Entity*>(&archetype), VariantCast<Entity>(throughResource));
+}
+}
+
+namespace Vireo::Test
+{
+// Wrongly typed tags are left out, each reported once with the file, the
+// entity and its place; the rest of the list loads.
+TEST_F(ArchetypeTest, WronglyTypedTagsAreSkippedAndReportedByIndex)
+{
+    struct Case
+    {
+        const char* Tags;
+        std::vector<unsigned> Expected;
+        std::vector<int> Skipped;
+    };
+    const Case cases[] = {
+        {R"(["five", null, -1, 2.5, 7])", {7}, {0, 1, 2, 3}},
+        {R"(["five", null, {"t": 1}, [2]])", {}, {0, 1, 2, 3}},
+        {R"([-1, 4294967296, 1e20, 2.5, 7])", {7}, {0, 1, 2, 3}},
+        {R"([3, "x", 3, 8])", {3, 8}, {1}},
+    };
+    int n = 0;
+    for (const Case& c : cases)
+    {
+        const std::string file = "Tagged" + std::to_string(n++) + ".archetype";
+        root.Write("archetypes/" + file,
+                   std::string(R"({ "Name": "Tagged", "Tags": { "Tags": )") + c.Tags + R"( }, "Components": [] })");
+        testing::internal::CaptureStderr();
+        const Handle<Archetype> tagged = Load(file.c_str(), file.c_str());
+        const std::string messages = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(tagged.IsValid()) << c.Tags;
+        const std::unordered_set<unsigned> expected(c.Expected.begin(), c.Expected.end());
+        EXPECT_EQ(tagged->GetTags().GetTags(), expected) << c.Tags;
+        std::size_t lines = 0;
+        for (char ch : messages)
+            lines += ch == '\n';
+        EXPECT_EQ(lines, c.Skipped.size()) << messages;
+        for (int index : c.Skipped)
+            EXPECT_NE(messages.find("'Tags[" + std::to_string(index) + "]'"), std::string::npos) << messages;
+        EXPECT_NE(messages.find(file), std::string::npos) << messages;
+        EXPECT_NE(messages.find("entity 'Tagged'"), std::string::npos) << messages;
+        Resources::Unload(tagged);
+    }
 }
 }
