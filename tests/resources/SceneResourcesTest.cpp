@@ -235,4 +235,31 @@ TEST_F(SceneResourcesTest, DefaultResourcesLoadOnTheRealRegistry)
     for (const char* model : {"default_capsule", "default_cone", "default_cube", "default_sphere"})
         EXPECT_TRUE(Resources::Get<Model>(model).IsValid()) << model;
 }
+
+// The game names its title scene "Titlescreen.scene" and the file is TitleScreen.scene: below
+// the root a name is found whatever its case, resources named in another case load, a path
+// leaving the root is still refused and a missing file is reported as it was written.
+TEST_F(SceneResourcesTest, WrongCaseNamesBelowTheRootLoadWhatTheyName)
+{
+    root->Write("scenes/TitleScreen.scene", R"({
+      "Resources": { "Texture": [
+        { "ResourceFile": "resources\\TEXTURES\\Wall.DDS", "ResourceName": "wall" },
+        { "ResourceFile": "resources\\..\\Resources\\textures\\wall.dds", "ResourceName": "escaped" } ] },
+      "Spaces": { "Title": { "Entities": [ { "__serialized": { "EntityName": "Logo" }, "__object": { "Components": [ "CTransform" ] } } ] } }
+    })");
+    ::testing::internal::CaptureStdout();
+    const bool loaded = Core::LoadScene("resources//scenes//Titlescreen.scene");
+    const std::string output = ::testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(loaded) << output;
+    ASSERT_TRUE(Resources::Get<Texture>("wall").IsValid());
+    EXPECT_TRUE(Resources::Get<Texture>("wall")->IsLoaded());
+    EXPECT_FALSE(Resources::Get<Texture>("escaped").IsValid());
+    EXPECT_NE(output.find("leaves the resource root"), std::string::npos) << output;
+
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(Core::LoadScene("resources/Scenes/Nowhere.Scene"));
+    const std::string missing = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(missing.find("resources/Scenes/Nowhere.Scene"), std::string::npos) << missing;
+}
 }

@@ -179,6 +179,7 @@ void Resources::Initialize(const std::string& root)
         Uninitialize();
     s_Registry = New::Construct<Registry>(Core::GetAllocator());
     s_Registry->root = root;
+    FileSystem::SetCaseFoldRoot(root);
 }
 
 void Resources::Uninitialize()
@@ -190,6 +191,7 @@ void Resources::Uninitialize()
     Registry* registry = s_Registry;
     s_Registry = nullptr;
     New::Destroy(registry);
+    FileSystem::SetCaseFoldRoot("resources/");
 }
 
 bool Resources::IsInitialized()
