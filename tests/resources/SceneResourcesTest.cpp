@@ -1,3 +1,5 @@
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +21,8 @@
 #include "Util/JSONSerializer.h"
 #include "Util/Object.h"
 #include "ZRV_Engine/RenderAPI.h"
+#include "ZRV_Engine/RenderSystem.h"
+#include "ZRV_Engine/ResourceManager.h"
 #include "ZrvFormat.h"
 #include "BuiltInAssets.h"
 #include "Shapes.h"
@@ -261,5 +265,28 @@ TEST_F(SceneResourcesTest, WrongCaseNamesBelowTheRootLoadWhatTheyName)
     EXPECT_FALSE(Core::LoadScene("resources/Scenes/Nowhere.Scene"));
     const std::string missing = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
     EXPECT_NE(missing.find("resources/Scenes/Nowhere.Scene"), std::string::npos) << missing;
+}
+
+// With the registry running, a model's texture names follow the resources' path rule:
+// a name outside the root is reported with the model file and never read, even when the
+// file is there; one inside loads.
+TEST_F(SceneResourcesTest, AModelsTexturesOutsideTheRootAreNotRead)
+{
+    std::filesystem::create_directories("outside");
+    std::ofstream("outside/wall.dds", std::ios::binary) << Dds();
+    AG::Material material = AG::DefaultMaterial("Fenced");
+    material.diffuseMap = "?resources\\textures\\wall.dds";
+    material.normalMap = "?outside\\wall.dds";
+    std::string bytes, error;
+    ASSERT_TRUE(AG::WriteStaticModel(AG::MakeCube(1.0f, material), bytes, error)) << error;
+    root->Write("models/fenced.zrv", bytes);
+    testing::internal::CaptureStderr();
+    const Handle<Model> model = Resources::Load<Model>("fenced.zrv", "fenced", false, UniqueId::Generate());
+    const std::string printed = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(model.IsValid()) << printed;
+    EXPECT_NE(printed.find("fenced.zrv\": texture \"outside\\wall.dds\""), std::string::npos) << printed;
+    ZRV_CORE::ResourceManager& textures = *ZRV_CORE::RenderSystem::GetResourceManager();
+    EXPECT_EQ(textures.GetTexture("outside\\wall.dds"), nullptr);
+    EXPECT_NE(textures.GetTexture("resources\\textures\\wall.dds"), nullptr);
 }
 }

@@ -115,36 +115,6 @@ IResourceProvider* ProviderFor(const char* action, ResourceType type, const std:
     return provider;
 }
 
-// Linux form of a path with any leading "./" dropped.
-std::string Normalized(const std::string& path)
-{
-    std::string normalized = FileSystem::NormalizePath(path);
-    std::size_t start = 0;
-    while (normalized.compare(start, 2, "./") == 0)
-        start += 2;
-    return normalized.substr(start);
-}
-
-bool HasParentComponent(const std::string& path)
-{
-    std::size_t start = 0;
-    while (start <= path.size())
-    {
-        std::size_t end = path.find('/', start);
-        if (end == std::string::npos)
-            end = path.size();
-        if (path.compare(start, end - start, "..") == 0 && end - start == 2)
-            return true;
-        start = end + 1;
-    }
-    return false;
-}
-
-bool HasDrivePrefix(const std::string& path)
-{
-    return path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
-}
-
 const std::string* TextMember(const Object& entry, const char* name)
 {
     const auto found = entry.FindChild(CStrRef(name));
@@ -226,17 +196,8 @@ const std::string& Resources::GetRootDirectory()
 
 bool Resources::IsPathAllowed(const std::string& file, bool fullPath)
 {
-    std::string rest = Normalized(file);
-    if (fullPath)
-    {
-        std::string root = Normalized(GetRootDirectory());
-        if (!root.empty() && root.back() != '/')
-            root += '/';
-        if (rest.compare(0, root.size(), root) != 0)
-            return false;
-        rest.erase(0, root.size());
-    }
-    return (rest.empty() || rest.front() != '/') && !HasDrivePrefix(rest) && !HasParentComponent(rest);
+    // A full path below an empty root is held to the rule of relative ones.
+    return FileSystem::IsConfined(file, fullPath ? GetRootDirectory() : std::string());
 }
 
 Handle<Resource> Resources::Load(ResourceType type, const std::string& file, const std::string& name, bool fullPath,

@@ -177,13 +177,8 @@ std::string FileSystem::ResolvePath(std::string_view path)
         return written;
     std::string_view rest = inside.substr(root.size());
     // A name that climbs out of the root is never matched loosely.
-    for (std::string_view part = rest; !part.empty();)
-    {
-        const std::size_t slash = part.find('/');
-        if (part.substr(0, slash) == "..")
-            return written;
-        part = slash == std::string_view::npos ? std::string_view() : part.substr(slash + 1);
-    }
+    if (!IsConfined(rest))
+        return written;
     while (!rest.empty())
     {
         const std::size_t slash = rest.find('/');
@@ -202,6 +197,33 @@ std::string FileSystem::ResolvePath(std::string_view path)
             resolved.push_back('/');
     }
     return resolved;
+}
+
+bool FileSystem::IsConfined(std::string_view path, std::string_view root)
+{
+    const std::string normalized = NormalizePath(path);
+    std::string_view rest = WithoutDotSlash(normalized);
+    if (!root.empty())
+    {
+        std::string prefix = NormalizePath(WithoutDotSlash(NormalizePath(root)));
+        if (!prefix.empty() && prefix.back() != '/')
+            prefix.push_back('/');
+        if (rest.compare(0, prefix.size(), prefix) != 0)
+            return false;
+        rest.remove_prefix(prefix.size());
+    }
+    if (!rest.empty() && rest.front() == '/')
+        return false;
+    if (rest.size() >= 2 && rest[1] == ':' && ((rest[0] >= 'a' && rest[0] <= 'z') || (rest[0] >= 'A' && rest[0] <= 'Z')))
+        return false;
+    for (std::string_view part = rest; !part.empty();)
+    {
+        const std::size_t slash = part.find('/');
+        if (part.substr(0, slash) == "..")
+            return false;
+        part = slash == std::string_view::npos ? std::string_view() : part.substr(slash + 1);
+    }
+    return true;
 }
 
 std::FILE* FileSystem::Open(const char* path, const char* mode)

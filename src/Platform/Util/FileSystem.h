@@ -31,6 +31,11 @@ public:
     // nothing matches, so errors name the path as written.
     static std::string ResolvePath(std::string_view path);
 
+    // The path rule of every reader of outside texts: the path (normalised,
+    // leading "./" dropped) may have no ".." component and be neither absolute
+    // nor drive-prefixed ("C:"); with a root given it must also begin with it.
+    static bool IsConfined(std::string_view path, std::string_view root = {});
+
     // fopen of the normalised path (resolved as above for reading); null
     // (errno set) when it cannot be opened.
     static std::FILE* Open(const char* path, const char* mode);
