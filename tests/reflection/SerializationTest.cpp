@@ -321,7 +321,8 @@ TEST(FromObject, EnumNumbersWithoutAConstantAndFloatsOutOfRangeAreRefused)
         EXPECT_EQ(settings.Window, wco_Shown) << json;
         EXPECT_EQ(settings.Scale, 1.0f) << json;
     }
-    for (const char* json : {R"({"Temper":4})", R"({"Temper":7})", R"({"Temper":-1})"})
+    // Mood is no bit set: the union of Restless and Angry names no mood.
+    for (const char* json : {R"({"Temper":4})", R"({"Temper":7})", R"({"Temper":-1})", R"({"Temper":3})"})
     {
         Moody moody;
         EXPECT_FALSE(FromObject(Parse(json), RefVariant(moody))) << json;

@@ -294,15 +294,15 @@ bool EnumFromObject(const Enum& type, const Object& source, void* data)
         WriteInteger(data, size, static_cast<std::uint64_t>(constant->GetNumber()));
         return true;
     }
-    // Only values the enum can name are stored: a constant, or a combination
-    // of constants' bits as flag enums are written. Anything else would be a
-    // value the type does not hold.
+    // Only values the enum can name are stored: a constant, or for a bit set a
+    // combination of constants' bits as those are written. Anything else (a
+    // union of two emitter shapes) would be a value the type does not hold.
     std::uint64_t bits = 0;
     if (!ReadWhole(source, &bits, size, IsSignedIntegral(type)))
         return false;
     const long long number =
         IsSignedIntegral(type) ? ReadSigned(&bits, size) : static_cast<long long>(ReadUnsigned(&bits, size));
-    if (!type.GetConstantByIntegralValue(number).IsValid() && !IsFlagCombination(type, number))
+    if (!type.GetConstantByIntegralValue(number).IsValid() && !(type.IsBitSet() && IsFlagCombination(type, number)))
         return false;
     WriteInteger(data, size, bits);
     return true;
