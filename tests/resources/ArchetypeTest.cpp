@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -449,5 +450,43 @@ TEST_F(ArchetypeTest, WronglyTypedTagsAreSkippedAndReportedByIndex)
         EXPECT_NE(messages.find("entity 'Tagged'"), std::string::npos) << messages;
         Resources::Unload(tagged);
     }
+}
+}
+
+namespace Vireo::Test
+{
+// Within one entity an id names one component: the later holder of a taken id gets a
+// fresh one, said once with file, entity and id; other entities keep the ids the file gives.
+TEST_F(ArchetypeTest, ARepeatedComponentIdWithinAnEntityIsReplacedOnlyThere)
+{
+    const std::string id = "00000000-0000-0000-0000-00000000c0de";
+    const auto component = [&](const char* type) {
+        return std::string(R"({ "__serialized": { "ComponentId": ")") + id + R"(", "ComponentType": ")" + type +
+               R"(" } })";
+    };
+    root.Write("archetypes/Twins.archetype",
+               R"({ "Name": "Twins", "Tags": { "Tags": [] }, "Components": [ )" + component("CTransform") + ", " +
+                   component("CTestValue") + R"( ],
+                   "Children": [ { "Name": "Child", "Tags": { "Tags": [] }, "Components": [ )" +
+                   component("CTransform") + R"( ] } ] })");
+    testing::internal::CaptureStdout();
+    const Handle<Archetype> twins = Load("Twins.archetype", "twins");
+    const std::string messages = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(twins.IsValid()) << messages;
+    UniqueId expected;
+    ASSERT_TRUE(expected.FromString(id));
+    const Handle<CTransform> transform = twins->GetComponent<CTransform>();
+    const Handle<CTestValue> value = twins->GetComponent<CTestValue>();
+    ASSERT_TRUE(transform.IsValid() && value.IsValid());
+    EXPECT_EQ(transform->GetId(), expected);
+    EXPECT_NE(value->GetId(), expected);
+    EXPECT_NE(value->GetId(), UniqueId());
+    const std::vector<Entity*> children = ChildrenOf(*twins);
+    ASSERT_EQ(children.size(), 1u);
+    EXPECT_EQ(children[0]->GetComponent<CTransform>()->GetId(), expected);
+
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), '\n'), 1) << messages;
+    for (const std::string& part : {std::string("Twins.archetype"), std::string("'Twins'"), id})
+        EXPECT_NE(messages.find(part), std::string::npos) << part << "\n" << messages;
 }
 }
