@@ -258,7 +258,13 @@ TEST_F(SceneResourcesTest, WrongCaseNamesBelowTheRootLoadWhatTheyName)
     ASSERT_TRUE(Resources::Get<Texture>("wall").IsValid());
     EXPECT_TRUE(Resources::Get<Texture>("wall")->IsLoaded());
     EXPECT_FALSE(Resources::Get<Texture>("escaped").IsValid());
-    EXPECT_NE(output.find("leaves the resource root"), std::string::npos) << output;
+    const std::size_t refused = output.find("leaves the resource root");
+    ASSERT_NE(refused, std::string::npos) << output;
+    // The refusal names the scene that asked for the file.
+    const std::size_t lineStart = output.rfind('\n', refused);
+    EXPECT_NE(output.substr(lineStart == std::string::npos ? 0 : lineStart, refused).find("Titlescreen.scene"),
+              std::string::npos)
+        << output;
 
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();

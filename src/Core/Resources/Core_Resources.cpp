@@ -10,6 +10,7 @@
 #include "Core/Core_Registration.h"
 #include "Core/Resources/Core_Archetype.h"
 #include "Core/Resources/Core_IResourceProvider.h"
+#include "Reflection/ReadContext.h"
 #include "Util/FileSystem.h"
 #include "Util/Object.h"
 
@@ -222,8 +223,9 @@ Handle<Resource> Resources::Load(ResourceType type, const std::string& file, con
         return Handle<Resource>();
     if (!IsPathAllowed(file, fullPath))
     {
-        std::printf("Refusing %s '%s': the path leaves the resource root '%s'.\n", GetResourceTypeName(type),
-                    path.c_str(), registry->root.c_str());
+        // Named with the file that asked for it (a scene, a material) when one is being read.
+        std::printf("Refusing %s '%s'%s: the path leaves the resource root '%s'.\n", GetResourceTypeName(type),
+                    path.c_str(), ReadContext::Suffix().c_str(), registry->root.c_str());
         return Handle<Resource>();
     }
     IResourceProvider* provider = ProviderFor("load", type, path);
@@ -260,8 +262,9 @@ Handle<Resource> Resources::LoadResourceEntry(ResourceType type, const Object& e
     const std::string* file = TextMember(entry, "ResourceFile");
     if (name == nullptr || file == nullptr)
     {
-        std::printf("Refusing a %s entry '%s': it needs the texts \"ResourceName\" and \"ResourceFile\".\n",
-                    GetResourceTypeName(type), name != nullptr ? name->c_str() : (file != nullptr ? file->c_str() : ""));
+        std::printf("Refusing a %s entry '%s'%s: it needs the texts \"ResourceName\" and \"ResourceFile\".\n",
+                    GetResourceTypeName(type), name != nullptr ? name->c_str() : (file != nullptr ? file->c_str() : ""),
+                    ReadContext::Suffix().c_str());
         return Handle<Resource>();
     }
     return Load(type, *file, *name, true, EntryId(entry));
