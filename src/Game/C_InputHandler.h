@@ -43,8 +43,8 @@ public:
     // Released this frame.
     bool IsReleased(int index) const;
 
-    // (x, 0, z): x positive for the left key or stick left, z positive for
-    // back; stick components within the dead zone are 0. Not normalised.
+    // (x, 0, z): x positive for the right key or the stick pushed right, z
+    // positive for back; stick components within the dead zone are 0. Not normalised.
     ZRV_Math::Vector3 GetMovement() const;
     // GetMovement normalised; no input gives the zero vector.
     ZRV_Math::Vector3 GetMovementDirection() const;
@@ -134,7 +134,8 @@ inline ZRV_Math::Vector3 CInputHandler::GetMovement() const
                                  i_PastDeadZone(-Input::GamepadLeftYAxis(pad)));
     }
     const auto down = [](Key key) { return Input::KeyDown(key) ? 1.0f : 0.0f; };
-    return ZRV_Math::Vector3(down(key_A) - down(key_D), 0.0f, down(key_S) - down(key_W));
+    // D is +x as a stick pushed right is: the screen's right once the camera basis is applied.
+    return ZRV_Math::Vector3(down(key_D) - down(key_A), 0.0f, down(key_S) - down(key_W));
 }
 
 inline ZRV_Math::Vector3 CInputHandler::GetMovementDirection() const

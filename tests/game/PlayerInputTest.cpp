@@ -60,9 +60,10 @@ TEST_F(PlayerYard, StickComponentsPassOnlyStrictlyBeyondTheDeadZone)
 TEST_F(PlayerYard, MovementKeysGiveUnitAxesThatCancelAndAreNormalisedOnlyByTheDirection)
 {
     const std::vector<KeysCase> cases = {
-        {"LeftAndBack", {key_A, key_S}, Vector3(1.0f, 0.0f, 1.0f), Vector3(0.7071068f, 0.0f, 0.7071068f)},
+        // Right is +x, as for the stick.
+        {"LeftAndBack", {key_A, key_S}, Vector3(-1.0f, 0.0f, 1.0f), Vector3(-0.7071068f, 0.0f, 0.7071068f)},
         {"LeftAndRightCancel", {key_A, key_D}, Vector3(0.0f, 0.0f, 0.0f), Vector3(0.0f, 0.0f, 0.0f)},
-        {"RightAndForward", {key_D, key_W}, Vector3(-1.0f, 0.0f, -1.0f), Vector3(-0.7071068f, 0.0f, -0.7071068f)},
+        {"RightAndForward", {key_D, key_W}, Vector3(1.0f, 0.0f, -1.0f), Vector3(0.7071068f, 0.0f, -0.7071068f)},
         {"None", {}, Vector3(0.0f, 0.0f, 0.0f), Vector3(0.0f, 0.0f, 0.0f)},
     };
     auto& script = game.GetInput();
@@ -98,7 +99,7 @@ TEST_F(PlayerYard, KeysAreNotReadWhileAGamepadIsConnected)
     script.DisconnectGamepad(Frame(3), 0);
     RunTo(3);
     EXPECT_FALSE(input->IsGamepadConnected());
-    ExpectNear(input->GetMovement(), Vector3(1.0f, 0.0f, -1.0f), 0.0f);
+    ExpectNear(input->GetMovement(), Vector3(-1.0f, 0.0f, -1.0f), 0.0f);
 }
 
 TEST_F(PlayerYard, BindingsAnswerFromTheDeviceInUseAndADisabledHandlerAnswersNothing)

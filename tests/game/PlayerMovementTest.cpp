@@ -23,11 +23,12 @@ TEST_F(PlayerYard, RunFollowsTheFlattenedAxesOfACameraPitchedThirtyDegrees)
         Key key;
         Vector3 velocity;
     };
-    // cos 30 = 0.8660254: the flattened forward is that much shorter than the right axis.
+    // cos 30 = 0.8660254: the flattened forward is that much shorter than the
+    // sideways axis. The camera looks down +z, so the screen's right is world -x.
     const std::vector<Case> cases = {
         {"Forward", key_W, Vector3(0.0f, 0.0f, 25.980762f)},
-        {"Right", key_D, Vector3(30.0f, 0.0f, 0.0f)},
-        {"Left", key_A, Vector3(-30.0f, 0.0f, 0.0f)},
+        {"Right", key_D, Vector3(-30.0f, 0.0f, 0.0f)},
+        {"Left", key_A, Vector3(30.0f, 0.0f, 0.0f)},
     };
     Vector3 written;
     game.SetProbe([&](unsigned) { written = body->GetLinearVelocity(); });
@@ -85,9 +86,10 @@ TEST_F(PlayerYard, DiveGoesAtDiveSpeedAlongTheFacingWhateverTheKeys)
     RunTo(20);
     game.SetProbe(nullptr);
     ASSERT_FALSE(written.empty());
+    // Right on screen is world -x.
     for (const Vector3& v : written)
     {
-        EXPECT_NEAR(v.x, 48.0f, 1e-3f);
+        EXPECT_NEAR(v.x, -48.0f, 1e-3f);
         EXPECT_NEAR(v.z, 0.0f, 1e-3f);
     }
 }
@@ -106,8 +108,8 @@ TEST_F(PlayerYard, DrawTurnsThePlayerWithoutBendingTheSlide)
     ExpectNear(slide, Vector3(0.0f, 0.0f, 0.8660254f));
     RunTo(10);
     ExpectNear(movement->MoveDirection, slide, 0.0f);
-    ExpectNear(movement->FacingDirection, Vector3(1.0f, 0.0f, 0.0f));
-    ExpectNear(transform->GetForward(), Vector3(1.0f, 0.0f, 0.0f));
+    ExpectNear(movement->FacingDirection, Vector3(-1.0f, 0.0f, 0.0f));
+    ExpectNear(transform->GetForward(), Vector3(-1.0f, 0.0f, 0.0f));
     // Three draw frames at 0.92 each since the draw began.
     EXPECT_NEAR(movement->CurrentSpeed, speed * 0.92f * 0.92f * 0.92f, 1e-3f);
 }
