@@ -1,4 +1,5 @@
-// Banks read from a folder holding one valid sound and one valid piece of music,
+// Banks read from a folder holding one valid sound, one valid piece of music and
+// the header of a SoundFont,
 // so bank texts can name files that exist beside names that do not.
 #include "Audio/SoundBank.h"
 
@@ -31,7 +32,7 @@ std::string Le(std::uint32_t value, int bytes)
 
 void RemoveFolder()
 {
-    for (const char* name : {"a.wav", "a.mid"})
+    for (const char* name : {"a.wav", "a.mid", "a.sf2"})
         std::remove((g_Folder + name).c_str());
     rmdir(g_Folder.c_str());
 }
@@ -51,6 +52,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     const std::string track = std::string("\x00\x90\x3C\x40\x60\x80\x3C\x00\x00\xFF\x2F\x00", 12);
     Write(g_Folder + "a.mid", std::string("MThd\x00\x00\x00\x06\x00\x00\x00\x01\x00\x60", 14) + "MTrk" +
                                   std::string("\x00\x00\x00", 3) + char(track.size()) + track);
+    Write(g_Folder + "a.sf2", "RIFF" + Le(4, 4) + "sfbk");
     return 0;
 }
 

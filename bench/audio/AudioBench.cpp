@@ -3,8 +3,15 @@
 #include "Audio/SoundBank.h"
 #include "Audio/SoundEngine.h"
 
+#include "MidiWriter.h"
+#include "SoundWriter.h"
+
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -78,5 +85,124 @@ static void BM_ConcurrentQueueHandOver(benchmark::State& state)
   state.SetItemsProcessed(state.iterations() * 100000);
 }
 BENCHMARK(BM_ConcurrentQueueHandOver)->Unit(benchmark::kMillisecond);
+
+namespace
+{
+  // Takes everything and keeps nothing, as a device would after the mix.
+  class DiscardingSink : public IAudioSink
+  {
+  public:
+    bool WantsSamples() const override { return true; }
+    uint32_t SampleRate() const override { return 48000; }
+    void Write(const float* frames, size_t frameCount) override { benchmark::DoNotOptimize(frames[frameCount]); }
+  };
+
+  // A looping 2 s effect and a 60 s General MIDI piece on all 16 channels, in a folder of their own.
+  std::shared_ptr<const SoundBank> MixBank(const std::string& folder)
+  {
+    using namespace Vireo::AssetGenerator;
+    SoundDescription effect;
+    SoundLayer tone;
+    tone.duration = 2.0;
+    tone.frequency = 220.0;
+    tone.endFrequency = 440.0;
+    tone.amplitude = 0.3;
+    SoundLayer noise;
+    noise.waveform = Waveform::Noise;
+    noise.duration = 2.0;
+    noise.lowPass = 1500.0;
+    noise.amplitude = 0.2;
+    effect.layers = {tone, noise};
+    std::ofstream(folder + "effect.wav", std::ios::binary) << WriteSound(effect);
+
+    MidiPiece piece;
+    piece.ticksPerQuarter = 96;
+    piece.tempos = {{0, 500000}};
+    MidiTrack track;
+    for (uint8_t channel = 0; channel < 16; ++channel)
+    {
+      track.programs.push_back({0, channel, uint8_t(channel * 8)});
+      track.controls.push_back({0, channel, 10, uint8_t(channel * 8)});
+      for (uint32_t beat = 0; beat < 120; ++beat)
+        track.notes.push_back({beat * 96, 80, channel, uint8_t(40 + channel * 2 + beat % 5), 90});
+    }
+    piece.tracks = {track};
+    piece.endTick = 120 * 96;
+    std::string bytes, error;
+    WriteMidi(piece, bytes, error);
+    std::ofstream(folder + "piece.mid", std::ios::binary) << bytes;
+
+    const std::string json = R"({ "Sounds": [ { "Name": "Effect", "File": "effect.wav", "Loop": {} } ],
+      "Music": [ { "Name": "Piece", "Midi": "piece.mid" } ],
+      "Events": [ { "Id": 1, "Actions": [ { "Type": "Play", "Target": "Effect" } ] },
+                  { "Id": 2, "Actions": [ { "Type": "Play", "Target": "Piece" } ] } ] })";
+    return SoundBank::Parse(json, folder, error);
+  }
+
+  // Seconds of work to render 60 s of sound in 5 ms passes.
+  double RenderMinute(const std::shared_ptr<const SoundBank>& bank, int voices, bool music)
+  {
+    DiscardingSink sink;
+    SoundEngine engine(sink, 0.0);
+    AudioCommand load;
+    load.Type = AudioCommand::ack_LoadBank;
+    load.Bank = bank;
+    engine.Apply(load);
+    uint32_t playing = 1;
+    auto post = [&](uint32_t event, uint32_t object) {
+      AudioCommand command;
+      command.Type = AudioCommand::ack_Post;
+      command.EventId = event;
+      command.GameObject = object;
+      command.Value = playing++;
+      engine.Apply(command);
+    };
+    for (int v = 0; v < voices; ++v)
+    {
+      AudioCommand place;
+      place.Type = AudioCommand::ack_Register;
+      place.GameObject = uint32_t(v + 1);
+      engine.Apply(place);
+      place.Type = AudioCommand::ack_Transform;
+      place.Values[0] = float(10.0 * std::cos(v * 0.2));
+      place.Values[2] = float(10.0 * std::sin(v * 0.2));
+      engine.Apply(place);
+      post(1, uint32_t(v + 1));
+    }
+    AudioCommand global;
+    global.Type = AudioCommand::ack_Register;
+    engine.Apply(global);
+    if (music)
+      post(2, 0);
+    const auto start = std::chrono::steady_clock::now();
+    for (int pass = 1; pass <= 12000; ++pass)
+      engine.Advance(pass * 0.005);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+}
+
+// 32 positioned sample voices and one General MIDI piece of 16 channels: the
+// cost of mixing as a share of real time, and the synthesizer's part of it.
+static void BM_MixMinuteOfSound(benchmark::State& state)
+{
+  const std::string folder = (std::filesystem::temp_directory_path() / "vireo-audio-bench/").string();
+  std::filesystem::create_directories(folder);
+  const auto bank = MixBank(folder);
+  if (!bank)
+  {
+    state.SkipWithError("the bench's bank did not load");
+    return;
+  }
+  double all = 0.0, synth = 0.0;
+  for (auto _ : state)
+  {
+    synth = RenderMinute(bank, 0, true);
+    all = RenderMinute(bank, 32, true);
+  }
+  state.counters["ratio_of_real_time"] = all / 60.0;
+  state.counters["synth_share"] = synth / all;
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_MixMinuteOfSound)->Iterations(1)->Unit(benchmark::kSecond);
 
 BENCHMARK_MAIN();

@@ -62,7 +62,7 @@ int Host::Run(const HostOptions& options)
     c.GraphicsResourceProviderInitialize(c.RenderingGetRenderAPI());
     m_Game.GameLoad();
     c.CoreInitialize();
-    c.AudioInitialize();
+    c.AudioInitialize(options);
     const int editorWidth = int(c.WindowGetWidth(window));
     const int editorHeight = int(c.WindowGetHeight(window));
     c.EditorInitialize(editorWidth, editorHeight);

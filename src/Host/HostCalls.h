@@ -12,6 +12,7 @@ namespace Vireo
 {
 class Window;
 class WindowObserver;
+struct HostOptions;
 
 // Every outside call the host makes, as one table: the program fills it with
 // the engine's libraries, tests with recording fakes. The renderer's RenderAPI
@@ -70,7 +71,7 @@ struct HostCalls
     std::function<bool(void*, const std::string& path)> WriteScreenshot;
 
     // Audio
-    std::function<void()> AudioInitialize;
+    std::function<void(const HostOptions&)> AudioInitialize;
     std::function<void()> AudioUpdate;
     std::function<void()> AudioUninitialize;
 

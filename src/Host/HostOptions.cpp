@@ -41,6 +41,15 @@ bool ParseHostArguments(int argc, const char* const* argv, HostOptions& options,
             }
             options.ScreenshotPath = argv[++i];
         }
+        else if (argument == "--audio-out")
+        {
+            if (!hasValue || !*argv[i + 1])
+            {
+                error = "--audio-out needs a file path";
+                return false;
+            }
+            options.AudioOutPath = argv[++i];
+        }
         else
         {
             error = "unknown argument '" + argument + "'";
@@ -52,9 +61,10 @@ bool ParseHostArguments(int argc, const char* const* argv, HostOptions& options,
 
 const char* GetHostUsage()
 {
-    return "usage: Vireo [--headless] [--frames N] [--screenshot PATH]\n"
+    return "usage: Vireo [--headless] [--frames N] [--screenshot PATH] [--audio-out PATH]\n"
            "  --headless         render off-screen (as VIREO_HEADLESS=1)\n"
            "  --frames N         quit after N frames\n"
-           "  --screenshot PATH  write the last presented frame as a PNG file\n";
+           "  --screenshot PATH  write the last presented frame as a PNG file\n"
+           "  --audio-out PATH   write the sound as a WAVE file (headless: one 1/60 s step a frame)\n";
 }
 }

@@ -12,12 +12,14 @@ struct HostOptions
     unsigned Frames = 0;
     // Where the last presented frame is written as PNG; "" writes none.
     std::string ScreenshotPath;
+    // Where everything the sound engine plays is written as a WAVE file; "" writes none.
+    std::string AudioOutPath;
     bool Headless = false;
     // Set (from a signal handler) to end the loop after the current pass.
     const volatile std::sig_atomic_t* StopRequested = nullptr;
 };
 
-// Reads "--frames N", "--screenshot PATH" and "--headless". False, with the
+// Reads "--frames N", "--screenshot PATH", "--audio-out PATH" and "--headless". False, with the
 // reason in error, for anything else.
 bool ParseHostArguments(int argc, const char* const* argv, HostOptions& options, std::string& error);
 // The usage text printed for a bad command line.

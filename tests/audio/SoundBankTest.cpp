@@ -39,6 +39,16 @@ namespace
     void SetUp() override
     {
       folder.Write("click.wav", Wave(8000, 2000));
+      // Three channels, and 12-bit samples: formats the mixer does not take.
+      std::vector<uint8_t> three = Wave(8000, 600);
+      three[22] = 3;
+      three[32] = 6;
+      folder.Write("three.wav", three);
+      std::vector<uint8_t> twelve = Wave(8000, 100);
+      twelve[34] = 12;
+      folder.Write("twelve.wav", twelve);
+      folder.Write("text.sf2", std::string("RIFF\x04\x00\x00\x00WAVE", 12));
+      folder.Write("piano.sf2", std::string("RIFF\x04\x00\x00\x00sfbk", 12));
       folder.Write("theme.mid", File(0, 96, {Track({Text(0, 0x06, "Visualizer_Init"), Event(96, {0x91, 0, 100}),
                                                     Event(96, {0x81, 0, 0}), EndOfTrack(0)})}));
     }
@@ -196,12 +206,28 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"MarkerAtNaN",
                       R"({ "Sounds": [ { "Name": "A", "Duration": 1, "Markers": [ { "Time": NaN } ] } ] })",
                       "Sounds[0].Markers[0].Time: expected a finite number"},
+        MalformedCase{"ThreeChannels", R"({ "Sounds": [ { "Name": "A", "File": "three.wav" } ] })",
+                      "Sounds[0].File: 'three.wav': only mono and stereo"},
+        MalformedCase{"TwelveBitSamples", R"({ "Sounds": [ { "Name": "A", "File": "twelve.wav" } ] })",
+                      "'twelve.wav': unsupported sample format"},
+        MalformedCase{"SoundFontNotASoundFont",
+                      R"({ "Music": [ { "Name": "A", "Midi": "theme.mid", "SoundFont": "text.sf2" } ] })",
+                      "Music[0].SoundFont: 'text.sf2': not a SoundFont file"},
+        MalformedCase{"MissingSoundFont",
+                      R"({ "Music": [ { "Name": "A", "Midi": "theme.mid", "SoundFont": "none.sf2" } ] })",
+                      "Music[0].SoundFont: 'none.sf2': cannot open"},
+        MalformedCase{"SoundFontOutsideTheFolder",
+                      R"({ "Music": [ { "Name": "A", "Midi": "theme.mid", "SoundFont": "..\\piano.sf2" } ] })",
+                      "Music[0].SoundFont: '..\\piano.sf2': a \"..\" part"},
+        MalformedCase{"MaxDistanceBelowAMetre",
+                      R"({ "Sounds": [ { "Name": "A", "Duration": 1, "MaxDistance": 0.5 } ] })",
+                      "Sounds[0].MaxDistance"},
         MalformedCase{"NestedTooDeeply", "{ \"Sounds\": \n" + std::string(150000, '[') , "line 2: nested too deeply"}),
     [](const ::testing::TestParamInfo<MalformedCase>& info) { return std::string(info.param.Name); });
 
 
-// Only regular files inside the bank's folder are read, a whole-file read has
-// a size limit, and a WAVE file is read no further than its headers.
+// Only regular files inside the bank's folder are read, and a whole-file read
+// (a MIDI file, a WAVE file's samples) has a size limit.
 TEST_F(SoundBankFiles, NamedFilesMustBeRegularAndOfSaneSize)
 {
   ASSERT_EQ(mkfifo((folder.Path + "pipe.mid").c_str(), 0600), 0);
@@ -230,6 +256,7 @@ TEST_F(SoundBankFiles, NamedFilesMustBeRegularAndOfSaneSize)
       {R"({ "Music": [ { "Name": "A", "Midi": "pipe.mid" } ] })", "not a regular file"},
       {R"({ "Sounds": [ { "Name": "A", "File": "folder.wav" } ] })", "not a regular file"},
       {R"({ "Music": [ { "Name": "A", "Midi": "huge.mid" } ] })", "larger than 64 MiB"},
+      {R"({ "Sounds": [ { "Name": "Long", "File": "long.wav" } ] })", "'long.wav': the samples are larger than 64 MiB"},
   };
   for (const Case& c : refused)
   {
@@ -238,10 +265,21 @@ TEST_F(SoundBankFiles, NamedFilesMustBeRegularAndOfSaneSize)
     EXPECT_NE(error.find(c.message), std::string::npos) << error;
   }
 
+  // Just within the limit, the samples are read.
+  std::filesystem::resize_file(folder.Path + "long.wav", header.size() + BankFile::k_MaxBytes);
+  const uint32_t within = uint32_t(BankFile::k_MaxBytes);
+  for (int i = 0; i < 4; ++i)
+    patched[header.size() - 4 + i] = uint8_t(within >> (8 * i));
+  {
+    std::fstream file(folder.Path + "long.wav", std::ios::in | std::ios::out | std::ios::binary);
+    file.write(reinterpret_cast<const char*>(patched.data()), patched.size());
+  }
   std::string error;
   auto bank = Parse(R"({ "Sounds": [ { "Name": "Long", "File": "long.wav" } ] })", error);
   ASSERT_TRUE(bank) << error;
-  EXPECT_DOUBLE_EQ(bank->Timelines[0].Duration, double(dataBytes / 2) / 8000.0);
+  EXPECT_DOUBLE_EQ(bank->Timelines[0].Duration, double(within / 2) / 8000.0);
+  ASSERT_TRUE(bank->Timelines[0].Samples);
+  EXPECT_EQ(bank->Timelines[0].Samples->FrameCount(), within / 2);
 }
 
 TEST(WaveFile, ReadsTheLengthAndRefusesTruncatedFiles)
@@ -278,4 +316,75 @@ TEST(ShippedSoundBanks, EveryBankOfTheResourceFolderLoads)
   ASSERT_TRUE(engine) << error;
   ASSERT_EQ(engine->Events.size(), 1u);
   EXPECT_EQ(engine->Events[0].Id, 570710635u);
+}
+
+TEST_F(SoundBankFiles, ReadsSamplesSoundFontsAndHearingDistances)
+{
+  std::string error;
+  auto bank = Parse(R"({
+    "Sounds": [ { "Name": "Click", "File": "click.wav", "MaxDistance": 12.5 }, { "Name": "Beat", "Duration": 1 } ],
+    "Music": [ { "Name": "Theme", "Midi": "theme.mid", "SoundFont": "piano.sf2" }, { "Name": "Plain", "Midi": "theme.mid" } ]
+  })", error);
+  ASSERT_TRUE(bank) << error;
+  const auto& click = bank->Timelines[0];
+  ASSERT_TRUE(click.Samples);
+  EXPECT_EQ(click.Samples->Channels, 1);
+  EXPECT_EQ(click.Samples->SampleRate, 8000u);
+  EXPECT_EQ(click.Samples->FrameCount(), 2000u);
+  EXPECT_FLOAT_EQ(click.MaxDistance, 12.5f);
+  EXPECT_FALSE(click.IsMusic);
+  EXPECT_FALSE(bank->Timelines[1].Samples);
+  EXPECT_FLOAT_EQ(bank->Timelines[1].MaxDistance, 100.0f);
+  EXPECT_TRUE(bank->Timelines[2].IsMusic);
+  EXPECT_EQ(bank->Timelines[2].SoundFont, SoundBank::NormalisePath(folder.Path + "piano.sf2"));
+  EXPECT_EQ(bank->Timelines[3].SoundFont, "");
+}
+
+// Hand-made sample bytes of every accepted encoding decode to the values they stand for.
+TEST(WaveFile, DecodesEveryAcceptedSampleEncoding)
+{
+  struct Case
+  {
+    const char* name;
+    uint16_t tag, channels, bits;
+    std::vector<uint8_t> data;
+    std::vector<float> expected;
+  };
+  const Case cases[] = {
+      {"Unsigned8", 1, 1, 8, {0xC0, 0x40, 0x80}, {0.5f, -0.5f, 0.0f}},
+      {"Signed16Stereo", 1, 2, 16, {0x00, 0x40, 0x00, 0xE0}, {0.5f, -0.25f}},
+      {"Signed24", 1, 1, 24, {0x00, 0x00, 0x40, 0x00, 0x00, 0xA0}, {0.5f, -0.75f}},
+      {"Signed32", 1, 1, 32, {0x00, 0x00, 0x00, 0x20, 0x00, 0x00, 0x00, 0x80}, {0.25f, -1.0f}},
+      {"Float32", 3, 1, 32, {0x00, 0x00, 0x00, 0x3F, 0x00, 0x00, 0x80, 0xBE}, {0.5f, -0.25f}},
+  };
+  for (const Case& c : cases)
+  {
+    auto le = [](std::vector<uint8_t>& out, uint32_t v, int n) {
+      for (int i = 0; i < n; ++i)
+        out.push_back(uint8_t(v >> (8 * i)));
+    };
+    const uint16_t block = uint16_t(c.channels * c.bits / 8);
+    std::vector<uint8_t> image{'R', 'I', 'F', 'F'};
+    le(image, uint32_t(36 + c.data.size()), 4);
+    image.insert(image.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    le(image, 16, 4);
+    le(image, c.tag, 2);
+    le(image, c.channels, 2);
+    le(image, 22050, 4);
+    le(image, 22050u * block, 4);
+    le(image, block, 2);
+    le(image, c.bits, 2);
+    image.insert(image.end(), {'d', 'a', 't', 'a'});
+    le(image, uint32_t(c.data.size()), 4);
+    image.insert(image.end(), c.data.begin(), c.data.end());
+    WaveFile wave;
+    WaveSamples samples;
+    std::string error;
+    ASSERT_TRUE(wave.ParseSamples(image.data(), image.size(), samples, error)) << c.name << ": " << error;
+    EXPECT_EQ(samples.Channels, c.channels) << c.name;
+    EXPECT_EQ(samples.SampleRate, 22050u) << c.name;
+    ASSERT_EQ(samples.Frames.size(), c.expected.size()) << c.name;
+    for (size_t i = 0; i < c.expected.size(); ++i)
+      EXPECT_FLOAT_EQ(samples.Frames[i], c.expected[i]) << c.name << " sample " << i;
+  }
 }

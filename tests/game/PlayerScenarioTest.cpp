@@ -166,6 +166,7 @@ TEST(PlayerScenario, FirstScenePlaySession)
     // Aimed from the launcher's own position at the point 2 above the target.
     const Vector3 aim = ((k_DummyAt + Vector3(0.0f, 2.0f, 0.0f)) - launcherAt).Normalized();
     ExpectNear(orbBody->GetLinearVelocity(), aim * 100.0f, 0.5f);
+    EXPECT_FALSE(game.SaveFrame("OrbThrown").empty());
 
     // Across the 20-unit yard at 100 it strikes the wall behind the camera
     // within its 0.5 s flight: loose then, under gravity scale 10, slowing down on the floor.
@@ -187,7 +188,6 @@ TEST(PlayerScenario, FirstScenePlaySession)
     const float speedBefore = orbBody->GetLinearVelocity().Length();
     game.RunFrames(5);
     EXPECT_LT(orbBody->GetLinearVelocity().Length(), speedBefore);
-    EXPECT_FALSE(game.SaveFrame("OrbLoose").empty());
 
     // Left button held again: the recall, the launcher's 4 in the same frame, the orb's 2 in the next.
     const unsigned press = game.GetFrame() + 2;

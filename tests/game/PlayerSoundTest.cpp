@@ -177,6 +177,11 @@ TEST_F(BareListener, RecallFireAndTheCatchOfAReturningOrb)
     Frame({});
     Request(pbs_Idle);
     EXPECT_TRUE(Frame({}).empty());
+    // Nor while the launcher has been ready since an earlier frame.
+    Request(pbs_Recall, ols_Ready);
+    Frame({});
+    Request(pbs_Idle);
+    EXPECT_TRUE(Frame({}).empty());
     // The launcher readies without a recall ending: nothing.
     Request(StateMachine::k_NoState, ols_OrbOut);
     Frame({});

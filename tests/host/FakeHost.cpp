@@ -143,7 +143,7 @@ FakeHost::FakeHost() : ModulePath(VIREO_HOST_TEST_MODULE_PATH)
         return !ScreenshotFails;
     };
 
-    c.AudioInitialize = [rec] { rec("Audio::Initialize"); };
+    c.AudioInitialize = [rec](const HostOptions&) { rec("Audio::Initialize"); };
     c.AudioUpdate = [rec] { rec("Audio::Update"); };
     c.AudioUninitialize = [rec] { rec("Audio::Uninitialize"); };
     c.EditorInitialize = [rec](int w, int h) { rec("Editor::Initialize " + std::to_string(w) + " " + std::to_string(h)); };

@@ -21,6 +21,7 @@ struct ArgumentCase
     unsigned frames;
     const char* screenshot;
     bool headless;
+    const char* audioOut = "";
 };
 
 class HostArguments : public ::testing::TestWithParam<ArgumentCase>
@@ -43,6 +44,7 @@ TEST_P(HostArguments, AreReadOrRefused)
     EXPECT_EQ(options.Frames, c.frames);
     EXPECT_EQ(options.ScreenshotPath, c.screenshot);
     EXPECT_EQ(options.Headless, c.headless);
+    EXPECT_EQ(options.AudioOutPath, c.audioOut);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -58,7 +60,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ArgumentCase{"FramesTooMany", {"--frames", "4294967296"}, false, 0, "", false},
                       ArgumentCase{"FramesLargest", {"--frames", "4294967295"}, true, 4294967295u, "", false},
                       ArgumentCase{"ScreenshotMissing", {"--screenshot"}, false, 0, "", false},
-                      ArgumentCase{"ScreenshotEmpty", {"--screenshot", ""}, false, 0, "", false}),
+                      ArgumentCase{"ScreenshotEmpty", {"--screenshot", ""}, false, 0, "", false},
+                      ArgumentCase{"AudioOut", {"--audio-out", "run one.wav", "--headless"}, true, 0, "", true,
+                                   "run one.wav"},
+                      ArgumentCase{"AudioOutMissing", {"--audio-out"}, false, 0, "", false},
+                      ArgumentCase{"AudioOutEmpty", {"--audio-out", ""}, false, 0, "", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PngFile, WritesPixelsThatDecodeBackRowsFromTheTop)

@@ -1,9 +1,12 @@
 #include "TestFixtures.h"
 
 #include "DdsWriter.h"
+#include "MidiWriter.h"
 #include "Shapes.h"
+#include "SoundWriter.h"
 
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 namespace Vireo::AssetGenerator
@@ -84,6 +87,41 @@ SkinnedModel TwoBoneChainModel()
     return model;
 }
 
+SoundDescription TestTone()
+{
+    SoundDescription sound;
+    SoundLayer tone;
+    tone.duration = 0.5;
+    tone.amplitude = 0.5;
+    tone.envelope = {0.01, 0.05, 0.7, 0.1};
+    SoundLayer burst;
+    burst.waveform = Waveform::Noise;
+    burst.duration = 0.05;
+    burst.amplitude = 0.3;
+    burst.lowPass = 2000.0;
+    burst.envelope = {0.0, 0.05, 0.0, 0.0};
+    sound.layers = {tone, burst};
+    return sound;
+}
+
+MidiPiece TestPiece()
+{
+    MidiPiece piece;
+    piece.ticksPerQuarter = 96;
+    piece.tempos = {{0, 500000}, {384, 250000}};
+    piece.texts = {{0, "Start", false}, {384, "Faster", true}};
+    MidiTrack lead;
+    lead.programs = {{0, 0, 0}};
+    lead.controls = {{0, 0, 7, 100}};
+    lead.notes = {{0, 96, 0, 60, 100}, {96, 96, 0, 64, 100}, {192, 96, 0, 67, 100}, {384, 192, 0, 72, 90}};
+    MidiTrack bass;
+    bass.programs = {{0, 1, 33}};
+    bass.notes = {{0, 384, 1, 36, 110}, {384, 192, 1, 43, 110}};
+    piece.tracks = {lead, bass};
+    piece.endTick = 576;
+    return piece;
+}
+
 std::vector<GeneratedFile> TestFixtures()
 {
     StaticModel twoMaterials = MakeCube(1.0f, DefaultMaterial("First"));
@@ -99,6 +137,29 @@ std::vector<GeneratedFile> TestFixtures()
     std::string unknownType = twoMaterialBytes;
     unknownType[0] = '2';
 
+    // Malformed in their values rather than their layout.
+    StaticModel nonFinite = MakeCube(1.0f, DefaultMaterial("NonFinite"));
+    nonFinite.vertices[5].position[1] = INFINITY;
+    StaticModel badIndex = MakeCube(1.0f, DefaultMaterial("BadIndex"));
+    badIndex.indices[7] = uint32_t(badIndex.vertices.size());
+    Material escaping = DefaultMaterial("Escaping");
+    escaping.diffuseMap = "?../../../../../etc/passwd";
+    escaping.normalMap = "?/etc/passwd";
+    escaping.emissiveMap = "..\\..\\..\\..\\etc\\hostname";
+    // The writer keeps parents before their bones and keys in time order: these are patched in.
+    std::string cyclic = Bytes(WriteSkeleton, Chain(3));
+    const int32_t lastBone = 2;
+    std::memcpy(&cyclic[cyclic.find('\n') + 1], &lastBone, sizeof lastBone);
+    std::vector<Bone> nonFiniteBone = Chain(2);
+    nonFiniteBone[1].offsetTranslation[2] = NAN;
+    std::string unordered = Bytes(WriteAnimation, Tracks(2));
+    const float early = -0.5f;
+    std::memcpy(&unordered[unordered.rfind("Keys= 2\n") + 8 + sizeof(KeyFrame)], &early, sizeof early);
+    std::vector<Track> nonFiniteKey = Tracks(2);
+    nonFiniteKey[1][1].time = INFINITY;
+    std::vector<Track> noKeys = Tracks(2);
+    noKeys[1].clear();
+
     return {
         {"fixtures/TwoBoneChain_Skeleton.zrv", Bytes(WriteSkeleton, TwoBoneChainSkeleton())},
         {"fixtures/TwoBoneChain_Animation.zrv", Bytes(WriteAnimation, TwoBoneChainAnimation())},
@@ -112,6 +173,16 @@ std::vector<GeneratedFile> TestFixtures()
         {"fixtures/Truncated_Animation.zrv", Cut(Bytes(WriteAnimation, Tracks(2)), 20)},
         {"fixtures/UnknownType.zrv", unknownType},
         {"fixtures/Truncated.DDS", Cut(truncatedDds, 16)},
+        {"fixtures/TestTone.wav", WriteSound(TestTone())},
+        {"fixtures/TestPiece.mid", Bytes(WriteMidi, TestPiece())},
+        {"fixtures/NonFinite_Model.zrv", Bytes(WriteStaticModel, nonFinite)},
+        {"fixtures/BadIndex_Model.zrv", Bytes(WriteStaticModel, badIndex)},
+        {"fixtures/EscapingTexture_Model.zrv", Bytes(WriteStaticModel, MakeCube(1.0f, escaping))},
+        {"fixtures/Cyclic_Skeleton.zrv", cyclic},
+        {"fixtures/NonFinite_Skeleton.zrv", Bytes(WriteSkeleton, nonFiniteBone)},
+        {"fixtures/Unordered_Animation.zrv", unordered},
+        {"fixtures/NonFinite_Animation.zrv", Bytes(WriteAnimation, nonFiniteKey)},
+        {"fixtures/NoKeys_Animation.zrv", Bytes(WriteAnimation, noKeys)},
     };
 }
 }

@@ -11,6 +11,9 @@
 //   Truncated_Model.zrv, Truncated_Skeleton.zrv, Truncated_Animation.zrv
 //   UnknownType.zrv             first byte '2'
 //   Truncated.DDS               a 4x4 RGBA8 texture missing its last row
+//   TestTone.wav                0.5 s of a 440 Hz tone with a noise burst at its start
+//   TestPiece.mid               two tracks of notes, a tempo change at tick 384 and
+//                               the texts "Start" (marker) and "Faster" (cue)
 
 #include "BuiltInAssets.h"
 
@@ -19,6 +22,10 @@ namespace Vireo::AssetGenerator
 std::vector<Bone> TwoBoneChainSkeleton();
 std::vector<Track> TwoBoneChainAnimation();
 SkinnedModel TwoBoneChainModel();
+struct SoundDescription;
+struct MidiPiece;
+SoundDescription TestTone();
+MidiPiece TestPiece();
 
 std::vector<GeneratedFile> TestFixtures();
 }

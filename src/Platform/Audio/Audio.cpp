@@ -27,6 +27,7 @@ namespace
     NullAudioSink NullSink;
     IAudioClock* Clock = nullptr;
     IAudioSink* Sink = nullptr;
+    AudioSettings Settings;
     std::atomic<bool> Stopping{false};
     std::thread Thread;
   };
@@ -40,7 +41,7 @@ namespace
 
   void SoundThread(AudioState& state, double startTime)
   {
-    SoundEngine engine(*state.Sink, startTime);
+    SoundEngine engine(*state.Sink, startTime, state.Settings);
     // Commands wait here until the commit that follows them.
     std::vector<AudioCommand> staged;
     AudioCommand command;
@@ -91,6 +92,7 @@ bool Audio::Initialize(const AudioSettings& settings)
     state->OwnClock = std::make_unique<RealAudioClock>();
   state->Clock = settings.Clock ? settings.Clock : state->OwnClock.get();
   state->Sink = settings.Sink ? settings.Sink : &state->NullSink;
+  state->Settings = settings;
 
   std::string folder = SoundBank::NormalisePath(settings.BankFolder);
   if (!folder.empty() && folder.back() != '/')

@@ -10,10 +10,12 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <initializer_list>
 #include <unordered_map>
 #include <unordered_set>
+#include <unistd.h>
 
 namespace
 {
@@ -169,6 +171,35 @@ namespace
       Throw(at, "the loop region must lie inside the sound and last at least a millisecond");
   }
 
+  void ReadMaxDistance(const Value& object, const std::string& where, SoundBank::Timeline& timeline)
+  {
+    if (const Value* distance = Find(object, "MaxDistance"))
+    {
+      const double metres = Number(*distance, Child(where, "MaxDistance"));
+      if (metres < 1.0 || metres > 1.0e6)
+        Throw(Child(where, "MaxDistance"), "expected a distance from 1 m to 1000 km");
+      timeline.MaxDistance = float(metres);
+    }
+  }
+
+  // A SoundFont 2 file starts as a RIFF form of type "sfbk".
+  bool IsSoundFont(const std::string& path, std::string& outError)
+  {
+    uint64_t size = 0;
+    const int descriptor = BankFile::OpenRegular(path, size, outError);
+    if (descriptor < 0)
+      return false;
+    uint8_t header[12] = {};
+    const bool read = size >= 12 && pread(descriptor, header, 12, 0) == 12;
+    close(descriptor);
+    if (!read || std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "sfbk", 4) != 0)
+    {
+      outError = "not a SoundFont file";
+      return false;
+    }
+    return true;
+  }
+
   void SortItems(SoundBank::Timeline& timeline)
   {
     std::stable_sort(timeline.Items.begin(), timeline.Items.end(),
@@ -229,7 +260,7 @@ namespace
 
     void ReadSound(const Value& object, const std::string& where)
     {
-      CheckKeys(object, where, {"Name", "Duration", "File", "Loop", "Markers"});
+      CheckKeys(object, where, {"Name", "Duration", "File", "Loop", "Markers", "MaxDistance"});
       SoundBank::Timeline timeline;
       timeline.Name = String(object, "Name", where);
       const Value* duration = Find(object, "Duration");
@@ -245,11 +276,14 @@ namespace
       else
       {
         WaveFile wave;
+        auto samples = std::make_shared<WaveSamples>();
         std::string error;
-        if (!wave.Load(FilePath(file, Child(where, "File")), error))
+        if (!wave.LoadSamples(FilePath(file, Child(where, "File")), *samples, error))
           Throw(Child(where, "File"), "'" + file + "': " + error);
         timeline.Duration = wave.Duration;
+        timeline.Samples = std::move(samples);
       }
+      ReadMaxDistance(object, where, timeline);
       ReadLoop(object, where, timeline);
       ReadMarkers(object, where, timeline);
       AddTimeline(std::move(timeline), where);
@@ -257,9 +291,20 @@ namespace
 
     void ReadMusic(const Value& object, const std::string& where)
     {
-      CheckKeys(object, where, {"Name", "Midi", "Duration", "Loop", "Markers"});
+      CheckKeys(object, where, {"Name", "Midi", "Duration", "Loop", "Markers", "SoundFont", "MaxDistance"});
       SoundBank::Timeline timeline;
       timeline.Name = String(object, "Name", where);
+      timeline.IsMusic = true;
+      const std::string soundFont = String(object, "SoundFont", where, false);
+      if (Find(object, "SoundFont"))
+      {
+        const std::string at = Child(where, "SoundFont");
+        timeline.SoundFont = FilePath(soundFont, at);
+        std::string error;
+        if (!IsSoundFont(timeline.SoundFont, error))
+          Throw(at, "'" + soundFont + "': " + error);
+      }
+      ReadMaxDistance(object, where, timeline);
       const std::string file = String(object, "Midi", where);
       MidiFile midi;
       std::string error;

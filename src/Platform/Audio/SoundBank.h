@@ -8,9 +8,14 @@
 // One sound bank file: timed sounds and music, playlists of them, events by
 // 32-bit id with their actions, and state groups. Immutable once loaded, so the
 // sound thread and the loader can share it.
+struct WaveSamples;
+
 class SoundBank
 {
 public:
+  /// How far a positioned sound is heard unless it names its own "MaxDistance" (m).
+  static constexpr float k_DefaultMaxDistance = 100.0f;
+
   enum ItemKind : uint8_t
   {
     sik_Marker,  // Label
@@ -38,6 +43,10 @@ public:
     double LoopEnd = 0.0;    // s, > LoopStart
     uint32_t LoopCount = 0;  // passes through the loop region; 0 loops for ever
     std::vector<Item> Items; // sorted by time, ties in file order
+    std::shared_ptr<const WaveSamples> Samples;  // a sound's samples; null: silent
+    bool IsMusic = false;    // channel messages go to a synthesizer
+    std::string SoundFont;   // music: the bank's own SoundFont file; empty: the default one
+    float MaxDistance = k_DefaultMaxDistance;  // m; silent beyond it
   };
 
   // What a play action starts: one timeline, or a playlist of timelines in order.

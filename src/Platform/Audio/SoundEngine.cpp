@@ -2,10 +2,13 @@
 
 #include "Audio/Audio.h"
 #include "Audio/IAudioSink.h"
+#include "Audio/WaveFile.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <sys/stat.h>
 
 namespace
 {
@@ -24,14 +27,92 @@ namespace
     rk_UnknownGroup,
     rk_UnknownState,
     rk_DuplicateEvent,
+    rk_SoundFont,
+    rk_TooManyVoices,
   };
   uint64_t ReportKey(ReportKind kind, uint64_t id) { return uint64_t(kind) << 56 | id; }
 
   // The game-object number notifications carry: the registered id plus 2.
   constexpr uint32_t k_GameObjectOffset = 2;
+
+  // Nearer than this a source is as loud as at this distance (m).
+  constexpr float k_MinDistance = 1.0f;
+  // The longest a synthesizer sounds on after its music ended (s).
+  constexpr double k_SynthRelease = 3.0;
+  // Below this peak a released synthesizer is silent.
+  constexpr float k_SilentPeak = 1.0e-4f;
+  // How fast the limiter gives back gain after a peak (s).
+  constexpr double k_LimiterRelease = 0.05;
+
+  int64_t FrameAt(double time, double rate) { return std::llround(time * rate); }
+
+  // Adds frames of samples from source frame `start` on, `step` source frames per
+  // output frame, with linear interpolation; gains ramp from `from` to `to`.
+  // A positioned source is heard as mono.
+  void AddSamples(const WaveSamples& samples, double start, double step, bool positioned, const float from[2],
+                  const float to[2], float* out, size_t frames)
+  {
+    const size_t count = samples.FrameCount();
+    const unsigned channels = samples.Channels;
+    const float* data = samples.Frames.data();
+    for (size_t k = 0; k < frames; ++k)
+    {
+      double source = start + double(k) * step;
+      // Rounding may land a hair before the first frame.
+      if (source < 0.0 && source > -1.0e-6)
+        source = 0.0;
+      if (source < 0.0 || source >= double(count))
+        continue;
+      const size_t i = size_t(source);
+      const size_t j = i + 1 < count ? i + 1 : i;
+      const float fraction = float(source - double(i));
+      float left = data[i * channels] + (data[j * channels] - data[i * channels]) * fraction;
+      float right = left;
+      if (channels == 2)
+        right = data[i * 2 + 1] + (data[j * 2 + 1] - data[i * 2 + 1]) * fraction;
+      if (positioned)
+        left = right = 0.5f * (left + right);
+      const float t = float(k) / float(frames);
+      out[2 * k] += left * (from[0] + (to[0] - from[0]) * t);
+      out[2 * k + 1] += right * (from[1] + (to[1] - from[1]) * t);
+    }
+  }
+
+  // Adds interleaved stereo frames with ramped gains; a positioned source as mono.
+  void AddStereo(const float* in, bool positioned, const float from[2], const float to[2], float* out, size_t frames)
+  {
+    for (size_t k = 0; k < frames; ++k)
+    {
+      float left = in[2 * k], right = in[2 * k + 1];
+      if (positioned)
+        left = right = 0.5f * (left + right);
+      const float t = float(k) / float(frames);
+      out[2 * k] += left * (from[0] + (to[0] - from[0]) * t);
+      out[2 * k + 1] += right * (from[1] + (to[1] - from[1]) * t);
+    }
+  }
+
+  float Peak(const float* frames, size_t count)
+  {
+    float peak = 0.0f;
+    for (size_t i = 0; i < count * 2; ++i)
+      peak = std::max(peak, std::fabs(frames[i]));
+    return peak;
+  }
+
+  bool IsRegularFile(const std::string& path)
+  {
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+  }
 }
 
-SoundEngine::SoundEngine(IAudioSink& sink, double startTime) : i_Sink(sink), i_Time(startTime) {}
+SoundEngine::SoundEngine(IAudioSink& sink, double startTime, const AudioSettings& settings)
+  : i_Sink(sink), i_Time(startTime), i_SoundFonts(settings.SoundFonts), i_MasterGain(settings.MasterGain)
+{
+}
+
+SoundEngine::~SoundEngine() = default;
 
 void SoundEngine::Apply(AudioCommand& command)
 {
@@ -132,6 +213,7 @@ void SoundEngine::RunAction(const SoundBank::Action& action, const BankEvent& so
     voice.Playable = &source.Bank->Playables[action.Playable];
     voice.Owner = &instance;
     voice.GameObject = instance.GameObject;
+    voice.Serial = i_NextSerial++;
     StartTimeline(voice, 0);
     ++instance.LiveVoices;
     i_Voices.push_back(std::move(voice));
@@ -144,7 +226,10 @@ void SoundEngine::RunAction(const SoundBank::Action& action, const BankEvent& so
       continue;
     switch (action.Type)
     {
-      case SoundBank::sat_Stop: EndVoice(voice, i_Time); break;
+      case SoundBank::sat_Stop:
+        StartTail(voice, FrameAt(i_Time, i_Sink.SampleRate()));
+        EndVoice(voice, i_Time);
+        break;
       case SoundBank::sat_Pause: voice.Paused = true; break;
       case SoundBank::sat_Resume: voice.Paused = false; break;
       default: break;
@@ -156,6 +241,9 @@ void SoundEngine::Unregister(uint32_t gameObject)
 {
   if (!i_GameObjects.erase(gameObject))
     return;
+  for (Voice& voice : i_Voices)
+    if (voice.GameObject == gameObject && !voice.Ended)
+      StartTail(voice, FrameAt(i_Time, i_Sink.SampleRate()));
   i_Voices.erase(std::remove_if(i_Voices.begin(), i_Voices.end(),
                                 [&](const Voice& voice) { return voice.GameObject == gameObject; }),
                  i_Voices.end());
@@ -177,6 +265,17 @@ void SoundEngine::LoadBank(std::shared_ptr<const SoundBank> bank)
     i_Banks.push_back(bank);
   for (const SoundBank::StateGroup& group : bank->StateGroups)
     i_States.try_emplace(group.Id, group.Default);
+  // A synthesizer takes a while to load its SoundFont: one is made now, so that
+  // music starting later does not hold up the sound thread.
+  if (i_Sink.WantsSamples())
+    for (const SoundBank::Timeline& timeline : bank->Timelines)
+    {
+      const std::string& key = timeline.SoundFont.empty() ? i_DefaultSoundFont : timeline.SoundFont;
+      if (!timeline.IsMusic || (!key.empty() && !i_SynthPool[key].empty()))
+        continue;
+      if (std::unique_ptr<MusicSynth> synth = AcquireSynth(timeline.SoundFont))
+        ReleaseSynth(std::move(synth), timeline.SoundFont);
+    }
   RebuildEventTable();
   for (const SoundBank::Event& event : bank->Events)
     if (i_Events[event.Id].Event != &event)
@@ -228,16 +327,29 @@ void SoundEngine::StartTimeline(Voice& voice, uint32_t playlistIndex)
   voice.PassesLeft = voice.Timeline->LoopCount;
   voice.Cursor = 0;
   voice.Position = 0.0;
+  // A playlist's later music keeps the synthesizer of the first.
+  if (voice.Timeline->IsMusic && !voice.Synth && i_Sink.WantsSamples())
+  {
+    voice.SoundFont = voice.Timeline->SoundFont;
+    voice.Synth = AcquireSynth(voice.SoundFont);
+  }
 }
 
 void SoundEngine::Advance(double now)
 {
   const double elapsed = std::max(0.0, now - i_Time);
   for (Voice& voice : i_Voices)
+  {
+    voice.Segments.clear();
     if (!voice.Paused && !voice.Ended)
       Play(voice, elapsed);
+  }
   Render(i_Time, i_Time + elapsed);
   i_Time += elapsed;
+  // Music that reached its end lets its last notes ring out.
+  for (Voice& voice : i_Voices)
+    if (voice.Ended && voice.Synth)
+      StartTail(voice, FrameAt(i_Time, i_Sink.SampleRate()));
   Deliver();
   i_Voices.erase(std::remove_if(i_Voices.begin(), i_Voices.end(), [](const Voice& voice) { return voice.Ended; }),
                  i_Voices.end());
@@ -257,10 +369,12 @@ void SoundEngine::Play(Voice& voice, double elapsed)
     const double target = voice.Position + remaining;
     if (target < segmentEnd)
     {
+      voice.Segments.push_back(Segment{clock, remaining, voice.Position, &timeline});
       PassItems(voice, target, true, clock);
       voice.Position = target;
       return;
     }
+    voice.Segments.push_back(Segment{clock, segmentEnd - voice.Position, voice.Position, &timeline});
     PassItems(voice, segmentEnd, !looping, clock);
     clock += segmentEnd - voice.Position;
     remaining = target - segmentEnd;
@@ -299,6 +413,8 @@ void SoundEngine::PassItems(Voice& voice, double upTo, bool includeEnd, double c
     if (item.Time > upTo || (!includeEnd && item.Time == upTo))
       break;
     const double time = clockAtPosition + std::max(0.0, item.Time - voice.Position);
+    if (item.Kind == SoundBank::sik_Midi && voice.Synth)
+      voice.Synth->Queue(FrameAt(time, i_Sink.SampleRate()), item.Status, item.Data1, item.Data2);
     Notify(*voice.Owner, item.Kind == SoundBank::sik_Midi ? act_Midi : act_Marker, time, &item);
     ++voice.Cursor;
   }
@@ -354,11 +470,248 @@ void SoundEngine::Render(double from, double to)
     return;
   // Whole frames between the two times, so that rounding never drifts.
   const double rate = i_Sink.SampleRate();
-  const size_t frames = size_t(std::llround(to * rate) - std::llround(from * rate));
-  // Voices carry no sample data yet: the device hears silence in step with the music.
+  const int64_t first = FrameAt(from, rate);
+  const size_t frames = size_t(FrameAt(to, rate) - first);
+  if (!frames)
+    return;
   i_MixBuffer.assign(frames * 2, 0.0f);
-  if (frames)
-    i_Sink.Write(i_MixBuffer.data(), frames);
+  StealVoices();
+  for (Voice& voice : i_Voices)
+    RenderVoice(voice, first, frames);
+  RenderTails(first, frames);
+  Limit(frames);
+  i_Sink.Write(i_MixBuffer.data(), frames);
+}
+
+SoundEngine::Gains SoundEngine::GainsOf(uint32_t gameObject, float maxDistance) const
+{
+  Gains gains;
+  auto object = i_GameObjects.find(gameObject);
+  if (gameObject == 0 || object == i_GameObjects.end())
+    return gains;
+  auto listener = i_Listeners.find(0);
+  float offset[3];
+  for (int i = 0; i < 3; ++i)
+    offset[i] = object->second.Position[i] - (listener == i_Listeners.end() ? 0.0f : listener->second.Position[i]);
+  const float distance = std::sqrt(offset[0] * offset[0] + offset[1] * offset[1] + offset[2] * offset[2]);
+  const float gain = distance > maxDistance ? 0.0f : k_MinDistance / std::max(distance, k_MinDistance);
+  // Constant power: the listener faces +z with +x on the right.
+  const float side = distance > 1.0e-6f ? offset[0] / distance : 0.0f;
+  const float angle = (side + 1.0f) * float(M_PI) / 4.0f;
+  gains.Left = gain * std::cos(angle);
+  gains.Right = gain * std::sin(angle);
+  gains.Positioned = true;
+  return gains;
+}
+
+void SoundEngine::StealVoices()
+{
+  std::vector<Voice*> heard;
+  for (Voice& voice : i_Voices)
+    if (!voice.Stolen && !voice.Segments.empty() && voice.Timeline->Samples)
+      heard.push_back(&voice);
+  if (heard.size() <= k_MaxSampleVoices)
+    return;
+  std::vector<std::pair<float, Voice*>> loudness;
+  for (Voice* voice : heard)
+  {
+    const Gains gains = GainsOf(voice->GameObject, voice->Timeline->MaxDistance);
+    loudness.emplace_back(std::max(gains.Left, gains.Right), voice);
+  }
+  // The quietest go first, the oldest of equally quiet ones before the newer.
+  std::sort(loudness.begin(), loudness.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first < b.first : a.second->Serial < b.second->Serial;
+  });
+  for (size_t i = 0; i < heard.size() - k_MaxSampleVoices; ++i)
+    loudness[i].second->Stolen = true;
+  ReportOnce(ReportKey(rk_TooManyVoices, 0), "Audio: more than " + std::to_string(k_MaxSampleVoices) +
+                                                 " sounds at once; the quietest are silenced");
+}
+
+void SoundEngine::RenderVoice(Voice& voice, int64_t first, size_t frames)
+{
+  if (voice.Paused || (voice.Segments.empty() && !voice.Synth))
+    return;
+  const double rate = i_Sink.SampleRate();
+  const Gains gains = GainsOf(voice.GameObject, voice.Timeline->MaxDistance);
+  const Gains from = voice.HasLast ? voice.Last : gains;
+  voice.Last = gains;
+  voice.HasLast = true;
+  // The gain of output frame k of this block, ramped from the last block's.
+  auto gainAt = [&](int64_t k, float out[2]) {
+    const float t = float(k) / float(frames);
+    out[0] = from.Left + (gains.Left - from.Left) * t;
+    out[1] = from.Right + (gains.Right - from.Right) * t;
+  };
+  if (!voice.Stolen)
+    for (const Segment& segment : voice.Segments)
+    {
+      const WaveSamples* samples = segment.Timeline->Samples.get();
+      if (!samples)
+        continue;
+      const int64_t begin = std::max(first, FrameAt(segment.Clock, rate));
+      const int64_t end = std::min(first + int64_t(frames), FrameAt(segment.Clock + segment.Length, rate));
+      if (end <= begin)
+        continue;
+      const double start = (segment.Position + (double(begin) / rate - segment.Clock)) * samples->SampleRate;
+      float a[2], b[2];
+      gainAt(begin - first, a);
+      gainAt(end - first, b);
+      AddSamples(*samples, start, samples->SampleRate / rate, gains.Positioned, a, b,
+                 i_MixBuffer.data() + 2 * (begin - first), size_t(end - begin));
+    }
+  if (voice.Synth)
+  {
+    i_SynthBuffer.resize(frames * 2);
+    voice.Synth->Render(first, frames, i_SynthBuffer.data());
+    float a[2], b[2];
+    gainAt(0, a);
+    gainAt(int64_t(frames), b);
+    AddStereo(i_SynthBuffer.data(), gains.Positioned, a, b, i_MixBuffer.data(), frames);
+  }
+}
+
+void SoundEngine::StartTail(Voice& voice, int64_t firstFrame)
+{
+  const double rate = i_Sink.SampleRate();
+  if (!i_Sink.WantsSamples())
+    return;
+  Tail tail;
+  tail.Bank = voice.Bank;
+  tail.FirstFrame = firstFrame;
+  tail.GameObject = voice.GameObject;
+  tail.Start = voice.HasLast ? voice.Last : GainsOf(voice.GameObject, voice.Timeline->MaxDistance);
+  if (voice.Synth && voice.Paused)
+  {
+    ReleaseSynth(std::move(voice.Synth), voice.SoundFont);
+    return;
+  }
+  if (voice.Synth)
+  {
+    voice.Synth->AllNotesOff();
+    tail.Synth = std::move(voice.Synth);
+    tail.SoundFont = voice.SoundFont;
+    tail.FramesTotal = FrameAt(k_SynthRelease, rate);
+    i_Tails.push_back(std::move(tail));
+    return;
+  }
+  // A sound cut off where it stands would click: it fades out instead.
+  if (!voice.Timeline->Samples || voice.Stolen || voice.Paused)
+    return;
+  tail.Samples = voice.Timeline->Samples.get();
+  tail.SourceFrame = voice.Position * tail.Samples->SampleRate;
+  tail.FramesTotal = FrameAt(k_StopFade, rate);
+  i_Tails.push_back(std::move(tail));
+}
+
+void SoundEngine::RenderTails(int64_t first, size_t frames)
+{
+  const double rate = i_Sink.SampleRate();
+  for (Tail& tail : i_Tails)
+  {
+    const int64_t skip = std::max<int64_t>(0, tail.FirstFrame + tail.FramesDone - first);
+    if (skip >= int64_t(frames))
+      continue;
+    const int64_t count = std::min(int64_t(frames) - skip, tail.FramesTotal - tail.FramesDone);
+    float* out = i_MixBuffer.data() + 2 * skip;
+    if (tail.Synth)
+    {
+      i_SynthBuffer.resize(size_t(count) * 2);
+      tail.Synth->Render(first + skip, size_t(count), i_SynthBuffer.data());
+      const float gains[2] = {tail.Start.Left, tail.Start.Right};
+      AddStereo(i_SynthBuffer.data(), tail.Start.Positioned, gains, gains, out, size_t(count));
+      tail.FramesDone += count;
+      if (Peak(i_SynthBuffer.data(), size_t(count)) < k_SilentPeak)
+        tail.FramesDone = tail.FramesTotal;
+      continue;
+    }
+    const double fadeFrom = 1.0 - double(tail.FramesDone) / double(tail.FramesTotal);
+    const double fadeTo = 1.0 - double(tail.FramesDone + count) / double(tail.FramesTotal);
+    const float a[2] = {float(tail.Start.Left * fadeFrom), float(tail.Start.Right * fadeFrom)};
+    const float b[2] = {float(tail.Start.Left * fadeTo), float(tail.Start.Right * fadeTo)};
+    const double step = tail.Samples->SampleRate / rate;
+    AddSamples(*tail.Samples, tail.SourceFrame + double(tail.FramesDone) * step, step, tail.Start.Positioned, a, b,
+               out, size_t(count));
+    tail.FramesDone += count;
+  }
+  for (Tail& tail : i_Tails)
+    if (tail.FramesDone >= tail.FramesTotal && tail.Synth)
+      ReleaseSynth(std::move(tail.Synth), tail.SoundFont);
+  i_Tails.erase(std::remove_if(i_Tails.begin(), i_Tails.end(),
+                               [](const Tail& tail) { return tail.FramesDone >= tail.FramesTotal; }),
+                i_Tails.end());
+}
+
+// Master gain, then a gain that drops at once to keep every sample inside
+// [-1, 1] and recovers over tens of milliseconds.
+void SoundEngine::Limit(size_t frames)
+{
+  const float release = float(1.0 - std::exp(-1.0 / (k_LimiterRelease * i_Sink.SampleRate())));
+  float gain = i_LimiterGain;
+  for (size_t k = 0; k < frames; ++k)
+  {
+    float& left = i_MixBuffer[2 * k];
+    float& right = i_MixBuffer[2 * k + 1];
+    left *= i_MasterGain;
+    right *= i_MasterGain;
+    const float peak = std::max(std::fabs(left), std::fabs(right));
+    if (peak * gain > 1.0f)
+      gain = 1.0f / peak;
+    left = std::clamp(left * gain, -1.0f, 1.0f);
+    right = std::clamp(right * gain, -1.0f, 1.0f);
+    // A NaN compares false everywhere; it becomes silence.
+    if (!(left == left))
+      left = 0.0f;
+    if (!(right == right))
+      right = 0.0f;
+    gain += (1.0f - gain) * release;
+  }
+  i_LimiterGain = gain;
+}
+
+std::unique_ptr<MusicSynth> SoundEngine::AcquireSynth(const std::string& soundFont)
+{
+  std::string path = soundFont;
+  if (path.empty())
+  {
+    if (!i_LookedForSoundFont)
+    {
+      i_LookedForSoundFont = true;
+      for (const std::string& candidate : i_SoundFonts)
+        if (i_DefaultSoundFont.empty() && IsRegularFile(candidate))
+          i_DefaultSoundFont = candidate;
+      if (i_DefaultSoundFont.empty())
+      {
+        std::string places;
+        for (const std::string& candidate : i_SoundFonts)
+          places += (places.empty() ? "" : ", ") + candidate;
+        Audio::Report("Audio: no General MIDI SoundFont found (looked for " +
+                      (places.empty() ? std::string("none") : places) + "); music plays without sound");
+      }
+    }
+    path = i_DefaultSoundFont;
+    if (path.empty())
+      return nullptr;
+  }
+  std::vector<std::unique_ptr<MusicSynth>>& idle = i_SynthPool[path];
+  if (!idle.empty())
+  {
+    std::unique_ptr<MusicSynth> synth = std::move(idle.back());
+    idle.pop_back();
+    return synth;
+  }
+  std::string error;
+  std::unique_ptr<MusicSynth> synth = MusicSynth::Create(path, i_Sink.SampleRate(), error);
+  if (!synth)
+    ReportOnce(ReportKey(rk_SoundFont, std::hash<std::string>()(path) & 0xFFFFFFFFFFFFFFull),
+               "Audio: " + error + "; music plays without sound");
+  return synth;
+}
+
+void SoundEngine::ReleaseSynth(std::unique_ptr<MusicSynth> synth, const std::string& soundFont)
+{
+  synth->Reset();
+  i_SynthPool[soundFont.empty() ? i_DefaultSoundFont : soundFont].push_back(std::move(synth));
 }
 
 void SoundEngine::ReportOnce(uint64_t key, const std::string& message)

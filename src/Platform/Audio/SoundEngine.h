@@ -2,9 +2,12 @@
 
 #include "Audio/AudioCallbackInfo.h"
 #include "Audio/AudioCommand.h"
+#include "Audio/AudioSettings.h"
+#include "Audio/MusicSynth.h"
 #include "Audio/SoundBank.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -12,6 +15,7 @@
 #include <vector>
 
 class IAudioSink;
+struct WaveSamples;
 
 // Everything the sound thread owns: banks, game objects, playing events and
 // their voices. Single-threaded; the sound thread applies commands and advances
@@ -19,8 +23,14 @@ class IAudioSink;
 class SoundEngine
 {
 public:
-  /// startTime: the clock time (s) playback starts from.
-  SoundEngine(IAudioSink& sink, double startTime);
+  /// At most this many sounds with samples are heard at once.
+  static constexpr size_t k_MaxSampleVoices = 64;
+  /// How long a stopped sound takes to fade out (s).
+  static constexpr double k_StopFade = 0.005;
+
+  /// startTime: the clock time (s) playback starts from; settings: SoundFonts and MasterGain.
+  SoundEngine(IAudioSink& sink, double startTime, const AudioSettings& settings = AudioSettings());
+  ~SoundEngine();
 
   /// Applies one command at the current time.
   void Apply(AudioCommand& command);
@@ -42,6 +52,24 @@ private:
     uint32_t LiveVoices = 0;
   };
 
+  // A stretch of a timeline played without a jump: clock time Clock to
+  // Clock + Length plays the timeline from Position on.
+  struct Segment
+  {
+    double Clock = 0.0;
+    double Length = 0.0;
+    double Position = 0.0;
+    const SoundBank::Timeline* Timeline = nullptr;
+  };
+
+  // Left and right gains of a source; a positioned one is heard as mono.
+  struct Gains
+  {
+    float Left = 1.0f;
+    float Right = 1.0f;
+    bool Positioned = false;
+  };
+
   struct Voice
   {
     std::shared_ptr<const SoundBank> Bank;  // keeps the content and its texts alive
@@ -55,6 +83,30 @@ private:
     double Position = 0.0;    // s within the timeline
     bool Paused = false;
     bool Ended = false;
+    bool Stopped = false;     // ended by a stop or unregistration, not by reaching its end
+    bool Stolen = false;      // silenced for a louder sound; its timeline goes on
+    uint64_t Serial = 0;      // start order
+    std::vector<Segment> Segments;  // what this pass played
+    Gains Last;               // gains of the previous block, ramped from
+    bool HasLast = false;
+    std::unique_ptr<MusicSynth> Synth;
+    std::string SoundFont;    // the synthesizer's SoundFont, for the pool
+  };
+
+  // What sounds on after its voice ended: a sample fading out, or a
+  // synthesizer's release.
+  struct Tail
+  {
+    std::shared_ptr<const SoundBank> Bank;
+    const WaveSamples* Samples = nullptr;
+    double SourceFrame = 0.0;     // source frame at the tail's first output frame
+    int64_t FirstFrame = 0;       // output frame it starts at
+    int64_t FramesDone = 0;
+    int64_t FramesTotal = 0;
+    Gains Start;
+    uint32_t GameObject = 0;
+    std::unique_ptr<MusicSynth> Synth;
+    std::string SoundFont;
   };
 
   struct Notification
@@ -93,6 +145,14 @@ private:
   void ReportOnce(uint64_t key, const std::string& message);
   void Deliver();
   void Render(double from, double to);
+  Gains GainsOf(uint32_t gameObject, float maxDistance) const;
+  void RenderVoice(Voice& voice, int64_t firstFrame, size_t frames);
+  void RenderTails(int64_t firstFrame, size_t frames);
+  void StealVoices();
+  void StartTail(Voice& voice, int64_t firstFrame);
+  std::unique_ptr<MusicSynth> AcquireSynth(const std::string& soundFont);
+  void ReleaseSynth(std::unique_ptr<MusicSynth> synth, const std::string& soundFont);
+  void Limit(size_t frames);
 
   IAudioSink& i_Sink;
   double i_Time;
@@ -106,4 +166,13 @@ private:
   std::unordered_map<uint32_t, GameObject> i_Listeners;  // only the position is used
   std::unordered_set<uint64_t> i_Reported;
   std::vector<float> i_MixBuffer;
+  std::vector<float> i_SynthBuffer;
+  std::vector<Tail> i_Tails;
+  std::map<std::string, std::vector<std::unique_ptr<MusicSynth>>> i_SynthPool;  // idle, by SoundFont
+  std::vector<std::string> i_SoundFonts;
+  std::string i_DefaultSoundFont;  // found once, when music first needs it
+  bool i_LookedForSoundFont = false;
+  float i_MasterGain = 1.0f;
+  float i_LimiterGain = 1.0f;
+  uint64_t i_NextSerial = 0;
 };
