@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "common/FrameTiming.h"
+
 #include "Core/Core_CTransform.h"
 #include "Core/Core_Core.h"
 #include "Core/Core_Entity.h"
@@ -24,6 +26,8 @@
 #include "Util/Frametime.h"
 
 using namespace Vireo;
+using Vireo::Bench::Median;
+using Vireo::Bench::Seconds;
 using ZRV_Math::Vector3;
 
 namespace
@@ -41,17 +45,6 @@ struct Diver
     Handle<CRigidBody> body;
     Vector3 start;
 };
-
-double Seconds(std::chrono::steady_clock::time_point from)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
-}
 
 template <typename T>
 T* SystemOf()

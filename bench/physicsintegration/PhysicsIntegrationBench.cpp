@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "common/FrameTiming.h"
+
 #include "Core/Core_CTransform.h"
 #include "Core/Core_Core.h"
 #include "Core/Core_Entity.h"
@@ -20,6 +22,8 @@
 #include "Util/Frametime.h"
 
 using namespace Vireo;
+using Vireo::Bench::Median;
+using Vireo::Bench::Seconds;
 using ZRV_Math::Vector3;
 
 namespace
@@ -53,16 +57,6 @@ phBody* AddBox(phScene& scene, const Vector3& position, const Vector3& extents, 
     return body;
 }
 
-double Seconds(std::chrono::steady_clock::time_point from)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
-}
 }
 
 int main()

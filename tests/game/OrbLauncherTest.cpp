@@ -3,6 +3,7 @@
 // crate to its left. The launcher machine is driven as the player's state
 // system drives it: each request takes effect at the next frame's switch.
 
+#include "GameExpect.h"
 #include "GameHarness.h"
 
 #include "Core/Core_CTransform.h"
@@ -26,6 +27,7 @@
 #include <vector>
 
 using namespace Vireo;
+using Vireo::Test::ExpectNear;
 using Vireo::Test::GameHarness;
 using ZRV_Math::Quaternion;
 using ZRV_Math::Vector3;
@@ -48,13 +50,6 @@ Handle<COrbLauncher> LauncherOf(const Handle<Entity>& entity)
 Handle<COrb> OrbOf(const Handle<Entity>& entity)
 {
     return entity->GetComponent("COrb").StaticCast<COrb>();
-}
-
-void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-4f)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
 class OrbYard : public testing::Test

@@ -3,6 +3,7 @@
 // archetype and a camera pitched 30 degrees down.
 #pragma once
 
+#include "GameExpect.h"
 #include "GameHarness.h"
 
 #include "Core/Core_CTransform.h"
@@ -37,13 +38,6 @@ inline void PostAscend()
     ascend.Id = 22;
     ascend.Channels = 1;
     EventDispatcher::Broadcast(ascend);
-}
-
-inline void ExpectNear(const ZRV_Math::Vector3& actual, const ZRV_Math::Vector3& expected, float tolerance = 1e-4f)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
 class PlayerYard : public testing::Test
