@@ -28,7 +28,8 @@ ZRV_Math::Vector3 i_Flattened(ZRV_Math::Vector3 axis)
 }
 
 // The move axes turned into world steering: forward input (negative z) along
-// the camera's forward, left input (positive x) against its right.
+// the camera's forward, right input (positive x) against the camera's +x axis,
+// which a camera looking down +z shows on the left of the screen.
 ZRV_Math::Vector3 i_Steering(const CPlayerMovement& movement, const CInputHandler& input)
 {
     const ZRV_Math::Vector3 n = input.GetMovement().Normalized();

@@ -4,6 +4,7 @@
 
 #include "Core/Core_Registration.h"
 #include "Core/PhysicsIntegration/Core_Physics.h"
+#include "Util/Frametime.h"
 
 VIREO_REGISTER_TYPE(Vireo::SSweptController, "SSweptController")
 {
@@ -19,34 +20,42 @@ namespace Vireo
 void SSweptController::FixedUpdateSpace(Handle<Space>, SweptBodyTuple::Range bodies, SweptEnvironmentTuple::Range)
 {
     for (const auto entry : bodies)
-        i_Sweep(entry);
+    {
+        const Handle<const CCollider>& collider = entry.Get<CCollider>();
+        const Handle<CRigidBody>& body = entry.Get<CRigidBody>();
+        const Handle<CTransform>& transform = entry.Get<CTransform>();
+        if (!collider.IsValid() || !body.IsValid() || !transform.IsValid())
+            continue;
+        const float swept = i_Sweep(transform, body, *collider);
+        // The physics step that follows moves the body over the whole step from
+        // where it stands: set it back along its new velocity by the part of the
+        // step already swept, so that it ends the step where its slide would.
+        if (swept > 0.0f)
+            transform->SetWorldPosition(transform->GetWorldPosition() -
+                                        body->GetLinearVelocity() * (swept * Frametime::GetFixedDeltaTimeF()));
+    }
 }
 
-void SSweptController::i_Sweep(const SweptBodyTuple::Entry& entry)
+float SSweptController::i_Sweep(const Handle<CTransform>& transform, const Handle<CRigidBody>& body,
+                                const CCollider& collider)
 {
-    const Handle<const CCollider>& collider = entry.Get<CCollider>();
-    const Handle<CRigidBody>& body = entry.Get<CRigidBody>();
-    const Handle<CTransform>& transform = entry.Get<CTransform>();
-    if (!collider.IsValid() || !body.IsValid() || !transform.IsValid())
-        return;
-
     const SpaceView view;
     TOIQuery impact;
     impact.TransformA = transform;
     impact.RigidBodyA = body;
     float elapsed = 0.0f;
+    float corrected = 0.0f;
     int impacts = 0;
     for (;;)
     {
         const ZRV_Math::Vector3 position = transform->GetWorldPosition();
-        const ZRV_Math::AABB start =
-            collider->GetAABB(position, transform->GetWorldRotation(), transform->GetWorldScale());
+        const ZRV_Math::AABB start = collider.GetAABB(position, transform->GetWorldRotation(), transform->GetWorldScale());
         const float remaining = 1.0f - elapsed;
         ZRV_Math::Vector3 end;
         ZRV_Math::Quaternion endRotation;
         // Unknown to the physics scene: nothing to sweep.
         if (!Physics::Advance(transform, body, remaining, end, endRotation))
-            return;
+            return corrected;
         ZRV_Math::AABB swept = start;
         swept += ZRV_Math::AABB(end, start.HalfExtents);
         impact.Region = swept;
@@ -62,7 +71,7 @@ void SSweptController::i_Sweep(const SweptBodyTuple::Entry& entry)
         nearby.HitIds.swap(i_HitIds);
         nearby.HitTags.swap(i_HitTags);
         if (!anyNearby || i_HitIds.empty())
-            return;
+            return corrected;
 
         // Measured within this pass's sweep of the remaining fraction.
         float best = FLT_MAX;
@@ -72,11 +81,9 @@ void SSweptController::i_Sweep(const SweptBodyTuple::Entry& entry)
         for (const UniqueId& id : i_HitIds)
         {
             const SweptEnvironmentTuple::Entry candidate = SweptEnvironmentTuple::Find(id);
-            if (!candidate.IsValid())
-                continue;
             // The queries take writable handles; this system only reads the environment's.
             const Handle<Entity>& other = candidate.GetEntity();
-            if (!other.IsValid())
+            if (!candidate.IsValid() || !other.IsValid())
                 continue;
             impact.TransformB = other->GetComponent<CTransform>();
             impact.RigidBodyB = other->GetComponent<CRigidBody>();
@@ -93,7 +100,7 @@ void SSweptController::i_Sweep(const SweptBodyTuple::Entry& entry)
             }
         }
         if (!found)
-            return;
+            return corrected;
 
         const float step = best * remaining;
         elapsed += step;
@@ -108,7 +115,7 @@ void SSweptController::i_Sweep(const SweptBodyTuple::Entry& entry)
         ZRV_Math::Vector3 at;
         ZRV_Math::Quaternion atRotation;
         if (!Physics::Advance(transform, body, step, at, atRotation))
-            return;
+            return corrected;
         if (Physics::QueryDistance(view, contact))
         {
             // From the environment towards the body; very close points give a short one.
@@ -116,15 +123,16 @@ void SSweptController::i_Sweep(const SweptBodyTuple::Entry& entry)
             transform->SetWorldPosition(at + normal * k_Skin);
             const ZRV_Math::Vector3 velocity = body->GetLinearVelocity();
             body->SetLinearVelocity(velocity - normal * velocity.Dot(normal));
+            corrected = elapsed;
         }
 
         if (++impacts > k_ImpactLimit)
         {
             body->SetLinearVelocity(ZRV_Math::Vector3(0.0f, 0.0f, 0.0f));
-            return;
+            return corrected;
         }
         if (elapsed >= k_StopFraction)
-            return;
+            return corrected;
     }
 }
 

@@ -17,7 +17,8 @@ using SweptEnvironmentTuple = EntityComponentTuple<TupleTags<tag_Environment>, c
 // is swept along its velocity against the environment; at the earliest
 // impact the body is placed a skin off the surface and loses the velocity
 // along its normal, and the rest of the step is swept again. Six impacts in
-// one step stop the body.
+// one step stop the body. The physics step then carries the body on along
+// its corrected velocity for what is left of the step.
 class SSweptController : public ISystem<100, SweptBodyTuple, SweptEnvironmentTuple>
 {
 public:
@@ -34,7 +35,9 @@ public:
     Handle<Class> GetType() const override;
 
 private:
-    void i_Sweep(const SweptBodyTuple::Entry& entry);
+    // The passes of one body over one step; the fraction of the step swept up
+    // to its last correction, 0 when nothing was corrected.
+    float i_Sweep(const Handle<CTransform>& transform, const Handle<CRigidBody>& body, const CCollider& collider);
 
     // Scratch of the box query, kept so that steps allocate nothing.
     std::vector<UniqueId> i_HitIds;
