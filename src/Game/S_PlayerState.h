@@ -22,6 +22,8 @@ using PlayerStateOrbTuple = EntityComponentTuple<TupleTags<tag_Orb>, const CStat
 class SPlayerState : public ISystem<9, PlayerStateTuple, PlayerStateOrbTuple>
 {
 public:
+    // The orbs' hook stays the empty one.
+    using PlayerStateOrbTuple::TupleAdded;
     // The first frame a new player is seen has Idle beginning.
     void TupleAdded(Handle<Space> space, const UniqueId& id, const EntityTags& tags,
                     Handle<const CTransform>& transform, Handle<CPlayerState>& player,

@@ -19,14 +19,6 @@ namespace
 // Per fixed step a swept body loses GravityScale from its vertical velocity,
 // and the physics step, which takes the same scale, adds the scene's -9.8 m/s^2.
 constexpr float k_FallPerStep = 1.0f + 9.8f / 60.0f;
-
-void PostAscend()
-{
-    Event ascend;
-    ascend.Id = 22;
-    ascend.Channels = 1;
-    EventDispatcher::Broadcast(ascend);
-}
 }
 
 TEST_F(PlayerYard, SweptBodyFallsOncePerFixedStepWhateverTheFrameLength)

@@ -134,12 +134,7 @@ TEST_F(PlayerYard, AscendStopsTheHorizontalMotionAtOnce)
     game.SetProbe([&](unsigned frame) {
         written = body->GetLinearVelocity();
         if (frame == Frame(6))
-        {
-            Event ascend;
-            ascend.Id = 22;
-            ascend.Channels = 1;
-            EventDispatcher::Broadcast(ascend);
-        }
+            PostAscend();
     });
     RunTo(6);
     ASSERT_EQ(Body()->GetState(), pbs_Run);

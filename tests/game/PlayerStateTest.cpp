@@ -14,17 +14,6 @@ using namespace Vireo;
 using namespace Vireo::Test;
 using ZRV_Math::Vector3;
 
-namespace
-{
-void PostAscend()
-{
-    Event ascend;
-    ascend.Id = 22;
-    ascend.Channels = 1;
-    EventDispatcher::Broadcast(ascend);
-}
-}
-
 TEST_F(PlayerYard, NewPlayerBeginsIdleWithTheLauncherReady)
 {
     // Made when the player joins at the end of frame 1, switched in frame 2.

@@ -6,6 +6,8 @@
 #include "GameHarness.h"
 
 #include "Core/Core_CTransform.h"
+#include "Core/Core_Event.h"
+#include "Core/Core_EventDispatcher.h"
 #include "Core/PhysicsIntegration/Core_CRigidBody.h"
 #include "Core/StateMachines/Core_CStateMachineManager.h"
 #include "Game/C_InputHandler.h"
@@ -26,6 +28,15 @@ template <typename T>
 Handle<T> GameComponent(const Handle<Entity>& entity, const char* typeName)
 {
     return entity.IsValid() ? entity->GetComponent(typeName).template StaticCast<T>() : Handle<T>();
+}
+
+// The arena transition's ascend event (22 on channel 1), read by the systems next frame.
+inline void PostAscend()
+{
+    Event ascend;
+    ascend.Id = 22;
+    ascend.Channels = 1;
+    EventDispatcher::Broadcast(ascend);
 }
 
 inline void ExpectNear(const ZRV_Math::Vector3& actual, const ZRV_Math::Vector3& expected, float tolerance = 1e-4f)
