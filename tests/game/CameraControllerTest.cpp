@@ -337,3 +337,31 @@ TEST_F(CameraYard, TheDeveloperShakeRestartsAndFadesOut)
     EXPECT_GE(camera->shakeAmplitude, -k_Dt);
     EXPECT_GT(camera->shakeElapsed, camera->shakeDuration);
 }
+
+namespace
+{
+// A lit floor and a sphere standing in for the player, framed from 10 units.
+class CameraFloor : public CameraYard
+{
+protected:
+    const char* Scene() const override { return "CameraFloor.scene"; }
+};
+}
+
+TEST_F(CameraFloor, AWalkingModelStaysNearTheCentreOfTheFrame)
+{
+    // The camera follows the player's transform, not a node.
+    Step([&] { camera->SetFocus(player); });
+    Steps(200);
+    for (int i = 0; i < 240; ++i)
+        Step([&] { player->SetPosition(player->GetPosition() + Vector3(0.1f, 0, 0.05f)); });
+    const auto screen = GameHarness::WorldToScreen(player->GetWorldPosition());
+    // Following at a fifth of the gap a frame, the look-at point trails 4 steps behind.
+    EXPECT_NEAR(320.0f, screen.x, 40.0f);
+    EXPECT_NEAR(180.0f, screen.y, 40.0f);
+    EXPECT_FALSE(game.SaveFrame("Walking").empty());
+    const FrameImage image = game.ReadFrame();
+    // The lit floor fills the lower part of the frame, the model shows where it stands.
+    EXPECT_GT(image.Luminance(320, 330), 20.0);
+    EXPECT_GT(image.Luminance(unsigned(screen.x), unsigned(screen.y)), 20.0);
+}
