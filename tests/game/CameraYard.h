@@ -4,6 +4,7 @@
 // camera track nodes beside an untagged transform.
 #pragma once
 
+#include "FrameSteps.h"
 #include "PlayerYard.h"
 
 #include "Core/Core_Space.h"
@@ -52,21 +53,8 @@ protected:
 
     virtual const char* Scene() const { return "CameraYard.scene"; }
 
-    // Runs one frame; then calls after inside that frame's probe, after every game system.
-    void Step(const std::function<void()>& after = nullptr)
-    {
-        game.SetProbe([&](unsigned) {
-            if (after)
-                after();
-        });
-        game.RunFrame();
-        game.SetProbe(nullptr);
-    }
-    void Steps(unsigned n)
-    {
-        for (unsigned i = 0; i < n; ++i)
-            Step();
-    }
+    void Step(const std::function<void()>& after = nullptr) { StepWith(game, after); }
+    void Steps(unsigned n) { StepFrames(game, n); }
 
     Handle<CGameCameraNode> Node(const char* name) const
     {

@@ -1,6 +1,7 @@
 // Checkpoints over frames: which one is active, the respawn count-down, the
 // new player and its announcement, the pods and the checkpoint lights.
 
+#include "FrameSteps.h"
 #include "PlayerYard.h"
 
 #include "Core/Core_Core.h"
@@ -50,20 +51,8 @@ protected:
         }
     }
 
-    void Step(const std::function<void()>& after = nullptr)
-    {
-        game.SetProbe([&](unsigned) {
-            if (after)
-                after();
-        });
-        game.RunFrame();
-        game.SetProbe(nullptr);
-    }
-    void Steps(unsigned n)
-    {
-        for (unsigned i = 0; i < n; ++i)
-            Step();
-    }
+    void Step(const std::function<void()>& after = nullptr) { StepWith(game, after); }
+    void Steps(unsigned n) { StepFrames(game, n); }
     // Runs until every checkpoint has settled: only the ledge is active.
     void Settle()
     {
