@@ -187,3 +187,43 @@ TEST_F(CameraTransitions, TrackNodesKeepTheirXAndTakeThePlayersYAndZ)
     Steps(2);
     ExpectNear(Transform("TrackNear")->GetPosition(), Vector3(5, 2, 3));
 }
+
+namespace
+{
+// The camera yard with a second game camera, "CameraTwo", after the first.
+class CameraPair : public CameraTransitions
+{
+protected:
+    const char* Scene() const override { return "CameraPair.scene"; }
+    void SetUp() override
+    {
+        CameraTransitions::SetUp();
+        second = GameComponent<CGameCamera>(GameHarness::GetEntity("Gameplay", "CameraTwo"), "CGameCamera");
+        ASSERT_TRUE(second.IsValid());
+    }
+    Handle<CGameCamera> second;
+};
+}
+
+TEST_F(CameraPair, OnlyTheFirstCameraSwitchesNodesButBothHearEveryEvent)
+{
+    Step([&] {
+        camera->dataQueue.clear();
+        second->dataQueue.clear();
+        player->SetPosition(45, 0, 0);
+    });
+    Step([&] {
+        // The active node is shared: the first camera's switch leaves nothing for the second.
+        EXPECT_EQ(1u, camera->dataQueue.size() + second->dataQueue.size());
+        PostBare(24);
+    });
+    Step([&] {
+        EXPECT_EQ(1u, camera->nodeRequests.size());
+        EXPECT_EQ(1u, second->nodeRequests.size());
+    });
+    // One press of the debug key sends one event per camera; the later camera hears both.
+    const unsigned frame = game.GetFrame() + 1;
+    game.GetInput().PressKey(frame, key_C);
+    game.GetInput().TapKey(frame, key_LeftControl);
+    Step([&] { EXPECT_EQ(camera->nodeRequests.size() + second->nodeRequests.size(), 3u); });
+}
