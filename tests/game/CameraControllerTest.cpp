@@ -365,3 +365,29 @@ TEST_F(CameraFloor, AWalkingModelStaysNearTheCentreOfTheFrame)
     EXPECT_GT(image.Luminance(320, 330), 20.0);
     EXPECT_GT(image.Luminance(unsigned(screen.x), unsigned(screen.y)), 20.0);
 }
+
+TEST_F(CameraYard, TheFramingOnScreenCanBecomeTheDefault)
+{
+    Steps(2);
+    Step([&] { camera->MakeDefault = true; });
+    // The next update stores the last frame's framing, start offset included.
+    Step();
+    EXPECT_FALSE(camera->MakeDefault);
+    EXPECT_NEAR(100.0f + k_StartOffset, camera->dataDefault.DistFromFocus, 1e-4f);
+
+    // Back and A held on the pad: the framing of that frame, and back out of a node.
+    Step([&] { player->SetPosition(45, 0, 0); });
+    Steps(40);
+    auto& input = game.GetInput();
+    const unsigned frame = game.GetFrame() + 1;
+    input.ConnectGamepad(frame, 0);
+    input.PressGamepadButton(frame, btn_Back, 0);
+    input.PressGamepadButton(frame, btn_A, 0);
+    Step([&] {
+        EXPECT_EQ(camera->dataLastFrame.DistFromFocus, camera->dataDefault.DistFromFocus);
+        EXPECT_EQ(camera->dataLastFrame.AngleWithGround, camera->dataDefault.AngleWithGround);
+        ASSERT_FALSE(camera->dataQueue.empty());
+        EXPECT_EQ(0.5f, camera->dataQueue.back().time);
+        EXPECT_EQ(camera->dataDefault.DistFromFocus, camera->dataQueue.back().data.DistFromFocus);
+    });
+}
