@@ -2,6 +2,7 @@
 // player; a death pulls it back, the player returns at the start checkpoint
 // after three seconds and is framed again.
 
+#include "FrameSteps.h"
 #include "PlayerYard.h"
 
 #include "Core/Core_Event.h"
@@ -13,7 +14,6 @@
 #include "Game/GameEntityTags.h"
 
 #include <cmath>
-#include <functional>
 
 using namespace Vireo;
 using namespace Vireo::Test;
@@ -21,13 +21,6 @@ using ZRV_Math::Vector3;
 
 namespace
 {
-void Step(GameHarness& game, const std::function<void()>& after)
-{
-    game.SetProbe([&](unsigned) { after(); });
-    game.RunFrame();
-    game.SetProbe(nullptr);
-}
-
 void ExpectNearTheCentre(const Vector3& world, const char* what)
 {
     const auto screen = GameHarness::WorldToScreen(world);
@@ -55,7 +48,7 @@ TEST(CameraScenario, DeathAndRespawnOnTheFirstScene)
     EXPECT_LT((camera->smoothedFocus - player->GetPosition()).Length(), 1.0f);
 
     // Frame 60: the player dies as the health system ends him: removed, his death broadcast.
-    Step(game, [&] {
+    StepWith(game, [&] {
         manager->PodsRemaining = 3;
         const Handle<Entity> dead = GameHarness::GetEntity("Gameplay", "Player");
         DeathEvent death;
@@ -64,7 +57,7 @@ TEST(CameraScenario, DeathAndRespawnOnTheFirstScene)
         GameHarness::GetSpace("Gameplay")->RemoveEntity(dead->GetId());
         EventDispatcher::Broadcast(death);
     });
-    Step(game, [&] {
+    StepWith(game, [&] {
         EXPECT_EQ(300.0f, camera->dataFinal.DistFromFocus);
         EXPECT_EQ(10.0f, camera->dataTweenTime);
         EXPECT_EQ(0.1f, camera->shaderChannels[0].target);
@@ -84,7 +77,7 @@ TEST(CameraScenario, DeathAndRespawnOnTheFirstScene)
     ExpectNear(player->GetWorldPosition(), start, 1e-3f);
     EXPECT_EQ(2, manager->PodsRemaining);
     // The announcement is read the frame after: the camera follows the new player, back to its default.
-    Step(game, [&] {
+    StepWith(game, [&] {
         EXPECT_EQ(player.Get(), camera->focusTarget.Get());
         ASSERT_EQ(1u, camera->nodeRequests.size());
         EXPECT_EQ(-1, camera->nodeRequests[0].nodeType);
