@@ -24,12 +24,19 @@ run_tests() {
   fi
 }
 
-"$root/scripts/build.sh"
+# In the continuous build (CI=true) a compiler warning fails the run; a user's
+# run only shows it.
+werror=-DVIREO_WERROR=OFF
+if [[ "${CI:-}" == "true" ]]; then
+  werror=-DVIREO_WERROR=ON
+fi
+
+"$root/scripts/build.sh" "$werror"
 run_tests "$root/build"
 
 # The suites that exercise threads run once more under ThreadSanitizer.
 cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DVIREO_SANITIZE=thread -DVIREO_BUILD_BENCHMARKS=OFF
+      -DVIREO_SANITIZE=thread -DVIREO_BUILD_BENCHMARKS=OFF "$werror"
 cmake --build "$root/build-tsan" -j "$jobs" --target sanitized_tests
 run_tests "$root/build-tsan" -L tsan
 
@@ -38,6 +45,6 @@ run_tests "$root/build-tsan" -L tsan
 # those replays its seed corpus once (label "fuzz") beside the suites.
 cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
-      -DVIREO_FUZZ=ON -DVIREO_BUILD_BENCHMARKS=OFF
+      -DVIREO_FUZZ=ON -DVIREO_BUILD_BENCHMARKS=OFF "$werror"
 cmake --build "$root/build-asan" -j "$jobs"
 run_tests "$root/build-asan"

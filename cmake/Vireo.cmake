@@ -18,8 +18,10 @@ endfunction()
 #   in that build only such suites are built by the target `sanitized_tests`.
 #   NO_DISCOVER: registers the executable as one CTest test (for death-test
 #   programs that must run alone).
+#   SERIAL: no other test runs beside these (suites that keep real time, such as
+#   a sound device fed ahead of its callback, starve on a loaded machine).
 function(vireo_add_test name)
-  cmake_parse_arguments(T "SANITIZED;NO_DISCOVER" "LABEL" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "SANITIZED;NO_DISCOVER;SERIAL" "LABEL" "SOURCES;LIBS" ${ARGN})
   if(NOT T_LABEL)
     message(FATAL_ERROR "vireo_add_test(${name}): LABEL is required")
   endif()
@@ -36,7 +38,7 @@ function(vireo_add_test name)
   endif()
   if(T_NO_DISCOVER)
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES LABELS "${labels}"
+    set_tests_properties(${name} PROPERTIES LABELS "${labels}" RUN_SERIAL ${T_SERIAL}
                          WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
   else()
     gtest_discover_tests(${name}
@@ -49,7 +51,7 @@ function(vireo_add_test name)
     # the full list is set again once the discovered tests are known.
     set(label_script "${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake")
     file(WRITE ${label_script}
-         "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${labels}\")\nendif()\n")
+         "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${labels}\" RUN_SERIAL ${T_SERIAL})\nendif()\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${label_script})
   endif()
 endfunction()

@@ -1,5 +1,7 @@
 #include "Core/Core_Entity.h"
 
+#include <algorithm>
+
 #include "Core/Core_CTransform.h"
 #include "Core/Core_MemberCollectionSerializerAttr.h"
 #include "Core/Core_Registration.h"
@@ -359,6 +361,17 @@ std::vector<Handle<Component>>::iterator Entity::i_MemberCollection_Components_D
             return i_Components.end();
         }
         typeName = *typeText;
+        // Look-ups by id must find one component: a second one keeping the
+        // id would make them find either.
+        const bool taken = std::any_of(i_Components.begin(), i_Components.end(), [&](const Handle<Component>& other) {
+            return other.IsValid() && other->GetId() == id;
+        });
+        if (taken)
+        {
+            std::printf("Component '%s' of entity '%s'%s: id '%s' is already another component's; it gets a fresh id.\n",
+                        typeText->c_str(), i_Name.c_str(), ReadContext::Suffix().c_str(), idText->c_str());
+            id = UniqueId::Generate();
+        }
     }
     else if (element.IsString())
     {

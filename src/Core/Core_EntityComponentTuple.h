@@ -97,7 +97,7 @@ public:
         ids.push_back(entity->GetId());
         entities.push_back(entity);
         objects.push_back(entity.Get());
-        std::apply([this](auto&... h) { i_AppendEach(std::index_sequence_for<Params...>(), h...); }, handles);
+        std::apply([&](auto&... h) { i_AppendEach(std::index_sequence_for<Params...>(), h...); }, handles);
     }
 
     // Calls leaving(index) for each entry whose entity is deleted, from the last

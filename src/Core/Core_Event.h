@@ -16,6 +16,8 @@ public:
     Event() {}
     Event(const Event& other) = default;
     Event& operator=(const Event& other) = default;
+    // Records are destroyed through their registered type, which may be a base.
+    virtual ~Event() = default;
 
     // The registered class of the most-derived record type.
     virtual Handle<Class> GetType() const;

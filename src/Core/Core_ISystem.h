@@ -88,7 +88,7 @@ private:
     void i_SetCurrent(std::size_t record) { i_SetCurrentEach(record, std::index_sequence_for<Tuples...>()); }
 
     template <std::size_t... I>
-    void i_SetCurrentEach(std::size_t record, std::index_sequence<I...>)
+    void i_SetCurrentEach([[maybe_unused]] std::size_t record, std::index_sequence<I...>)
     {
         (static_cast<Tuples&>(*this).i_SetCurrent(&std::get<I>(i_Records[record])), ...);
     }
@@ -151,7 +151,7 @@ private:
     }
 
     template <std::size_t... I>
-    void i_RemoveFromEach(std::size_t record, std::index_sequence<I...>)
+    void i_RemoveFromEach([[maybe_unused]] std::size_t record, std::index_sequence<I...>)
     {
         (i_RemoveFrom<I, Tuples>(record), ...);
     }

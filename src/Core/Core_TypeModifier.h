@@ -336,6 +336,9 @@ public:
 
     bool i_SetEnumUnderlyingInt() { return SetIntegralType<int>(); }
 
+    // Marks the constants as bits that combine, so a file may give any union of them.
+    void SetBitSet() { m_Enum->i_SetBitSet(true); }
+
     // A constant; false when the enum has one of that name.
     bool AddEnumConstant(const std::string& name, T value)
     {

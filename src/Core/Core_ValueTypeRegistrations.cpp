@@ -78,6 +78,7 @@ VIREO_REGISTER_TYPE(WindowCreationOptions, "WindowCreationOptions")
 {
     AddValueLifetime();
     SetIntegralType<int>();
+    SetBitSet();
     AddEnumConstant("Fullscreen", wco_Fullscreen);
     AddEnumConstant("Shown", wco_Shown);
     AddEnumConstant("Hidden", wco_Hidden);

@@ -19,6 +19,11 @@ void CAIMovement::CircleAround(const ZRV_Math::Vector3& centre, std::int32_t dir
     command.Radius = radius;
 }
 
+void CAIMovement::CircleTarget(const AITargetRecord& target, std::int32_t direction, float radius)
+{
+    CircleAround(target.Position, direction, radius);
+}
+
 void CAIMovement::SeekPosition(const ZRV_Math::Vector3& point)
 {
     Commands.emplace_back(amt_Seek, point, amm_Arrive);

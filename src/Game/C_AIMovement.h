@@ -7,6 +7,7 @@
 #include "Core/Core_Component.h"
 #include "Game/AIMovementCommand.h"
 #include "Game/AIMovementConfig.h"
+#include "Game/AITargetRecord.h"
 #include "ZRV_Math/Vector3.h"
 
 namespace Vireo
@@ -24,12 +25,17 @@ public:
 
     // Around centre at radius: counter-clockwise for direction >= 0, else clockwise.
     void CircleAround(const ZRV_Math::Vector3& centre, std::int32_t direction, float radius);
+    // CircleAround the target's position.
+    void CircleTarget(const AITargetRecord& target, std::int32_t direction, float radius);
     // Toward point, arriving at MinimumTargetDistance.
     void SeekPosition(const ZRV_Math::Vector3& point);
+    void SeekTarget(const AITargetRecord& target) { SeekPosition(target.Position); }
     // Away from point, with arrival.
     void FleePosition(const ZRV_Math::Vector3& point);
+    void FleeTarget(const AITargetRecord& target) { FleePosition(target.Position); }
     // Turn the yaw toward point.
     void FacePosition(const ZRV_Math::Vector3& point);
+    void FaceTarget(const AITargetRecord& target) { FacePosition(target.Position); }
     // Turn the yaw toward the body's velocity.
     void FaceVelocity();
     // End horizontal movement, at once or (damped) gradually.

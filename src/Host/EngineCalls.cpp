@@ -24,6 +24,8 @@
 #include "ZRV_Engine/RenderAPI.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace Vireo
 {
@@ -59,7 +61,13 @@ HostCalls MakeEngineCalls(DirectoryWatcher& watcher, Loader::GameModuleRebuild& 
     c.InputUpdate = [] { Input::Update(); };
     c.InputKeyTriggered = [](int key) { return Input::KeyTriggered(Key(key)); };
     c.InputUninitialize = [] { Input::Uninitialize(); };
-    c.WindowInitialize = [] { Window::Initialize(); };
+    c.WindowInitialize = [] {
+        Window::Initialize();
+        // A run asked to be off-screen needs no word; one that found no display is told once.
+        const char* asked = std::getenv("VIREO_HEADLESS");
+        if (Window::IsHeadless() && !(asked && std::strcmp(asked, "1") == 0))
+            std::fprintf(stderr, "Vireo: no display to open a window on; rendering off-screen.\n");
+    };
     c.WindowGetMaxResolutionSupport = [](int& w, int& h) { Window::GetMaxResolutionSupport(w, h); };
     c.WindowCreate = [](const char* title, int w, int h, int x, int y, const WindowCreationOptions& options) {
         return Window::Create(title, w, h, x, y, options);

@@ -3,6 +3,7 @@
 #include "ZRV_Engine/ZrvFileReader.h"
 #include "ZRV_Math/Rotation.h"
 
+#include <cmath>
 #include <istream>
 #include <string>
 
@@ -15,10 +16,24 @@ bool BoneAnimation::LoadKeyFrames(ZrvFileReader& file)
         return false;
     if (!file.Fits(keyCount, sizeof(KeyFrame)))
         return file.FailCount("key", keyCount);
+    if (keyCount == 0)
+        return file.Fail("a track has no keys");
     std::vector<KeyFrame> keys(static_cast<size_t>(keyCount));
-    if (!keys.empty() && !file.ReadBytes(keys.data(), keys.size() * sizeof(KeyFrame)))
+    if (!file.ReadBytes(keys.data(), keys.size() * sizeof(KeyFrame)))
         return false;
     file.Skip(1);
+    for (size_t i = 0; i < keys.size(); ++i)
+    {
+        const KeyFrame& key = keys[i];
+        const float values[8] = {key.Time,          key.Translation.x, key.Translation.y, key.Translation.z,
+                                 key.Rotation.w,    key.Rotation.x,    key.Rotation.y,    key.Rotation.z};
+        for (float value : values)
+            if (!std::isfinite(value))
+                return file.Fail("key " + std::to_string(i) + " holds a value that is not a finite number");
+        // Interpolation looks for the pair of keys around a time: they must come in time order.
+        if (i > 0 && key.Time < keys[i - 1].Time)
+            return file.Fail("key " + std::to_string(i) + " comes before the key ahead of it in time");
+    }
     m_Keys = std::move(keys);
     return true;
 }
@@ -88,7 +103,8 @@ void BoneAnimation::Interpolate(float time, Matrix4& out) const
         const KeyFrame& b = m_Keys[i + 1];
         if (a.Time <= time && time <= b.Time)
         {
-            const float s = (time - a.Time) / (b.Time - a.Time);
+            // Two keys at one time: the later one holds from that time on.
+            const float s = b.Time > a.Time ? (time - a.Time) / (b.Time - a.Time) : 1.0f;
             const Vector3 translation = ZRV_Math::Lerp(a.Translation, b.Translation, s);
             const ZRV_Math::Quaternion rotation = ZRV_Math::Slerp(a.Rotation, b.Rotation, s);
             out = Matrix4::Translate(translation) * ZRV_Math::ToMatrix4(rotation);

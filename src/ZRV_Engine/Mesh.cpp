@@ -156,6 +156,17 @@ bool Mesh::LoadModelFile(const char* filePath, const void* data, size_t size, ui
     if (!file.ReadBytes(vertices.data(), vertices.size()))
         return failed();
     file.Skip(1);
+    // One NaN or infinite position makes the bounding box useless (never culled, a centre of NaN).
+    for (int64_t i = 0; i < vertexCount; ++i)
+    {
+        float position[3];
+        std::memcpy(position, vertices.data() + size_t(i) * stride, sizeof position);
+        if (!std::isfinite(position[0]) || !std::isfinite(position[1]) || !std::isfinite(position[2]))
+        {
+            file.Fail("vertex " + std::to_string(i) + " has a position that is not a finite number");
+            return failed();
+        }
+    }
 
     std::vector<uint32_t> indices;
     if (withIndices)
@@ -168,6 +179,13 @@ bool Mesh::LoadModelFile(const char* filePath, const void* data, size_t size, ui
         indices.resize(static_cast<size_t>(indexCount));
         if (!file.ReadBytes(indices.data(), indices.size() * sizeof(uint32_t)))
             return failed();
+        for (size_t i = 0; i < indices.size(); ++i)
+            if (indices[i] >= uint64_t(vertexCount))
+            {
+                file.Fail("index " + std::to_string(i) + " (" + std::to_string(indices[i]) + ") is past the " +
+                          std::to_string(vertexCount) + " vertices");
+                return failed();
+            }
     }
 
     // A subset never reaches past the last vertex.

@@ -93,6 +93,13 @@ void Animate(const ParticleProperty<T>& property, const T& from, const T& to, fl
         return;
     current = property.Interpolator ? property.Interpolator(from, to, t) : from + (to - from) * t;
 }
+
+template <class T>
+void Begin(const ParticleProperty<T>& property, const T& from, const T& to, T& current)
+{
+    current = from;
+    Animate(property, from, to, 0.0f, current);
+}
 }
 
 ZRV_CORE::CPUParticleBuffer* RenderEmitter::GetBuffer() const
@@ -173,6 +180,13 @@ void RenderEmitter::EmitParticles(unsigned count)
         p.FinalTorque = Draw(bp.Torque.Lifetime);
         p.FinalScale = Draw(bp.Scale.Lifetime);
         p.FinalOpacity = Draw(bp.Opacity.Lifetime);
+        // A particle shows its own values from its first frame: a static one
+        // keeps what it drew for its whole life, an animated one starts its curve.
+        Begin(bp.Color, p.InitialColor, p.FinalColor, p.CurrentColor);
+        Begin(bp.Acceleration, p.InitialAcceleration, p.FinalAcceleration, p.CurrentAcceleration);
+        Begin(bp.Torque, p.InitialTorque, p.FinalTorque, p.CurrentTorque);
+        Begin(bp.Scale, p.InitialScale, p.FinalScale, p.CurrentScale);
+        Begin(bp.Opacity, p.InitialOpacity, p.FinalOpacity, p.CurrentOpacity);
         GeneratePosition(p, bp);
     }
 }

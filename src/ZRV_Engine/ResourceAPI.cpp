@@ -17,6 +17,11 @@ ZRV_CORE::ResourceManager* Resources()
 }
 }
 
+void ResourceAPI::SetTexturePathRule(bool (*rule)(const std::string& path))
+{
+    ZRV_CORE::ResourceManager::SetTexturePathRule(rule);
+}
+
 ResourceResult ResourceAPI::RegisterTexture(const char* filePath, const char* name)
 {
     return Resources() ? Resources()->RegisterTexture(filePath, name) : ResourceError;

@@ -6,6 +6,7 @@
 #include "ZRV_Engine/ResourceResult.h"
 #include "ZRV_Engine/SkeletonView.h"
 
+#include <string>
 #include <vector>
 
 namespace ZRV_Engine
@@ -20,6 +21,9 @@ public:
     // Raw 8-bit RGBA pixels.
     ResourceResult RegisterTexture(const void* pixels, unsigned width, unsigned height, const char* name);
     ResourceResult RegisterModel(const char* filePath, const char* name);
+    // The rule every texture a model file names must pass before it is read;
+    // see ResourceManager::SetTexturePathRule.
+    static void SetTexturePathRule(bool (*rule)(const std::string& path));
     ResourceResult RegisterSkeleton(const char* filePath, const char* name);
     ResourceResult RegisterAnimation(const char* filePath, const char* name);
 

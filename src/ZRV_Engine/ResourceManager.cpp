@@ -14,6 +14,7 @@
 #include "ZRV_Math/Random.h"
 #include "ZRV_Math/Vector4.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -165,13 +166,30 @@ std::unique_ptr<Model> ResourceManager::GetModelFromFileType(const char* filePat
     return nullptr;
 }
 
-void ResourceManager::RegisterMaterialTextures(const Model& model)
+namespace
 {
+std::atomic<ResourceManager::PathRule> g_TexturePathRule{nullptr};
+}
+
+void ResourceManager::SetTexturePathRule(PathRule rule) { g_TexturePathRule = rule; }
+
+void ResourceManager::RegisterMaterialTextures(const Model& model, const char* filePath)
+{
+    const PathRule rule = g_TexturePathRule;
     const Material3D* materials = model.GetMaterials();
     for (unsigned i = 0; i < model.GetMaterialCount(); ++i)
         for (const std::string* texture : {&materials[i].DiffuseMap, &materials[i].NormalMap, &materials[i].RoughnessMap,
                                            &materials[i].MetallicMap, &materials[i].EmissiveMap})
+        {
+            // The names come from the file: one may point anywhere on the machine.
+            if (rule ? !rule(*texture) : !Vireo::FileSystem::IsConfined(*texture))
+            {
+                std::fprintf(stderr, "Model file \"%s\": texture \"%s\" lies outside the resource folder; not loaded\n",
+                             filePath, texture->c_str());
+                continue;
+            }
             RegisterTexture(texture->c_str(), texture->c_str());
+        }
 }
 
 ResourceResult ResourceManager::RegisterModel(const char* filePath, const char* name)
@@ -189,7 +207,7 @@ ResourceResult ResourceManager::RegisterModel(const char* filePath, const char* 
             return nullptr;
         }
         // Only a model that loaded completely brings its textures in.
-        RegisterMaterialTextures(*model);
+        RegisterMaterialTextures(*model, filePath);
         return model;
     });
 }
@@ -363,7 +381,7 @@ void ResourceManager::CreateDefinedResources()
         // Every light is drawn with the sphere: the renderer cannot run without these.
         if (!model.LoadModel(k_PremadeModelFiles[i]))
             StartUpFailed((std::string("built-in model ") + k_PremadeModelFiles[i] + " cannot be read").c_str());
-        RegisterMaterialTextures(model);
+        RegisterMaterialTextures(model, k_PremadeModelFiles[i]);
     }
     for (auto& model : m_PremadeModels)
         if (!model->CreateBuffers(m_Device))

@@ -82,14 +82,21 @@ public:
     // The names models without materials fall back to, registered at start-up.
     static const char* const k_DefaultTextures[5];
 
+    // The rule a texture named inside a model file must pass before it is
+    // read (the resources' path rule, installed by their provider); without
+    // one a name may still be neither absolute nor climb out with "..".
+    using PathRule = bool (*)(const std::string& path);
+    static void SetTexturePathRule(PathRule rule);
+
 private:
     void CreateDefinedResources();
     void DestroyDefinedResources();
     // A new empty model of the class the file's first byte names, or null (printing why).
     std::unique_ptr<Model> GetModelFromFileType(const char* filePath);
     void CreateNoiseTexture(TextureResource& texture, unsigned width, unsigned height);
-    // Registers the five textures of every material of `model`, in order.
-    void RegisterMaterialTextures(const Model& model);
+    // Registers the five textures of every material of `model`, in order; a
+    // name the path rule refuses is reported with the model file and skipped.
+    void RegisterMaterialTextures(const Model& model, const char* filePath);
 
     template <class T>
     using Table = std::unordered_map<std::string, std::unique_ptr<T>>;

@@ -4,12 +4,29 @@
 #include "ZRV_Engine/ZrvFileReader.h"
 #include "ZRV_Math/Rotation.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 namespace ZRV_CORE
 {
+namespace
+{
+bool IsFinite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+bool IsFinite(const ZRV_Math::Quaternion& q)
+{
+    return std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z);
+}
+
+bool IsFinite(const Bone& bone)
+{
+    return IsFinite(bone.LocalTranslation) && IsFinite(bone.LocalRotation) && IsFinite(bone.OffsetTranslation) &&
+           IsFinite(bone.OffsetRotation);
+}
+}
+
 bool Skeleton::LoadSkeleton(const char* filePath)
 {
     return LoadSkeletonFromMemory(nullptr, 0, filePath);
@@ -35,12 +52,30 @@ bool Skeleton::LoadSkeletonFromMemory(const void* data, size_t size, const char*
     if (!bones.empty() && !file.ReadBytes(bones.data(), bones.size() * sizeof(Bone)))
         return failed();
     file.Skip(1);
-    for (Bone& bone : bones)
+    for (size_t i = 0; i < bones.size(); ++i)
     {
+        Bone& bone = bones[i];
         bone.Name[sizeof bone.Name - 1] = '\0';
         // A parent outside the skeleton would be read out of bounds by the pose.
         if (bone.Parent >= boneCount)
             bone.Parent = -1;
+        if (!IsFinite(bone))
+        {
+            file.Fail("bone " + std::to_string(i) + " has a transform that is not made of finite numbers");
+            return failed();
+        }
+    }
+    // Following parents from any bone must reach a root within the bone count.
+    for (size_t i = 0; i < bones.size(); ++i)
+    {
+        int32_t at = int32_t(i);
+        for (int64_t steps = 0; at >= 0 && steps <= boneCount; ++steps)
+            at = bones[size_t(at)].Parent;
+        if (at >= 0)
+        {
+            file.Fail("the parents of bone " + std::to_string(i) + " form a cycle");
+            return failed();
+        }
     }
     m_Bones = std::move(bones);
     return true;

@@ -119,6 +119,8 @@ public:
                     Handle<CTestBox>& box) override;
     void TupleRemoved(Handle<Space> space, const UniqueId& id, const EntityTags& tags, Handle<CTestValue>& value,
                       Handle<CTestBox>& box) override;
+    // The tagged tuple's leaving hook stays the default one.
+    using Tagged::TupleRemoved;
     void TupleAdded(Handle<Space> space, const UniqueId& id, const EntityTags& tags,
                     Handle<const CTestCollider>& collider) override;
 

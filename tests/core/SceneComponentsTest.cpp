@@ -184,6 +184,7 @@ TEST_F(SceneComponentsTest, CopiesKeepEveryFieldAndTakeANewId)
 
     Vector3 color = spot.GetColor();
     color.x = 9;
+    EXPECT_EQ(9.0f, color.x);
     EXPECT_EQ(0.5f, spot.Color.x);
 }
 

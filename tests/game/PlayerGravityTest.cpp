@@ -88,7 +88,9 @@ TEST_F(PlayerYard, AscendEventMakesTheBodyStaticTwoFramesLaterAndOnlyOnce)
 {
     // Posted in frame 3, read in 4, the ascend begins in 5.
     unsigned posts = 0;
+    std::vector<std::uint32_t> typeChanged;
     game.SetProbe([&](unsigned frame) {
+        typeChanged.push_back(body->GetDirtyFlags() & CRigidBody::rbd_Type);
         if (frame == Frame(3) || frame == Frame(9))
         {
             PostAscend();
@@ -110,6 +112,10 @@ TEST_F(PlayerYard, AscendEventMakesTheBodyStaticTwoFramesLaterAndOnlyOnce)
     EXPECT_EQ(posts, 2u);
     EXPECT_EQ(began, std::vector<unsigned>(9, StateMachine::k_NoState));
     EXPECT_EQ(Body()->GetState(), pbs_Ascend);
+    // The type is set in frame 5 only: no later frame marks it again.
+    ASSERT_EQ(typeChanged.size(), 14u);
+    EXPECT_NE(typeChanged[4], 0u);
+    EXPECT_EQ(std::vector<std::uint32_t>(typeChanged.begin() + 5, typeChanged.end()), std::vector<std::uint32_t>(9, 0u));
     game.SetProbe(nullptr);
 }
 

@@ -247,3 +247,30 @@ TEST_F(PlayerYard, AscendDuringADrawLeavesTheLauncherDrawing)
     EXPECT_EQ(Launcher()->GetState(), ols_Drawing);
     game.SetProbe(nullptr);
 }
+
+TEST_F(PlayerYard, ZeroDiveTimeGivesAOneFrameDive)
+{
+    movement->DiveTime = 0.0f;
+    game.GetInput().ClickMouseButton(Frame(3), mb_Right);
+    RunTo(4);
+    ASSERT_EQ(Body()->GetStateBegin(), pbs_Dive);
+    EXPECT_EQ(Body()->GetNextState(), pbs_Idle);
+    RunTo(5);
+    EXPECT_EQ(Body()->GetStateBegin(), pbs_Idle);
+}
+
+TEST_F(PlayerYard, PlayerWithoutALauncherMachineIsLeftAlone)
+{
+    // Without a rigid body no launcher system takes it: no machine 1.
+    const Handle<Entity> stray = GameHarness::GetEntity("Gameplay", "Stray");
+    ASSERT_TRUE(stray.IsValid());
+    const Handle<CStateMachineManager> strayMachines = stray->GetComponent<CStateMachineManager>();
+    game.GetInput().PressKey(Frame(3), key_W);
+    game.GetInput().PressMouseButton(Frame(6), mb_Left);
+    RunTo(8);
+    EXPECT_EQ(Body()->GetState(), pbs_Draw);
+    EXPECT_EQ(strayMachines->GetStateMachine(k_OrbLauncherMachine), nullptr);
+    ASSERT_NE(strayMachines->GetStateMachine(k_PlayerBodyMachine), nullptr);
+    EXPECT_EQ(strayMachines->GetStateMachine(k_PlayerBodyMachine)->GetState(), pbs_Idle);
+    EXPECT_EQ(strayMachines->GetStateMachine(k_PlayerBodyMachine)->GetNextState(), StateMachine::k_NoState);
+}

@@ -150,8 +150,6 @@ bool PostFindsObjectRegistered(ManualAudioClock& clock, std::uint32_t gameObject
 }
 
 const char* const k_TextureNames[] = {"PauseMenu_ButtonPane", "PauseMenu_Controller", "PauseMenu_Keyboard", "Black"};
-const char* const k_TextureFiles[] = {"menu_button_pane.dds", "PauseMenu_Controller.dds", "PauseMenu_Keyboard.dds",
-                                      "Black.dds"};
 const char* const k_ArchetypeNames[] = {"PauseMenu_Button", "PauseMenu_Text"};
 
 TEST(GameModule, ExportsExactlyTheSixEntryPoints)

@@ -39,12 +39,14 @@ struct Outcome
 // scanning thread-local storage, which leaves glibc's dlopen table unreferenced.
 const std::string k_LeakCheckOptions = "LSAN_OPTIONS=use_tls=0:suppressions=" VIREO_PROGRAM_LEAK_SUPPRESSIONS;
 
-// Runs the program headless from the build folder with its standard error kept.
-Outcome RunProgram(const std::string& program, const std::string& arguments, const TestFolder& folder)
+// Runs the program (headless unless the environment says otherwise) from the
+// build folder with its standard error kept.
+Outcome RunProgram(const std::string& program, const std::string& arguments, const TestFolder& folder,
+                   const std::string& environment = "VIREO_HEADLESS=1")
 {
     const std::string errors = folder.Path + "stderr.txt";
-    const std::string command = "VIREO_HEADLESS=1 " + k_LeakCheckOptions + " " + Quote(program) + " " + arguments +
-                                " >/dev/null 2>" + Quote(errors);
+    const std::string command = "env " + environment + " " + k_LeakCheckOptions + " " + Quote(program) + " " +
+                                arguments + " >/dev/null 2>" + Quote(errors);
     const int status = std::system(command.c_str());
     Outcome outcome;
     outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -79,6 +81,25 @@ TEST(Program, RunsFramesHeadlessOnTheShippedResourcesAndExitsWithZero)
     TestFolder folder;
     const Outcome outcome = RunProgram(VIREO_PROGRAM_PATH, "--headless --frames 5", folder);
     EXPECT_EQ(outcome.exitCode, 0) << outcome.errors;
+}
+
+// Without a display the program says once, in its own words, that it draws
+// off-screen; no video driver is probed into printing its own complaints.
+TEST(Program, ARunWithoutADisplaySaysSoOnceAndPrintsNoDriverNoise)
+{
+    TestFolder folder;
+    const std::string noDisplay = "-u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER -u VIREO_HEADLESS";
+    Outcome outcome = RunProgram(VIREO_PROGRAM_PATH, "--frames 3", folder, noDisplay);
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.errors;
+    const std::string said = "Vireo: no display to open a window on; rendering off-screen.\n";
+    EXPECT_EQ(outcome.errors.find(said), outcome.errors.rfind(said)) << outcome.errors;
+    EXPECT_NE(outcome.errors.find(said), std::string::npos) << outcome.errors;
+    EXPECT_EQ(outcome.errors.find("XDG_RUNTIME_DIR"), std::string::npos) << outcome.errors;
+    EXPECT_EQ(outcome.errors.find("error:"), std::string::npos) << outcome.errors;
+
+    outcome = RunProgram(VIREO_PROGRAM_PATH, "--headless --frames 3", folder, noDisplay);
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.errors;
+    EXPECT_EQ(outcome.errors.find("off-screen"), std::string::npos) << "asked for, so not announced: " << outcome.errors;
 }
 
 TEST(Program, ScreenshotIsTheLastFrameAtTheDisplaysSize)

@@ -464,7 +464,9 @@ TEST_F(ParticleEmitterTest, MembersThatDoNotFitKeepTheirDefaultsAndAreReported)
     testing::internal::CaptureStderr();
     const Handle<ParticleEmitter> loaded = Load(
         "misfit.emitter",
-        R"({"ParticleEmitter": {"NumParticles": "many", "BlendType": "pbt_Glow", "EmissionAmount": 4}})");
+        R"({"ParticleEmitter": {"NumParticles": "many", "BlendType": "pbt_Glow", "EmissionAmount": 4,
+                                "EmitterType": 3,
+                                "Texture": {"ResourceFile": "resources\\..\\escape.dds", "ResourceName": "escape"}}})");
     const std::string out = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
     ASSERT_TRUE(loaded.IsValid());
     EXPECT_EQ(100u, loaded->GetNumParticles());
@@ -473,6 +475,15 @@ TEST_F(ParticleEmitterTest, MembersThatDoNotFitKeepTheirDefaultsAndAreReported)
     EXPECT_NE(std::string::npos, out.find("misfit.emitter")) << out;
     EXPECT_NE(std::string::npos, out.find("NumParticles")) << out;
     EXPECT_NE(std::string::npos, out.find("BlendType")) << out;
+    // Shapes are no bit set: 3 would be line and box at once, a shape of none.
+    EXPECT_EQ(pet_Sphere, loaded->GetEmitterType());
+    EXPECT_NE(std::string::npos, out.find("EmitterType")) << out;
+    // A refused texture path is said with the emitter file that names it.
+    const std::size_t refused = out.find("leaves the resource root");
+    ASSERT_NE(std::string::npos, refused) << out;
+    const std::size_t lineStart = out.rfind('\n', refused);
+    EXPECT_NE(std::string::npos, out.substr(lineStart == std::string::npos ? 0 : lineStart, refused).find("misfit.emitter"))
+        << out;
 }
 
 TEST_F(ParticleEmitterTest, UnloadDestroysAtOnceAndMarksEveryHandleRemoved)

@@ -537,14 +537,18 @@ protected:
         camera->AddComponent<CCamera>();
     }
 
-    // Orange billboards of side 0.2 that never move (animated from a value to itself: static
-    // properties keep the renderer's white and tenth-size defaults), in the box centred 0.5 above the entity.
+    // Orange billboards of side 0.2 that never move (animated from a value to itself), in the
+    // box centred 0.5 above the entity.
     Handle<ParticleEmitter> Box(const std::string& name, const std::string& members)
     {
-        return Emitter(name, members + R"(, "Texture": {"ResourceFile": "resources\\textures\\white.dds", "ResourceName": "white"},
+        return Emitter(name, BoxMembers(members));
+    }
+    static std::string BoxMembers(const std::string& members)
+    {
+        return members + R"(, "Texture": {"ResourceFile": "resources\\textures\\white.dds", "ResourceName": "white"},
             "BlendType": "pbt_Alpha", "RenderType": "prt_Color", "MeshType": "pmt_TextureBillboard",
             "EmitterType": "pet_AABB", "EmitterTypeData": {"AABBData": {"CenterX": 0, "CenterY": 0.5, "CenterZ": 0,
-                "HalfWidth": 0.5, "HalfHeight": 0.5, "HalfDepth": 0.5}})");
+                "HalfWidth": 0.5, "HalfHeight": 0.5, "HalfDepth": 0.5}})";
     }
     static std::string Particles(float life)
     {
@@ -634,7 +638,6 @@ TEST_F(ParticleFrameTest, AnEmitterShowsItsColourInsideItsProjectedBoxAfterASeco
     WithEmitters(entity, {e});
     for (int frame = 0; frame < 10; ++frame)
         Draw(0.1);
-    // A still frame: particles born in a frame show the renderer's white until their first advance.
     Draw(0.0);
     const Count c = Classify(at);
     EXPECT_GT(c.orangeInside, 20u);
@@ -666,5 +669,46 @@ TEST_F(ParticleFrameTest, ANonLoopingEmittersParticlesGoAfterTheirLifeAndComeBac
     c = Classify(at);
     EXPECT_GT(c.orangeInside, 10u);
     EXPECT_EQ(0u, c.litOutside);
+}
+
+// Static values (the default for colour and scale) are drawn from their initial range at
+// each birth: the very first frame shows the file's colour, and a reloaded file's
+// colour reaches the particles born after it.
+TEST_F(ParticleFrameTest, AStaticColourShowsFromTheFirstFrameAndFollowsAReload)
+{
+    const auto members = [](const char* colour) {
+        return std::string(R"("NumParticles": 40, "EmissionRate": 0.05, "EmissionAmount": 20, )") +
+               R"("ParticleDefinition": {"Life": {"Start": 0.3, "Type": "prt_Single"},
+                    "Color": {"Initial": {"Start": )" + colour + R"(, "Type": "prt_Single"}},
+                    "Scale": {"Initial": {"Start": {"x": 0.2, "y": 0.2, "z": 0.2}, "Type": "prt_Single"}}})";
+    };
+    const Handle<ParticleEmitter> e = Box("red.emitter", members(R"({"x": 1, "y": 0, "z": 0})"));
+    ASSERT_TRUE(e.IsValid());
+    ASSERT_TRUE(e->GetParticleDef().Color.Static);
+    ASSERT_TRUE(e->GetParticleDef().Scale.Static);
+    WithEmitters(MakeEntity("fx"), {e});
+    const auto count = [&](int channel) {
+        unsigned pure = 0, other = 0;
+        for (std::size_t i = 0; i < std::size_t(width) * height; ++i)
+        {
+            const std::uint8_t* p = &pixels[i * 4];
+            if (p[0] + p[1] + p[2] == 0)
+                continue;
+            const bool only = p[channel] > 0 && p[(channel + 1) % 3] < 8 && p[(channel + 2) % 3] < 8;
+            (only ? pure : other) += 1;
+        }
+        return std::make_pair(pure, other);
+    };
+    Draw(0.1);
+    auto [red, notRed] = count(0);
+    EXPECT_GT(red, 20u) << "particles born this frame are drawn in the file's colour";
+    EXPECT_EQ(notRed, 0u);
+    root->Write("emitters/red.emitter", "{\"ParticleEmitter\": {" + BoxMembers(members(R"({"x": 0, "y": 0, "z": 1})")) + "}}");
+    ASSERT_TRUE(Resources::Reload(e));
+    for (int frame = 0; frame < 5; ++frame)
+        Draw(0.1);
+    auto [blue, notBlue] = count(2);
+    EXPECT_GT(blue, 20u);
+    EXPECT_EQ(notBlue, 0u) << "every red particle has lived out its 0.3 s";
 }
 }

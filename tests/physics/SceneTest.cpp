@@ -131,8 +131,12 @@ TEST_F(SceneTest, OffsetTowersComeToRestAndSleep)
 		}
 	EXPECT_GT(StepUntilAsleep(600), 0) << "still awake after 10 s";
 	for (phBody* b = scene.bodyList; b; b = b->next)
+	{
 		if (b->IsDynamic())
+		{
 			EXPECT_GT(b->sweep.c.y, 0.4f) << "a tower fell";
+		}
+	}
 }
 
 // The benchmark's pit: 1000 boxes dropped in rows into a walled pit.

@@ -163,6 +163,11 @@ struct Moody
     Mood Temper = md_Restless;
 };
 
+struct Route
+{
+    std::vector<Vector3> Stops;
+};
+
 struct Track
 {
     Vector3 Points[2] = {Vector3(1, 2, 3), Vector3(4, 5, 6)};
@@ -182,6 +187,12 @@ VIREO_REGISTER_TYPE(SerializationTest::Moody, "Moody")
 {
     AddValueLifetime();
     AddProperty("Temper", &SerializationTest::Moody::Temper);
+}
+
+VIREO_REGISTER_TYPE(SerializationTest::Route, "Route")
+{
+    AddValueLifetime();
+    AddCollection("Stops", &SerializationTest::Route::Stops);
 }
 
 VIREO_REGISTER_TYPE(SerializationTest::Track, "Track")
@@ -310,7 +321,8 @@ TEST(FromObject, EnumNumbersWithoutAConstantAndFloatsOutOfRangeAreRefused)
         EXPECT_EQ(settings.Window, wco_Shown) << json;
         EXPECT_EQ(settings.Scale, 1.0f) << json;
     }
-    for (const char* json : {R"({"Temper":4})", R"({"Temper":7})", R"({"Temper":-1})"})
+    // Mood is no bit set: the union of Restless and Angry names no mood.
+    for (const char* json : {R"({"Temper":4})", R"({"Temper":7})", R"({"Temper":-1})", R"({"Temper":3})"})
     {
         Moody moody;
         EXPECT_FALSE(FromObject(Parse(json), RefVariant(moody))) << json;
@@ -344,6 +356,29 @@ TEST(FromObject, CollectionsBecomeWhatTheArrayLists)
     EXPECT_EQ(settings.Tags, (std::set<int>{5, 7}));
     EXPECT_TRUE(FromObject(Parse(R"({"Values":[]})"), RefVariant(settings)));
     EXPECT_TRUE(settings.Values.empty());
+}
+
+// An element of the wrong kind is left out (reported with its index) rather
+// than stored as a default value; the rest of the array loads.
+TEST(FromObject, WronglyTypedElementsAreSkipped)
+{
+    Settings settings;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(FromObject(Parse(R"({"Values":[1,"x",null,3.5,3],"Tags":[5,{},5,[0]]})"), RefVariant(settings)));
+    const std::string messages = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(settings.Values, (std::vector<int>{1, 3}));
+    EXPECT_EQ(settings.Tags, (std::set<int>{5}));
+    for (const char* element : {"'Values[1]'", "'Values[2]'", "'Values[3]'", "'Tags[1]'", "'Tags[3]'"})
+        EXPECT_NE(messages.find(element), std::string::npos) << element << "\n" << messages;
+    EXPECT_EQ(messages.find("'Values[0]'"), std::string::npos) << messages;
+    EXPECT_EQ(messages.find("could not read 'Values'"), std::string::npos) << messages;
+
+    // Objects are read member by member: one with a bad member keeps the rest.
+    Route route;
+    EXPECT_FALSE(FromObject(Parse(R"({"Stops":[{"x":1},5,{"x":"far","y":2},"home"]})"), RefVariant(route)));
+    ASSERT_EQ(route.Stops.size(), 2u);
+    EXPECT_EQ(route.Stops[0], Vector3(1, 0, 0));
+    EXPECT_EQ(route.Stops[1], Vector3(0, 2, 0));
 }
 
 TEST(FromObject, FixedArraysAreOverwrittenInOrderAndNeverPastTheirEnd)

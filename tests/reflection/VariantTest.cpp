@@ -262,7 +262,9 @@ TEST(Variants, AssignmentsBetweenAnyTwoKindsOfValueKeepBoth)
             EXPECT_TRUE(source.Holds(copied));
             EXPECT_TRUE(source.Holds(source.Value));
             if (source.Value.GetData() != nullptr)
+            {
                 EXPECT_NE(copied.GetData(), source.Value.GetData());
+            }
 
             ValVariant moved = target.Value;
             ValVariant from = source.Value;

@@ -109,16 +109,17 @@ TEST(BoneTrack, ASingleKeyHoldsAtEveryTime)
 
 TEST(BoneTrack, NoSegmentHoldingTheTimeLeavesTheMatrix)
 {
-    // A NaN key time breaks every comparison of the inner segments.
+    // A NaN key time would break every comparison of the inner segments: such a file is
+    // refused now (it used to load and leave the matrix as it was).
     const float nan = std::numeric_limits<float>::quiet_NaN();
     std::string bytes = AnimationBytes({{Key(0, {1, 0, 0}), Key(1, {2, 0, 0}), Key(2, {3, 0, 0})}});
     const size_t firstKey = bytes.find("Keys= 3\n") + 8;
     std::memcpy(&bytes[firstKey + 32], &nan, sizeof nan);
     AnimationClip clip;
-    ASSERT_TRUE(clip.LoadBoneAnimation(WriteTestFile("NanKey.zrv", bytes).c_str()));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(clip.LoadBoneAnimation(WriteTestFile("NanKey.zrv", bytes).c_str()));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("NanKey.zrv"), std::string::npos);
     std::vector<Matrix4> locals(1, Sentinel());
-    clip.Interpolate(0.5f, locals);
-    EXPECT_EQ(locals[0].Elements[15], 7.0f);
     // A NaN time is neither before, after nor between keys.
     const AnimationClip ordered = LoadClip("Ordered.zrv", {{Key(0, {1, 0, 0}), Key(1, {2, 0, 0})}});
     ordered.Interpolate(nan, locals);

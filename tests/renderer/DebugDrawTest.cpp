@@ -206,7 +206,9 @@ TEST_F(RendererFixture, AScreenLineRunsFromTheCentreToTheTopRightCorner)
     for (unsigned y = 0; y < k_Height; ++y)
         for (unsigned x = 0; x < k_Width; ++x)
             if (x < k_Width / 2 - 1 || y > k_Height / 2 + 1)
+            {
                 EXPECT_LT(image.At(x, y).r, 32) << x << "," << y;
+            }
     EXPECT_EQ(image.CountLit(), onDiagonal);
 }
 
@@ -228,7 +230,9 @@ TEST_F(RendererFixture, WorldLinesAreDepthTestedAndOverlayLinesAreNot)
             white += c.g > 128;
             red += c.r > 128 && c.g < 64;
             if (c.r > 128)
+            {
                 EXPECT_GT(y, k_Height / 2) << "the overlay line is in the lower half";
+            }
         }
     EXPECT_EQ(white, 0u);
     EXPECT_GT(red, 10u);

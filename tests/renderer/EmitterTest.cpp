@@ -219,7 +219,9 @@ TEST_F(Emitters, Simulation)
              }
              EXPECT_EQ(t.Particles().GetBufferOwner(old), -1);
          }},
-        {"a non-animated property keeps the current value, an animated one without interpolator is linear",
+        // A non-animated property used to keep the slot's previous value (white) for
+        // good; it now holds the value drawn at birth for the particle's whole life.
+        {"a non-animated property keeps its initial value, an animated one without interpolator is linear",
          [](Emitters& t) {
              RenderEmitter& e = t.Make(1);
              ParticleBluePrint bp;
@@ -228,10 +230,12 @@ TEST_F(Emitters, Simulation)
              bp.Opacity = {{0, 1.0f, 0.0f}, {0, 0.0f, 0.0f}, true, nullptr};
              e.SetParticleBluePrint(bp);
              e.EmitParticles(1);
+             EXPECT_EQ(t.Slots(e)[0].CurrentColor, Vector3(0.2f, 0.3f, 0.4f)) << "from birth";
+             EXPECT_FLOAT_EQ(t.Slots(e)[0].CurrentOpacity, 1.0f) << "from birth";
              e.Update(0.25f);
              e.Update(0.25f);
              const Particle& p = t.Slots(e)[0];
-             EXPECT_EQ(p.CurrentColor, Vector3(1, 1, 1));
+             EXPECT_EQ(p.CurrentColor, Vector3(0.2f, 0.3f, 0.4f));
              EXPECT_FLOAT_EQ(p.CurrentOpacity, 0.75f);
          }},
         {"the interpolator of an animated property gets initial, final and t",
@@ -314,8 +318,9 @@ TEST_F(Emitters, Simulation)
              t.Slots(e)[0].RemainingLife = -10.0f;
              ASSERT_EQ(t.Particles().UpdateInstanceBuffer(&e), 1);
              const float* record = t.Particles().GetCPUParticleResource(3)->GetStaging();
-             // Rotation is drawn from the default range: its start, zero.
-             const float expected[12] = {7, 8, 9, 1, 1, 1, 0.1f, 0.1f, 0, 0, 0, 1.0f};
+             // Rotation is drawn from the default range: its start, zero; the static
+             // opacity is the one drawn at birth.
+             const float expected[12] = {7, 8, 9, 1, 1, 1, 0.1f, 0.1f, 0, 0, 0, 0.5f};
              for (int i = 0; i < 12; ++i)
                  EXPECT_FLOAT_EQ(record[i], expected[i]) << i;
          }},

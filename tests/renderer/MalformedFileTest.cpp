@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include <cmath>
 #include <cstring>
 
 using namespace RendererTest;
@@ -34,6 +35,21 @@ std::string Fixture(const char* name)
     return bytes;
 }
 
+// bytes with the float at `offset` replaced.
+std::string WithFloat(std::string bytes, size_t offset, float value)
+{
+    EXPECT_LE(offset + sizeof value, bytes.size());
+    std::memcpy(&bytes[offset], &value, sizeof value);
+    return bytes;
+}
+
+// A skeleton whose bone `bone` names `parent` (bone records of 316 bytes follow the header).
+std::string ParentOf(std::string bytes, size_t bone, int32_t parent)
+{
+    std::memcpy(&bytes[bytes.find('\n') + 1 + bone * 316], &parent, sizeof parent);
+    return bytes;
+}
+
 struct Case
 {
     const char* name;
@@ -52,6 +68,16 @@ std::vector<Case> MalformedCases()
         {"TruncatedSkeletonFixture", Kind::Skeleton, Fixture("Truncated_Skeleton.zrv")},
         {"TruncatedAnimationFixture", Kind::Animation, Fixture("Truncated_Animation.zrv")},
         {"UnknownTypeFixture", Kind::Model, Fixture("UnknownType.zrv")},
+        {"NonFinitePositionFixture", Kind::Model, Fixture("NonFinite_Model.zrv")},
+        {"IndexPastTheVerticesFixture", Kind::Model, Fixture("BadIndex_Model.zrv")},
+        {"CyclicParentsFixture", Kind::Skeleton, Fixture("Cyclic_Skeleton.zrv")},
+        {"NonFiniteBoneOffsetFixture", Kind::Skeleton, Fixture("NonFinite_Skeleton.zrv")},
+        {"KeysOutOfTimeOrderFixture", Kind::Animation, Fixture("Unordered_Animation.zrv")},
+        {"NonFiniteKeyTimeFixture", Kind::Animation, Fixture("NonFinite_Animation.zrv")},
+        {"TrackWithoutKeysFixture", Kind::Animation, Fixture("NoKeys_Animation.zrv")},
+        {"BoneItsOwnParent", Kind::Skeleton, ParentOf(skeleton, 1, 1)},
+        {"NaNPositionInATriangle", Kind::Model, WithFloat(triangle, triangle.find("Vertices= 3\n") + 12, NAN)},
+        {"InfiniteKeyRotation", Kind::Animation, WithFloat(clip, clip.find("Keys= 2\n") + 8 + 16, -INFINITY)},
         {"HugeVertexCount", Kind::Model, Replaced(triangle, "Vertices= 3\n", "Vertices= 4000000000\n")},
         {"HugeMaterialCount", Kind::Model, Replaced(triangle, "Materials= 1\n", "Materials= 99999999999\n")},
         {"HugeIndexCount", Kind::Model, Replaced(triangle, "Indices= 3\n", "Indices= 1000000\n")},
@@ -127,6 +153,26 @@ TEST_F(MalformedFileTest, ARefusedModelBringsNoneOfItsTexturesIn)
     EXPECT_EQ(resources.RegisterModel(path.c_str(), path.c_str()), ZRV_Engine::ResourceError);
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(resources.GetTexture(texture.c_str()), nullptr);
+}
+
+// Texture names inside a model are the file's, not the program's: one that is absolute or
+// climbs out with ".." is reported with the model file and never opened.
+TEST_F(MalformedFileTest, TexturesNamedOutsideTheResourcesAreNotRead)
+{
+    const std::string path = WriteTestFile("EscapingTexture_Model.zrv", Fixture("EscapingTexture_Model.zrv"));
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(resources.RegisterModel(path.c_str(), path.c_str()), ZRV_Engine::ResourceOk);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    // A name without '?' is taken beside the model's path, and climbs out from there.
+    for (const std::string& name : {std::string("../../../../../etc/passwd"), std::string("/etc/passwd"),
+                                    path + "\\..\\..\\..\\..\\etc\\hostname"})
+    {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(resources.GetTexture(name.c_str()), nullptr);
+        EXPECT_NE(printed.find("Model file \"" + path + "\": texture \"" + name), std::string::npos) << printed;
+    }
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 3) << printed;
+    EXPECT_TRUE(resources.GetModel(path.c_str()));
 }
 
 TEST_F(MalformedFileTest, MissingFilesAreRefusedAndLeaveTheNameFree)

@@ -1,4 +1,7 @@
+#include <algorithm>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -404,5 +407,86 @@ TEST(ArchetypeLayout, VariantsThroughEitherBaseReferToTheWholeArchetype)
     }
     EXPECT_EQ(static_cast<Resource*>(&archetype), VariantCast<Resource>(throughEntity));
     EXPECT_EQ(static_cast<Entity*>(&archetype), VariantCast<Entity>(throughResource));
+}
+}
+
+namespace Vireo::Test
+{
+// Wrongly typed tags are left out, each reported once with the file, the
+// entity and its place; the rest of the list loads.
+TEST_F(ArchetypeTest, WronglyTypedTagsAreSkippedAndReportedByIndex)
+{
+    struct Case
+    {
+        const char* Tags;
+        std::vector<unsigned> Expected;
+        std::vector<int> Skipped;
+    };
+    const Case cases[] = {
+        {R"(["five", null, -1, 2.5, 7])", {7}, {0, 1, 2, 3}},
+        {R"(["five", null, {"t": 1}, [2]])", {}, {0, 1, 2, 3}},
+        {R"([-1, 4294967296, 1e20, 2.5, 7])", {7}, {0, 1, 2, 3}},
+        {R"([3, "x", 3, 8])", {3, 8}, {1}},
+    };
+    int n = 0;
+    for (const Case& c : cases)
+    {
+        const std::string file = "Tagged" + std::to_string(n++) + ".archetype";
+        root.Write("archetypes/" + file,
+                   std::string(R"({ "Name": "Tagged", "Tags": { "Tags": )") + c.Tags + R"( }, "Components": [] })");
+        testing::internal::CaptureStderr();
+        const Handle<Archetype> tagged = Load(file.c_str(), file.c_str());
+        const std::string messages = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(tagged.IsValid()) << c.Tags;
+        const std::unordered_set<unsigned> expected(c.Expected.begin(), c.Expected.end());
+        EXPECT_EQ(tagged->GetTags().GetTags(), expected) << c.Tags;
+        std::size_t lines = 0;
+        for (char ch : messages)
+            lines += ch == '\n';
+        EXPECT_EQ(lines, c.Skipped.size()) << messages;
+        for (int index : c.Skipped)
+            EXPECT_NE(messages.find("'Tags[" + std::to_string(index) + "]'"), std::string::npos) << messages;
+        EXPECT_NE(messages.find(file), std::string::npos) << messages;
+        EXPECT_NE(messages.find("entity 'Tagged'"), std::string::npos) << messages;
+        Resources::Unload(tagged);
+    }
+}
+}
+
+namespace Vireo::Test
+{
+// Within one entity an id names one component: the later holder of a taken id gets a
+// fresh one, said once with file, entity and id; other entities keep the ids the file gives.
+TEST_F(ArchetypeTest, ARepeatedComponentIdWithinAnEntityIsReplacedOnlyThere)
+{
+    const std::string id = "00000000-0000-0000-0000-00000000c0de";
+    const auto component = [&](const char* type) {
+        return std::string(R"({ "__serialized": { "ComponentId": ")") + id + R"(", "ComponentType": ")" + type +
+               R"(" } })";
+    };
+    root.Write("archetypes/Twins.archetype",
+               R"({ "Name": "Twins", "Tags": { "Tags": [] }, "Components": [ )" + component("CTransform") + ", " +
+                   component("CTestValue") + R"( ],
+                   "Children": [ { "Name": "Child", "Tags": { "Tags": [] }, "Components": [ )" +
+                   component("CTransform") + R"( ] } ] })");
+    testing::internal::CaptureStdout();
+    const Handle<Archetype> twins = Load("Twins.archetype", "twins");
+    const std::string messages = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(twins.IsValid()) << messages;
+    UniqueId expected;
+    ASSERT_TRUE(expected.FromString(id));
+    const Handle<CTransform> transform = twins->GetComponent<CTransform>();
+    const Handle<CTestValue> value = twins->GetComponent<CTestValue>();
+    ASSERT_TRUE(transform.IsValid() && value.IsValid());
+    EXPECT_EQ(transform->GetId(), expected);
+    EXPECT_NE(value->GetId(), expected);
+    EXPECT_NE(value->GetId(), UniqueId());
+    const std::vector<Entity*> children = ChildrenOf(*twins);
+    ASSERT_EQ(children.size(), 1u);
+    EXPECT_EQ(children[0]->GetComponent<CTransform>()->GetId(), expected);
+
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), '\n'), 1) << messages;
+    for (const std::string& part : {std::string("Twins.archetype"), std::string("'Twins'"), id})
+        EXPECT_NE(messages.find(part), std::string::npos) << part << "\n" << messages;
 }
 }

@@ -37,11 +37,12 @@ TEST(ResourceEnumerations, LookupsByIntegralValue)
         SCOPED_TRACE(std::to_string(c.value));
         const Handle<EnumConstant> constant = c.type->GetConstantByIntegralValue(c.value);
         if (c.name == nullptr)
+        {
             EXPECT_FALSE(constant.IsValid());
-        else
-            ASSERT_TRUE(constant.IsValid()) << c.name;
-        if (c.name != nullptr)
-            EXPECT_EQ(c.name, constant->GetName());
+            continue;
+        }
+        ASSERT_TRUE(constant.IsValid()) << c.name;
+        EXPECT_EQ(c.name, constant->GetName());
     }
 }
 

@@ -330,11 +330,33 @@ TEST_F(MaterialTest, UnreadableFilesGiveNothingSilently)
 
 TEST_F(MaterialTest, WronglyTypedValuesAreSkippedAndTheRestLoads)
 {
+    ::testing::internal::CaptureStderr();
     const Handle<PhongMaterial> material =
         LoadPhong("typed.material", RequiredOnly(R"("Opacity": "x", "Roughness": 0.5, )"));
+    const std::string messages = ::testing::internal::GetCapturedStderr();
     ASSERT_TRUE(material.IsValid());
     EXPECT_EQ(1.0f, material->GetOpacity());
     EXPECT_EQ(0.5f, material->GetRoughness());
+    // The warning names the member and the file it is in.
+    EXPECT_NE(messages.find("'Opacity'"), std::string::npos) << messages;
+    EXPECT_NE(messages.find("typed.material"), std::string::npos) << messages;
+}
+
+// The writer saves an unset map as two empty texts: that is no map, not a texture
+// read from the material's folder; an empty file with a registered name shares it.
+TEST_F(MaterialTest, AMapWithAnEmptyFileIsNoMap)
+{
+    const Handle<PhongMaterial> material = LoadPhong(
+        "unset.material", R"({ "PhongMaterial": { "DiffuseMap": )" + Map("d.dds", "d") + R"(, "NormalMap": )" +
+                              Map("", "") + R"(, "EmissiveMap": )" + Map("", "d") + R"(, "MetallicMap": )" +
+                              Map("", "") + " } }");
+    ASSERT_TRUE(material.IsValid());
+    ASSERT_EQ(textures.calls.size(), 1u);
+    EXPECT_EQ("resources\\materials\\d.dds", textures.calls[0].path);
+    EXPECT_FALSE(material->GetNormalMap().IsValid());
+    EXPECT_FALSE(material->GetMetallicMap().IsValid());
+    ASSERT_TRUE(material->GetEmissiveMap().IsValid());
+    EXPECT_EQ(material->GetDiffuseMap().Get(), material->GetEmissiveMap().Get());
 }
 
 TEST_F(MaterialTest, ReloadFillsTheSameMaterialAndKeepsWhatTheFileNoLongerNames)
@@ -415,8 +437,9 @@ TEST_F(MaterialTest, PhongRoundTripGivesEqualValuesAndTheSameTextures)
     EXPECT_EQ(material->GetEmissiveIntensity(), copy->GetEmissiveIntensity());
     for (int index = 0; index < PhongMaterial::k_MapCount; ++index)
         EXPECT_EQ(material->i_Map(index).Get(), copy->i_Map(index).Get()) << PhongMaterial::k_MapNames[index];
-    // The unset map asks for the empty name once more; every set one is shared.
-    EXPECT_EQ(loadsBefore + 1, textures.PathsOf("load").size());
+    // The unset map (saved as empty texts) asks for nothing now (it used to ask for the
+    // material's folder under the empty name); every set one is shared.
+    EXPECT_EQ(loadsBefore, textures.PathsOf("load").size());
 }
 
 TEST_F(MaterialTest, MeshEffectsFilesAndRoundTrip)

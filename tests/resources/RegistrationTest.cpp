@@ -99,7 +99,9 @@ TEST(ResourceRegistration, ClassesHaveTheirBasesConstructorsAndPropertiesInOrder
         EXPECT_EQ(c.bases, BaseNames(*type));
         EXPECT_EQ(c.constructors, type->GetConstructors().size());
         if (c.destructor >= 0)
+        {
             EXPECT_EQ(c.destructor == 1, type->GetDestructor().IsValid());
+        }
         EXPECT_EQ(c.fields, OwnFieldNames(*type));
     }
 }

@@ -332,7 +332,9 @@ TEST_F(RegistryTest, PathRule)
         EXPECT_EQ(c.allowed, resource.IsValid());
         EXPECT_EQ(c.allowed ? 1u : 0u, provider.calls.size());
         if (!c.allowed)
+        {
             EXPECT_NE(std::string::npos, output.find(c.file)) << output;
+        }
     }
 }
 

@@ -1,3 +1,5 @@
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +21,8 @@
 #include "Util/JSONSerializer.h"
 #include "Util/Object.h"
 #include "ZRV_Engine/RenderAPI.h"
+#include "ZRV_Engine/RenderSystem.h"
+#include "ZRV_Engine/ResourceManager.h"
 #include "ZrvFormat.h"
 #include "BuiltInAssets.h"
 #include "Shapes.h"
@@ -234,5 +238,61 @@ TEST_F(SceneResourcesTest, DefaultResourcesLoadOnTheRealRegistry)
     EXPECT_EQ("resources\\textures\\default\\DefaultModelTexture.DDS", phong->GetDiffuseMap()->GetTextureFile());
     for (const char* model : {"default_capsule", "default_cone", "default_cube", "default_sphere"})
         EXPECT_TRUE(Resources::Get<Model>(model).IsValid()) << model;
+}
+
+// The game names its title scene "Titlescreen.scene" and the file is TitleScreen.scene: below
+// the root a name is found whatever its case, resources named in another case load, a path
+// leaving the root is still refused and a missing file is reported as it was written.
+TEST_F(SceneResourcesTest, WrongCaseNamesBelowTheRootLoadWhatTheyName)
+{
+    root->Write("scenes/TitleScreen.scene", R"({
+      "Resources": { "Texture": [
+        { "ResourceFile": "resources\\TEXTURES\\Wall.DDS", "ResourceName": "wall" },
+        { "ResourceFile": "resources\\..\\Resources\\textures\\wall.dds", "ResourceName": "escaped" } ] },
+      "Spaces": { "Title": { "Entities": [ { "__serialized": { "EntityName": "Logo" }, "__object": { "Components": [ "CTransform" ] } } ] } }
+    })");
+    ::testing::internal::CaptureStdout();
+    const bool loaded = Core::LoadScene("resources//scenes//Titlescreen.scene");
+    const std::string output = ::testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(loaded) << output;
+    ASSERT_TRUE(Resources::Get<Texture>("wall").IsValid());
+    EXPECT_TRUE(Resources::Get<Texture>("wall")->IsLoaded());
+    EXPECT_FALSE(Resources::Get<Texture>("escaped").IsValid());
+    const std::size_t refused = output.find("leaves the resource root");
+    ASSERT_NE(refused, std::string::npos) << output;
+    // The refusal names the scene that asked for the file.
+    const std::size_t lineStart = output.rfind('\n', refused);
+    EXPECT_NE(output.substr(lineStart == std::string::npos ? 0 : lineStart, refused).find("Titlescreen.scene"),
+              std::string::npos)
+        << output;
+
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(Core::LoadScene("resources/Scenes/Nowhere.Scene"));
+    const std::string missing = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(missing.find("resources/Scenes/Nowhere.Scene"), std::string::npos) << missing;
+}
+
+// With the registry running, a model's texture names follow the resources' path rule:
+// a name outside the root is reported with the model file and never read, even when the
+// file is there; one inside loads.
+TEST_F(SceneResourcesTest, AModelsTexturesOutsideTheRootAreNotRead)
+{
+    std::filesystem::create_directories("outside");
+    std::ofstream("outside/wall.dds", std::ios::binary) << Dds();
+    AG::Material material = AG::DefaultMaterial("Fenced");
+    material.diffuseMap = "?resources\\textures\\wall.dds";
+    material.normalMap = "?outside\\wall.dds";
+    std::string bytes, error;
+    ASSERT_TRUE(AG::WriteStaticModel(AG::MakeCube(1.0f, material), bytes, error)) << error;
+    root->Write("models/fenced.zrv", bytes);
+    testing::internal::CaptureStderr();
+    const Handle<Model> model = Resources::Load<Model>("fenced.zrv", "fenced", false, UniqueId::Generate());
+    const std::string printed = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(model.IsValid()) << printed;
+    EXPECT_NE(printed.find("fenced.zrv\": texture \"outside\\wall.dds\""), std::string::npos) << printed;
+    ZRV_CORE::ResourceManager& textures = *ZRV_CORE::RenderSystem::GetResourceManager();
+    EXPECT_EQ(textures.GetTexture("outside\\wall.dds"), nullptr);
+    EXPECT_NE(textures.GetTexture("resources\\textures\\wall.dds"), nullptr);
 }
 }

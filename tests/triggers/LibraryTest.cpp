@@ -275,6 +275,13 @@ TEST_F(LibraryTest, StringParsing)
     EXPECT_EQ(toFloat("x"), 0.0f);
     EXPECT_EQ(toFloat("1e300"), FLT_MAX);
     EXPECT_EQ(toFloat("-1e300"), -FLT_MAX);
+    // Beyond double's range as well: still clamped, never infinite.
+    EXPECT_EQ(toFloat("1e400"), FLT_MAX);
+    EXPECT_EQ(toFloat("-1e400"), -FLT_MAX);
+    EXPECT_EQ(toFloat("inf"), std::numeric_limits<float>::infinity());
+    EXPECT_EQ(toFloat("-inf"), -std::numeric_limits<float>::infinity());
+    EXPECT_TRUE(std::isnan(toFloat("nan")));
+    EXPECT_EQ(toFloat("1e-400"), 0.0f);
 
     struct BoolCase
     {

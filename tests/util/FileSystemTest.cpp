@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -178,4 +179,77 @@ TEST(FileSystem, ParseExtensionTable)
         EXPECT_EQ(FileSystem::ParseExtension(c.path, out, c.size), c.ok) << c.path;
         EXPECT_STREQ(out, c.expected) << c.path;
     }
+}
+
+// Below the case-fold root a name is found whatever its case; an exact name
+// wins, of two that differ only in case the first in byte order does (said
+// once), and nothing outside the root or climbing out of it is matched.
+class CaseFolding : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Previous = FileSystem::GetCaseFoldRoot();
+        for (const char* name : {"res/Scenes/TitleScreen.scene", "res/dup/name.TXT", "res/dup/NAME.txt",
+                                 "res/dup/Name.txt", "outside/File.txt"})
+        {
+            std::filesystem::create_directories(std::filesystem::path(folder.File(name)).parent_path());
+            std::ofstream(folder.File(name)) << name;
+        }
+        FileSystem::SetCaseFoldRoot(folder.Path() + "\\res");
+    }
+    void TearDown() override { FileSystem::SetCaseFoldRoot(m_Previous); }
+
+    std::string Read(const std::string& relative)
+    {
+        std::string text = "none";
+        FileSystem::ReadFile((folder.Path() + "/" + relative).c_str(), text);
+        return text;
+    }
+
+    TempFolder folder;
+    std::string m_Previous;
+};
+
+TEST_F(CaseFolding, WrongCaseNamesBelowTheRootFindTheirFile)
+{
+    EXPECT_EQ(Read("res\\\\scenes\\\\Titlescreen.scene"), "res/Scenes/TitleScreen.scene");
+    EXPECT_EQ(Read("RES/Scenes/TitleScreen.scene"), "none") << "the root itself is taken as written";
+    std::FILE* file = FileSystem::Open((folder.Path() + "/res/SCENES/titlescreen.SCENE").c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
+    EXPECT_EQ(FileSystem::ResolvePath(folder.Path() + "/res/scenes/"), folder.Path() + "/res/Scenes/");
+}
+
+TEST_F(CaseFolding, AnExactNameWinsAndTwinsResolveToTheFirstInByteOrderOnce)
+{
+    EXPECT_EQ(Read("res/dup/name.TXT"), "res/dup/name.TXT");
+    EXPECT_EQ(Read("res/dup/Name.txt"), "res/dup/Name.txt");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Read("res/dup/name.txt"), "res/dup/NAME.txt");
+    EXPECT_EQ(Read("res/dup/name.txt"), "res/dup/NAME.txt");
+    const std::string messages = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), '\n'), 1) << messages;
+    EXPECT_NE(messages.find("'NAME.txt'"), std::string::npos) << messages;
+}
+
+TEST_F(CaseFolding, NothingOutsideTheRootIsMatchedAndMissingNamesStayAsWritten)
+{
+    EXPECT_EQ(Read("outside/file.txt"), "none");
+    EXPECT_EQ(Read("res/../outside/file.txt"), "none");
+    EXPECT_EQ(Read("res/../outside/File.txt"), "outside/File.txt") << "an exact path is the file system's";
+    const std::string missing = folder.Path() + "/res/scenes/Missing.scene";
+    EXPECT_EQ(FileSystem::ResolvePath(missing), missing);
+    EXPECT_EQ(FileSystem::ResolvePath(folder.Path() + "\\res\\SCENES\\a\\b"), folder.Path() + "/res/SCENES/a/b");
+    FileSystem::SetCaseFoldRoot("");
+    EXPECT_EQ(Read("res/scenes/TitleScreen.scene"), "none");
+}
+
+TEST_F(CaseFolding, WritesMakeTheFileAsNamed)
+{
+    std::FILE* file = FileSystem::Open((folder.Path() + "/res/Scenes/titlescreen.scene").c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
+    EXPECT_TRUE(std::filesystem::exists(folder.File("res/Scenes/titlescreen.scene")));
+    EXPECT_EQ(Read("res/Scenes/TitleScreen.scene"), "res/Scenes/TitleScreen.scene");
 }

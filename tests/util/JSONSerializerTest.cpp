@@ -416,3 +416,42 @@ TEST_F(JSONFile, OnlyWellFormedUTF8IsRead)
         }
     }
 }
+
+// An escape of half a surrogate pair names no character: the text is refused at
+// its place like any malformed text, in values and keys alike, so whatever loads
+// can be saved again. A whole pair reads as its character.
+TEST_F(JSONFile, LoneSurrogateEscapesAreRefusedAndPairsRead)
+{
+    struct Case
+    {
+        const char* name;
+        const char* json;
+    };
+    const Case refused[] = {
+        {"lone low half", R"(["\uDC00"])"},
+        {"lone low half inside a text", R"({"a": "x\udfffy"})"},
+        {"high half at the end", R"(["\uD800"])"},
+        {"high half before a letter", R"(["\uD83Dx"])"},
+        {"two high halves", R"(["\uD83D\uD83D"])"},
+        {"low half before high", R"(["\uDE00\uD83D"])"},
+        {"lone half in a key", R"({"k\uDC80": 1})"},
+    };
+    for (const Case& c : refused)
+    {
+        Object tree = SampleTree();
+        std::string error;
+        std::size_t offset = 0;
+        EXPECT_FALSE(JSONSerializer::DeserializeObjectFromString(tree, c.json, &error, &offset)) << c.name;
+        EXPECT_EQ(tree, SampleTree()) << c.name;
+        EXPECT_NE(error.find("at offset"), std::string::npos) << c.name << ": " << error;
+        EXPECT_GT(offset, 0u) << c.name;
+        EXPECT_LE(offset, std::strlen(c.json)) << c.name;
+    }
+
+    Object tree;
+    ASSERT_TRUE(JSONSerializer::DeserializeObjectFromString(tree, R"({"\uD83D\uDE00": "a\ud83d\ude00b"})"));
+    EXPECT_EQ(tree.GetChild(0).GetName(), "\xF0\x9F\x98\x80");
+    EXPECT_EQ(tree.GetChild(0).GetValue().GetString(), "a\xF0\x9F\x98\x80" "b");
+    std::string saved;
+    EXPECT_TRUE(JSONSerializer::SerializeObjectToString(tree, saved, true));
+}

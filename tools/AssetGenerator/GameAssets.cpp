@@ -1,6 +1,8 @@
 #include "GameAssets.h"
 
 #include "DdsWriter.h"
+#include "PlayerRig.h"
+#include "SpiderBotRig.h"
 
 #include <algorithm>
 #include <cmath>
@@ -121,12 +123,17 @@ Image ParticleDot()
 
 std::vector<GeneratedFile> GameAssets()
 {
-    return {
+    std::vector<GeneratedFile> files{
         {"textures/menu_button_pane.dds", Dds(ButtonPane())},
         {"textures/PauseMenu_Controller.dds", Dds(ControllerHelp())},
         {"textures/PauseMenu_Keyboard.dds", Dds(KeyboardHelp())},
         {"textures/Black.dds", Dds(SolidImage(4, 4, 0xFF000000u))},
         {"textures/Particle_Dot.dds", Dds(ParticleDot())},
     };
+    for (GeneratedFile& file : SpiderBotFiles())
+        files.push_back(std::move(file));
+    for (GeneratedFile& file : PlayerFiles())
+        files.push_back(std::move(file));
+    return files;
 }
 }

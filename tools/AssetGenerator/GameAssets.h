@@ -6,6 +6,8 @@
 //   textures/PauseMenu_Keyboard.dds   the keyboard controls help picture
 //   textures/Black.dds                an opaque black fill
 //   textures/Particle_Dot.dds         a soft white dot for glow particles
+//   the spider bot's model, skeleton and clips (SpiderBotRig.h)
+//   the player's model, skeleton and clips and the lock-on ring (PlayerRig.h)
 
 #include "BuiltInAssets.h"
 

@@ -6,6 +6,7 @@
 #include "SoundWriter.h"
 
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 namespace Vireo::AssetGenerator
@@ -136,6 +137,29 @@ std::vector<GeneratedFile> TestFixtures()
     std::string unknownType = twoMaterialBytes;
     unknownType[0] = '2';
 
+    // Malformed in their values rather than their layout.
+    StaticModel nonFinite = MakeCube(1.0f, DefaultMaterial("NonFinite"));
+    nonFinite.vertices[5].position[1] = INFINITY;
+    StaticModel badIndex = MakeCube(1.0f, DefaultMaterial("BadIndex"));
+    badIndex.indices[7] = uint32_t(badIndex.vertices.size());
+    Material escaping = DefaultMaterial("Escaping");
+    escaping.diffuseMap = "?../../../../../etc/passwd";
+    escaping.normalMap = "?/etc/passwd";
+    escaping.emissiveMap = "..\\..\\..\\..\\etc\\hostname";
+    // The writer keeps parents before their bones and keys in time order: these are patched in.
+    std::string cyclic = Bytes(WriteSkeleton, Chain(3));
+    const int32_t lastBone = 2;
+    std::memcpy(&cyclic[cyclic.find('\n') + 1], &lastBone, sizeof lastBone);
+    std::vector<Bone> nonFiniteBone = Chain(2);
+    nonFiniteBone[1].offsetTranslation[2] = NAN;
+    std::string unordered = Bytes(WriteAnimation, Tracks(2));
+    const float early = -0.5f;
+    std::memcpy(&unordered[unordered.rfind("Keys= 2\n") + 8 + sizeof(KeyFrame)], &early, sizeof early);
+    std::vector<Track> nonFiniteKey = Tracks(2);
+    nonFiniteKey[1][1].time = INFINITY;
+    std::vector<Track> noKeys = Tracks(2);
+    noKeys[1].clear();
+
     return {
         {"fixtures/TwoBoneChain_Skeleton.zrv", Bytes(WriteSkeleton, TwoBoneChainSkeleton())},
         {"fixtures/TwoBoneChain_Animation.zrv", Bytes(WriteAnimation, TwoBoneChainAnimation())},
@@ -151,6 +175,14 @@ std::vector<GeneratedFile> TestFixtures()
         {"fixtures/Truncated.DDS", Cut(truncatedDds, 16)},
         {"fixtures/TestTone.wav", WriteSound(TestTone())},
         {"fixtures/TestPiece.mid", Bytes(WriteMidi, TestPiece())},
+        {"fixtures/NonFinite_Model.zrv", Bytes(WriteStaticModel, nonFinite)},
+        {"fixtures/BadIndex_Model.zrv", Bytes(WriteStaticModel, badIndex)},
+        {"fixtures/EscapingTexture_Model.zrv", Bytes(WriteStaticModel, MakeCube(1.0f, escaping))},
+        {"fixtures/Cyclic_Skeleton.zrv", cyclic},
+        {"fixtures/NonFinite_Skeleton.zrv", Bytes(WriteSkeleton, nonFiniteBone)},
+        {"fixtures/Unordered_Animation.zrv", unordered},
+        {"fixtures/NonFinite_Animation.zrv", Bytes(WriteAnimation, nonFiniteKey)},
+        {"fixtures/NoKeys_Animation.zrv", Bytes(WriteAnimation, noKeys)},
     };
 }
 }

@@ -25,6 +25,10 @@ struct ParticleProperty
     {
     }
 
+    ParticleProperty(const ParticleProperty& other) = default;
+    ParticleProperty& operator=(const ParticleProperty& other) = default;
+    virtual ~ParticleProperty() = default;
+
     virtual Handle<Class> GetType() const;
 
     // The write-only "Lifetime" member: the start of the end range.

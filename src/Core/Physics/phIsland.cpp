@@ -23,8 +23,8 @@ constexpr float kTimeToSleep = 0.5f;
 // How far a still body may wander from the pose its still spell began with: what the speed
 // thresholds allow over the time to sleep.
 constexpr float kLinearSleepDrift = 0.05f;    // 0.1 m/s for 0.5 s
-constexpr float kAngularSleepDrift = 0.11441141f; // 0.2288 rad/s (the root of the turning threshold) for 0.5 s
-// cos(kAngularSleepDrift / 2): the quaternion dot product below which the rotation is larger.
+// The angular drift is 0.11441141 rad: 0.2288 rad/s (the root of the turning threshold) for
+// 0.5 s; cos(drift / 2) is the quaternion dot product below which the rotation is larger.
 constexpr float kCosHalfAngularSleepDrift = 0.99836451f;
 
 // A kinematic body follows the velocity it was given: any motion keeps its island awake.

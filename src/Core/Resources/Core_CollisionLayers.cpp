@@ -9,6 +9,8 @@ VIREO_REGISTER_TYPE(Vireo::CollisionLayers, "CollisionLayers")
     AddCopyConstructor();
     AddDestructor();
     SetIntegralType<int>();
+    // Layers combine into the masks of what collides with what.
+    SetBitSet();
     AddEnumConstant("cl_None", Vireo::cl_None);
     AddEnumConstant("cl_Layer0", Vireo::cl_Layer0);
     AddEnumConstant("cl_Layer1", Vireo::cl_Layer1);

@@ -90,6 +90,9 @@ bool RegisterAgain(ResourceAPI& api, ResourceType type, const std::string& file)
 void GraphicsResourceProvider::Initialize(ZRV_Engine::RenderAPI* renderer)
 {
     i_Renderer = renderer;
+    // Texture names inside model files are held to the rule of every other path.
+    ZRV_Engine::ResourceAPI::SetTexturePathRule(
+        [](const std::string& path) { return Resources::IsPathAllowed(path, true); });
     struct Kind
     {
         ResourceType type;

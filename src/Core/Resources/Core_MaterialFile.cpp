@@ -7,6 +7,7 @@
 #include "Core/Resources/Core_MeshEffectsMaterial.h"
 #include "Core/Resources/Core_PhongMaterial.h"
 #include "Core/Resources/Core_Resources.h"
+#include "Reflection/ReadContext.h"
 #include "Reflection/Reflection.h"
 #include "Reflection/Serialization.h"
 #include "Util/JSONSerializer.h"
@@ -69,6 +70,15 @@ void ResolveMaps(const char* path, Object& values)
             continue;
         const std::string& resourceFile = *TextMember(member->GetValue(), "ResourceFile");
         const std::string& resourceName = *TextMember(member->GetValue(), "ResourceName");
+        // What the writer saves for an unset map: no file means no map (or the
+        // texture already registered under the name), never the material's folder.
+        if (resourceFile.empty())
+        {
+            const Handle<Texture> shared =
+                resourceName.empty() ? Handle<Texture>() : Resources::Get<Texture>(resourceName);
+            member->GetValue() = Object(CStrRef(shared.IsValid() ? shared->GetResourceName() : std::string()));
+            continue;
+        }
         // Paths the registry wrote name the root; others are beside the material.
         const std::string texturePath =
             resourceFile.find("resources") != std::string::npos ? resourceFile : folder + resourceFile;
@@ -89,6 +99,8 @@ Material* LoadMaterialFile(const char* path, Material* material)
         return nullptr;
     if (!file.IsComposition() || file.GetNumChildren() == 0)
         return Refuse(path, "the root has no member naming the material kind");
+    // Members that do not fit are reported with the file they are in.
+    const ReadContext context("'" + std::string(path) + "'");
     Object::Child& kind = file.GetChild(0);
     const Handle<Type> type = Reflection::GetType(kind.GetName());
     if (!type.IsValid())

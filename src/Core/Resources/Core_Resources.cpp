@@ -10,6 +10,7 @@
 #include "Core/Core_Registration.h"
 #include "Core/Resources/Core_Archetype.h"
 #include "Core/Resources/Core_IResourceProvider.h"
+#include "Reflection/ReadContext.h"
 #include "Util/FileSystem.h"
 #include "Util/Object.h"
 
@@ -115,36 +116,6 @@ IResourceProvider* ProviderFor(const char* action, ResourceType type, const std:
     return provider;
 }
 
-// Linux form of a path with any leading "./" dropped.
-std::string Normalized(const std::string& path)
-{
-    std::string normalized = FileSystem::NormalizePath(path);
-    std::size_t start = 0;
-    while (normalized.compare(start, 2, "./") == 0)
-        start += 2;
-    return normalized.substr(start);
-}
-
-bool HasParentComponent(const std::string& path)
-{
-    std::size_t start = 0;
-    while (start <= path.size())
-    {
-        std::size_t end = path.find('/', start);
-        if (end == std::string::npos)
-            end = path.size();
-        if (path.compare(start, end - start, "..") == 0 && end - start == 2)
-            return true;
-        start = end + 1;
-    }
-    return false;
-}
-
-bool HasDrivePrefix(const std::string& path)
-{
-    return path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
-}
-
 const std::string* TextMember(const Object& entry, const char* name)
 {
     const auto found = entry.FindChild(CStrRef(name));
@@ -179,6 +150,7 @@ void Resources::Initialize(const std::string& root)
         Uninitialize();
     s_Registry = New::Construct<Registry>(Core::GetAllocator());
     s_Registry->root = root;
+    FileSystem::SetCaseFoldRoot(root);
 }
 
 void Resources::Uninitialize()
@@ -190,6 +162,7 @@ void Resources::Uninitialize()
     Registry* registry = s_Registry;
     s_Registry = nullptr;
     New::Destroy(registry);
+    FileSystem::SetCaseFoldRoot("resources/");
 }
 
 bool Resources::IsInitialized()
@@ -224,17 +197,8 @@ const std::string& Resources::GetRootDirectory()
 
 bool Resources::IsPathAllowed(const std::string& file, bool fullPath)
 {
-    std::string rest = Normalized(file);
-    if (fullPath)
-    {
-        std::string root = Normalized(GetRootDirectory());
-        if (!root.empty() && root.back() != '/')
-            root += '/';
-        if (rest.compare(0, root.size(), root) != 0)
-            return false;
-        rest.erase(0, root.size());
-    }
-    return (rest.empty() || rest.front() != '/') && !HasDrivePrefix(rest) && !HasParentComponent(rest);
+    // A full path below an empty root is held to the rule of relative ones.
+    return FileSystem::IsConfined(file, fullPath ? GetRootDirectory() : std::string());
 }
 
 Handle<Resource> Resources::Load(ResourceType type, const std::string& file, const std::string& name, bool fullPath,
@@ -259,8 +223,9 @@ Handle<Resource> Resources::Load(ResourceType type, const std::string& file, con
         return Handle<Resource>();
     if (!IsPathAllowed(file, fullPath))
     {
-        std::printf("Refusing %s '%s': the path leaves the resource root '%s'.\n", GetResourceTypeName(type),
-                    path.c_str(), registry->root.c_str());
+        // Named with the file that asked for it (a scene, a material) when one is being read.
+        std::printf("Refusing %s '%s'%s: the path leaves the resource root '%s'.\n", GetResourceTypeName(type),
+                    path.c_str(), ReadContext::Suffix().c_str(), registry->root.c_str());
         return Handle<Resource>();
     }
     IResourceProvider* provider = ProviderFor("load", type, path);
@@ -297,8 +262,9 @@ Handle<Resource> Resources::LoadResourceEntry(ResourceType type, const Object& e
     const std::string* file = TextMember(entry, "ResourceFile");
     if (name == nullptr || file == nullptr)
     {
-        std::printf("Refusing a %s entry '%s': it needs the texts \"ResourceName\" and \"ResourceFile\".\n",
-                    GetResourceTypeName(type), name != nullptr ? name->c_str() : (file != nullptr ? file->c_str() : ""));
+        std::printf("Refusing a %s entry '%s'%s: it needs the texts \"ResourceName\" and \"ResourceFile\".\n",
+                    GetResourceTypeName(type), name != nullptr ? name->c_str() : (file != nullptr ? file->c_str() : ""),
+                    ReadContext::Suffix().c_str());
         return Handle<Resource>();
     }
     return Load(type, *file, *name, true, EntryId(entry));

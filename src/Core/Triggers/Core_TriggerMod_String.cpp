@@ -2,6 +2,7 @@
 
 #include "Core/Core_Registration.h"
 #include <algorithm>
+#include <cerrno>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -92,8 +93,12 @@ int TriggerMod_String::StringToInt(const std::string& a)
 
 float TriggerMod_String::StringToFloat(const std::string& a)
 {
+    errno = 0;
     const double value = std::strtod(a.c_str(), nullptr);
-    if (std::isfinite(value) && std::fabs(value) > FLT_MAX)
+    // A text beyond double's range overflows to infinity: it clamps like one
+    // beyond float's, while "inf" itself stays what the conversion gives.
+    const bool overflowed = errno == ERANGE && std::isinf(value);
+    if ((std::isfinite(value) || overflowed) && std::fabs(value) > FLT_MAX)
         return value > 0 ? FLT_MAX : -FLT_MAX;
     return static_cast<float>(value);
 }

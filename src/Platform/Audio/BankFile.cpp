@@ -1,5 +1,7 @@
 #include "Audio/BankFile.h"
 
+#include "Util/FileSystem.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -35,7 +37,7 @@ bool BankFile::Resolve(const std::string& folder, const std::string& name, std::
 int BankFile::OpenRegular(const std::string& path, uint64_t& outSize, std::string& outError)
 {
   // Non-blocking, so that opening a pipe cannot wait for a writer.
-  const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int descriptor = open(Vireo::FileSystem::ResolvePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (descriptor < 0)
   {
     outError = std::string("cannot open the file: ") + std::strerror(errno);

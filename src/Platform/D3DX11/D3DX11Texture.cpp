@@ -3,10 +3,7 @@
 #include "D3DX11/DdsReader.h"
 #include "Util/FileSystem.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstdio>
-#include <filesystem>
 
 namespace
 {
@@ -19,27 +16,6 @@ HRESULT Fail(HRESULT hr, const std::string& what, const std::string& message, HR
     if (result)
         *result = hr;
     return hr;
-}
-
-bool SameIgnoringCase(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-// Data written on Windows may name "x.DDS" for a file "x.dds".
-bool ReadIgnoringNameCase(const char* path, std::string& out)
-{
-    if (Vireo::FileSystem::ReadFile(path, out))
-        return true;
-    std::filesystem::path wanted(Vireo::FileSystem::NormalizePath(path));
-    std::filesystem::path folder = wanted.has_parent_path() ? wanted.parent_path() : std::filesystem::path(".");
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
-        if (SameIgnoringCase(entry.path().filename().string(), wanted.filename().string()))
-            return Vireo::FileSystem::ReadFile(entry.path().string().c_str(), out);
-    return false;
 }
 
 DXGI_FORMAT ToDxgi(const Vireo::Dds::Texture& texture)
@@ -123,7 +99,7 @@ HRESULT D3DX11CreateShaderResourceViewFromFileA(ID3D11Device* device, LPCSTR src
     if (!srcFile)
         return Fail(E_INVALIDARG, "(null path)", "no file name", result);
     std::string bytes;
-    if (!ReadIgnoringNameCase(srcFile, bytes))
+    if (!Vireo::FileSystem::ReadFile(srcFile, bytes))
         return Fail(D3D11_ERROR_FILE_NOT_FOUND, srcFile, "cannot open the file", result);
     return CreateView(device, bytes.data(), bytes.size(), srcFile, view, result);
 }

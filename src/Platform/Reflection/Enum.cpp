@@ -70,6 +70,7 @@ void Enum::i_Clear()
     m_Constants.clear();
     m_Order.clear();
     m_IntegralType.Reset();
+    m_BitSet = false;
     Primitive::i_Clear();
 }
 

@@ -45,6 +45,11 @@ public:
         return m_Order;
     }
 
+    // True for an enum whose constants are bits that combine (window options):
+    // readers take any union of its constants, other enums exactly a constant.
+    bool IsBitSet() const { return m_BitSet; }
+    void i_SetBitSet(bool bitSet) { m_BitSet = bitSet; }
+
     Handle<EnumConstant> GetConstantByName(const std::string& name) const;
     // The constant whose value equals a variant of this enum; empty when none does.
     Handle<EnumConstant> GetConstantByValue(const Variant& enumValue) const;
@@ -59,6 +64,7 @@ public:
 
 private:
     Handle<Primitive> m_IntegralType;
+    bool m_BitSet = false;
     ConstantMap m_Constants;
     std::vector<Handle<EnumConstant>, New::StlAllocator<Handle<EnumConstant>>> m_Order;
 };

@@ -294,15 +294,15 @@ bool EnumFromObject(const Enum& type, const Object& source, void* data)
         WriteInteger(data, size, static_cast<std::uint64_t>(constant->GetNumber()));
         return true;
     }
-    // Only values the enum can name are stored: a constant, or a combination
-    // of constants' bits as flag enums are written. Anything else would be a
-    // value the type does not hold.
+    // Only values the enum can name are stored: a constant, or for a bit set a
+    // combination of constants' bits as those are written. Anything else (a
+    // union of two emitter shapes) would be a value the type does not hold.
     std::uint64_t bits = 0;
     if (!ReadWhole(source, &bits, size, IsSignedIntegral(type)))
         return false;
     const long long number =
         IsSignedIntegral(type) ? ReadSigned(&bits, size) : static_cast<long long>(ReadUnsigned(&bits, size));
-    if (!type.GetConstantByIntegralValue(number).IsValid() && !IsFlagCombination(type, number))
+    if (!type.GetConstantByIntegralValue(number).IsValid() && !(type.IsBitSet() && IsFlagCombination(type, number)))
         return false;
     WriteInteger(data, size, bits);
     return true;
@@ -368,7 +368,17 @@ bool NewElement(const DataField& field, ValVariant& element)
     return element.Reconstruct(type, Arguments());
 }
 
-bool CollectionFromObject(const EnumerableField& field, const Variant& owner, const Object& source)
+// True when a value of this type is read member by member from source, so a
+// false answer means some members were left out rather than the whole value.
+bool IsReadMemberwise(const Type& type, const Object& source)
+{
+    return type.GetTypeCategory() == Type::tc_Class && !type.HasAttribute<ITypeSerializerAttr>() &&
+           source.IsComposition();
+}
+
+// reported: every element left out has been reported on its own, so the
+// caller adds no message about the whole member.
+bool CollectionFromObject(const EnumerableField& field, const Variant& owner, const Object& source, bool& reported)
 {
     if (!source.IsArray())
         return false;
@@ -432,8 +442,22 @@ bool CollectionFromObject(const EnumerableField& field, const Variant& owner, co
             Report("cannot make an element of", field.GetName(), field.GetDeclaringType().Get());
             return false;
         }
-        complete = FromObject(*element, value) && complete;
-        field.Insert(owner, field.End(owner), value);
+        if (FromObject(*element, value))
+        {
+            field.Insert(owner, field.End(owner), value);
+            continue;
+        }
+        complete = false;
+        // An object read in part keeps what it could read, as members do; a
+        // value of the wrong kind is no element at all and is left out.
+        if (IsReadMemberwise(*value.GetDataType(), *element))
+        {
+            field.Insert(owner, field.End(owner), value);
+            continue;
+        }
+        Report("skipped element", field.GetName() + "[" + std::to_string(index) + "]",
+               field.GetDeclaringType().Get());
+        reported = true;
     }
     return complete;
 }
@@ -586,6 +610,7 @@ bool ClassFromObject(const Class& type, const Variant& object, const Object& sou
         if (member.Field == nullptr || !IsSerializable(*member.Field))
             continue;
         bool read = true;
+        bool reported = false;
         if (const AccessorField* property = member.Property)
         {
             if (property->IsReadOnly())
@@ -594,11 +619,12 @@ bool ClassFromObject(const Class& type, const Variant& object, const Object& sou
         }
         else if (const EnumerableField* collection = member.Collection)
         {
-            read = CollectionFromObject(*collection, object, child->GetValue());
+            read = CollectionFromObject(*collection, object, child->GetValue(), reported);
         }
         if (!read)
         {
-            Report("could not read", child->GetName(), &type);
+            if (!reported)
+                Report("could not read", child->GetName(), &type);
             complete = false;
         }
     }
@@ -667,6 +693,7 @@ bool EnumerableField::FromObject(const Object& object) const
 {
     // Reading may rebind (element serializers bind the owner): keep the binding.
     const RefVariant owner = GetBinding();
-    return CollectionFromObject(*this, owner, object);
+    bool reported = false;
+    return CollectionFromObject(*this, owner, object, reported);
 }
 } // namespace Vireo

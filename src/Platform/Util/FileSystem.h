@@ -19,7 +19,25 @@ public:
     // one ("resources\\\\models\\a.zrv" -> "resources/models/a.zrv").
     static std::string NormalizePath(std::string_view path);
 
-    // fopen of the normalised path; null (errno set) when it cannot be opened.
+    // The engine's texts name files in varying case, as on the file system it
+    // was made for. Below this folder ("resources/" until set; "" turns it
+    // off) a path that does not exist is looked up ignoring ASCII case.
+    static void SetCaseFoldRoot(std::string_view root);
+    static std::string GetCaseFoldRoot();
+    // The normalised path, or for one that does not exist below the case-fold
+    // root, the existing path it names ignoring case: component by component,
+    // an exact name always first, and of names that differ only in case the
+    // first in byte order (with one message). The normalised path when
+    // nothing matches, so errors name the path as written.
+    static std::string ResolvePath(std::string_view path);
+
+    // The path rule of every reader of outside texts: the path (normalised,
+    // leading "./" dropped) may have no ".." component and be neither absolute
+    // nor drive-prefixed ("C:"); with a root given it must also begin with it.
+    static bool IsConfined(std::string_view path, std::string_view root = {});
+
+    // fopen of the normalised path (resolved as above for reading); null
+    // (errno set) when it cannot be opened.
     static std::FILE* Open(const char* path, const char* mode);
     // Reads the whole file into outContents; false (outContents untouched)
     // when it cannot be read.

@@ -244,12 +244,23 @@ bool WriteValue(Writer& writer, const Object& object)
 
 // SAX handler that builds the tree in document order, so member order and
 // repeated names survive.
+bool IsStrictUTF8(const char* text, std::size_t size);
+
+// An escape of half a surrogate pair ("\uDC00", or a high half alone) decodes to
+// bytes that are not UTF-8: such a text would load but never save. Its bytes
+// start with 0xED, which a quick search finds first.
+bool IsDecodedTextValid(const char* text, std::size_t size)
+{
+    return std::memchr(text, 0xED, size) == nullptr || IsStrictUTF8(text, size);
+}
+
 class TreeBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TreeBuilder>
 {
 public:
     Object m_Root;
     bool m_TooDeep = false;
     bool m_OutOfRange = false;
+    bool m_BadText = false;
 
     bool Null()
     {
@@ -264,11 +275,15 @@ public:
     bool RawNumber(const char* text, rapidjson::SizeType length, bool);
     bool String(const char* text, rapidjson::SizeType length, bool)
     {
+        if (!IsDecodedTextValid(text, length))
+            return !(m_BadText = true);
         i_Slot().SetString(CStrRef(text, length));
         return true;
     }
     bool Key(const char* text, rapidjson::SizeType length, bool copied)
     {
+        if (!IsDecodedTextValid(text, length))
+            return !(m_BadText = true);
         // A copied key lives in the reader's scratch space, which the value reuses.
         if (copied)
         {
@@ -450,6 +465,7 @@ bool Parse(Object& object, Stream& stream, std::size_t skipped, std::string* out
         {
             const char* what = builder.m_TooDeep      ? "nested too deeply"
                                : builder.m_OutOfRange ? "number out of the range of a double"
+                               : builder.m_BadText    ? "a text escapes half of a surrogate pair (not UTF-8)"
                                                       : rapidjson::GetParseError_En(result.Code());
             *outError = std::string(what) + " at offset " + std::to_string(result.Offset());
         }

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace Vireo
@@ -83,6 +84,40 @@ bool HeadlessRequested()
     return value && std::strcmp(value, "1") == 0;
 }
 
+bool IsSet(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+// The video drivers to try, in order. Left to itself SDL probes every driver it
+// has, and a probe without a display prints the driver's own complaints; the
+// choice is made here from what the environment offers, and SDL_VIDEODRIVER,
+// when given, stands. Empty when there is no display to open.
+std::vector<std::string> VideoDrivers()
+{
+    if (IsSet("SDL_VIDEODRIVER"))
+        return {std::getenv("SDL_VIDEODRIVER")};
+    std::vector<std::string> drivers;
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (wayland && *wayland && (IsSet("XDG_RUNTIME_DIR") || wayland[0] == '/'))
+        drivers.push_back("wayland");
+    if (IsSet("DISPLAY"))
+        drivers.push_back("x11");
+    return drivers;
+}
+
+bool InitializeVideo()
+{
+    for (const std::string& driver : VideoDrivers())
+    {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+            return true;
+    }
+    return false;
+}
+
 void RefreshSize(unsigned& width, unsigned& height, void* native)
 {
     int w = 0, h = 0;
@@ -99,10 +134,9 @@ void Window::Initialize()
         return;
     registry.initialized = true;
     registry.headless = true;
-    if (HeadlessRequested() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    if (HeadlessRequested() || !InitializeVideo())
         return;
-    // SDL falls back to its off-screen drivers when there is no display;
-    // that is a headless run like any other.
+    // An off-screen driver named by the user is a headless run like any other.
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool offScreenDriver = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
     if (offScreenDriver || SDL_GetNumVideoDisplays() < 1)

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Core/Core_ISystem.h"
+#include "Core/Core_CTransform.h"
+#include "Game/C_Health.h"
+#include "Game/C_SpiderBot.h"
+
+namespace Vireo
+{
+// Splits a removed spider bot that asks for it into babies of half its
+// scale, made from the loaded "SpiderBot" archetype where it stood.
+class SSpiderBotHealth
+    : public ISystem<11, EntityComponentTuple<TupleTags<>, const CTransform, const CSpiderBot, CHealth>>
+{
+public:
+    using Tuple = EntityComponentTuple<TupleTags<>, const CTransform, const CSpiderBot, CHealth>;
+
+    void TupleRemoved(Handle<Space> space, const UniqueId& id, const EntityTags& tags,
+                      Handle<const CTransform>& transform, Handle<const CSpiderBot>& bot,
+                      Handle<CHealth>& health) override;
+    Handle<Class> GetType() const override;
+};
+}
