@@ -4,6 +4,7 @@
 // Orb trails ride along: the yard holds an orb-trail entity.
 
 #include "GameHarness.h"
+#include "PlayerYard.h"
 
 #include "Core/Core_CTransform.h"
 #include "Core/Core_Space.h"
@@ -21,6 +22,7 @@
 #include <string>
 
 using namespace Vireo;
+using Vireo::Test::ExpectNear;
 using Vireo::Test::GameHarness;
 using ZRV_Math::Vector3;
 
@@ -28,13 +30,6 @@ namespace
 {
 constexpr double k_FrameTime = 1.0 / 64.0;
 constexpr float k_Dt = 1.0f / 64.0f;
-
-void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-4f)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 class OrbitYard : public testing::Test
 {

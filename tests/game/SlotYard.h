@@ -7,6 +7,7 @@
 // the physics step would, before the slot system reads them.
 
 #include "GameHarness.h"
+#include "PlayerYard.h"
 
 #include "Core/Core_CTransform.h"
 #include "Core/Core_Space.h"
@@ -29,13 +30,6 @@ namespace Vireo::Test
 // A binary fraction: sums of frame times are exact.
 constexpr double k_SlotFrameTime = 1.0 / 64.0;
 constexpr float k_SlotDt = 1.0f / 64.0f;
-
-inline void ExpectNear(const ZRV_Math::Vector3& actual, const ZRV_Math::Vector3& expected, float tolerance = 1e-4f)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 class SlotYardTest : public testing::Test
 {
