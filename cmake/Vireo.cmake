@@ -20,8 +20,9 @@ endfunction()
 #   programs that must run alone).
 #   SERIAL: no other test runs beside these (suites that keep real time, such as
 #   a sound device fed ahead of its callback, starve on a loaded machine).
+#   ENVIRONMENT: one VAR=value the tests run with.
 function(vireo_add_test name)
-  cmake_parse_arguments(T "SANITIZED;NO_DISCOVER;SERIAL" "LABEL" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "SANITIZED;NO_DISCOVER;SERIAL" "LABEL;ENVIRONMENT" "SOURCES;LIBS" ${ARGN})
   if(NOT T_LABEL)
     message(FATAL_ERROR "vireo_add_test(${name}): LABEL is required")
   endif()
@@ -39,7 +40,7 @@ function(vireo_add_test name)
   if(T_NO_DISCOVER)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES LABELS "${labels}" RUN_SERIAL ${T_SERIAL}
-                         WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+                         ENVIRONMENT "${T_ENVIRONMENT}" WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
   else()
     gtest_discover_tests(${name}
       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
@@ -51,7 +52,7 @@ function(vireo_add_test name)
     # the full list is set again once the discovered tests are known.
     set(label_script "${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake")
     file(WRITE ${label_script}
-         "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${labels}\" RUN_SERIAL ${T_SERIAL})\nendif()\n")
+         "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${labels}\" RUN_SERIAL ${T_SERIAL} ENVIRONMENT \"${T_ENVIRONMENT}\")\nendif()\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${label_script})
   endif()
 endfunction()
