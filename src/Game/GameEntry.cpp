@@ -4,6 +4,7 @@
 #include "Core/Resources/Core_Resources.h"
 #include "Editor/Editor.h"
 #include "Game/GameAllocator.h"
+#include "Game/GameCameraState.h"
 #include "Game/GameState.h"
 #include "Util/Input.h"
 
@@ -64,6 +65,7 @@ New::IAllocator* GameSetAllocator(New::IAllocator* allocator)
 
 void GameLoad()
 {
+    ResetGameCameraState();
     for (int i = 0; i < 4; ++i)
         LoadTexture(k_Resources[i]);
     PauseMenuButtonArchetype = LoadArchetype(k_Resources[4]);

@@ -31,8 +31,9 @@ TEST(Harness, FirstSceneFramesSaveALitOpaqueImage)
 {
     GameHarness game;
     ASSERT_TRUE(game.IsStarted());
-    game.RunFrames(5);
-    EXPECT_EQ(game.GetFrame(), 5u);
+    // The game camera comes down onto the player first; by 150 frames it frames the lit yard.
+    game.RunFrames(150);
+    EXPECT_EQ(game.GetFrame(), 150u);
     const std::string path = game.SaveFrame("FirstScene");
     ASSERT_FALSE(path.empty());
     EXPECT_TRUE(std::filesystem::exists(path)) << path;
@@ -250,7 +251,8 @@ TEST(Harness, WorldToScreenFindsTheCubeInTheReadBackFrame)
 {
     GameHarness game;
     ASSERT_TRUE(game.IsStarted());
-    game.RunFrames(2);
+    // On a frame where the game camera has come down onto the yard.
+    game.RunFrames(150);
     const FrameImage image = game.ReadFrame();
     ASSERT_EQ(image.Width, 640u);
     // The cube's centre and the sphere's: the amber cube is red over blue, the teal sphere blue over red.

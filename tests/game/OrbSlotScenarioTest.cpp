@@ -93,6 +93,22 @@ protected:
         player->GetComponent("CPlayerMovement").StaticCast<CPlayerMovement>()->FacingDirection = towards.Normalized();
     }
 
+    // The left stick pushed from the next frame so the move, taken on the game
+    // camera's flattened view and its right, heads for the point.
+    void PushTowards(const Vector3& point)
+    {
+        const Handle<Entity> camera = GameHarness::GetEntity("Gameplay", "Camera");
+        ASSERT_TRUE(camera.IsValid());
+        const Vector3 view = camera->GetComponent<CTransform>()->GetWorldForward();
+        const Vector3 ahead = Vector3(view.x, 0.0f, view.z).Normalized();
+        const Vector3 right(-ahead.z, 0.0f, ahead.x);
+        Vector3 towards = point - player->GetComponent<CTransform>()->GetWorldPosition();
+        towards.y = 0.0f;
+        towards = towards.Normalized();
+        auto& input = game.GetInput();
+        input.SetGamepadAxis(game.GetFrame() + 1, ga_LeftX, towards.Dot(right));
+        input.SetGamepadAxis(game.GetFrame() + 1, ga_LeftY, towards.Dot(ahead));
+    }
     Handle<Entity> Orb() const { return space->GetEntity(launcher->OrbId); }
     StateMachine* LauncherMachine() const
     {
@@ -224,20 +240,23 @@ TEST_F(OrbSession, ThePillarCatchesAndThrowsBackAndTheSpiderBotDiesOfItsOrb)
     Draw(3);
     ASSERT_TRUE(RunUntil(120, [&] { return LauncherMachine()->GetState() == ols_Ready; }));
 
-    // Into the hazard on the left of the start: 50 once, nothing more for the next 59 frames.
+    // Into the hazard beside the start: 50 once, nothing more for the next 59 frames.
     const Handle<CHealth> playerHealth = player->GetComponent<CHealth>();
     ASSERT_TRUE(playerHealth.IsValid());
     playerHealth->Health = 100.0f;
     playerTransform->SetPosition(Vector3(-2.5f, 0.51f, -5.0f));
     std::vector<float> healths;
     game.SetProbe([&](unsigned) { healths.push_back(playerHealth->Health); });
-    input.SetGamepadAxis(game.GetFrame() + 1, ga_LeftX, 1.0f);
+    const Handle<Entity> hazard = GameHarness::GetEntity("Gameplay", "HazardBlock");
+    ASSERT_TRUE(hazard.IsValid());
+    PushTowards(hazard->GetComponent<CTransform>()->GetWorldPosition());
     ASSERT_TRUE(RunUntil(90, [&] { return playerHealth->Health < 100.0f; }));
     EXPECT_EQ(playerHealth->Health, 50.0f);
     healths.clear();
     game.RunFrames(58);
     // Away before the second's cooldown ends, or the next touch would cost the rest.
     input.SetGamepadAxis(game.GetFrame() + 1, ga_LeftX, 0.0f);
+    input.SetGamepadAxis(game.GetFrame() + 1, ga_LeftY, 0.0f);
     playerTransform->SetPosition(Vector3(0.0f, 0.51f, -5.0f));
     game.RunFrame();
     ASSERT_EQ(healths.size(), 59u);

@@ -1,6 +1,7 @@
-// A play session on the shipped first scene at 1/60 s: the player walks,
-// runs into the far wall, strafes left and right as the screen shows it,
-// dives into a wall, draws and throws the orb at a target, and calls it back.
+// A play session on the shipped first scene at 1/60 s: once the game camera
+// has come down onto him, the player walks, runs into a wall, strafes left and
+// right as the screen shows it, dives into a wall, draws and throws the orb at
+// a target, and calls it back. Moves are along the camera's flattened view.
 
 #include "PlayerYard.h"
 
@@ -8,6 +9,7 @@
 #include "Game/C_Orb.h"
 #include "Util/Input.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -18,14 +20,47 @@ using ZRV_Math::Vector3;
 
 namespace
 {
-// The first scene's camera is pitched by 2 asin(0.1891075): its flattened
-// forward has the length cos = 1 - 2 x 0.1891075^2.
-constexpr float k_FlatForward = 1.0f - 2.0f * 0.1891075f * 0.1891075f;
 constexpr float k_Radius = 0.25f;
-// Inner faces of the first scene's walls.
-constexpr float k_FarFace = 10.0f;
-constexpr float k_RightFace = -10.0f;
+// The first scene's walls have their inner faces 10 from the middle on every side.
+constexpr float k_InnerFace = 10.0f;
+// The frames the game camera takes to come down onto the player.
+constexpr unsigned k_Settled = 150;
 const Vector3 k_DummyAt(-8.5f, 1.0f, 0.0f);
+
+Vector3 Flat(const Vector3& v)
+{
+    return Vector3(v.x, 0.0f, v.z);
+}
+
+// How far the player's surface is from the nearest wall (negative: inside it).
+float WallGap(const Vector3& at)
+{
+    return k_InnerFace - k_Radius - std::max(std::fabs(at.x), std::fabs(at.z));
+}
+
+// The one or two movement keys whose camera-relative direction lies nearest to
+// the flat direction wanted; forward is the camera's flattened view.
+std::vector<Key> KeysToward(const Vector3& forward, const Vector3& wanted)
+{
+    const Vector3 ahead = forward.Normalized();
+    // The screen's right: the forward turned a quarter to the right about the up axis.
+    const Vector3 right(-ahead.z, 0.0f, ahead.x);
+    const float along = wanted.Dot(ahead);
+    const float across = wanted.Dot(right);
+    const float length = std::sqrt(along * along + across * across);
+    std::vector<Key> keys;
+    // Within 67.5 degrees of an axis its key is held, so diagonals take two.
+    const float threshold = length * 0.3826834f;
+    if (along > threshold)
+        keys.push_back(key_W);
+    if (along < -threshold)
+        keys.push_back(key_S);
+    if (across > threshold)
+        keys.push_back(key_D);
+    if (across < -threshold)
+        keys.push_back(key_A);
+    return keys;
+}
 
 Handle<Entity> Orb()
 {
@@ -53,87 +88,118 @@ TEST(PlayerScenario, FirstScenePlaySession)
     const Handle<CRigidBody> body = player->GetComponent<CRigidBody>();
     const Handle<COrbLauncher> launcher = GameComponent<COrbLauncher>(player, "COrbLauncher");
     ASSERT_TRUE(machines.IsValid() && transform.IsValid() && body.IsValid() && launcher.IsValid());
+    const Handle<Entity> cameraEntity = GameHarness::GetEntity("Gameplay", "Camera");
+    ASSERT_TRUE(cameraEntity.IsValid());
+    const Handle<CTransform> camera = cameraEntity->GetComponent<CTransform>();
+    ASSERT_TRUE(camera.IsValid());
     auto bodyMachine = [&] { return machines->GetStateMachine(k_PlayerBodyMachine); };
     auto launcherMachine = [&] { return machines->GetStateMachine(k_OrbLauncherMachine); };
     auto& script = game.GetInput();
 
-    // The velocity the movement wrote in each frame, before the fixed steps.
+    // The velocity the movement wrote in each frame, before the fixed steps, and
+    // the camera's flattened view it was taken along.
     Vector3 written;
     Vector3 standing;
+    Vector3 view;
     game.SetProbe([&](unsigned) {
         written = body->GetLinearVelocity();
         standing = transform->GetWorldPosition();
+        view = Flat(camera->GetWorldForward());
     });
 
-    // Frame 2: the player stands.
-    game.RunFrames(2);
+    // The player stands while the camera comes down onto him.
+    game.RunFrames(k_Settled);
     ASSERT_NE(bodyMachine(), nullptr);
     ASSERT_NE(launcherMachine(), nullptr);
-    EXPECT_EQ(bodyMachine()->GetStateBegin(), pbs_Idle);
-    EXPECT_EQ(launcherMachine()->GetStateBegin(), ols_Ready);
+    EXPECT_EQ(bodyMachine()->GetState(), pbs_Idle);
+    EXPECT_EQ(launcherMachine()->GetState(), ols_Ready);
 
-    // W from frame 3: walk, then run along the flattened camera forward.
-    script.PressKey(3, key_W);
-    script.ReleaseKey(61, key_W);
+    // W: walk, then run along the camera's flattened view at 30.
+    const unsigned s = k_Settled;
+    script.PressKey(s + 1, key_W);
+    script.ReleaseKey(s + 59, key_W);
     game.RunFrames(2);
     EXPECT_EQ(bodyMachine()->GetStateBegin(), pbs_Walk);
     game.RunFrame();
     EXPECT_EQ(bodyMachine()->GetStateBegin(), pbs_Run);
-    EXPECT_NEAR(written.x, 0.0f, 1e-4f);
-    EXPECT_NEAR(written.z, 30.0f * k_FlatForward, 1e-3f);
-    // Fifteen units at 27.85: the far wall holds it well before frame 60.
-    game.RunFrames(55);
+    ExpectNear(Flat(written), view * 30.0f, 1e-3f);
+    // The camera looks down on the yard: its flattened view is shorter than 1.
+    EXPECT_LT(view.Length(), 0.99f);
+    EXPECT_GT(view.Length(), 0.5f);
+    // At most 17 units to a wall at more than 15 a second: a wall holds it well before 55 more frames.
+    float closest = 100.0f;
+    for (int i = 0; i < 55; ++i)
+    {
+        game.RunFrame();
+        closest = std::min(closest, WallGap(transform->GetWorldPosition()));
+    }
     EXPECT_EQ(bodyMachine()->GetState(), pbs_Run);
-    const float farGap = k_FarFace - (transform->GetWorldPosition().z + k_Radius);
-    EXPECT_GT(farGap, 0.0f);
-    EXPECT_LT(farGap, 0.03f);
+    EXPECT_GT(closest, 0.0f);
+    EXPECT_LT(WallGap(transform->GetWorldPosition()), 0.03f);
 
-    // A for 20 frames, then D for 20: the player goes left on screen, then right.
-    script.PressKey(61, key_A);
-    script.ReleaseKey(81, key_A);
-    script.PressKey(81, key_D);
-    script.ReleaseKey(101, key_D);
+    // D for 20 frames, then A for 20: the player goes right on the screen the
+    // following camera shows, then left.
+    const unsigned strafe = game.GetFrame() + 1;
+    script.PressKey(strafe, key_D);
+    script.ReleaseKey(strafe + 20, key_D);
+    script.PressKey(strafe + 20, key_A);
+    script.ReleaseKey(strafe + 40, key_A);
     const float startX = GameHarness::WorldToScreen(transform->GetWorldPosition()).x;
     game.RunFrames(20);
-    const float leftX = GameHarness::WorldToScreen(transform->GetWorldPosition()).x;
+    const float rightX = GameHarness::WorldToScreen(transform->GetWorldPosition()).x;
     game.RunFrames(10);
     EXPECT_FALSE(game.SaveFrame("Strafing").empty());
     game.RunFrames(10);
-    const float rightX = GameHarness::WorldToScreen(transform->GetWorldPosition()).x;
-    EXPECT_LT(leftX, startX - 100.0f);
-    EXPECT_GT(rightX, leftX + 100.0f);
-    // Still pressed against the far wall, never through it.
-    EXPECT_LT(transform->GetWorldPosition().z + k_Radius, k_FarFace);
+    const float leftX = GameHarness::WorldToScreen(transform->GetWorldPosition()).x;
+    // Along the wall it slides a little slower, and the camera follows: less than 100 on screen.
+    EXPECT_GT(rightX, startX + 40.0f);
+    EXPECT_LT(leftX, rightX - 100.0f);
+    // Never through a wall.
+    EXPECT_GT(WallGap(transform->GetWorldPosition()), 0.0f);
 
-    // Right click: a dive along the facing (to the screen's right) at 48, into the right wall.
-    script.ClickMouseButton(110, mb_Right);
-    while (game.GetFrame() < 111)
+    // Right click: a dive along the facing (to the screen's left) at 48, into a wall.
+    const unsigned dive = game.GetFrame() + 9;
+    script.ClickMouseButton(dive, mb_Right);
+    while (game.GetFrame() < dive + 1)
         game.RunFrame();
     ASSERT_EQ(bodyMachine()->GetStateBegin(), pbs_Dive);
-    EXPECT_NEAR(written.x, -48.0f, 1e-3f);
-    EXPECT_NEAR(written.z, 0.0f, 1e-3f);
+    const Vector3 screenRight = Vector3(-view.z, 0.0f, view.x).Normalized();
+    ExpectNear(Flat(written), screenRight * -48.0f, 1e-3f);
     float nearest = 100.0f;
-    while (game.GetFrame() < 165)
+    while (game.GetFrame() < dive + 55)
     {
         game.RunFrame();
-        nearest = std::min(nearest, transform->GetWorldPosition().x - k_Radius - k_RightFace);
+        nearest = std::min(nearest, WallGap(transform->GetWorldPosition()));
     }
     EXPECT_GT(nearest, 0.0f);
-    EXPECT_LT(transform->GetWorldPosition().x - k_Radius - k_RightFace, 0.03f);
+    EXPECT_LT(WallGap(transform->GetWorldPosition()), 0.03f);
     ASSERT_EQ(bodyMachine()->GetState(), pbs_Idle);
 
-    // Left button for 50 frames, S held meanwhile to turn back towards the target ahead of the camera.
-    script.PressMouseButton(170, mb_Left);
-    script.PressKey(172, key_S);
-    script.ReleaseMouseButton(220, mb_Left);
-    script.ReleaseKey(220, key_S);
-    while (game.GetFrame() < 171)
+    // Left button for 50 frames, the keys towards the target held meanwhile to turn to it.
+    const std::vector<Key> toTarget = KeysToward(view, Flat(k_DummyAt - transform->GetWorldPosition()));
+    ASSERT_FALSE(toTarget.empty());
+    const unsigned draw = dive + 60;
+    script.PressMouseButton(draw, mb_Left);
+    for (const Key key : toTarget)
+    {
+        script.PressKey(draw + 2, key);
+        script.ReleaseKey(draw + 50, key);
+    }
+    script.ReleaseMouseButton(draw + 50, mb_Left);
+    while (game.GetFrame() < draw + 1)
         game.RunFrame();
     EXPECT_EQ(bodyMachine()->GetStateBegin(), pbs_Draw);
     game.RunFrame();
     EXPECT_EQ(launcherMachine()->GetStateBegin(), ols_Drawing);
-    while (game.GetFrame() < 219)
+    while (game.GetFrame() < draw + 49)
         game.RunFrame();
+    // The facing the held keys give: the camera's flattened view of this frame
+    // (shorter than 1) and its level right (of length 1), added as held.
+    const Vector3 aside = Vector3(-view.z, 0.0f, view.x).Normalized();
+    Vector3 turned;
+    for (const Key key : toTarget)
+        turned += key == key_W ? view : key == key_S ? -view : key == key_D ? aside : -aside;
+    turned = turned.Normalized();
     EXPECT_EQ(launcherMachine()->GetState(), ols_Drawing);
     EXPECT_FLOAT_EQ(launcher->DrawTimer, 0.75f);
     // At full draw the launcher marks its lock-on: a line from 2 above it to 2 above the target.
@@ -147,7 +213,7 @@ TEST(PlayerScenario, FirstScenePlaySession)
     }
     EXPECT_TRUE(toDummy);
     const Vector3 forward = transform->GetWorldForward();
-    ExpectNear(forward, Vector3(0.0f, 0.0f, -1.0f), 1e-3f);
+    ExpectNear(forward, turned, 1e-3f);
 
     // Release: the orb leaves the next frame, 2 ahead and 2 up, at 100 towards the target.
     game.RunFrame();
@@ -168,8 +234,8 @@ TEST(PlayerScenario, FirstScenePlaySession)
     ExpectNear(orbBody->GetLinearVelocity(), aim * 100.0f, 0.5f);
     EXPECT_FALSE(game.SaveFrame("OrbThrown").empty());
 
-    // Across the 20-unit yard at 100 it strikes the wall behind the camera
-    // within its 0.5 s flight: loose then, under gravity scale 10, slowing down on the floor.
+    // Across the 20-unit yard at 100 it strikes a wall within its 0.5 s
+    // flight: loose then, under gravity scale 10, slowing down on the floor.
     bool loose = false;
     for (int i = 0; i < 30 && !loose; ++i)
     {

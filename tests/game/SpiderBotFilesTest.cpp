@@ -4,12 +4,18 @@
 #include "SpiderBotFixture.h"
 
 #include "Core/Core_FileAttr.h"
+#include "Core/Core_TypeInfoHash.h"
+#include "Game/C_GameCamera.h"
+#include "Game/C_Health.h"
+#include "Game/C_SpiderBot.h"
 #include "Core/SceneRendering/Core_CModel.h"
 #include "Reflection/MemberProperty.h"
 #include "Reflection/NamedField.h"
 #include "Reflection/SerializableAttr.h"
 #include "Util/Object.h"
 
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -71,6 +77,21 @@ TEST_F(SpiderBotContent, TypesRegisterTheirSourceAndPropertiesInOrder)
         ASSERT_TRUE(file.IsValid());
         EXPECT_EQ(file->GetFile(), c.file);
     }
+}
+
+TEST_F(SpiderBotContent, TheHealthSystemWritesTheBotsHealthAndTheGameCameras)
+{
+    // Read-only flags by component: only the written ones place it among its group.
+    const std::map<std::uint32_t, bool> expected{{TypeInfoHash<CTransform>(), true},
+                                                 {TypeInfoHash<CSpiderBot>(), true},
+                                                 {TypeInfoHash<CHealth>(), false},
+                                                 {TypeInfoHash<CGameCamera>(), false}};
+    const System* health = SystemNamed<System>("SSpiderBotHealth");
+    ASSERT_NE(health, nullptr);
+    EXPECT_EQ(11u, health->GetUpdateOrder());
+    const System::ComponentTypeMap& types = health->GetComponentTypes();
+    const std::map<std::uint32_t, bool> flags(types.begin(), types.end());
+    EXPECT_EQ(flags, expected);
 }
 
 TEST_F(SpiderBotContent, TheElectionWindowsAreNotSavedWithTheScene)

@@ -176,7 +176,7 @@ TEST(Program, ScreenshotShowsTheLitFirstScene)
 {
     TestFolder folder;
     const std::string image = folder.Path + "out.png";
-    const Outcome outcome = RunProgram(VIREO_PROGRAM_PATH, "--headless --frames 5 --screenshot " + Quote(image), folder);
+    const Outcome outcome = RunProgram(VIREO_PROGRAM_PATH, "--headless --frames 150 --screenshot " + Quote(image), folder);
     ASSERT_EQ(outcome.exitCode, 0) << outcome.errors;
     int width = 0, height = 0, channels = 0;
     unsigned char* pixels = stbi_load(image.c_str(), &width, &height, &channels, 4);

@@ -1,0 +1,11 @@
+#include "Game/GameCameraState.h"
+
+namespace Vireo
+{
+GameCameraState CameraState;
+
+void ResetGameCameraState()
+{
+    CameraState = GameCameraState();
+}
+}
