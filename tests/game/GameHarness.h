@@ -41,6 +41,14 @@ struct HarnessOptions
     std::uint32_t Seed = 1;
 };
 
+// The module keeps its classes' run-time type information to itself: the
+// registered name finds a game component and the cast is static.
+template <typename T>
+Handle<T> GameComponent(const Handle<Entity>& entity, const char* typeName)
+{
+    return entity.IsValid() ? entity->GetComponent(typeName).template StaticCast<T>() : Handle<T>();
+}
+
 // The game as the host runs it, headless and frame by frame: the host's
 // start-up (the game module loads the first scene), frames in the host's
 // order on a fixed frame time, and the host's shut-down when destroyed.

@@ -25,7 +25,7 @@ protected:
     {
         Load(scene);
         player = Named("Player");
-        targeting = KitComponent<CPlayerTargeting>(player, "CPlayerTargeting");
+        targeting = GameComponent<CPlayerTargeting>(player, "CPlayerTargeting");
         ASSERT_TRUE(targeting.IsValid());
         game.GetInput().ConnectGamepad(Frame(1), 0);
         RunTo(3);
@@ -184,7 +184,7 @@ TEST_F(LockOn, KeyboardPlayersNeverLock)
 {
     Load("PlayerLockOn.scene");
     player = Named("Player");
-    targeting = KitComponent<CPlayerTargeting>(player, "CPlayerTargeting");
+    targeting = GameComponent<CPlayerTargeting>(player, "CPlayerTargeting");
     const Vector3 eye = player->GetComponent<CTransform>()->GetWorldPosition();
     TransformOf("Target")->SetPosition(eye + Vector3(0, 0, 150));
     auto& input = game.GetInput();

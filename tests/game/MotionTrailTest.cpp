@@ -25,9 +25,9 @@ protected:
         // 1/64 s frames: the intervals and lives below are whole numbers of frames.
         game.SetFrameTime(1.0 / 64.0);
         Load("MotionTrail.scene");
-        source = KitComponent<CMotionTrail>(Named("Source"), "CMotionTrail");
-        resting = KitComponent<CMotionTrail>(Named("Resting"), "CMotionTrail");
-        unposed = KitComponent<CMotionTrail>(Named("Unposed"), "CMotionTrail");
+        source = GameComponent<CMotionTrail>(Named("Source"), "CMotionTrail");
+        resting = GameComponent<CMotionTrail>(Named("Resting"), "CMotionTrail");
+        unposed = GameComponent<CMotionTrail>(Named("Unposed"), "CMotionTrail");
         ASSERT_TRUE(source.IsValid() && resting.IsValid() && unposed.IsValid());
         // Only "Source" makes copies unless a test says otherwise.
         unposed->Activated = false;
@@ -98,7 +98,7 @@ TEST_F(MotionTrail, ACopyDriftsApartOverItsLifeAndGoesAtItsEnd)
     RunTo(9);
     ASSERT_EQ(CopiesAt(0.0f).size(), 1u);
     const Handle<Entity> copy = CopiesAt(0.0f).front();
-    const Handle<CMotionTrailClone> clone = KitComponent<CMotionTrailClone>(copy, "CMotionTrailClone");
+    const Handle<CMotionTrailClone> clone = GameComponent<CMotionTrailClone>(copy, "CMotionTrailClone");
     ASSERT_TRUE(clone.IsValid());
     EXPECT_FLOAT_EQ(clone->TimeToLive, 0.25f);
     EXPECT_FLOAT_EQ(clone->Age, 0.0f);

@@ -65,7 +65,7 @@ protected:
 TEST_F(PlayerAnimation, EveryStateThatBeginsStartsItsClipAtItsSpeed)
 {
     // Walk plays at WalkSpeed 3 / 3; the run at RunSpeed / 30 with a RunSpeed of 15.
-    KitComponent<CPlayerMovement>(player, "CPlayerMovement")->RunSpeed = 15.0f;
+    GameComponent<CPlayerMovement>(player, "CPlayerMovement")->RunSpeed = 15.0f;
     auto& input = game.GetInput();
     input.ConnectGamepad(Frame(1), 0);
     input.SetGamepadAxis(Frame(3), ga_LeftX, 0.5f, 0);

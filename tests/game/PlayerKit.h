@@ -15,14 +15,6 @@
 
 namespace Vireo::Test
 {
-// The module keeps its classes' run-time type information to itself: the
-// registered name finds a game component and the cast is static.
-template <typename T>
-Handle<T> KitComponent(const Handle<Entity>& entity, const char* typeName)
-{
-    return entity.IsValid() ? entity->GetComponent(typeName).template StaticCast<T>() : Handle<T>();
-}
-
 class PlayerKit : public testing::Test
 {
 protected:

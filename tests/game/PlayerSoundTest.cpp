@@ -258,7 +258,7 @@ TEST_F(PlayerKit, ADiveStepsOnlyOnItsOwnTwoMarks)
     game.SetFrameTime(1.0 / 64.0);
     // The mark at 0.75 s is heard a frame after it is reached, which a dive of
     // exactly 0.75 s has already left: a longer dive hears both.
-    KitComponent<CPlayerMovement>(Named("Player"), "CPlayerMovement")->DiveTime = 1.0f;
+    GameComponent<CPlayerMovement>(Named("Player"), "CPlayerMovement")->DiveTime = 1.0f;
     auto& input = game.GetInput();
     input.ConnectGamepad(Frame(1), 0);
     input.TapGamepadButton(Frame(5), btn_A, 0);

@@ -23,14 +23,6 @@
 
 namespace Vireo::Test
 {
-// The module keeps its classes' run-time type information to itself: the
-// registered name finds a game component and the cast is static.
-template <typename T>
-Handle<T> GameComponent(const Handle<Entity>& entity, const char* typeName)
-{
-    return entity.IsValid() ? entity->GetComponent(typeName).template StaticCast<T>() : Handle<T>();
-}
-
 // The arena transition's ascend event (22 on channel 1), read by the systems next frame.
 inline void PostAscend()
 {

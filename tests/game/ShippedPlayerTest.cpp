@@ -18,7 +18,7 @@ TEST_F(PlayerKit, TheFirstScenesPlayerAnimatesHearsAndLocksOn)
     const Handle<Entity> player = Named("Player");
     ASSERT_TRUE(player.IsValid());
     const Handle<CAnimationController> controller = player->GetComponent<CAnimationController>();
-    const Handle<CPlayerTargeting> targeting = KitComponent<CPlayerTargeting>(player, "CPlayerTargeting");
+    const Handle<CPlayerTargeting> targeting = GameComponent<CPlayerTargeting>(player, "CPlayerTargeting");
     ASSERT_TRUE(controller.IsValid() && targeting.IsValid());
     // All seven clips and the skeleton came in with the scene.
     EXPECT_EQ(controller->GetAnimations().size(), 7u);
