@@ -122,6 +122,37 @@ TEST_F(HullDistanceTest, BoxesAgainstBoxMatchAnalyticGaps)
 	}
 }
 
+// Square-on boxes put the origin on a face of their difference, where a search stalls on a flat triangle.
+TEST(HullDistanceSquareTest, OverlappingBoxesLyingSquareAreAtDistanceZero)
+{
+	struct Case
+	{
+		const char* name;
+		phVec3 slabSize, slabAt, boxSize, boxAt;
+	};
+	const Case cases[] = {
+		{"unit box sunk 0.02 into a wide slab", phVec3(10, 1, 10), phVec3(0, -0.5f, 0), phVec3(1, 1, 1), phVec3(0, 0.48f, 0)},
+		{"unit box half inside the slab", phVec3(10, 1, 10), phVec3(0, -0.5f, 0), phVec3(1, 1, 1), phVec3(0, 0, 0)},
+		{"box wholly inside a tall volume", phVec3(6, 4, 6), phVec3(0, 2, 0), phVec3(2, 2, 2), phVec3(0, 1.5f, 0)},
+		{"slab flush on a slab, same centre lines", phVec3(8, 1, 8), phVec3(0, 0, 0), phVec3(8, 1, 8), phVec3(0, 0.9f, 0)},
+	};
+	for (const Case& test : cases)
+	{
+		SCOPED_TRACE(test.name);
+		phScene scene{kTimeStep, phVec3(), 0};
+		phHull* slab = MakeBoxHull(scene, test.slabSize);
+		phHull* box = MakeBoxHull(scene, test.boxSize);
+		phDistanceProxy slabProxy, boxProxy;
+		slabProxy.Set(slab->vertices, slab->vertexCount, 0.0f);
+		boxProxy.Set(box->vertices, box->vertexCount, 0.0f);
+		for (bool useRadii : {false, true})
+		{
+			EXPECT_EQ(0.0f, RunDistance(slabProxy, At(test.slabAt), boxProxy, At(test.boxAt), useRadii).distance);
+			EXPECT_EQ(0.0f, RunDistance(boxProxy, At(test.boxAt), slabProxy, At(test.slabAt), useRadii).distance);
+		}
+	}
+}
+
 // Closest distance of two segments by dense sampling of one and exact projection on the other.
 float BruteSegmentDistance(const phVec3& a0, const phVec3& a1, const phVec3& b0, const phVec3& b1)
 {

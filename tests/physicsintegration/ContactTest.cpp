@@ -172,9 +172,9 @@ TEST_F(PhysicsContacts, AnEndedSensorContactLeavesATriggerExitInBothLists)
         SCOPED_TRACE(test.name);
         Handle<Entity> ground = MakeGround();
         ColliderOf(ground)->SetSensor(test.groundSensor);
-        // Off the ground's centre lines: a box lying square in a box sensor is missed today (the
-        // distance of the two stops on a face a rounding error from zero).
-        Handle<Entity> mover = MakeBody("Mover", Vector3(0.13f, 0.48f, 0.07f));
+        // On the ground's centre lines: a box lying square in a box puts the origin on a face of
+        // their difference, which the distance search must still report as touching.
+        Handle<Entity> mover = MakeBody("Mover", Vector3(0.0f, 0.48f, 0.0f));
         if (test.boxMover)
             mover->AddComponent<CBoxCollider>();
         else

@@ -1,5 +1,6 @@
 #include "phDistance.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "phHull.h"
@@ -11,6 +12,8 @@ namespace
 {
 constexpr float kEpsilonSquared = 1.4210855e-14f;
 constexpr float kEpsilon = 1.1920929e-7f;
+// The closest point counts as the origin within a few roundings of the simplex's size.
+constexpr float kTouchingSquared = (4.0f * kEpsilon) * (4.0f * kEpsilon);
 
 // Edge weights: of wi is (wj - wi)·wj, of wj is (wi - wj)·wi.
 inline float EdgeWeight(const phVec3& wi, const phVec3& wj) { return phDot(wj - wi, wj); }
@@ -299,6 +302,7 @@ void phDistance(const phDistanceInput& input, phDistanceOutput& output)
 	float bestSquared = 3.4028235e38f;
 	int iterations = 0;
 	bool unsolved = false;
+	bool touching = false;
 	while (iterations < phDistanceOutput::kMaxIterations)
 	{
 		int saveA[4], saveB[4];
@@ -328,6 +332,17 @@ void phDistance(const phDistanceInput& input, phDistanceOutput& output)
 		if (distanceSquared > bestSquared)
 			break;
 		bestSquared = distanceSquared;
+
+		// Shapes lying square put the origin on a face of their difference; the search would stall
+		// there a rounding error away instead of reporting the overlap.
+		float size = 0.0f;
+		for (int i = 0; i < simplex.count; ++i)
+			size = std::max(size, simplex.vertices[i].w.LengthSquared());
+		if (simplex.count > 1 && distanceSquared <= kTouchingSquared * size)
+		{
+			touching = true;
+			break;
+		}
 
 		phVec3 d = SearchDirection(simplex);
 		if (d.LengthSquared() < kEpsilonSquared)
@@ -380,6 +395,14 @@ void phDistance(const phDistanceInput& input, phDistanceOutput& output)
 	output.pointB = pointB;
 	output.distance = phLength(pointB - pointA);
 	output.iterations = iterations;
+	if (touching)
+	{
+		phVec3 mid = 0.5f * (output.pointA + output.pointB);
+		output.pointA = mid;
+		output.pointB = mid;
+		output.distance = 0.0f;
+		return;
+	}
 
 	if (input.useRadii)
 	{
