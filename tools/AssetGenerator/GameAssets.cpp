@@ -4,6 +4,7 @@
 #include "EnemyMusic.h"
 #include "PlayerRig.h"
 #include "SpiderBotRig.h"
+#include "TurretRig.h"
 
 #include <algorithm>
 #include <cmath>
@@ -134,6 +135,8 @@ std::vector<GeneratedFile> GameAssets()
     for (GeneratedFile& file : SpiderBotFiles())
         files.push_back(std::move(file));
     for (GeneratedFile& file : PlayerFiles())
+        files.push_back(std::move(file));
+    for (GeneratedFile& file : TurretFiles())
         files.push_back(std::move(file));
     for (GeneratedFile& file : EnemyMusicFiles())
         files.push_back(std::move(file));
