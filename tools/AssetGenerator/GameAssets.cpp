@@ -1,8 +1,10 @@
 #include "GameAssets.h"
 
 #include "DdsWriter.h"
+#include "EnemyMusic.h"
 #include "PlayerRig.h"
 #include "SpiderBotRig.h"
+#include "TurretRig.h"
 
 #include <algorithm>
 #include <cmath>
@@ -133,6 +135,10 @@ std::vector<GeneratedFile> GameAssets()
     for (GeneratedFile& file : SpiderBotFiles())
         files.push_back(std::move(file));
     for (GeneratedFile& file : PlayerFiles())
+        files.push_back(std::move(file));
+    for (GeneratedFile& file : TurretFiles())
+        files.push_back(std::move(file));
+    for (GeneratedFile& file : EnemyMusicFiles())
         files.push_back(std::move(file));
     return files;
 }
