@@ -203,11 +203,17 @@ TEST_F(EnemyWavePlayerTest, ATrackOfTwoBeatsPlayedTwiceStartsBeatsFourTimesAndEn
     {
         EXPECT_EQ(expected[i][0], static_cast<int>(events[i].Type)) << i;
         if (expected[i][1] != -99)
+        {
             EXPECT_EQ(expected[i][1], events[i].OldTrack) << i;
+        }
         if (expected[i][2] != -99)
+        {
             EXPECT_EQ(expected[i][2], events[i].NewTrack) << i;
+        }
         if (expected[i][3] != -99)
+        {
             EXPECT_EQ(expected[i][3], events[i].Beat) << i;
+        }
         EXPECT_EQ(frames[i], events[i].Frame) << i;
     }
     EXPECT_EQ(1, composition->CurrentTrack);
