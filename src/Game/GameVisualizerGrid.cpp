@@ -3,9 +3,8 @@
 #include <algorithm>
 
 #include "Core/Core_Registration.h"
-#include "Rendering/Rendering.h"
+#include "Game/VisualizerSquare.h"
 #include "Util/Random.h"
-#include "ZRV_Math/Vector4.h"
 
 using Vireo::GameVisualizerGrid;
 
@@ -26,11 +25,7 @@ void GameVisualizerGrid::UpdateGeometry(const Vector3& position, const Vector3& 
 {
     Center = position;
     HalfSize = scale.x * 0.5f;
-    const float h = HalfSize;
-    Corner0 = Center + forward * h + right * -h;
-    Corner1 = Center + forward * h + right * h;
-    Corner2 = Center + forward * -h + right * -h;
-    Corner3 = Center + forward * -h + right * h;
+    LaySquare(Center, HalfSize, forward, right, Corner0, Corner1, Corner2, Corner3);
     RowAxis = Corner2 - Corner0;
     ColumnAxis = Corner1 - Corner0;
 
@@ -101,10 +96,6 @@ void GameVisualizerGrid::StartHeightTween(float targetHeight, float maxDelay, fl
 
 void GameVisualizerGrid::DrawOutline() const
 {
-    const ZRV_Math::Vector4 white = ZRV_Math::Vector4::one;
-    Rendering::DrawLine(Corner0, Corner1, white, 0);
-    Rendering::DrawLine(Corner1, Corner3, white, 0);
-    Rendering::DrawLine(Corner3, Corner2, white, 0);
-    Rendering::DrawLine(Corner2, Corner0, white, 0);
+    DrawSquare(Corner0, Corner1, Corner2, Corner3);
 }
 }

@@ -170,7 +170,7 @@ TEST_F(VisualizerYard, FlatCubesSettleOnTheirCellsAndALitCellPushesItsCubeDownBy
     EXPECT_NEAR(scale.y, 1.0f + 199.0f * 0.9195f, 2.0f);
 }
 
-TEST_F(VisualizerYard, TheCylinderScrollsTheRowsByAThirtiethOfTheGridPerSecondAndHidesThoseOutsideItsBand)
+TEST_F(VisualizerYard, TheCylinderScrollsTheRowsByATwentiethOfTheGridPerSecondAndHidesThoseOutsideItsBand)
 {
     Load("VisualizerYard.scene");
     visualizer->RequestedMappingMode = 0;
