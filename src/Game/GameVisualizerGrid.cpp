@@ -1,6 +1,7 @@
 #include "Game/GameVisualizerGrid.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Core/Core_Registration.h"
 #include "Game/VisualizerSquare.h"
@@ -49,9 +50,13 @@ void GameVisualizerGrid::UpdateGeometry(const Vector3& position, const Vector3& 
 
 Vector3 GameVisualizerGrid::GetCellPosition(const Vector2& cell) const
 {
-    const int x = int(cell.x);
-    const int y = int(cell.y);
-    return Corner0 + ColumnAxis * (float(x) * k_Step) + RowAxis * (float(y) * k_Step);
+    // Truncated in float: coordinates far off the grid extrapolate without an integer overflow.
+    return i_CellPoint(std::trunc(cell.x), std::trunc(cell.y));
+}
+
+Vector3 GameVisualizerGrid::i_CellPoint(float x, float y) const
+{
+    return Corner0 + ColumnAxis * (x * k_Step) + RowAxis * (y * k_Step);
 }
 
 float GameVisualizerGrid::GetCellHeight(int x, int y) const
@@ -64,12 +69,12 @@ float GameVisualizerGrid::GetCellHeight(int x, int y) const
 
 void GameVisualizerGrid::AddImpulse(int x, int y, float magnitude, float radius)
 {
-    const Vector3 centre = GetCellPosition(Vector2(float(x), float(y)));
+    const Vector3 centre = i_CellPoint(float(x), float(y));
     const float radiusSq = radius * radius;
     for (int row = 0; row < k_Size; ++row)
         for (int column = 0; column < k_Size; ++column)
         {
-            const float distanceSq = (GetCellPosition(Vector2(float(column), float(row))) - centre).LengthSq();
+            const float distanceSq = (i_CellPoint(float(column), float(row)) - centre).LengthSq();
             if (radiusSq > distanceSq)
                 GetCell(column, row).AddForce((1.0f - distanceSq / radiusSq) * magnitude);
         }

@@ -50,7 +50,7 @@ int LitCell(int side, int lane, int d)
 void VisualizerGrid::AddNote(std::int8_t pitch)
 {
     if (std::deque<VisualizerNote>* lane = LaneOf(Sides, pitch))
-        lane->emplace_front(std::max(NoteTime, k_ShortestNote));
+        lane->emplace_front(i_NoteDuration(NoteTime));
 }
 
 void VisualizerGrid::ReleaseNote(std::int8_t pitch)
@@ -99,7 +99,7 @@ void VisualizerGrid::Advance(float dt)
             for (VisualizerNote& note : lane)
             {
                 // Notes of an older file or a hand-made record may carry no duration.
-                const float duration = std::max(note.Duration, k_ShortestNote);
+                const float duration = i_NoteDuration(note.Duration);
                 note.HeadTime = std::min(note.HeadTime + dt, duration);
                 note.Head = start + path * (note.HeadTime / duration);
                 if (!note.Held)
