@@ -3,6 +3,7 @@
 #include "DdsWriter.h"
 #include "EnemyMusic.h"
 #include "PlayerRig.h"
+#include "Soundtrack.h"
 #include "SpiderBotRig.h"
 #include "TurretRig.h"
 
@@ -136,9 +137,13 @@ std::vector<GeneratedFile> GameAssets()
         files.push_back(std::move(file));
     for (GeneratedFile& file : PlayerFiles())
         files.push_back(std::move(file));
+<<<<<<< HEAD
     for (GeneratedFile& file : TurretFiles())
         files.push_back(std::move(file));
     for (GeneratedFile& file : EnemyMusicFiles())
+=======
+    for (GeneratedFile& file : SoundtrackFiles())
+>>>>>>> w43w
         files.push_back(std::move(file));
     return files;
 }

@@ -10,6 +10,7 @@
 //   the player's model, skeleton and clips and the lock-on ring (PlayerRig.h)
 //   the turrets' models and the master turret's flare (TurretRig.h)
 //   the enemies' controller music (EnemyMusic.h)
+//   the first scene's soundtrack (Soundtrack.h)
 
 #include "BuiltInAssets.h"
 
