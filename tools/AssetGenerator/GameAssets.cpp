@@ -137,13 +137,11 @@ std::vector<GeneratedFile> GameAssets()
         files.push_back(std::move(file));
     for (GeneratedFile& file : PlayerFiles())
         files.push_back(std::move(file));
-<<<<<<< HEAD
     for (GeneratedFile& file : TurretFiles())
         files.push_back(std::move(file));
     for (GeneratedFile& file : EnemyMusicFiles())
-=======
+        files.push_back(std::move(file));
     for (GeneratedFile& file : SoundtrackFiles())
->>>>>>> w43w
         files.push_back(std::move(file));
     return files;
 }
