@@ -86,6 +86,12 @@ void SExpController::UpdateSpace(Handle<Space>, ExpTuple::Range orbs)
         if (distance < k_CollectDistance)
         {
             transform->SetPosition(k_Parked);
+            // Held there: a moving body would fall back into the level, or the
+            // weak push would carry it past the far limit, where it would hold
+            // up every orb after it.
+            body->SetLinearVelocity(0.0f, 0.0f, 0.0f);
+            body->SetAngularVelocity(0.0f, 0.0f, 0.0f);
+            body->SetRigidBodyType(rbt_Kinematic);
             e.sleepCountdown = std::numeric_limits<float>::max();
             ShakeCamera();
         }

@@ -13,8 +13,8 @@ using ExpTuple = EntityComponentTuple<TupleTags<tag_Exp>, CTransform, CRigidBody
 
 // Experience orbs rest for two seconds with a weak push away from the player,
 // wake with one strong push toward him, are pulled in harder the farther they
-// are and, closer than 2, are parked far above for good while the camera
-// gives a short shake and pulse.
+// are and, closer than 2, are parked far above for good (their bodies held
+// still) while the camera gives a short shake and pulse.
 class SExpController : public ISystem<100, ExpTuple>
 {
 public:

@@ -32,13 +32,13 @@ protected:
     }
     void TearDown() override { game.SetBeforeFrame(nullptr); }
 
-    Handle<Entity> AddOrb(const Vector3& at, float countdown, bool withBody = true)
+    Handle<Entity> AddOrb(const Vector3& at, float countdown, bool withBody = true, RigidBodyType type = rbt_Kinematic)
     {
         Archetype orb;
         orb.GetTags().AddTag(tag_Exp);
         orb.AddComponent<CTransform>()->SetPosition(at);
         if (withBody)
-            orb.AddComponent<CRigidBody>(rbt_Kinematic)->GravityScale = 0.0f;
+            orb.AddComponent<CRigidBody>(type)->GravityScale = type == rbt_Kinematic ? 0.0f : 1.0f;
         orb.AddComponent<CExp>()->sleepCountdown = countdown;
         made.push_back(Spawn("ExpObj", orb));
         return made.back();
@@ -168,4 +168,15 @@ TEST_F(ExpYard, AnOrbWithoutABodyIsNotAnOrb)
     Steps(3);
     ExpectNear(At(orb), Vector3(1, 0, 0));
     EXPECT_EQ(-1.0f, Countdown(orb));
+}
+
+TEST_F(ExpYard, ACollectedOrbStaysParkedThoughItsBodyFellAndWasPushed)
+{
+    const Handle<Entity> orb = AddOrb(Vector3(0, 1.5f, 0), -1.0f, true, rbt_Dynamic);
+    Step([&] { orb->GetComponent<CRigidBody>()->SetLinearVelocity(3.0f, 0.0f, 0.0f); });
+    Step([&] { ExpectNear(At(orb), k_Parked); });
+    // Two seconds of gravity and of the weak push away from the player.
+    Steps(128);
+    ExpectNear(At(orb), k_Parked);
+    ExpectNear(orb->GetComponent<CRigidBody>()->GetLinearVelocity(), Vector3(0, 0, 0), 0.0f);
 }
