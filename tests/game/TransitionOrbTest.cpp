@@ -15,8 +15,6 @@ using ZRV_Math::Vector3;
 
 namespace
 {
-constexpr float k_Dt = 1.0f / 64.0f;
-
 class TransitionYard : public WorldYard
 {
 protected:
