@@ -80,6 +80,15 @@ public:
             c.target = value;
         c.rate = rate;
     }
+    // The channel jumps to value and eases toward target at rate.
+    void PulseShaderChannel(int channel, float value, float target, float rate)
+    {
+        if (channel < 0 || channel > 2)
+            return;
+        shaderChannels[channel].value = value;
+        shaderChannels[channel].target = target;
+        shaderChannels[channel].rate = rate;
+    }
     // Restarts the shake; two in a row do not add up.
     void Shake()
     {

@@ -45,6 +45,21 @@ void SCheckpoint::UpdateSpace(Handle<Space> space, CheckpointManagerTuple::Range
         if (player.Get<CTransform>().IsValid())
             ++playerCount;
 
+    // Where the active checkpoint stands: a player inside its radius does not
+    // call another one, or a player inside two radii would hand the two back
+    // and forth every few frames.
+    bool haveActive = false;
+    ZRV_Math::Vector3 activeAt;
+    float activeRadiusSq = 0.0f;
+    for (const auto entry : checkpoints)
+        if (entry.GetId() == activeCheckpointId && entry.Get<CTransform>().IsValid() &&
+            entry.Get<CCheckpoint>().IsValid() && entry.Get<CCheckpoint>()->Active)
+        {
+            haveActive = true;
+            activeAt = entry.Get<CTransform>()->GetWorldPosition();
+            activeRadiusSq = entry.Get<CCheckpoint>()->ActivationRadius * entry.Get<CCheckpoint>()->ActivationRadius;
+        }
+
     for (const auto entry : checkpoints)
     {
         const Handle<CTransform>& transform = entry.Get<CTransform>();
@@ -84,8 +99,12 @@ void SCheckpoint::UpdateSpace(Handle<Space> space, CheckpointManagerTuple::Range
             for (const auto player : players)
             {
                 const Handle<CTransform>& playerTransform = player.Get<CTransform>();
-                if (playerTransform.IsValid() &&
-                    (position - playerTransform->GetWorldPosition()).LengthSq() < radiusSq)
+                if (!playerTransform.IsValid())
+                    continue;
+                const ZRV_Math::Vector3 at = playerTransform->GetWorldPosition();
+                if (haveActive && (activeAt - at).LengthSq() < activeRadiusSq)
+                    continue;
+                if ((position - at).LengthSq() < radiusSq)
                     machine->SetState(k_Active);
             }
         }

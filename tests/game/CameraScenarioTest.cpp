@@ -1,19 +1,20 @@
 // The first scene with its game camera: the camera comes down onto the
 // player; a death pulls it back, the player returns at the start checkpoint
-// after three seconds and is framed again.
+// after three seconds and is framed again; a walk into a node's area eases
+// into its framing and a walk out back to the default.
 
 #include "FrameSteps.h"
 #include "PlayerYard.h"
 
-#include "Core/Core_Event.h"
-#include "Core/Core_EventDispatcher.h"
-#include "Core/Core_Space.h"
 #include "Game/C_GameCamera.h"
+#include "Game/C_GameCameraNode.h"
 #include "Game/C_GameManager.h"
-#include "Game/DeathEvent.h"
-#include "Game/GameEntityTags.h"
+#include "Game/C_Health.h"
+#include "Util/Input.h"
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 using namespace Vireo;
 using namespace Vireo::Test;
@@ -47,16 +48,20 @@ TEST(CameraScenario, DeathAndRespawnOnTheFirstScene)
     ASSERT_TRUE(player.IsValid());
     EXPECT_LT((camera->smoothedFocus - player->GetPosition()).Length(), 1.0f);
 
-    // Frame 60: the player dies as the health system ends him: removed, his death broadcast.
-    StepWith(game, [&] {
-        manager->PodsRemaining = 3;
-        const Handle<Entity> dead = GameHarness::GetEntity("Gameplay", "Player");
-        DeathEvent death;
-        death.Position = dead->GetComponent<CTransform>()->GetWorldPosition();
-        death.EntityTags = dead->GetTags();
-        GameHarness::GetSpace("Gameplay")->RemoveEntity(dead->GetId());
-        EventDispatcher::Broadcast(death);
+    // Frame 60: a hit takes the rest of his health before the health system's turn, which ends him.
+    manager->PodsRemaining = 3;
+    const Handle<CHealth> health = GameHarness::GetComponent<CHealth>("Gameplay", "Player");
+    ASSERT_TRUE(health.IsValid());
+    game.SetBeforeFrame([&](unsigned frame) {
+        if (frame == 60)
+            health->ApplyDamage(health->Health);
     });
+    StepWith(game, [&] {
+        EXPECT_EQ(0.0f, health->Health);
+        const Handle<Entity> dead = GameHarness::GetEntity("Gameplay", "Player");
+        EXPECT_TRUE(!dead.IsValid() || dead->IsRemoved());
+    });
+    game.SetBeforeFrame(nullptr);
     StepWith(game, [&] {
         EXPECT_EQ(300.0f, camera->dataFinal.DistFromFocus);
         EXPECT_EQ(10.0f, camera->dataTweenTime);
@@ -93,4 +98,109 @@ TEST(CameraScenario, DeathAndRespawnOnTheFirstScene)
     game.RunFrames(120);
     ExpectNearTheCentre(player->GetWorldPosition(), "the player after his return");
     EXPECT_FALSE(game.SaveFrame("Respawned").empty());
+}
+
+namespace
+{
+// The left stick pushed from the next frame towards a point, taken on the game
+// camera's flattened view and its right as the player's movement reads them.
+void PushTowards(GameHarness& game, const Vector3& from, const Vector3& point)
+{
+    const Handle<CTransform> camera = GameHarness::GetComponent<CTransform>("Gameplay", "Camera");
+    const Vector3 view = camera->GetWorldForward();
+    const Vector3 ahead = Vector3(view.x, 0.0f, view.z).Normalized();
+    const Vector3 right(-ahead.z, 0.0f, ahead.x);
+    Vector3 towards = point - from;
+    towards.y = 0.0f;
+    towards = towards.Normalized();
+    game.GetInput().SetGamepadAxis(game.GetFrame() + 1, ga_LeftX, towards.Dot(right));
+    game.GetInput().SetGamepadAxis(game.GetFrame() + 1, ga_LeftY, towards.Dot(ahead));
+}
+
+void ExpectFraming(const CGameCameraData& expected, const CGameCameraData& actual, const char* what)
+{
+    EXPECT_EQ(expected.DistFromFocus, actual.DistFromFocus) << what;
+    EXPECT_EQ(expected.AngleWithGround, actual.AngleWithGround) << what;
+    ExpectNear(expected.ViewDirection.Normalized(), actual.ViewDirection.Normalized(), 1e-6f);
+    EXPECT_EQ(expected.HeightOffset, actual.HeightOffset) << what;
+}
+}
+
+TEST(CameraScenario, WalkingIntoTheCornerNodeAndOutAgain)
+{
+    GameHarness game;
+    ASSERT_TRUE(game.IsStarted());
+    const Handle<CGameCamera> camera =
+        GameComponent<CGameCamera>(GameHarness::GetEntity("Gameplay", "Camera"), "CGameCamera");
+    const Handle<CGameCameraNode> node =
+        GameComponent<CGameCameraNode>(GameHarness::GetEntity("Gameplay", "CameraNodeCorner"), "CGameCameraNode");
+    const Handle<CTransform> nodeAt = GameHarness::GetComponent<CTransform>("Gameplay", "CameraNodeCorner");
+    const Handle<CTransform> player = GameHarness::GetComponent<CTransform>("Gameplay", "Player");
+    ASSERT_TRUE(camera.IsValid());
+    ASSERT_TRUE(node.IsValid());
+    ASSERT_TRUE(player.IsValid());
+    const float radius = node->data.AreaofInfluence;
+    ASSERT_GT(radius, 0.0f);
+    game.GetInput().ConnectGamepad(1, 0);
+    game.RunFrames(150);
+
+    // Walks the legs one after the other, steering every frame, until the
+    // check of a frame says stop; returns the frame it did.
+    auto walk = [&](const std::vector<Vector3>& legs, const std::function<bool()>& stop) -> unsigned {
+        std::size_t leg = 0;
+        for (unsigned i = 0; i < 600; ++i)
+        {
+            const Vector3 at = player->GetPosition();
+            if (leg + 1 < legs.size() && Vector3(at.x - legs[leg].x, 0.0f, at.z - legs[leg].z).Length() < 0.5f)
+                ++leg;
+            PushTowards(game, at, legs[leg]);
+            bool stopped = false;
+            StepWith(game, [&] { stopped = stop(); });
+            if (stopped)
+                return game.GetFrame();
+        }
+        return 0;
+    };
+    // The camera takes the player raised by 5 as its focus when it tests the areas.
+    auto inside = [&] {
+        return (player->GetPosition() + Vector3(0.0f, 5.0f, 0.0f)).Distance(nodeAt->GetPosition()) < radius;
+    };
+    auto halt = [&] {
+        game.GetInput().SetGamepadAxis(game.GetFrame() + 1, ga_LeftX, 0.0f);
+        game.GetInput().SetGamepadAxis(game.GetFrame() + 1, ga_LeftY, 0.0f);
+    };
+
+    // Round the pillar: along the near side, then up towards the node.
+    const Vector3 corner = nodeAt->GetPosition();
+    const Vector3 beside(corner.x, player->GetPosition().y, -5.0f);
+    bool queued = false;
+    const unsigned entered = walk({beside, corner}, [&] {
+        if (!inside())
+            return false;
+        queued = !camera->dataQueue.empty();
+        return true;
+    });
+    ASSERT_NE(0u, entered) << "never reached the node's area";
+    EXPECT_TRUE(queued) << "the switch queues the node's framing in the frame the player enters";
+    halt();
+    StepWith(game, [&] {
+        ExpectFraming(node->data, camera->dataFinal, "the frame after entering");
+        EXPECT_EQ(node->data.TweenTime, camera->dataTweenTime);
+    });
+    game.RunFrames(60);
+
+    // Out again: the default comes back over half a second from what is on screen.
+    const unsigned left = walk({beside}, [&] { return !inside(); });
+    ASSERT_NE(0u, left) << "never left the node's area";
+    halt();
+    StepWith(game, [&] {
+        ExpectFraming(camera->dataDefault, camera->dataFinal, "the frame after leaving");
+        EXPECT_EQ(0.5f, camera->dataTweenTime);
+        EXPECT_NE(camera->dataDefault.DistFromFocus, camera->dataLastFrame.DistFromFocus);
+    });
+    // 0.5 s of 1/60 is 30 frames, the starting one included.
+    game.RunFrames(28);
+    EXPECT_NE(camera->dataDefault.DistFromFocus, camera->dataLastFrame.DistFromFocus);
+    game.RunFrame();
+    ExpectFraming(camera->dataDefault, camera->dataLastFrame, "half a second after leaving");
 }

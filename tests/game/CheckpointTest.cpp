@@ -119,6 +119,22 @@ TEST_F(Checkpoints, APlayerWhoComesCloseMakesACheckpointActive)
     EXPECT_EQ((std::vector<bool>{true, false, false}), Active());
 }
 
+TEST_F(Checkpoints, APlayerInsideTwoRadiiEndsAtTheLaterOfThem)
+{
+    Settle();
+    // The north checkpoint brought beside the east one: (21, 0, 1) is 1.41 from each.
+    Step([&] {
+        GameHarness::GetComponent<CTransform>("Gameplay", "CheckpointNorth")->SetPosition(22, 0, 2);
+        PlayerTransform()->SetPosition(21, 0, 1);
+    });
+    Steps(2);
+    EXPECT_EQ((std::vector<bool>{true, true, true}), Active());
+    Steps(2);
+    EXPECT_EQ((std::vector<bool>{false, true, false}), Active());
+    Steps(5);
+    EXPECT_EQ((std::vector<bool>{false, true, false}), Active());
+}
+
 TEST_F(Checkpoints, ExactlyAtTheRadiusIsOutside)
 {
     Settle();

@@ -13,6 +13,7 @@
 #include "Core/Core_EventDispatcher.h"
 #include "Core/Core_Space.h"
 #include "Core/Resources/Core_Archetype.h"
+#include "Core/Resources/Core_Resources.h"
 #include "Game/DeathEvent.h"
 #include "Game/EventAs.h"
 #include "Game/ExplosionEvent.h"
@@ -45,6 +46,9 @@ protected:
         game = std::make_unique<GameHarness>(options);
         ASSERT_TRUE(game->IsStarted());
         ASSERT_TRUE(game->LoadScene(GameHarness::FixturePath("CombatYard.scene")));
+        // The yard has no death effect; left loaded by the first scene it would
+        // hold the world still after every spider bot's death.
+        Resources::Unload(ResourceType::Archetype, "FX_Explosion_Small");
         space = GameHarness::GetSpace("Gameplay");
         ASSERT_TRUE(space.IsValid());
         game->SetProbe([this](unsigned frame) {

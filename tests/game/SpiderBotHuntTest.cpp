@@ -295,8 +295,9 @@ TEST_F(SpiderBotHunt, TheDebugKeyKillsTheCirclingBotWithDropsLitRemainsAndItsEve
     EXPECT_EQ(warmBefore, 0);
     EXPECT_GT(warmAfter, counted / 50) << "of " << counted;
 
-    // The remains go once their time (1 s) is over.
-    game.RunFrames(32);
+    // The remains go once their time (1 s) is over, counted after the five
+    // frames the death's pause held still.
+    game.RunFrames(37);
     EXPECT_EQ(samples.back().remains, 0u);
 }
 }

@@ -92,6 +92,9 @@ protected:
     {
         ASSERT_TRUE(game.IsStarted());
         ASSERT_TRUE(game.LoadScene(GameHarness::FixturePath("Vocabulary.scene")));
+        // This scene has no death effect; left loaded by the first scene it
+        // would hold the world still after the spider bot's death below.
+        Resources::Unload(ResourceType::Archetype, "FX_Explosion_Small");
         game.SetFrameTime(1.0 / 64.0);
     }
 

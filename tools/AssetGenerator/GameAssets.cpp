@@ -3,6 +3,7 @@
 #include "DdsWriter.h"
 #include "EnemyMusic.h"
 #include "PlayerRig.h"
+#include "PodModel.h"
 #include "Soundtrack.h"
 #include "SpiderBotRig.h"
 #include "TurretRig.h"
@@ -142,6 +143,8 @@ std::vector<GeneratedFile> GameAssets()
     for (GeneratedFile& file : EnemyMusicFiles())
         files.push_back(std::move(file));
     for (GeneratedFile& file : SoundtrackFiles())
+        files.push_back(std::move(file));
+    for (GeneratedFile& file : PodFiles())
         files.push_back(std::move(file));
     return files;
 }
