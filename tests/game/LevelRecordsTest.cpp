@@ -25,6 +25,7 @@
 #include "Reflection/ValVariant.h"
 #include "../core/RegistrationProbe.h"
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -208,6 +209,8 @@ TEST_F(LevelRecords, ASnapPlaneMovesNothingAndEveryValueSurvivesASaveAndReload)
     Part<CPowerNodeOuter>("Tuned", "CPowerNodeOuter")->Active = true;
     Part<CBridge>("Tuned", "CBridge")->Active = true;
     Part<CTargetSpawner>("Tuned", "CTargetSpawner")->spawnedTargets.push_back(UniqueId::Generate());
+    std::error_code failure;
+    std::filesystem::create_directories("test-output/game", failure);
     const std::string path = "test-output/game/LevelRecords.scene";
     ASSERT_TRUE(Core::SaveScene(path.c_str()));
     const Handle<Class> system = Reflection::GetType("SPowerNode").DynamicCast<Class>();
