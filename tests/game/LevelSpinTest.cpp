@@ -1,5 +1,6 @@
-// Spinning level objects over a long session: their stored rotations stay
-// unit length, so the turning never scales their models.
+// Level objects without the renderer: spinning ones over a long session keep
+// unit rotations, so the turning never scales their models; materializers
+// make nothing.
 
 #include "VocabularyFixture.h"
 
@@ -8,7 +9,9 @@
 #include "Core/PhysicsIntegration/Core_CRigidBody.h"
 #include "Core/SceneRendering/Core_CModel.h"
 #include "Core/SceneRendering/Core_CPointLight.h"
+#include "Rendering/Rendering.h"
 #include "Game/C_Bridge.h"
+#include "Game/C_Materializer.h"
 #include "Game/C_PowerNodeInner.h"
 #include "Game/C_PowerNodeOuter.h"
 #include "Game/C_PowerNodeOuterShell.h"
@@ -74,5 +77,22 @@ TEST_F(LevelSpin, RotationsStayUnitLengthAfter100000Frames)
         EXPECT_NE(ZRV_Math::Quaternion(0.5f, 0.5f, 0.5f, 0.5f), transform->GetRotation());
     }
     EXPECT_NE(start, spinning.front().second->GetRotation());
+}
+}
+
+namespace Vireo::Test
+{
+// No renderer in this program: a sphere is kept as data and nothing is made.
+TEST_F(LevelSpin, WithoutARendererAMaterializerMakesNothingAndLeavesCleanly)
+{
+    ASSERT_FALSE(Rendering::GetRenderAPI().IsValid());
+    const Handle<Entity> e = MakeEntity("Sphere");
+    e->AddComponent<CTransform>()->SetScale(4, 1, 1);
+    e->AddComponent<CMaterializer>()->ID = 3;
+    RunFrame();
+    RunFrame();
+    EXPECT_TRUE(space->RemoveEntity("Sphere"));
+    RunFrame();
+    EXPECT_FALSE(space->GetEntity("Sphere").IsValid());
 }
 }
