@@ -9,6 +9,8 @@
 #include "Core/PhysicsIntegration/Core_CRigidBody.h"
 #include "Core/SceneRendering/Core_CModel.h"
 #include "Core/SceneRendering/Core_CPointLight.h"
+#include "Reflection/Class.h"
+#include "Reflection/ValVariant.h"
 #include "Rendering/Rendering.h"
 #include "Game/C_Bridge.h"
 #include "Game/C_Materializer.h"
@@ -17,6 +19,7 @@
 #include "Game/C_PowerNodeOuterShell.h"
 #include "Game/C_TargetSpawner.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -63,7 +66,7 @@ TEST_F(LevelSpin, RotationsStayUnitLengthAfter100000Frames)
     entities.back()->AddComponent<CPowerNodeInner>()->Active = true;
     // A released bridge past its end: the puzzle is complete and nothing else moves.
     const Handle<Entity> bridge = MakeEntity("Bridge");
-    bridge->AddComponent<CTransform>();
+    const Handle<CTransform> bridgePose = bridge->AddComponent<CTransform>();
     bridge->AddComponent<CBridge>()->Active = true;
 
     RunFrame(1.0 / 60.0);
@@ -77,6 +80,30 @@ TEST_F(LevelSpin, RotationsStayUnitLengthAfter100000Frames)
         EXPECT_NE(ZRV_Math::Quaternion(0.5f, 0.5f, 0.5f, 0.5f), transform->GetRotation());
     }
     EXPECT_NE(start, spinning.front().second->GetRotation());
+    EXPECT_EQ(0.0f, bridgePose->GetPosition().z);
+}
+
+TEST_F(LevelSpin, ANaNEndNeverMovesAReleasedBridge)
+{
+    const Handle<Class> system = Reflection::GetType("SPowerNode").DynamicCast<Class>();
+    ASSERT_TRUE(system.IsValid());
+    ASSERT_TRUE(Core::SetSystemProperty(*system, "EndBridgeZPosition", ValVariant(std::nanf(""))));
+    for (const char* name : {"Shell", "Outer", "Inner"})
+        Make(name);
+    entities[0]->AddComponent<CPowerNodeOuterShell>();
+    entities[1]->AddComponent<CPowerNodeOuter>();
+    entities[1]->AddComponent<CPointLight>();
+    entities[1]->AddComponent<CRigidBody>(rbt_Static);
+    entities[1]->AddComponent<CSoundEmitter>();
+    entities[1]->AddComponent<CBoxCollider>();
+    entities[2]->AddComponent<CPowerNodeInner>()->Active = true;
+    const Handle<Entity> bridge = MakeEntity("Bridge");
+    const Handle<CTransform> pose = bridge->AddComponent<CTransform>();
+    pose->SetPosition(0, 0, -40);
+    bridge->AddComponent<CBridge>()->Active = true;
+    for (int i = 0; i < 10; ++i)
+        RunFrame(1.0 / 60.0);
+    EXPECT_EQ(-40.0f, pose->GetPosition().z);
 }
 }
 

@@ -16,6 +16,7 @@
 #include "Game/C_Target.h"
 #include "Game/C_TargetSpawner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
