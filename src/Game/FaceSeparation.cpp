@@ -1,6 +1,5 @@
 #include "Game/FaceSeparation.h"
 
-#include "Core/Core_IAllocator.h"
 #include "Core/Resources/Core_MeshEffectsMaterial.h"
 #include "Core/SceneRendering/Core_CModel.h"
 
@@ -33,17 +32,9 @@ bool OwnFaceSeparation(CModel& model)
     const Handle<MeshEffectsMaterial> faces = FacesOf(model);
     if (!faces.IsValid())
         return false;
-    MeshEffectsMaterial* copy = New::Construct<MeshEffectsMaterial>(New::EngineAllocator(), *faces);
-    Handle<Material> handle;
-    try
-    {
-        handle = Handle<Material>(static_cast<Material*>(copy), &_internal::_handle_material_deleter);
-    }
-    catch (...)
-    {
-        _internal::_handle_material_deleter(copy);
-        throw;
-    }
-    return model.SetMaterial(handle, k_FaceSeparation);
+    // The shared material stays alive in `faces` until its copy is in.
+    const MeshEffectsMaterial copy(*faces);
+    model.RemoveMaterial(k_FaceSeparation);
+    return model.AddMaterial(copy, k_FaceSeparation);
 }
 }

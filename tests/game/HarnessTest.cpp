@@ -6,6 +6,7 @@
 #include "Audio/Audio.h"
 #include "Core/Core_CTransform.h"
 #include "Core/Core_Core.h"
+#include "Core/Core_RenderUpdateAttr.h"
 #include "Core/Core_System.h"
 #include "Core/Resources/Core_Archetype.h"
 #include "Core/Resources/Core_Resources.h"
@@ -340,6 +341,7 @@ TEST(Harness, ProbeRunsAfterEveryGameSystemAndBeforeTheEngineOnes)
     ASSERT_TRUE(game.IsStarted());
     const std::vector<RefVariant> systems = Core::GetSystems();
     std::vector<std::pair<std::string, std::uint32_t>> order;
+    std::vector<bool> renderUpdate;
     size_t probe = systems.size();
     for (const RefVariant& entry : systems)
     {
@@ -348,16 +350,18 @@ TEST(Harness, ProbeRunsAfterEveryGameSystemAndBeforeTheEngineOnes)
         if (entry.GetDataType()->GetName() == "SHarnessProbe")
             probe = order.size();
         order.emplace_back(entry.GetDataType()->GetName(), system->GetUpdateOrder());
+        const Handle<Class> type = entry.GetDataType().DynamicCast<Class>();
+        renderUpdate.push_back(type.IsValid() && type->HasAttribute<RenderUpdateAttr>());
     }
     ASSERT_LT(probe, order.size());
     EXPECT_EQ(order[probe].second, 2000u);
     // Game orders run 0 to 1000; the engine's negative orders (sound at -401), physics, render
-    // updates and transforms come after the positive ones.
+    // updates (a game system's too) and transforms come after the positive ones.
     bool engineAfter = false;
     for (size_t i = 0; i < order.size(); ++i)
     {
         const std::uint32_t update = order[i].second;
-        if (update <= 1000u)
+        if (update <= 1000u && !renderUpdate[i])
         {
             EXPECT_LT(i, probe) << order[i].first;
         }

@@ -2,6 +2,7 @@
 
 #include "DdsWriter.h"
 #include "EnemyMusic.h"
+#include "LevelShapes.h"
 #include "PlayerRig.h"
 #include "PodModel.h"
 #include "Soundtrack.h"
@@ -145,6 +146,8 @@ std::vector<GeneratedFile> GameAssets()
     for (GeneratedFile& file : SoundtrackFiles())
         files.push_back(std::move(file));
     for (GeneratedFile& file : PodFiles())
+        files.push_back(std::move(file));
+    for (GeneratedFile& file : LevelShapeFiles())
         files.push_back(std::move(file));
     return files;
 }

@@ -11,6 +11,7 @@
 //   the turrets' models and the master turret's flare (TurretRig.h)
 //   the enemies' controller music (EnemyMusic.h)
 //   the first scene's soundtrack (Soundtrack.h)
+//   the power nodes, bridge and gate (LevelShapes.h)
 
 #include "BuiltInAssets.h"
 

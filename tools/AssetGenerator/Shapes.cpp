@@ -188,6 +188,22 @@ StaticModel MakeCapsule(float radius, float halfSegment, uint32_t rings, uint32_
     return soup.Finish(material);
 }
 
+StaticModel MakeFaceted(const std::vector<std::array<Float3, 3>>& triangles, const Material& material)
+{
+    SoupBuilder soup;
+    for (const auto& t : triangles)
+    {
+        const Float3 n = Normalize(Cross(Sub(t[1], t[0]), Sub(t[2], t[0])));
+        // Two directions in the face's plane, from the axis the normal leans on least.
+        const Float3 helper = std::fabs(n[1]) < 0.9f ? Float3{0, 1, 0} : Float3{1, 0, 0};
+        const Float3 u = Normalize(Cross(helper, n));
+        const Float3 v = Cross(n, u);
+        auto corner = [&](const Float3& p) { return Corner{p, {Dot(p, u), -Dot(p, v)}, n}; };
+        soup.Triangle(corner(t[0]), corner(t[1]), corner(t[2]));
+    }
+    return soup.Finish(material);
+}
+
 void ModelBounds(const std::vector<StaticVertex>& vertices, Float3& outCentre, Float3& outHalfExtents)
 {
     outCentre = {0, 0, 0};
