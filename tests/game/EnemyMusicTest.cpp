@@ -62,7 +62,9 @@ void ExpectOnlyAutomations(const MidiFile& midi)
         EXPECT_NEAR(event.Time, double(event.Tick) / k_TicksPerSecond, 1e-9);
         const auto before = last.find(event.Data1);
         if (before != last.end())
+        {
             EXPECT_GE(event.Tick, before->second + 60);
+        }
         last[event.Data1] = event.Tick;
     }
 }

@@ -152,7 +152,9 @@ TEST(Finale, TheMasterTurretPlaysItsThemeAndEndsTheLevelInTheTitleScreen)
         if (!samples.back().gameplay)
             loaded = samples.back().frame;
         if (samples.back().frame == 40 * 32 / 3)
+        {
             EXPECT_FALSE(game.SaveFrame("Glowing").empty());
+        }
     }
     ASSERT_NE(loaded, 0u) << "the title scene never came";
     game.RunFrames(3);
