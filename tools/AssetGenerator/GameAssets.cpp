@@ -3,6 +3,7 @@
 #include "DdsWriter.h"
 #include "EnemyMusic.h"
 #include "PlayerRig.h"
+#include "SentryRig.h"
 #include "SpiderBotRig.h"
 
 #include <algorithm>
@@ -136,6 +137,8 @@ std::vector<GeneratedFile> GameAssets()
     for (GeneratedFile& file : PlayerFiles())
         files.push_back(std::move(file));
     for (GeneratedFile& file : EnemyMusicFiles())
+        files.push_back(std::move(file));
+    for (GeneratedFile& file : SentryFiles())
         files.push_back(std::move(file));
     return files;
 }
