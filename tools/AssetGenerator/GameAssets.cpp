@@ -5,6 +5,7 @@
 #include "PlayerRig.h"
 #include "SentryRig.h"
 #include "SpiderBotRig.h"
+#include "TurretRig.h"
 
 #include <algorithm>
 #include <cmath>
@@ -135,6 +136,8 @@ std::vector<GeneratedFile> GameAssets()
     for (GeneratedFile& file : SpiderBotFiles())
         files.push_back(std::move(file));
     for (GeneratedFile& file : PlayerFiles())
+        files.push_back(std::move(file));
+    for (GeneratedFile& file : TurretFiles())
         files.push_back(std::move(file));
     for (GeneratedFile& file : EnemyMusicFiles())
         files.push_back(std::move(file));
