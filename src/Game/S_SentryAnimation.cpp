@@ -25,7 +25,7 @@ struct StateClip
     const char* clip;
     // Start at the clip's end instead of its start.
     bool fromEnd;
-    // Negative keeps the speed the controller has.
+    bool keepSpeed;
     float speed;
     bool loop;
     bool playing;
@@ -34,17 +34,16 @@ struct StateClip
 // By state number: Dormant, Awaken, Engage, ProximityAttack, ShieldCharge,
 // ShieldHold, ShieldRetract, TakeDamage.
 constexpr StateClip k_Clips[] = {
-    {"Anim_Sentry_AwakenExtended", false, 0.0f, false, true},
-    {"Anim_Sentry_AwakenExtended", false, 1.0f, false, true},
-    {"Anim_Sentry_Idle", false, 1.0f, true, true},
-    {"Anim_Sentry_ProximityAttack", false, 1.0f, false, true},
-    {"Anim_Sentry_Shield", false, 1.0f, false, true},
-    {"Anim_Sentry_Shield", true, -2.0f, false, false},
-    {"Anim_Sentry_Shield", true, -1.0f, false, true},
-    {"Anim_Sentry_TakeDamage", false, 0.5f, false, true},
+    {"Anim_Sentry_AwakenExtended", false, false, 0.0f, false, true},
+    {"Anim_Sentry_AwakenExtended", false, false, 1.0f, false, true},
+    {"Anim_Sentry_Idle", false, false, 1.0f, true, true},
+    {"Anim_Sentry_ProximityAttack", false, false, 1.0f, false, true},
+    {"Anim_Sentry_Shield", false, false, 1.0f, false, true},
+    // The raised shield's last pose, frozen.
+    {"Anim_Sentry_Shield", true, true, 0.0f, false, false},
+    {"Anim_Sentry_Shield", true, false, -1.0f, false, true},
+    {"Anim_Sentry_TakeDamage", false, false, 0.5f, false, true},
 };
-// Marks "keep the speed" in the table; -1 itself is a real speed.
-constexpr float k_KeepSpeed = -2.0f;
 
 bool Glows(unsigned state)
 {
@@ -87,7 +86,7 @@ void SSentryAnimation::UpdateSpace(Handle<Space>, Tuple::Range tuples)
         animation.Play(row.clip);
         if (row.fromEnd)
             animation.SetCurrentPosition(animation.GetLoopEndPosition());
-        if (row.speed != k_KeepSpeed)
+        if (!row.keepSpeed)
             animation.PlaybackSpeed = row.speed;
         animation.Loop = row.loop;
         animation.Playing = row.playing;

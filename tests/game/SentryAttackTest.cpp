@@ -7,6 +7,7 @@
 #include "Core/PhysicsIntegration/Core_CCapsuleCollider.h"
 #include "Core/PhysicsIntegration/Core_CRigidBody.h"
 #include "Core/Resources/Core_Animation.h"
+#include "Core/Resources/Core_Model.h"
 #include "Core/Resources/Core_PhongMaterial.h"
 #include "Core/SceneRendering/Core_CModel.h"
 #include "Core/SceneRendering/Core_CPointLight.h"
@@ -166,6 +167,10 @@ TEST_F(SentryAttack, ShieldAttackPlacesWallAndSlabAndShedsDebris)
     for (const Handle<Entity>& piece : Named("SentryAttackShieldDebris"))
     {
         EXPECT_TRUE(piece->GetTags().HasTag(0));
+        // The template was made before the scene loaded the shard; a sentry's arrival mended it.
+        const Handle<Model>& shard = piece->GetComponent<CModel>()->GetModel();
+        ASSERT_TRUE(shard.IsValid());
+        EXPECT_EQ("Mesh_ShieldAttackDebris", shard->GetResourceName());
         const Vector3 off = piece->GetComponent<CTransform>()->GetPosition() - at;
         EXPECT_LE(std::fabs(off.Dot(right)), 7.5f + 1e-3f);
     }
@@ -352,6 +357,38 @@ TEST_F(SentryAttack, TheGlowFollowsAutomationZeroWhileAwakeEngagedOrHolding)
         EXPECT_NEAR(c.light, light->GetIntensity(), 1e-5f);
         EXPECT_NEAR(c.emissive, shield->GetEmissiveIntensity(), 1e-5f);
     }
+}
+
+// Without a Phong "Shield" the light still glows; a sentry without its machine is left alone.
+TEST_F(SentryAttack, AMissingShieldMaterialOrMachineIsSkipped)
+{
+    const UniqueId bare = Make("Sentry", "Sentry", {10, 0, 0});
+    const UniqueId other = Make("Sentry", "Sentry", {-10, 0, 0});
+    game.RunFrames(3);
+    const Handle<Material> notPhong = Resources::Get<Material>("SentryNotPhong");
+    ASSERT_TRUE(notPhong.IsValid());
+    ASSERT_TRUE(Of<CModel>(other)->SetMaterial(notPhong, "Shield"));
+    ASSERT_TRUE(Of<CModel>(bare)->RemoveMaterial("Shield"));
+    // The third loses its machine: no system of the sentry may touch it.
+    ASSERT_EQ(1u, Of<CStateMachineManager>(sentry)->GetStateMachineCollection().erase(k_SentryMachine));
+    Of<CPointLight>(sentry)->SetIntensity(0.3f);
+    game.SetBeforeFrame([&](unsigned frame) {
+        BeforeFrame(frame);
+        for (const UniqueId& id : {sentry, bare, other})
+            Of<CMidiController>(id)->channels[0].automations[0].value = 0.5f;
+    });
+    for (const UniqueId& id : {bare, other})
+        Of<CStateMachineManager>(id)->GetStateMachine(k_SentryMachine)->SetState(sns_Engage);
+    triggers = {"Shield_Hit", "Proximity_Attack"};
+    game.RunFrames(3);
+    for (const UniqueId& id : {bare, other})
+        EXPECT_FLOAT_EQ(2.5f, Of<CPointLight>(id)->GetIntensity());
+    EXPECT_FALSE(Of<CModel>(bare)->GetMaterial("Shield").IsValid());
+    EXPECT_EQ(notPhong, Of<CModel>(other)->GetMaterial("Shield"));
+    ASSERT_TRUE(Gameplay()->GetEntity(sentry).IsValid());
+    EXPECT_FLOAT_EQ(0.3f, Of<CPointLight>(sentry)->GetIntensity());
+    EXPECT_EQ(nullptr, Machine());
+    EXPECT_EQ(0u, Named("SentryShield").size());
 }
 
 TEST_F(SentryAttack, KeyFourteenHurtsEverySentryThatCanBeHurt)
