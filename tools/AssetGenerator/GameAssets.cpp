@@ -5,6 +5,7 @@
 #include "LevelShapes.h"
 #include "PlayerRig.h"
 #include "PodModel.h"
+#include "SentryRig.h"
 #include "Soundtrack.h"
 #include "SpiderBotRig.h"
 #include "TurretRig.h"
@@ -148,6 +149,8 @@ std::vector<GeneratedFile> GameAssets()
     for (GeneratedFile& file : PodFiles())
         files.push_back(std::move(file));
     for (GeneratedFile& file : LevelShapeFiles())
+        files.push_back(std::move(file));
+    for (GeneratedFile& file : SentryFiles())
         files.push_back(std::move(file));
     return files;
 }
