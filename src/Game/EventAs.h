@@ -28,4 +28,14 @@ T* EventAs(Event* record)
 {
     return const_cast<T*>(EventAs<T>(static_cast<const Event*>(record)));
 }
+
+// True for a record of the base class itself, such as a bare numbered event;
+// a record of any derived class with the same number is not one.
+inline bool IsPlainEvent(const Event* record)
+{
+    if (record == nullptr)
+        return false;
+    const Handle<Class> type = record->GetType();
+    return type.IsValid() && type->GetTypeHash() == TypeInfoHash<Event>();
+}
 }

@@ -6,6 +6,7 @@
 #include "Game/GameAllocator.h"
 #include "Game/GameCameraState.h"
 #include "Game/GameState.h"
+#include "Game/VisualizerState.h"
 #include "Util/Input.h"
 
 #include <cstdio>
@@ -66,6 +67,7 @@ New::IAllocator* GameSetAllocator(New::IAllocator* allocator)
 void GameLoad()
 {
     ResetGameCameraState();
+    ResetVisualizerState();
     for (int i = 0; i < 4; ++i)
         LoadTexture(k_Resources[i]);
     PauseMenuButtonArchetype = LoadArchetype(k_Resources[4]);

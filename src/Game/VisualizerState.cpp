@@ -1,0 +1,11 @@
+#include "Game/VisualizerState.h"
+
+namespace Vireo
+{
+VisualizerState VisualizerShared;
+
+void ResetVisualizerState()
+{
+    VisualizerShared = VisualizerState();
+}
+}
