@@ -2,6 +2,7 @@
 
 #include "DdsWriter.h"
 #include "PlayerRig.h"
+#include "Soundtrack.h"
 #include "SpiderBotRig.h"
 
 #include <algorithm>
@@ -133,6 +134,8 @@ std::vector<GeneratedFile> GameAssets()
     for (GeneratedFile& file : SpiderBotFiles())
         files.push_back(std::move(file));
     for (GeneratedFile& file : PlayerFiles())
+        files.push_back(std::move(file));
+    for (GeneratedFile& file : SoundtrackFiles())
         files.push_back(std::move(file));
     return files;
 }

@@ -80,6 +80,20 @@ bool WriteMidi(const MidiPiece& piece, std::string& bytes, std::string& error)
         Be(meta, tempo.microsecondsPerQuarter, 3);
         conductor.push_back({tempo.tick, 0, meta});
     }
+    for (const MidiTimeSignature& signature : piece.timeSignatures)
+    {
+        if (signature.numerator == 0 || signature.denominatorPower > 7 || signature.clocksPerClick == 0 ||
+            signature.thirtySecondsPerQuarter == 0)
+        {
+            error = "a time signature needs a numerator, a denominator of at most 2^7 and nonzero clocks";
+            return false;
+        }
+        std::string meta("\xFF\x58\x04", 3);
+        for (uint8_t byte : {signature.numerator, signature.denominatorPower, signature.clocksPerClick,
+                             signature.thirtySecondsPerQuarter})
+            meta.push_back(char(byte));
+        conductor.push_back({signature.tick, 0, meta});
+    }
     for (const MidiText& text : piece.texts)
     {
         std::string meta;

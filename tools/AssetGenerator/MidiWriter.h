@@ -40,6 +40,16 @@ struct MidiTempo
     uint32_t microsecondsPerQuarter = 500000;
 };
 
+// A time signature of numerator / 2^denominatorPower (4/4 is 4 and 2).
+struct MidiTimeSignature
+{
+    uint32_t tick = 0;
+    uint8_t numerator = 4;
+    uint8_t denominatorPower = 2;
+    uint8_t clocksPerClick = 24;
+    uint8_t thirtySecondsPerQuarter = 8;
+};
+
 struct MidiText
 {
     uint32_t tick = 0;
@@ -58,11 +68,12 @@ struct MidiPiece
 {
     uint16_t ticksPerQuarter = 480;
     std::vector<MidiTempo> tempos;
+    std::vector<MidiTimeSignature> timeSignatures;
     std::vector<MidiText> texts;
     std::vector<MidiTrack> tracks;
     uint32_t endTick = 0;  // end of every track, at least its last event
 };
 
-// The file image; false with a message for an out-of-range channel, key or value.
+// The file image; false with a message for an out-of-range channel, key, value or signature.
 bool WriteMidi(const MidiPiece& piece, std::string& bytes, std::string& error);
 }
