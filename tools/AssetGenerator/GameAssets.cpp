@@ -1,9 +1,12 @@
 #include "GameAssets.h"
 
 #include "DdsWriter.h"
+#include "EnemyMusic.h"
 #include "PlayerRig.h"
 #include "Soundtrack.h"
+#include "SentryRig.h"
 #include "SpiderBotRig.h"
+#include "TurretRig.h"
 
 #include <algorithm>
 #include <cmath>
@@ -136,6 +139,12 @@ std::vector<GeneratedFile> GameAssets()
     for (GeneratedFile& file : PlayerFiles())
         files.push_back(std::move(file));
     for (GeneratedFile& file : SoundtrackFiles())
+        files.push_back(std::move(file));
+    for (GeneratedFile& file : TurretFiles())
+        files.push_back(std::move(file));
+    for (GeneratedFile& file : EnemyMusicFiles())
+        files.push_back(std::move(file));
+    for (GeneratedFile& file : SentryFiles())
         files.push_back(std::move(file));
     return files;
 }

@@ -9,6 +9,8 @@
 //   the spider bot's model, skeleton and clips (SpiderBotRig.h)
 //   the player's model, skeleton and clips and the lock-on ring (PlayerRig.h)
 //   the first scene's soundtrack (Soundtrack.h)
+//   the turrets' models and the master turret's flare (TurretRig.h)
+//   the enemies' controller music (EnemyMusic.h)
 
 #include "BuiltInAssets.h"
 
