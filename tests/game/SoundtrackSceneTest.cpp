@@ -46,13 +46,12 @@ constexpr std::uint32_t k_PlaySoundtrack = 0x0E5D4C0A;
 constexpr std::uint32_t k_SpiderBotSpawnSound = 0x8C529BFD;
 constexpr double k_Dt = 1.0 / 60.0;
 
-struct WaveEvent
+// A composition event as the probe saw it: its type, the beat it names and the frame it was sent in.
+struct SentWave
 {
-    unsigned Frame;
     unsigned Type;
-    int OldTrack;
-    int NewTrack;
     int Beat;
+    unsigned Frame;
 };
 
 class SoundtrackScene : public testing::Test
@@ -111,14 +110,14 @@ protected:
                     musicStart = game.GetSoundClock().Now();
         for (const Event* record : EventDispatcher::GetEvents("Gameplay", 0x2000))
             if (const auto* wave = EventAs<EnemyWaveCompositionEvent>(record))
-                events.push_back({frame - 1, wave->Id, wave->OldTrackId, wave->NewTrackId, wave->BeatId});
+                events.push_back({wave->Id, wave->BeatId, frame - 1});
         if (extra)
             extra(frame);
     }
 
     GameHarness game;
     double musicStart = -1.0;
-    std::vector<WaveEvent> events;
+    std::vector<SentWave> events;
     std::function<void(unsigned)> extra;
 };
 
@@ -209,7 +208,7 @@ TEST_F(SoundtrackScene, TheFirstScenePlaysItsWavesLightsAndCubeFieldsOnTheMusic)
     const unsigned passed = game.GetFrame();
     game.GetSound().Clear();
     game.RunFrames(3);
-    const auto beat = std::find_if(events.begin(), events.end(), [](const WaveEvent& e) { return e.Type == 30; });
+    const auto beat = std::find_if(events.begin(), events.end(), [](const SentWave& e) { return e.Type == 30; });
     ASSERT_NE(events.end(), beat);
     EXPECT_EQ(0, beat->Beat);
     EXPECT_LE(beat->Frame, passed + 3);
@@ -236,7 +235,7 @@ TEST_F(SoundtrackScene, TheFirstScenePlaysItsWavesLightsAndCubeFieldsOnTheMusic)
     game.GetInput().TapKey(game.GetFrame() + 1, key_K);
     game.RunFrames(30);
     std::vector<unsigned> types;
-    for (const WaveEvent& e : events)
+    for (const SentWave& e : events)
         if (e.Type == 29 || e.Type == 28)
             types.push_back(e.Type);
     ASSERT_EQ(std::vector<unsigned>({29, 28}), types);

@@ -13,6 +13,7 @@
 #include "Game/C_Turret.h"
 #include "Game/GameEntityTags.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Vireo;
@@ -308,6 +309,8 @@ TEST_F(TurretTest, EachFireMarkerLaunchesOneProjectileAtTheAimPointAndKicksTheTu
         };
         game.RunFrames(3);
         onFrame = nullptr;
+        // The space hands its entities over in no set order: the first shot is the one furthest ahead.
+        std::sort(made.begin(), made.end(), [](const Shot& a, const Shot& b) { return a.position.z > b.position.z; });
         ASSERT_EQ(made.size(), c.projectiles);
         for (std::size_t i = 0; i < made.size(); ++i)
         {

@@ -99,7 +99,7 @@ protected:
     {
         const unsigned frame = game.GetFrame() + 1;
         const std::string text = label;
-        game.SetBeforeFrame([this, frame, text](unsigned now) {
+        game.SetBeforeFrame([frame, text](unsigned now) {
             if (now != frame)
                 return;
             const Handle<CSoundEmitter> emitter = GameHarness::GetComponent<CSoundEmitter>("Gameplay", "Shots");
