@@ -22,8 +22,8 @@ public:
     // Dead over total spawns of all tracks; 1 with nothing to spawn.
     float GetProgress() const
     {
-        std::int32_t dead = 0;
-        std::int32_t total = 0;
+        std::int64_t dead = 0;
+        std::int64_t total = 0;
         for (const EnemyWaveTrack& track : Tracks)
         {
             dead += track.GetDeadCount();

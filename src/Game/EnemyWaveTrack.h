@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "Game/EnemyWaveBeat.h"
@@ -11,13 +12,15 @@ struct EnemyWaveTrack final
 {
     virtual Handle<Class> GetType() const { return KindOf<EnemyWaveTrack>(); }
 
-    // Instances over all beats, times LoopAmount: 0 or less for no beats or no passes.
+    // Instances over all beats, times LoopAmount: 0 or less for no beats or no
+    // passes. A file's pass count can be any int: the product saturates.
     std::int32_t GetTotalSpawnCount() const
     {
-        std::int32_t perPass = 0;
+        std::int64_t perPass = 0;
         for (const EnemyWaveBeat& beat : Beats)
-            perPass += static_cast<std::int32_t>(beat.SpawnInstances.size());
-        return perPass * LoopAmount;
+            perPass += static_cast<std::int64_t>(beat.SpawnInstances.size());
+        const std::int64_t total = perPass * LoopAmount;
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(total, INT32_MIN, INT32_MAX));
     }
     std::int32_t GetAliveCount() const
     {

@@ -1,11 +1,11 @@
 #include "Game/GameVisualizerGrid.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Core/Core_Registration.h"
-#include "Rendering/Rendering.h"
+#include "Game/VisualizerSquare.h"
 #include "Util/Random.h"
-#include "ZRV_Math/Vector4.h"
 
 using Vireo::GameVisualizerGrid;
 
@@ -26,11 +26,7 @@ void GameVisualizerGrid::UpdateGeometry(const Vector3& position, const Vector3& 
 {
     Center = position;
     HalfSize = scale.x * 0.5f;
-    const float h = HalfSize;
-    Corner0 = Center + forward * h + right * -h;
-    Corner1 = Center + forward * h + right * h;
-    Corner2 = Center + forward * -h + right * -h;
-    Corner3 = Center + forward * -h + right * h;
+    LaySquare(Center, HalfSize, forward, right, Corner0, Corner1, Corner2, Corner3);
     RowAxis = Corner2 - Corner0;
     ColumnAxis = Corner1 - Corner0;
 
@@ -54,9 +50,13 @@ void GameVisualizerGrid::UpdateGeometry(const Vector3& position, const Vector3& 
 
 Vector3 GameVisualizerGrid::GetCellPosition(const Vector2& cell) const
 {
-    const int x = int(cell.x);
-    const int y = int(cell.y);
-    return Corner0 + ColumnAxis * (float(x) * k_Step) + RowAxis * (float(y) * k_Step);
+    // Truncated in float: coordinates far off the grid extrapolate without an integer overflow.
+    return i_CellPoint(std::trunc(cell.x), std::trunc(cell.y));
+}
+
+Vector3 GameVisualizerGrid::i_CellPoint(float x, float y) const
+{
+    return Corner0 + ColumnAxis * (x * k_Step) + RowAxis * (y * k_Step);
 }
 
 float GameVisualizerGrid::GetCellHeight(int x, int y) const
@@ -69,12 +69,12 @@ float GameVisualizerGrid::GetCellHeight(int x, int y) const
 
 void GameVisualizerGrid::AddImpulse(int x, int y, float magnitude, float radius)
 {
-    const Vector3 centre = GetCellPosition(Vector2(float(x), float(y)));
+    const Vector3 centre = i_CellPoint(float(x), float(y));
     const float radiusSq = radius * radius;
     for (int row = 0; row < k_Size; ++row)
         for (int column = 0; column < k_Size; ++column)
         {
-            const float distanceSq = (GetCellPosition(Vector2(float(column), float(row))) - centre).LengthSq();
+            const float distanceSq = (i_CellPoint(float(column), float(row)) - centre).LengthSq();
             if (radiusSq > distanceSq)
                 GetCell(column, row).AddForce((1.0f - distanceSq / radiusSq) * magnitude);
         }
@@ -101,10 +101,6 @@ void GameVisualizerGrid::StartHeightTween(float targetHeight, float maxDelay, fl
 
 void GameVisualizerGrid::DrawOutline() const
 {
-    const ZRV_Math::Vector4 white = ZRV_Math::Vector4::one;
-    Rendering::DrawLine(Corner0, Corner1, white, 0);
-    Rendering::DrawLine(Corner1, Corner3, white, 0);
-    Rendering::DrawLine(Corner3, Corner2, white, 0);
-    Rendering::DrawLine(Corner2, Corner0, white, 0);
+    DrawSquare(Corner0, Corner1, Corner2, Corner3);
 }
 }

@@ -52,6 +52,9 @@ struct GameVisualizerGrid
     const GameVisualizerCell& GetCell(int x, int y) const { return Cells[y * k_Size + x]; }
     static bool IsOnGrid(int x, int y) { return x >= 0 && x < k_Size && y >= 0 && y < k_Size; }
 
+    // The point of whole-number cell coordinates (x, y).
+    ZRV_Math::Vector3 i_CellPoint(float x, float y) const;
+
     // Row-major: index y * 24 + x.
     std::array<GameVisualizerCell, k_CellCount> Cells;
     float HalfSize = 50.0f;

@@ -60,9 +60,7 @@ float YawTowards(const ZRV_Math::Vector3& origin, const ZRV_Math::Vector3& targe
     ZRV_Math::Vector3 d = (target - origin).Normalized();
     d.y = 0.0f;
     const float sign = d.Dot(ZRV_Math::Vector3::unit_x) > 0.0f ? 1.0f : -1.0f;
-    // Rounding can carry a unit vector's z just past 1, where the arc cosine has no value.
-    const float along = std::clamp(d.Dot(ZRV_Math::Vector3::unit_z), -1.0f, 1.0f);
-    return std::acos(along) * sign;
+    return std::acos(d.Dot(ZRV_Math::Vector3::unit_z)) * sign;
 }
 }
 

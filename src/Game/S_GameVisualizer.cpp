@@ -6,11 +6,9 @@
 #include "Core/Core_EventDispatcher.h"
 #include "Core/Core_Registration.h"
 #include "Core/Core_Space.h"
-#include "Core/Resources/Core_Material.h"
-#include "Core/Resources/Core_Model.h"
-#include "Core/Resources/Core_Resources.h"
 #include "Game/EventAs.h"
 #include "Game/StringEvent.h"
+#include "Game/VisualizerBlocks.h"
 #include "Util/Frametime.h"
 
 using Vireo::SGameVisualizer;
@@ -59,11 +57,8 @@ void HandleMusicEvents(const Handle<Space>& space, GameVisualizerGrid& grid)
 
 SGameVisualizer::SGameVisualizer()
 {
-    BlockTemplate.AddComponent<CTransform>()->SetScale(1.0f, 100.0f, 1.0f);
-    const Handle<CModel> model = BlockTemplate.AddComponent<CModel>();
-    model->SetModel(Resources::Get<Model>("default_cube"));
-    model->GenerateDefaultMaterialKeys();
-    BlockTemplate.AddComponent<CVisualizerBlock>();
+    PrepareBlockTemplate(BlockTemplate);
+    BlockTemplate.GetComponent<CTransform>()->SetScale(1.0f, 100.0f, 1.0f);
 }
 
 void SGameVisualizer::TupleAdded(Handle<Space> space, const UniqueId& id, const EntityTags&,
@@ -71,26 +66,7 @@ void SGameVisualizer::TupleAdded(Handle<Space> space, const UniqueId& id, const 
                                  Handle<CStateMachineManager>& machines)
 {
     machines->CreateStateMachine(0, 0);
-    const Handle<Material> material =
-        Resources::Load<Material>("VisualizerCube.material", "VisualizerCube", false, UniqueId::Generate());
-    const Handle<CModel> model = BlockTemplate.GetComponent<CModel>();
-    // Only replaces the entry the cube model has.
-    model->SetMaterial(material, "initialShadingGroup2");
-    model->Deformable = true;
-    // Siblings of the visualizer; an unparented visualizer's blocks have no parent
-    // even after a parented one was built.
-    BlockTemplate.GetComponent<CTransform>()->SetParent(transform->GetParent());
-
-    const Handle<CVisualizerBlock> block = BlockTemplate.GetComponent<CVisualizerBlock>();
-    for (int y = 0; y < GameVisualizerGrid::k_Size; ++y)
-        for (int x = 0; x < GameVisualizerGrid::k_Size; ++x)
-        {
-            block->VisualizerId = id;
-            block->Column = x;
-            block->Row = y;
-            visualizer->BlockIds[y * GameVisualizerGrid::k_Size + x] =
-                Space::CreateEntity(space, "GridBlock", BlockTemplate);
-        }
+    BuildBlocks(BlockTemplate, space, id, *transform, visualizer->BlockIds);
 }
 
 void SGameVisualizer::UpdateSpace(Handle<Space> space, Visualizers::Range visualizers, Blocks::Range blocks)

@@ -43,8 +43,9 @@ void SGameVisualizerImpulse::UpdateSpace(Handle<Space> space, Visualizers::Range
             const float side = 2.0f * grid.HalfSize;
             if (!(d.x > 0.0f && d.x < side && d.z < 0.0f && d.z > -side))
                 continue;
-            const int x = int(d.x * (1.0f / side) * 24.0f);
-            const int y = int(-d.z * (1.0f / side) * 24.0f);
+            // Divided rather than multiplied by 1 / side, so a vanishing side cannot make the share infinite.
+            const int x = int(d.x / side * 24.0f);
+            const int y = int(-d.z / side * 24.0f);
             grid.AddImpulse(x, y, explosion->Magnitude * k_ImpulseScale, explosion->Radius);
         }
     }

@@ -8,9 +8,7 @@
 #include "Core/Core_Core.h"
 #include "Core/Core_Registration.h"
 #include "Core/Core_Space.h"
-#include "Core/Resources/Core_Material.h"
-#include "Core/Resources/Core_Model.h"
-#include "Core/Resources/Core_Resources.h"
+#include "Game/VisualizerBlocks.h"
 #include "Game/VisualizerState.h"
 #include "Util/Frametime.h"
 #include "Util/Input.h"
@@ -107,35 +105,13 @@ void FollowGameplay(CTransform& transform, const CVisualizer& visualizer, float 
 
 SVisualizer::SVisualizer()
 {
-    BlockTemplate.AddComponent<CTransform>();
-    const Handle<CModel> model = BlockTemplate.AddComponent<CModel>();
-    model->SetModel(Resources::Get<Model>("default_cube"));
-    model->GenerateDefaultMaterialKeys();
-    BlockTemplate.AddComponent<CVisualizerBlock>();
+    PrepareBlockTemplate(BlockTemplate);
 }
 
 void SVisualizer::TupleAdded(Handle<Space> space, const UniqueId& id, const EntityTags&, Handle<CMidiController>&,
                              Handle<CSoundEmitter>&, Handle<CTransform>& transform, Handle<CVisualizer>& visualizer)
 {
-    const Handle<Material> material =
-        Resources::Load<Material>("VisualizerCube.material", "VisualizerCube", false, UniqueId::Generate());
-    const Handle<CModel> model = BlockTemplate.GetComponent<CModel>();
-    // Only replaces the entry the cube model has.
-    model->SetMaterial(material, "initialShadingGroup2");
-    model->Deformable = true;
-    // The cubes are the visualizer's siblings, not its children.
-    BlockTemplate.GetComponent<CTransform>()->SetParent(transform->GetParent());
-
-    const Handle<CVisualizerBlock> block = BlockTemplate.GetComponent<CVisualizerBlock>();
-    for (int row = 0; row < VisualizerGrid::k_Size; ++row)
-        for (int column = 0; column < VisualizerGrid::k_Size; ++column)
-        {
-            block->VisualizerId = id;
-            block->Column = column;
-            block->Row = row;
-            visualizer->BlockIds[row * VisualizerGrid::k_Size + column] =
-                Space::CreateEntity(space, "GridBlock", BlockTemplate);
-        }
+    BuildBlocks(BlockTemplate, space, id, *transform, visualizer->BlockIds);
 }
 
 void SVisualizer::UpdateSpace(Handle<Space>, Visualizers::Range visualizers, Blocks::Range blocks, Players::Range)

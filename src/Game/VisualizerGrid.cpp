@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Core/Core_Registration.h"
+#include "Game/VisualizerSquare.h"
 #include "Rendering/Rendering.h"
 #include "ZRV_Math/Vector4.h"
 
@@ -49,7 +50,7 @@ int LitCell(int side, int lane, int d)
 void VisualizerGrid::AddNote(std::int8_t pitch)
 {
     if (std::deque<VisualizerNote>* lane = LaneOf(Sides, pitch))
-        lane->emplace_front(std::max(NoteTime, k_ShortestNote));
+        lane->emplace_front(i_NoteDuration(NoteTime));
 }
 
 void VisualizerGrid::ReleaseNote(std::int8_t pitch)
@@ -64,11 +65,7 @@ void VisualizerGrid::UpdateGeometry(const Vector3& position, const Vector3& scal
 {
     Center = position;
     HalfSize = scale.x * 0.5f;
-    const float h = HalfSize;
-    Corner0 = Center + forward * h + right * -h;
-    Corner1 = Center + forward * h + right * h;
-    Corner2 = Center + forward * -h + right * -h;
-    Corner3 = Center + forward * -h + right * h;
+    LaySquare(Center, HalfSize, forward, right, Corner0, Corner1, Corner2, Corner3);
     Advance(dt);
 }
 
@@ -102,7 +99,7 @@ void VisualizerGrid::Advance(float dt)
             for (VisualizerNote& note : lane)
             {
                 // Notes of an older file or a hand-made record may carry no duration.
-                const float duration = std::max(note.Duration, k_ShortestNote);
+                const float duration = i_NoteDuration(note.Duration);
                 note.HeadTime = std::min(note.HeadTime + dt, duration);
                 note.Head = start + path * (note.HeadTime / duration);
                 if (!note.Held)
@@ -132,14 +129,10 @@ void VisualizerGrid::Advance(float dt)
 
 void VisualizerGrid::DrawDebug() const
 {
-    const ZRV_Math::Vector4 white = ZRV_Math::Vector4::one;
-    Rendering::DrawLine(Corner0, Corner1, white, 0);
-    Rendering::DrawLine(Corner1, Corner3, white, 0);
-    Rendering::DrawLine(Corner3, Corner2, white, 0);
-    Rendering::DrawLine(Corner2, Corner0, white, 0);
+    DrawSquare(Corner0, Corner1, Corner2, Corner3);
     for (const VisualizerGridSide& side : Sides)
         for (const std::deque<VisualizerNote>& lane : side.Lanes)
             for (const VisualizerNote& note : lane)
-                Rendering::DrawLine(note.Head, note.Tail, white, 0);
+                Rendering::DrawLine(note.Head, note.Tail, ZRV_Math::Vector4::one, 0);
 }
 }

@@ -50,6 +50,9 @@ struct VisualizerGrid
     // Intensity of the cell (0..1); column and row in 0..23.
     float GetCell(int column, int row) const { return Cells[row * k_Size + column]; }
 
+    // The seconds a note of that time takes: at least k_ShortestNote, also for a time that is no number.
+    static float i_NoteDuration(float seconds) { return seconds >= k_ShortestNote ? seconds : k_ShortestNote; }
+
     // Row-major: index row * 24 + column.
     std::array<float, k_CellCount> Cells{};
     std::array<VisualizerGridSide, 4> Sides;

@@ -203,11 +203,17 @@ TEST_F(EnemyWavePlayerTest, ATrackOfTwoBeatsPlayedTwiceStartsBeatsFourTimesAndEn
     {
         EXPECT_EQ(expected[i][0], static_cast<int>(events[i].Type)) << i;
         if (expected[i][1] != -99)
+        {
             EXPECT_EQ(expected[i][1], events[i].OldTrack) << i;
+        }
         if (expected[i][2] != -99)
+        {
             EXPECT_EQ(expected[i][2], events[i].NewTrack) << i;
+        }
         if (expected[i][3] != -99)
+        {
             EXPECT_EQ(expected[i][3], events[i].Beat) << i;
+        }
         EXPECT_EQ(frames[i], events[i].Frame) << i;
     }
     EXPECT_EQ(1, composition->CurrentTrack);
@@ -447,6 +453,32 @@ TEST_F(EnemyWavePlayerTest, ATrackWithoutPassesCompletesAtOnceWithoutABeat)
     EXPECT_EQ(2, composition->CurrentTrack);
     EXPECT_TRUE(EventsOfType(30).empty());
     EXPECT_TRUE(PostFrames(0x8C529BFDu).empty());
+}
+}
+}
+
+namespace Vireo::Test
+{
+namespace
+{
+TEST_F(EnemyWavePlayerTest, CursorsLeftPastTracksOrBeatsErasedInTheEditorPlayNothingOutside)
+{
+    // Two beats, the cursor left at 7 as if the editor had erased beats under it: the last beat plays.
+    composition->Tracks = {};
+    composition->Tracks.push_back(TrackOf({Instance("SpiderBot", 1, 1), Instance("Turret", 2, 2)}));
+    actions[3] = [this] { composition->Tracks[0].CurrentBeat = 7; };
+    // A composition whose current track was erased stays silent and takes no beat.
+    second->Tracks.push_back(TrackOf({Instance("Sentry", 3, 3)}));
+    second->CurrentTrack = 4;
+    BeatAt(5);
+    game.RunFrames(8);
+    const std::vector<WaveEvent> beats = EventsOfType(30);
+    ASSERT_EQ(1u, beats.size());
+    EXPECT_EQ(1, beats[0].Beat);
+    EXPECT_EQ(1u, Alive(*composition, 1).size());
+    EXPECT_EQ(1, composition->Tracks[0].CurrentLoop);
+    EXPECT_EQ(4, second->CurrentTrack);
+    EXPECT_TRUE(Alive(*second, 0).empty());
 }
 }
 }

@@ -208,6 +208,9 @@ TEST_F(EnemyWaveRecordsTest, ATrackIsFinishedWhenExactlyEverySpawnOfEveryPassHas
         {"NoPasses", {2, 1}, 0, 0, 0, 1.0f, true},
         {"NegativePasses", {2, 1}, -2, 0, -6, 1.0f, true},
         {"EmptyBeats", {0, 0}, 2, 0, 0, 1.0f, true},
+        // A file's pass count times the instances saturates instead of wrapping round.
+        {"EndlessPasses", {2, 1}, INT_MAX, 3, INT_MAX, 3.0f / 2147483647.0f, false},
+        {"EndlesslyNegative", {2, 1}, INT_MIN, 0, INT_MIN, 1.0f, true},
     };
     for (const Case& c : cases)
     {
@@ -250,6 +253,11 @@ TEST_F(EnemyWaveRecordsTest, ACompositionWeighsEachTrackByItsOwnPasses)
     CEnemyWaveComposition nothing;
     nothing.Tracks.push_back(TrackOf({2}, 0, 0));
     EXPECT_EQ(1.0f, nothing.GetProgress());
+    // Two endless tracks sum past any 32-bit count without wrapping to "nothing to spawn".
+    CEnemyWaveComposition endless;
+    endless.Tracks.push_back(TrackOf({1}, INT_MAX, 1));
+    endless.Tracks.push_back(TrackOf({1}, INT_MAX, 0));
+    EXPECT_FLOAT_EQ(1.0f / 4294967294.0f, endless.GetProgress());
 }
 
 // A composition with every stored field away from its default, and run-time state as if playing.

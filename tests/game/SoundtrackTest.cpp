@@ -197,7 +197,9 @@ TEST_F(SoundtrackTest, TheBeatIsNoteZeroOnChannelOneEveryTwoBarsHeldLongerThanAS
         {
             EXPECT_TRUE(e.Status == 0x91 || e.Status == 0x81) << std::hex << int(e.Status);
             if (e.Status == 0x91)
+            {
                 EXPECT_EQ(100, e.Data2);
+            }
         }
 }
 
@@ -254,9 +256,10 @@ TEST_F(SoundtrackTest, EveryNoteEndsBeforeTheLoopTurnsAndNothingElseIsSent)
             EXPECT_EQ(0.0, e.Time);
         }
         else
+        {
             EXPECT_TRUE(kind == 0x80 || kind == 0x90) << std::hex << kind << " at " << e.Time;
-        if (kind == 0x80 || kind == 0x90)
             EXPECT_NE(0, channel) << "a note on the lights' channel at " << e.Time;
+        }
     }
 }
 

@@ -288,4 +288,31 @@ TEST_F(SpringGridYard, DebugDrawOutlinesTheSquare)
     }
     EXPECT_TRUE(found);
 }
+TEST_F(SpringGridYard, AnArenaCompletedOnTheMusicChannelRaisesTheCellsAgainButNotOnTheArenasOwn)
+{
+    const Handle<CGameVisualizer> visualizer = Load("SpringGridYard.scene");
+    Send([] { Marker("Visualizer_Init"); });
+    game.RunFrames(130);
+    ASSERT_EQ(visualizer->GridData.GetCell(4, 4).Height, 0.0f);
+
+    // The arena controller's own broadcast (channel 1) leaves the cells down.
+    const auto complete = [](unsigned channels) {
+        Event record;
+        record.Id = 21;
+        record.Channels = channels;
+        EventDispatcher::Broadcast(record);
+    };
+    Send([&] { complete(1); });
+    game.RunFrame();
+    EXPECT_EQ(visualizer->GridData.GetCell(4, 4).TargetHeight, 0.0f);
+    // On the music's channel every cell heads back to 50, all arriving 12.696 s on.
+    Send([&] { complete(8); });
+    game.RunFrame();
+    for (const GameVisualizerCell& cell : visualizer->GridData.Cells)
+    {
+        ASSERT_EQ(cell.TargetHeight, 50.0f);
+        ASSERT_LE(cell.TweenDelay, 3.0f);
+        ASSERT_NEAR(cell.TweenDelay + cell.TweenDuration, 12.696f, 1e-4f);
+    }
+}
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -216,7 +217,7 @@ TEST_F(VisualizerRecords, CellsFadeByAFactorOfPointNineFiveAnAdvance)
 
 TEST_F(VisualizerRecords, ANoteTimeOfZeroOrLessGivesShortNotesThatStayOnTheGrid)
 {
-    for (float noteTime : {0.0f, -1.0f})
+    for (float noteTime : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()})
     {
         SCOPED_TRACE(testing::Message() << "note time " << noteTime);
         VisualizerGrid grid;

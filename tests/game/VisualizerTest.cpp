@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <set>
 #include <vector>
@@ -169,7 +170,7 @@ TEST_F(VisualizerYard, FlatCubesSettleOnTheirCellsAndALitCellPushesItsCubeDownBy
     EXPECT_NEAR(scale.y, 1.0f + 199.0f * 0.9195f, 2.0f);
 }
 
-TEST_F(VisualizerYard, TheCylinderScrollsTheRowsByAThirtiethOfTheGridPerSecondAndHidesThoseOutsideItsBand)
+TEST_F(VisualizerYard, TheCylinderScrollsTheRowsByATwentiethOfTheGridPerSecondAndHidesThoseOutsideItsBand)
 {
     Load("VisualizerYard.scene");
     visualizer->RequestedMappingMode = 0;
@@ -350,5 +351,44 @@ TEST_F(VisualizerYard, TheVisualizerClosesOnItsHeightBelowThePlayerByTheFrameTim
     EXPECT_FLOAT_EQ(transform->GetWorldPosition().y, -200.0f);
     game.RunFrame();
     EXPECT_FLOAT_EQ(transform->GetWorldPosition().y, -200.0f);
+}
+TEST_F(VisualizerYard, TheSphereSpreadsTheCubesFiftyRadiiFromTheVisualizerFacingOutward)
+{
+    Load("VisualizerYard.scene");
+    visualizer->RequestedMappingMode = 2;
+    game.RunFrames(150);
+    // Row 12 is the sphere's equator (v = 0.5): 50 x Radius 100 out, level with
+    // the visualizer; column 6 is a quarter of the way round from +x to +z.
+    // The wobble and the clock's drift stay below a few units at that distance.
+    for (int column : {0, 6, 17})
+    {
+        SCOPED_TRACE(testing::Message() << "column " << column);
+        const Handle<CTransform> cube = CubeTransform(column, 12);
+        const Vector3 at = cube->GetPosition();
+        EXPECT_NEAR(at.Length(), 5000.0f, 5.0f);
+        EXPECT_NEAR(at.y, 0.0f, 1.0f);
+        const Vector3 outward = at.Normalized();
+        const Vector3 forward = cube->GetForward();
+        EXPECT_GT(forward.Dot(outward), 0.999f);
+    }
+    EXPECT_NEAR(CubeTransform(6, 12)->GetPosition().z, 5000.0f, 50.0f);
+    // The poles (row 0) shrink to nothing: 20 x (1 - |cos 0|).
+    EXPECT_LT(CubeTransform(3, 0)->GetScale().x, 20.0f * std::pow(59.0f / 60.0f, 150.0f) + 0.01f);
+    EXPECT_NEAR(CubeTransform(0, 0)->GetPosition().y, 5000.0f, 5.0f);
+}
+
+TEST_F(VisualizerYard, DebugDrawOutlinesTheSquareAndDrawsEachNote)
+{
+    Load("VisualizerYard.scene");
+    visualizer->DebugDraw = true;
+    SendTriggers({Note(0, true), Note(50, true)});
+    const auto& lines = game.GetDebugLines();
+    // Four edges and two notes.
+    ASSERT_EQ(lines.size(), 12u);
+    ExpectNear(lines[0].Position, Vector3(-50.0f, 0.0f, 50.0f), 1e-3f);
+    ExpectNear(lines[1].Position, Vector3(50.0f, 0.0f, 50.0f), 1e-3f);
+    // The held note of pitch 0 runs from lane 0's start toward +x.
+    ExpectNear(lines[9].Position, Vector3(-50.0f, 0.0f, 50.0f), 1e-3f);
+    EXPECT_GT(lines[8].Position.x, -50.0f);
 }
 }
