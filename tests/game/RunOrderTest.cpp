@@ -15,14 +15,16 @@ namespace Vireo::Test
 {
 namespace
 {
-TEST(CombatRunOrder, GroupTenRunsMovementTargetingRemainsExplosionsProjectilesThenTheBotsInNameOrder)
+TEST(CombatRunOrder, GroupTenRunsMovementRemainsExplosionsTheSentriesTargetingProjectilesThenTheBots)
 {
     GameHarness game;
     ASSERT_TRUE(game.IsStarted());
-    // Every one of them writes all its components, so none waits for another's
-    // reads: Core keeps them in the order of their class names.
-    const std::vector<std::string> expected = {"SAIMovement", "SAITargeting", "SDeathObject",
-                                               "SExplosion",  "SProjectile",  "SSpiderBotState"};
+    // Core keeps the order of the class names, but a system that only reads a
+    // component runs before its writers: the sentries' state system reads the
+    // unit tags, so targeting, which writes them, waits for it (the sentries
+    // see a target a frame old).
+    const std::vector<std::string> expected = {"SAIMovement",  "SDeathObject", "SExplosion",     "SSentryState",
+                                               "SAITargeting", "SProjectile",  "SSpiderBotState"};
     std::vector<std::string> group10;
     std::vector<std::string> all;
     for (const RefVariant& entry : Core::GetSystems())
@@ -38,7 +40,7 @@ TEST(CombatRunOrder, GroupTenRunsMovementTargetingRemainsExplosionsProjectilesTh
             EXPECT_EQ(20u, system->GetUpdateOrder());
         }
     }
-    // The bots' own system may not be built into this module yet: the others keep their places.
+    // A system not built into this module yet leaves the others in their places.
     std::vector<std::string> seen;
     for (const std::string& name : group10)
     {

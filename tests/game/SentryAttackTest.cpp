@@ -43,15 +43,6 @@ protected:
                 found.push_back(entity);
         return found;
     }
-    // From ShieldCharge through the hit marker: ShieldHold begins in the frame run last.
-    void RaiseShield()
-    {
-        Enter(sns_ShieldCharge);
-        triggers = {"Shield_Hit"};
-        game.RunFrame();
-        game.RunFrame();
-        ASSERT_EQ(sns_ShieldHold, Machine()->GetStateBegin());
-    }
 };
 
 TEST_F(SentryAttack, ProximityAttackPullsThenBlastsOnceOnItsMarker)

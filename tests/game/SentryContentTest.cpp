@@ -1,6 +1,7 @@
 // What the sentry's types record in the type store, the shipped sentry and its
 // clips, and which entities may carry tag 0 (the shield attack shrinks every one).
 
+#include "RegisteredProperties.h"
 #include "SentryYard.h"
 
 #include "Core/Core_FileAttr.h"
@@ -12,8 +13,6 @@
 #include "Core/SceneRendering/Core_CModel.h"
 #include "Core/SceneRendering/Core_CPointLight.h"
 #include "Game/C_UnitTag.h"
-#include "Reflection/MemberProperty.h"
-#include "Reflection/NamedField.h"
 
 #include <filesystem>
 #include <fstream>
@@ -33,15 +32,6 @@ struct TypeCase
     std::vector<std::string> properties;
     int updateOrder; // -1 for a component
 };
-
-std::vector<std::string> PropertiesOf(const Class& type)
-{
-    std::vector<std::string> names;
-    for (const Handle<NamedField>& field : type.GetNamedFields())
-        if (type.GetMemberProperty(field->GetName()).IsValid())
-            names.push_back(field->GetName());
-    return names;
-}
 
 class SentryContent : public SentryYard
 {
@@ -72,7 +62,7 @@ TEST_F(SentryContent, TypesRegisterTheirSourcePropertiesAndOrder)
         SCOPED_TRACE(c.name);
         const Handle<Class> type = Reflection::GetType(c.name).DynamicCast<Class>();
         ASSERT_TRUE(type.IsValid());
-        std::vector<std::string> properties = PropertiesOf(*type);
+        std::vector<std::string> properties = RegisteredProperties(*type);
         std::erase(properties, "Enabled");
         EXPECT_EQ(c.properties, properties);
         const Handle<FileAttr> file = type->GetAttribute<FileAttr>();
@@ -186,10 +176,8 @@ TEST_F(SentryContent, OnlyShieldDebrisCarriesTagZero)
     HandTargeting();
     MakePair();
     Settle();
-    Request(sns_ShieldCharge);
-    game.RunFrame();
-    triggers = {"Shield_Hit"};
-    game.RunFrames(6);
+    RaiseShield();
+    game.RunFrames(5);
     std::size_t pieces = 0;
     EntityTags debrisTag;
     debrisTag.AddTag(0);

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace Vireo::Test
@@ -116,16 +117,27 @@ TEST(SentryScenario, ShieldsSlabsThePlayerAndEngagesAgain)
     // Awakening takes its 1.5 s clip.
     EXPECT_GE(engage, std::size_t(88));
 
-    // Engaged, the light follows the pulse: full on each beat, lower between.
-    float top = 0.0f, bottom = 5.0f;
-    for (std::size_t i = engage + 1; i < charge; ++i)
+    // Engaged, the light follows the pulse: controller 1 at 127 on each beat,
+    // 16 lower each sixteenth, so 5 x (127, 111, 95, 79) / 127 once the first
+    // message has come in.
+    const float steps[] = {5.0f, 5.0f * 111.0f / 127.0f, 5.0f * 95.0f / 127.0f, 5.0f * 79.0f / 127.0f};
+    bool seenStep[4] = {false, false, false, false};
+    ASSERT_GT(charge, engage + 40);
+    for (std::size_t i = engage + 10; i < charge; ++i)
     {
-        top = std::max(top, samples[i].light);
-        bottom = std::min(bottom, samples[i].light);
+        bool known = false;
+        for (int k = 0; k < 4; ++k)
+        {
+            if (std::abs(samples[i].light - steps[k]) < 1e-3f)
+            {
+                known = true;
+                seenStep[k] = true;
+            }
+        }
+        EXPECT_TRUE(known) << "frame " << samples[i].frame << " light " << samples[i].light;
     }
-    EXPECT_GT(top, 4.5f);
-    EXPECT_LT(bottom, 4.0f);
-    EXPECT_LE(top, 5.0f + 1e-4f);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_TRUE(seenStep[k]) << k;
     // Charging freezes it.
     EXPECT_FLOAT_EQ(samples[charge].light, samples[hold - 1].light);
 

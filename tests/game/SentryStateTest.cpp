@@ -157,12 +157,8 @@ TEST_F(SentryState, OnlyTheExactShieldHitMarkerRaisesTheHold)
 TEST_F(SentryState, TheHoldTimerRunsOnlyWhileTheTargetIsNotDrawing)
 {
     game.SetFrameTime(0.125);
-    Enter(sns_ShieldCharge);
     SetDrawing(true);
-    triggers = {"Shield_Hit"};
-    game.RunFrame();
-    game.RunFrame();
-    ASSERT_EQ(sns_ShieldHold, State());
+    RaiseShield();
     // Drawing: the shield stays up however long.
     for (int i = 0; i < 40; ++i)
         game.RunFrame();
@@ -191,12 +187,8 @@ TEST_F(SentryState, TheHoldTimerRunsOnlyWhileTheTargetIsNotDrawing)
 
 TEST_F(SentryState, LosingTheTargetEndsTheHold)
 {
-    Enter(sns_ShieldCharge);
     SetDrawing(true);
-    triggers = {"Shield_Hit"};
-    game.RunFrame();
-    game.RunFrame();
-    ASSERT_EQ(sns_ShieldHold, State());
+    RaiseShield();
     hasTarget = false;
     game.RunFrame();
     game.RunFrame();
@@ -289,11 +281,7 @@ TEST_F(SentryWithoutLauncherMachine, CountsTheUnitAsNotDrawing)
 
     // In the hold its timer runs down as for a unit that does not draw.
     game.SetFrameTime(0.25);
-    Enter(sns_ShieldCharge);
-    triggers = {"Shield_Hit"};
-    game.RunFrame();
-    game.RunFrame();
-    ASSERT_EQ(sns_ShieldHold, State());
+    RaiseShield();
     for (int i = 0; i < 5 && State() == sns_ShieldHold; ++i)
         game.RunFrame();
     EXPECT_EQ(sns_ShieldRetract, State());

@@ -131,6 +131,16 @@ protected:
         ASSERT_EQ(state, State());
     }
 
+    // From ShieldCharge through the hit marker: ShieldHold begins in the frame run last.
+    void RaiseShield()
+    {
+        Enter(sns_ShieldCharge);
+        triggers = {"Shield_Hit"};
+        game.RunFrame();
+        game.RunFrame();
+        ASSERT_EQ(sns_ShieldHold, Machine()->GetStateBegin());
+    }
+
     void BeforeFrame(unsigned)
     {
         const Handle<CSoundEmitter> emitter = Of<CSoundEmitter>(sentry);

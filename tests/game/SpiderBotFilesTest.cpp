@@ -1,6 +1,7 @@
 // What the spider bot's types record in the type store, how its settings come
 // from and go to files, and its shipped content in the running game.
 
+#include "RegisteredProperties.h"
 #include "SpiderBotFixture.h"
 
 #include "Core/Core_FileAttr.h"
@@ -32,15 +33,6 @@ struct TypeCase
     std::vector<std::string> properties;
 };
 
-std::vector<std::string> PropertiesOf(const Class& type)
-{
-    std::vector<std::string> names;
-    for (const Handle<NamedField>& field : type.GetNamedFields())
-        if (type.GetMemberProperty(field->GetName()).IsValid())
-            names.push_back(field->GetName());
-    return names;
-}
-
 class SpiderBotContent : public SpiderBotFixture
 {
 };
@@ -69,7 +61,7 @@ TEST_F(SpiderBotContent, TypesRegisterTheirSourceAndPropertiesInOrder)
         SCOPED_TRACE(c.name);
         const Handle<Class> type = ClassNamed(c.name);
         ASSERT_TRUE(type.IsValid());
-        std::vector<std::string> properties = PropertiesOf(*type);
+        std::vector<std::string> properties = Vireo::Test::RegisteredProperties(*type);
         // Systems also carry the base's "Enabled".
         std::erase(properties, "Enabled");
         EXPECT_EQ(properties, c.properties);

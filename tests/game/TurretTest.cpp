@@ -309,9 +309,9 @@ TEST_F(TurretTest, EachFireMarkerLaunchesOneProjectileAtTheAimPointAndKicksTheTu
         };
         game.RunFrames(3);
         onFrame = nullptr;
-        // The space hands its entities over in no set order: the first shot is the one furthest ahead.
-        std::sort(made.begin(), made.end(), [](const Shot& a, const Shot& b) { return a.position.z > b.position.z; });
         ASSERT_EQ(made.size(), c.projectiles);
+        // The space keeps no order of creation: the first shot is the one furthest ahead.
+        std::sort(made.begin(), made.end(), [](const Shot& a, const Shot& b) { return a.position.z > b.position.z; });
         for (std::size_t i = 0; i < made.size(); ++i)
         {
             SCOPED_TRACE(i);

@@ -55,6 +55,11 @@ protected:
 TEST_F(VortexPull, MovesBodiesAsWorkedOutByHand)
 {
     const VortexCase cases[] = {
+        // Both head straight in (share 1): all of the pull turns into swirl, the
+        // first along up x D = (1, 0, 0) / 4, the second along D x up, also +x,
+        // which circles the centre the other way round from the far side.
+        {"alternating swirl", 1.0f, 10.0f, true,
+         {{rbt_Dynamic, {0, 5, -4}, {0, 0, 1}, {80, 0, 0}}, {rbt_Dynamic, {0, 5, 4}, {0, 0, -1}, {80, 0, 0}}}},
         // D = (0, 0, 4): N = (0, 0, 1), F = (0, 0, 10), g = 1 - 4 / 20 = 0.8; force F x 10 x g.
         {"dynamic body pulled", 1.0f, 10.0f, false,
          {{rbt_Dynamic, {0, 5, -4}, {}, {0, 0, 80}}}},
@@ -73,11 +78,6 @@ TEST_F(VortexPull, MovesBodiesAsWorkedOutByHand)
          {{rbt_Dynamic, {0, 5, -4}, {}, {0, 0, 0}}, {rbt_Kinematic, {0, 5, 0}, {3, 0, 0}, {3, 0, 0}}}},
         {"strength 0 does nothing", 0.0f, 10.0f, false,
          {{rbt_Dynamic, {0, 5, -4}, {}, {0, 0, 0}}, {rbt_Kinematic, {0, 1, -3}, {2, 0, 0}, {2, 0, 0}}}},
-        // Both head straight in (share 1): all of the pull turns into swirl, the
-        // first along up x D = (1, 0, 0) / 4, the second along D x up, also +x,
-        // which circles the centre the other way round from the far side.
-        {"alternating swirl", 1.0f, 10.0f, true,
-         {{rbt_Dynamic, {0, 5, -4}, {0, 0, 1}, {80, 0, 0}}, {rbt_Dynamic, {0, 5, 4}, {0, 0, -1}, {80, 0, 0}}}},
         // Moving away (share 0): the plain pull.
         {"swirl off when moving away", 1.0f, 10.0f, true,
          {{rbt_Dynamic, {0, 5, -4}, {0, 0, -1}, {0, 0, 80}}}},

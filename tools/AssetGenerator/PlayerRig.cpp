@@ -34,18 +34,6 @@ RigMotion Swing(uint32_t bone, float seconds, const std::vector<float>& pitches)
     return motion;
 }
 
-StaticModel Merged(const std::vector<StaticModel>& shapes, const Material& material)
-{
-    StaticModel model;
-    model.materials = {material};
-    for (const StaticModel& shape : shapes)
-        model.vertices.insert(model.vertices.end(), shape.vertices.begin(), shape.vertices.end());
-    for (uint32_t i = 0; i < model.vertices.size(); ++i)
-        model.indices.push_back(i);
-    model.subsets = {{0, 0, uint32_t(model.vertices.size())}};
-    return model;
-}
-
 // The stride of walking and running: legs and arms in opposition, knees
 // bending as the leg passes under the body, the hips bobbing twice.
 std::vector<RigMotion> Stride(float seconds, float legSwing, float kneeBend, float armSwing, float bob, float lean)
@@ -207,7 +195,7 @@ StaticModel TargetLockRing()
         dashes.push_back(Beam(cube, {k_Radius * std::cos(a0), k_Radius * std::sin(a0), 0},
                               {k_Radius * std::cos(a1), k_Radius * std::sin(a1), 0}, 0.08f));
     }
-    return Merged(dashes, material);
+    return MergeShapes(dashes, material);
 }
 
 std::vector<GeneratedFile> PlayerFiles()

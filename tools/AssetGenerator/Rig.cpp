@@ -183,4 +183,16 @@ StaticModel ScaledAt(const StaticModel& shape, const Float3& scale, const Float3
 {
     return Placed(shape, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, scale, offset);
 }
+
+StaticModel MergeShapes(const std::vector<StaticModel>& shapes, const Material& material)
+{
+    StaticModel model;
+    model.materials = {material};
+    for (const StaticModel& shape : shapes)
+        model.vertices.insert(model.vertices.end(), shape.vertices.begin(), shape.vertices.end());
+    for (uint32_t i = 0; i < model.vertices.size(); ++i)
+        model.indices.push_back(i);
+    model.subsets = {{0, 0, uint32_t(model.vertices.size())}};
+    return model;
+}
 }

@@ -62,4 +62,7 @@ StaticModel Beam(const StaticModel& unitCube, const Float3& from, const Float3& 
 
 // `shape` scaled per axis, then moved by `offset`; normals follow the scale.
 StaticModel ScaledAt(const StaticModel& shape, const Float3& scale, const Float3& offset);
+
+// The shapes' vertices in one model: one material, one subset, indices 0..V-1.
+StaticModel MergeShapes(const std::vector<StaticModel>& shapes, const Material& material);
 }

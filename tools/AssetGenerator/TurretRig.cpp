@@ -11,18 +11,6 @@ namespace Vireo::AssetGenerator
 {
 namespace
 {
-StaticModel Joined(const std::vector<StaticModel>& shapes, const Material& material)
-{
-    StaticModel model;
-    model.materials = {material};
-    for (const StaticModel& shape : shapes)
-        model.vertices.insert(model.vertices.end(), shape.vertices.begin(), shape.vertices.end());
-    for (uint32_t i = 0; i < model.vertices.size(); ++i)
-        model.indices.push_back(i);
-    model.subsets = {{0, 0, uint32_t(model.vertices.size())}};
-    return model;
-}
-
 std::string ModelFile(const StaticModel& model)
 {
     std::string bytes, error;
@@ -38,7 +26,7 @@ StaticModel TurretModel()
     material.diffuse = {0.35f, 0.36f, 0.4f};
     material.emissive = {0.5f, 0.05f, 0.02f};
     const StaticModel cube = MakeCube(1.0f, material);
-    return Joined(
+    return MergeShapes(
         {
             ScaledAt(cube, {2.4f, 1.2f, 2.4f}, {0, 0, 0}),
             Beam(cube, {0, 0, 0.8f}, {0, 0, 3.0f}, 0.35f),
@@ -54,7 +42,7 @@ StaticModel MasterTurretModel()
     material.diffuse = {0.25f, 0.22f, 0.24f};
     material.emissive = {1.0f, 0.08f, 0.04f};
     const StaticModel cube = MakeCube(1.0f, material);
-    return Joined(
+    return MergeShapes(
         {
             MakeSphere(6.0f, 12, 18, material),
             Beam(cube, {0, 0, 4.0f}, {0, 0, 16.0f}, 1.6f),
