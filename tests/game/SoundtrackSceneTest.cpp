@@ -247,6 +247,30 @@ TEST_F(SoundtrackScene, TheFirstScenePlaysItsWavesLightsAndCubeFieldsOnTheMusic)
 
     const std::string path = game.SaveFrame("FirstSceneOnTheSoundtrack");
     EXPECT_FALSE(path.empty());
+    // The cube floor in the lower band is lit: brighter than the sky above the walls, and not one flat value.
+    const FrameImage image = game.ReadFrame();
+    ASSERT_GT(image.Width, 0u);
+    double sky = 0.0;
+    double floor = 0.0;
+    double lowest = 255.0;
+    double highest = 0.0;
+    unsigned skySamples = 0;
+    unsigned floorSamples = 0;
+    for (unsigned x = 0; x < image.Width; x += 8)
+    {
+        sky += image.Luminance(x, 4);
+        ++skySamples;
+        for (unsigned y = image.Height * 2 / 3; y < image.Height - 4; y += 8)
+        {
+            const double l = image.Luminance(x, y);
+            floor += l;
+            lowest = std::min(lowest, l);
+            highest = std::max(highest, l);
+            ++floorSamples;
+        }
+    }
+    EXPECT_GT(floor / floorSamples, sky / skySamples + 2.0);
+    EXPECT_GT(highest - lowest, 20.0);
 }
 
 // Without a player the visualizer camera takes the game camera; each "cut" marker of the
