@@ -34,8 +34,10 @@ public:
     static void SetSSAORadius(float value) { s_SSAORadius = value; }
     static unsigned GetSSAOKernelSize() { return s_SSAOKernelSize; }
     static void SetSSAOKernelSize(unsigned value) { s_SSAOKernelSize = value; }
-    static const Vector3& GetGodRayPosition() { return s_GodRayPosition; }
-    static void SetGodRayPosition(const Vector3& value) { s_GodRayPosition = value; }
+    // Out of line: the game module keeps its own copies of inline statics, so
+    // its writes must land in the renderer's library.
+    static const Vector3& GetGodRayPosition();
+    static void SetGodRayPosition(const Vector3& value);
     static const Vector3& GetGodRayColor() { return s_GodRayColor; }
     static void SetGodRayColor(const Vector3& value) { s_GodRayColor = value; }
     static float GetGodRaySize() { return s_GodRaySize; }

@@ -92,6 +92,30 @@ TEST_F(CameraRecordsTest, ARecordWritesItsElevenKeysInOrderAndReadsThemBack)
     EXPECT_EQ(0.0f, loaded.ScreenOffset.y);
 }
 
+TEST_F(CameraRecordsTest, ADefaultRecordWritesItsElevenDefaultsAndReadsThemBack)
+{
+    const CGameCameraData defaults;
+    const Object file = ToObject(RefVariant(defaults));
+    EXPECT_EQ(k_RecordKeys, SavedNames(file));
+    CGameCameraData loaded = Unusual();
+    ASSERT_TRUE(FromObject(file, RefVariant(loaded)));
+    EXPECT_EQ(10000.0f, loaded.DistFromFocus);
+    EXPECT_EQ(20.0f, loaded.AreaofInfluence);
+    EXPECT_EQ(0.6f, loaded.AngleWithGround);
+    EXPECT_EQ(0.5f, loaded.TweenTime);
+    EXPECT_EQ(0.0f, loaded.HeightOffset);
+    // Stored as it stands, not normalised.
+    EXPECT_EQ(Vector3(-1, 0, -1), loaded.ViewDirection);
+    EXPECT_EQ(0.0f, loaded.shakeSpeed);
+    EXPECT_EQ(0.0f, loaded.shakeStr);
+    EXPECT_EQ(0.0f, loaded.shakeLength);
+    EXPECT_EQ(0, loaded.currentShader);
+    EXPECT_EQ(1.0f, loaded.padding1);
+    // Reading a file leaves the screen offset as it was.
+    EXPECT_EQ(3.0f, loaded.ScreenOffset.x);
+    EXPECT_EQ(4.0f, loaded.ScreenOffset.y);
+}
+
 TEST_F(CameraRecordsTest, ACopyCarriesTheScreenOffset)
 {
     const CGameCameraData original = Unusual();

@@ -121,7 +121,11 @@ TEST(Harness, SoundCommandsAreRecordedWithTheirFrameInCallOrder)
     const std::string registration = std::to_string(AudioCommand::ack_Register);
     const std::string post = std::to_string(AudioCommand::ack_Post);
     EXPECT_EQ(calls, (std::vector<std::string>{registration + " 0 0 @2", post + " 24301 4 @2", post + " 24302 0 @2"}));
-    const auto posts = game.GetSound().GetPosts();
+    // The first scene posts its own sounds (its music) beside the probe's.
+    std::vector<Vireo::Test::PostRecorder::Command> posts;
+    for (const auto& command : game.GetSound().GetPosts())
+        if (command.Call.GameObject == 0x51)
+            posts.push_back(command);
     ASSERT_EQ(posts.size(), 2u);
     EXPECT_NE(posts[0].Call.Value, 0u);
     // An unknown event is reported by the sound thread in the frame that hands it over.
