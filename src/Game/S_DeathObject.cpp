@@ -4,7 +4,7 @@
 
 #include "Core/Core_Registration.h"
 #include "Core/Core_Space.h"
-#include "Core/Resources/Core_MeshEffectsMaterial.h"
+#include "Game/FaceSeparation.h"
 #include "Util/Frametime.h"
 
 using Vireo::SDeathObject;
@@ -20,17 +20,12 @@ VIREO_REGISTER_TYPE(SDeathObject, "SDeathObject")
 
 namespace Vireo
 {
-namespace
-{
-constexpr const char* k_FaceSeparation = "FaceSeparation";
-}
-
 void SDeathObject::TupleAdded(Handle<Space>, const UniqueId& id, const EntityTags&, Handle<CTransform>& transform,
                               Handle<CModel>& model, Handle<CPointLight>&, Handle<CDeathObject>& settings,
                               Handle<CDeathObjectTag>&)
 {
     // A model that already has the entry keeps it, and that material is driven instead.
-    model->AddMaterial(MeshEffectsMaterial(0.0f), k_FaceSeparation);
+    AddFaceSeparation(*model);
     DeathObjectState& state = DeathObjectStates[id];
     state.Timer = settings->DeathTimerMax;
     state.StartScale = transform->GetScale();
@@ -53,10 +48,7 @@ void SDeathObject::UpdateSpace(Handle<Space> space, Remains::Range remains)
         const float t = settings.DeathTimerMax > 0.0f ? 1.0f - state.Timer / settings.DeathTimerMax : 1.0f;
         state.Timer -= deltaTime;
         entry.Get<CTransform>()->SetScale(state.StartScale + (settings.EndScaleMultiplier - state.StartScale) * t);
-        const Handle<MeshEffectsMaterial> faces =
-            entry.Get<CModel>()->GetMaterial(k_FaceSeparation).DynamicCast<MeshEffectsMaterial>();
-        if (faces.IsValid())
-            faces->SetFaceDisplacement(settings.FaceSeparationMax * t);
+        SetFaceSeparation(*entry.Get<CModel>(), settings.FaceSeparationMax * t);
         const Handle<CPointLight>& light = entry.Get<CPointLight>();
         if (settings.LightEnabled && light.IsValid())
         {

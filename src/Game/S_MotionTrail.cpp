@@ -4,7 +4,7 @@
 
 #include "Core/Core_Registration.h"
 #include "Core/Core_Space.h"
-#include "Core/Resources/Core_MeshEffectsMaterial.h"
+#include "Game/FaceSeparation.h"
 #include "Util/Frametime.h"
 
 using Vireo::S_MotionTrail;
@@ -23,7 +23,6 @@ namespace Vireo
 namespace
 {
 constexpr const char* k_CopyName = "MotionTrail";
-constexpr const char* k_FaceSeparation = "FaceSeparation";
 }
 
 S_MotionTrail::S_MotionTrail()
@@ -38,7 +37,7 @@ void S_MotionTrail::TupleAdded(Handle<Space>, const UniqueId&, const EntityTags&
                                Handle<CModel>& model, Handle<CTransform>&, Handle<CMotionTrailClone>&)
 {
     // A model that has the entry already keeps its own.
-    model->AddMaterial(MeshEffectsMaterial(0.0f), k_FaceSeparation);
+    AddFaceSeparation(*model);
 }
 
 void S_MotionTrail::UpdateSpace(Handle<Space> space, Sources::Range sources, Clones::Range clones)
@@ -63,10 +62,7 @@ void S_MotionTrail::UpdateSpace(Handle<Space> space, Sources::Range sources, Clo
         clone.Age += deltaTime;
         if (clone.SeparateFaces)
         {
-            const Handle<MeshEffectsMaterial> faces =
-                copy.Get<CModel>()->GetMaterial(k_FaceSeparation).DynamicCast<MeshEffectsMaterial>();
-            if (faces.IsValid())
-                faces->SetFaceDisplacement(clone.Age / clone.TimeToLive * clone.FaceDisplacementScale);
+            SetFaceSeparation(*copy.Get<CModel>(), clone.Age / clone.TimeToLive * clone.FaceDisplacementScale);
         }
         if (clone.Age >= clone.TimeToLive)
             space->RemoveEntity(copy.GetId());

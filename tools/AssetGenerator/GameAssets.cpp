@@ -1,6 +1,7 @@
 #include "GameAssets.h"
 
 #include "DdsWriter.h"
+#include "EnemyMusic.h"
 #include "PlayerRig.h"
 #include "SpiderBotRig.h"
 
@@ -133,6 +134,8 @@ std::vector<GeneratedFile> GameAssets()
     for (GeneratedFile& file : SpiderBotFiles())
         files.push_back(std::move(file));
     for (GeneratedFile& file : PlayerFiles())
+        files.push_back(std::move(file));
+    for (GeneratedFile& file : EnemyMusicFiles())
         files.push_back(std::move(file));
     return files;
 }
