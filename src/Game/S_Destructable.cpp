@@ -69,9 +69,9 @@ void SDestructable::UpdateSpace(Handle<Space> space, DestructableTuple::Range de
             if (destructable.BreakTimer > 0.0f)
             {
                 // Another kind of material under the key leaves the faces where they are.
-                const Handle<MeshEffectsMaterial> faces = UseFaceSeparation(*entry.Get<CModel>());
-                if (faces.IsValid())
-                    faces->SetFaceDisplacement((k_BreakTime - destructable.BreakTimer) * k_MaxDisplacement);
+                CModel& model = *entry.Get<CModel>();
+                AddFaceSeparation(model);
+                SetFaceSeparation(model, (k_BreakTime - destructable.BreakTimer) * k_MaxDisplacement);
             }
             else
                 space->RemoveEntity(entry.GetId());
@@ -113,7 +113,7 @@ void SDestructable::i_Break(const Handle<Space>& space, const DestructableTuple:
         const Vector3 velocity = direction * speed;
 
         Archetype piece;
-        piece = *space->GetEntity(entry.GetId());
+        piece = *entry.GetEntity();
         piece.GetComponent<CTransform>()->SetScale(entry.Get<CTransform>()->GetScale() * 0.5f);
         CDestructable& pieceData = *piece.GetComponent<CDestructable>();
         pieceData.BabyCount = destructable.BabyBabyCount;
