@@ -2,6 +2,7 @@
 
 #include "DdsWriter.h"
 #include "EnemyMusic.h"
+#include "LevelObjectShapes.h"
 #include "PlayerRig.h"
 #include "SpiderBotRig.h"
 
@@ -136,6 +137,8 @@ std::vector<GeneratedFile> GameAssets()
     for (GeneratedFile& file : PlayerFiles())
         files.push_back(std::move(file));
     for (GeneratedFile& file : EnemyMusicFiles())
+        files.push_back(std::move(file));
+    for (GeneratedFile& file : LevelObjectFiles())
         files.push_back(std::move(file));
     return files;
 }

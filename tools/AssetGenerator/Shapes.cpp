@@ -142,6 +142,24 @@ StaticModel MakeCube(float size, const Material& material)
     return soup.Finish(material);
 }
 
+StaticModel MakeFacets(const std::vector<std::array<Float3, 3>>& triangles, const Material& material)
+{
+    SoupBuilder soup;
+    for (const auto& t : triangles)
+    {
+        const Float3 n = Normalize(Cross(Sub(t[1], t[0]), Sub(t[2], t[0])));
+        // Project onto the plane of the two axes the face leans on least.
+        int drop = 0;
+        for (int k = 1; k < 3; ++k)
+            if (std::fabs(n[k]) > std::fabs(n[drop]))
+                drop = k;
+        const int u = (drop + 1) % 3, v = (drop + 2) % 3;
+        auto corner = [&](const Float3& p) { return Corner{p, {p[u], p[v]}, n}; };
+        soup.Triangle(corner(t[0]), corner(t[1]), corner(t[2]));
+    }
+    return soup.Finish(material);
+}
+
 StaticModel MakeSphere(float radius, uint32_t rings, uint32_t segments, const Material& material)
 {
     SoupBuilder soup;

@@ -20,6 +20,11 @@ StaticModel MakeCone(float radius, float height, uint32_t segments, const Materi
 // by hemispheres.
 StaticModel MakeCapsule(float radius, float halfSegment, uint32_t rings, uint32_t segments, const Material& material);
 
+// Flat-shaded triangles (corners counter-clockwise seen from outside), each
+// with its own three vertices and its face normal, so the faces can part;
+// texture coordinates projected from the dominant axis of each face.
+StaticModel MakeFacets(const std::vector<std::array<Float3, 3>>& triangles, const Material& material);
+
 // Centre (centroid of the positions) and half extents (largest distance per
 // axis from the centre), the bounds rule of the model reader.
 void ModelBounds(const std::vector<StaticVertex>& vertices, Float3& outCentre, Float3& outHalfExtents);
