@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Core/Core_Registration.h"
+#include "Game/HSVColor.h"
 #include "Util/Frametime.h"
 
 using ZRV_Math::Vector3;
@@ -40,7 +41,7 @@ Vector3 Blend(const Vector3& a, const Vector3& b, float w)
 Vector3 Tinted(const CAmbientFx& fx, float w)
 {
     // The hue goes once round the circle for each swing of the sine.
-    Vector3 color = fx.RollHSVColor ? SAmbientFX::HSVToRGB(w * 360.0f, fx.HSVSaturation, fx.HSVValue)
+    Vector3 color = fx.RollHSVColor ? HSVToRGB(w * 360.0f, fx.HSVSaturation, fx.HSVValue)
                                     : Blend(fx.Color1, fx.Color2, w);
     color *= fx.ColorTint;
     return color;
@@ -74,30 +75,6 @@ void SwingTransform(CAmbientFx& fx, CTransform& transform, float w)
     if (fx.UpdatePosition)
         transform.SetPosition(Blend(fx.Pos1, fx.Pos2, w));
 }
-}
-
-Vector3 SAmbientFX::HSVToRGB(float h, float s, float v)
-{
-    if (s == 0.0f)
-        return Vector3(v, v, v);
-    const float h6 = h * 0.016666668f;
-    const float floored = std::floor(h6);
-    const float f = h6 - floored;
-    const float p = v * (1.0f - s);
-    const float q = v * (1.0f - f * s);
-    const float t = v * (1.0f - (1.0f - f) * s);
-    // Compared as a float: a huge or non-finite hue has no integer sector and falls to the last one.
-    if (floored == 0.0f)
-        return Vector3(v, t, p);
-    if (floored == 1.0f)
-        return Vector3(q, v, p);
-    if (floored == 2.0f)
-        return Vector3(p, v, t);
-    if (floored == 3.0f)
-        return Vector3(p, q, v);
-    if (floored == 4.0f)
-        return Vector3(t, p, v);
-    return Vector3(v, p, q);
 }
 
 void SAmbientFX::UpdateSpace(Handle<Space>, AmbientLightTuple::Range lights, AmbientSpriteTuple::Range sprites,

@@ -23,9 +23,5 @@ public:
     void UpdateSpace(Handle<Space> space, AmbientLightTuple::Range lights, AmbientSpriteTuple::Range sprites,
                      AmbientModelTuple::Range models) override;
     Handle<Class> GetType() const override { return GetStaticType<SAmbientFX>(); }
-
-    // Hue h in degrees, saturation and value in 0..1; hues are not wrapped:
-    // sector 5 takes every hue at or above 300 and every negative one.
-    static ZRV_Math::Vector3 HSVToRGB(float h, float s, float v);
 };
 }
