@@ -17,6 +17,7 @@
 #include "Core/StateMachines/Core_CStateMachineManager.h"
 #include "Game/C_Destructable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -349,4 +350,53 @@ TEST_F(DestructableBursts, SpeedsAreWholeNumbersBelowTheTruncatedStrength)
     ASSERT_EQ(50u, weak.size());
     for (float speed : weak)
         EXPECT_EQ(0.0f, speed);
+}
+
+namespace
+{
+struct LitArea
+{
+    unsigned count = 0;
+    unsigned left = ~0u, right = 0;
+};
+
+LitArea Lit(const FrameImage& image)
+{
+    LitArea area;
+    for (unsigned y = 0; y < image.Height; ++y)
+        for (unsigned x = 0; x < image.Width; ++x)
+            if (image.Luminance(x, y) > 12.0)
+            {
+                ++area.count;
+                area.left = std::min(area.left, x);
+                area.right = std::max(area.right, x);
+            }
+    return area;
+}
+
+class DestructableView : public Destructables
+{
+protected:
+    const char* Scene() const override { return "RockView.scene"; }
+};
+}
+
+TEST_F(DestructableView, ABreakingRocksFacesDriftApartOnScreen)
+{
+    game.RunFrames(3);
+    const LitArea whole = Lit(game.ReadFrame());
+    game.SaveFrame("RockWhole");
+    ASSERT_GT(whole.count, 500u);
+    // Past the grace the orb breaks it; six frames on its faces stand 20 x 5 / 60 apart.
+    unsigned frames = 0;
+    while (DestructableOf(Get("Rock"))->BreakTimer < 0.0f && frames++ < 80)
+        game.RunFrame();
+    space->RemoveEntity("OrbAtRock");
+    game.RunFrames(6);
+    ASSERT_NEAR(20.0f * 5.0f * k_Dt, Displacement(Get("Rock")), 1e-3f);
+    const LitArea apart = Lit(game.ReadFrame());
+    game.SaveFrame("RockApart");
+    // Spread wider, with the background showing between the faces.
+    EXPECT_GT(apart.right - apart.left, (whole.right - whole.left) * 3 / 2);
+    EXPECT_LT(apart.count, whole.count * 2);
 }
