@@ -8,6 +8,7 @@
 #include "GameHarness.h"
 
 #include "Core/Core_CTransform.h"
+#include "Core/Core_Core.h"
 #include "Core/Core_Space.h"
 #include "Core/Resources/Core_Archetype.h"
 #include "Reflection/Arguments.h"
@@ -153,6 +154,19 @@ TEST_F(PrototypeDoors, NoLeafTurnsWhileASentryLivesAndOpenedOnesTurnAQuarterOnce
     EXPECT_EQ(closed["DoorStill"], Hinge("DoorStill")->GetRotation());
     EXPECT_EQ(0.0f, Door("DoorStill")->OpenElapsed);
     EXPECT_NEAR(1.0f, Hinge("DoorRight")->GetRotation().LengthSq(), 1e-6f);
+}
+
+TEST_F(PrototypeDoors, TheDebugSettingIsOnAndChangesNothing)
+{
+    const Handle<Class> system = Reflection::GetType("SPrototypeDoorsController").DynamicCast<Class>();
+    ASSERT_TRUE(system.IsValid());
+    EXPECT_TRUE(Core::GetSystemProperty(*system, "RenderDebug").GetValue<bool>());
+    ASSERT_TRUE(Core::SetSystemProperty(*system, "RenderDebug", ValVariant(false)));
+    EXPECT_FALSE(Core::GetSystemProperty(*system, "RenderDebug").GetValue<bool>());
+    space->RemoveEntity("Guard");
+    game.RunFrames(10);
+    EXPECT_NEAR(10.0f * k_Dt, Door("DoorRight")->OpenElapsed, 1e-5f);
+    EXPECT_TRUE(game.GetDebugLines().empty());
 }
 
 TEST_F(PrototypeDoors, ASentryThatComesBackStopsTheTurnUntilItIsGoneAgain)
