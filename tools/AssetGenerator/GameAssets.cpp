@@ -3,6 +3,7 @@
 #include "DdsWriter.h"
 #include "EnemyMusic.h"
 #include "LevelObjectShapes.h"
+#include "LevelShapes.h"
 #include "PlayerRig.h"
 #include "SpiderBotRig.h"
 
@@ -139,6 +140,8 @@ std::vector<GeneratedFile> GameAssets()
     for (GeneratedFile& file : EnemyMusicFiles())
         files.push_back(std::move(file));
     for (GeneratedFile& file : LevelObjectFiles())
+        files.push_back(std::move(file));
+    for (GeneratedFile& file : LevelShapeFiles())
         files.push_back(std::move(file));
     return files;
 }

@@ -9,6 +9,7 @@
 //   the spider bot's model, skeleton and clips (SpiderBotRig.h)
 //   the player's model, skeleton and clips and the lock-on ring (PlayerRig.h)
 //   the enemies' controller music (EnemyMusic.h)
+//   the power nodes, bridge and gate (LevelShapes.h)
 
 #include "BuiltInAssets.h"
 

@@ -58,7 +58,7 @@ StaticModel RockModel()
                                               std::array<Float3, 3>{ca, bc, c}, std::array<Float3, 3>{ab, bc, ca}})
             faces.push_back({onRock(t[0]), onRock(t[1]), onRock(t[2])});
     }
-    return MakeFacets(faces, DefaultMaterial("Rock"));
+    return MakeFaceted(faces, DefaultMaterial("Rock"));
 }
 
 StaticModel DoorModel(float x0)

@@ -142,24 +142,6 @@ StaticModel MakeCube(float size, const Material& material)
     return soup.Finish(material);
 }
 
-StaticModel MakeFacets(const std::vector<std::array<Float3, 3>>& triangles, const Material& material)
-{
-    SoupBuilder soup;
-    for (const auto& t : triangles)
-    {
-        const Float3 n = Normalize(Cross(Sub(t[1], t[0]), Sub(t[2], t[0])));
-        // Project onto the plane of the two axes the face leans on least.
-        int drop = 0;
-        for (int k = 1; k < 3; ++k)
-            if (std::fabs(n[k]) > std::fabs(n[drop]))
-                drop = k;
-        const int u = (drop + 1) % 3, v = (drop + 2) % 3;
-        auto corner = [&](const Float3& p) { return Corner{p, {p[u], p[v]}, n}; };
-        soup.Triangle(corner(t[0]), corner(t[1]), corner(t[2]));
-    }
-    return soup.Finish(material);
-}
-
 StaticModel MakeSphere(float radius, uint32_t rings, uint32_t segments, const Material& material)
 {
     SoupBuilder soup;
@@ -203,6 +185,22 @@ StaticModel MakeCapsule(float radius, float halfSegment, uint32_t rings, uint32_
         return std::array<float, 4>{radius * std::sin(polar), -halfSegment + radius * std::cos(polar),
                                     std::sin(polar), std::cos(polar)};
     });
+    return soup.Finish(material);
+}
+
+StaticModel MakeFaceted(const std::vector<std::array<Float3, 3>>& triangles, const Material& material)
+{
+    SoupBuilder soup;
+    for (const auto& t : triangles)
+    {
+        const Float3 n = Normalize(Cross(Sub(t[1], t[0]), Sub(t[2], t[0])));
+        // Two directions in the face's plane, from the axis the normal leans on least.
+        const Float3 helper = std::fabs(n[1]) < 0.9f ? Float3{0, 1, 0} : Float3{1, 0, 0};
+        const Float3 u = Normalize(Cross(helper, n));
+        const Float3 v = Cross(n, u);
+        auto corner = [&](const Float3& p) { return Corner{p, {Dot(p, u), -Dot(p, v)}, n}; };
+        soup.Triangle(corner(t[0]), corner(t[1]), corner(t[2]));
+    }
     return soup.Finish(material);
 }
 

@@ -20,10 +20,10 @@ StaticModel MakeCone(float radius, float height, uint32_t segments, const Materi
 // by hemispheres.
 StaticModel MakeCapsule(float radius, float halfSegment, uint32_t rings, uint32_t segments, const Material& material);
 
-// Flat-shaded triangles (corners counter-clockwise seen from outside), each
-// with its own three vertices and its face normal, so the faces can part;
-// texture coordinates projected from the dominant axis of each face.
-StaticModel MakeFacets(const std::vector<std::array<Float3, 3>>& triangles, const Material& material);
+// Flat-shaded solid from triangles given as corner triples, counter-clockwise
+// seen from outside: each triangle gets its own face normal and vertices, and
+// texture coordinates projected on its plane.
+StaticModel MakeFaceted(const std::vector<std::array<Float3, 3>>& triangles, const Material& material);
 
 // Centre (centroid of the positions) and half extents (largest distance per
 // axis from the centre), the bounds rule of the model reader.
