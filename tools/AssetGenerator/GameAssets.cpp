@@ -5,7 +5,9 @@
 #include "LevelObjectShapes.h"
 #include "LevelShapes.h"
 #include "PlayerRig.h"
+#include "SentryRig.h"
 #include "SpiderBotRig.h"
+#include "TurretRig.h"
 
 #include <algorithm>
 #include <cmath>
@@ -137,11 +139,15 @@ std::vector<GeneratedFile> GameAssets()
         files.push_back(std::move(file));
     for (GeneratedFile& file : PlayerFiles())
         files.push_back(std::move(file));
+    for (GeneratedFile& file : TurretFiles())
+        files.push_back(std::move(file));
     for (GeneratedFile& file : EnemyMusicFiles())
         files.push_back(std::move(file));
     for (GeneratedFile& file : LevelObjectFiles())
         files.push_back(std::move(file));
     for (GeneratedFile& file : LevelShapeFiles())
+        files.push_back(std::move(file));
+    for (GeneratedFile& file : SentryFiles())
         files.push_back(std::move(file));
     return files;
 }

@@ -8,6 +8,7 @@
 //   textures/Particle_Dot.dds         a soft white dot for glow particles
 //   the spider bot's model, skeleton and clips (SpiderBotRig.h)
 //   the player's model, skeleton and clips and the lock-on ring (PlayerRig.h)
+//   the turrets' models and the master turret's flare (TurretRig.h)
 //   the enemies' controller music (EnemyMusic.h)
 //   the power nodes, bridge and gate (LevelShapes.h)
 
