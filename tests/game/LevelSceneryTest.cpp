@@ -30,7 +30,6 @@ using ZRV_Math::Vector3;
 
 namespace
 {
-constexpr float k_Pi = 3.14159265f;
 
 Handle<CTransform> TransformOf(const char* name, const char* space = "Gameplay")
 {
