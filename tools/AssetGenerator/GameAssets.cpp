@@ -2,6 +2,7 @@
 
 #include "DdsWriter.h"
 #include "EnemyMusic.h"
+#include "LevelObjectShapes.h"
 #include "LevelShapes.h"
 #include "PlayerRig.h"
 #include "PodModel.h"
@@ -147,6 +148,8 @@ std::vector<GeneratedFile> GameAssets()
     for (GeneratedFile& file : SoundtrackFiles())
         files.push_back(std::move(file));
     for (GeneratedFile& file : PodFiles())
+        files.push_back(std::move(file));
+    for (GeneratedFile& file : LevelObjectFiles())
         files.push_back(std::move(file));
     for (GeneratedFile& file : LevelShapeFiles())
         files.push_back(std::move(file));
