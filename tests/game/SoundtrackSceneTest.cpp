@@ -157,7 +157,8 @@ TEST_F(SoundtrackScene, TheFirstScenePlaysItsWavesLightsAndCubeFieldsOnTheMusic)
     extra = [&](unsigned frame) {
         const MidiChannel& channel = midi->GetChannel(0);
         const Handle<Space> space = Gameplay();
-        if (frame % 7 == 0 && lights->CornerLightIds.size() == 4)
+        // A death's blink of pause holds the lights while the music hands over: no sample then.
+        if (frame % 7 == 0 && !Core::IsPaused() && lights->CornerLightIds.size() == 4)
         {
             ++sampled;
             const Handle<Entity> mainLight = space->GetEntity(lights->MainLightId);
