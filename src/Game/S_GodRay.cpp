@@ -1,10 +1,9 @@
 #include "Game/S_GodRay.h"
 
-#include "Core/Core_Core.h"
 #include "Core/Core_Registration.h"
-#include "Core/SceneRendering/Core_SLighting.h"
 #include "Rendering/Rendering.h"
 #include "ZRV_Engine/RenderAPI.h"
+#include "ZRV_Engine/RenderDirectionalLight.h"
 
 VIREO_REGISTER_TYPE(Vireo::SGodRayPos, "SGodRayPos")
 {
@@ -17,26 +16,11 @@ VIREO_REGISTER_TYPE(Vireo::SGodRayPos, "SGodRayPos")
 
 namespace Vireo
 {
-namespace
-{
-// The module keeps a private copy of the renderer's settings of its lights,
-// so the source is set through the lighting system's setting, which writes
-// the renderer's own.
-void SetGodRaySource(const ZRV_Math::Vector3& position)
-{
-    const Handle<Class> lighting = GetStaticType<SLighting>();
-    if (lighting.IsValid())
-        Core::SetSystemProperty(*lighting, "GodRay_Position", ValVariant(position));
-}
-}
-
 void SGodRayPos::UpdateSpace(Handle<Space>, GodRaySourceTuple::Range sources)
 {
+    // Held around the writes, so the renderer cannot go while the source moves.
+    const Handle<ZRV_Engine::RenderAPI> api = Rendering::GetRenderAPI();
     for (const GodRaySourceTuple::Entry entry : sources)
-    {
-        // Held around the write, so the renderer cannot go while the source moves.
-        const Handle<ZRV_Engine::RenderAPI> api = Rendering::GetRenderAPI();
-        SetGodRaySource(entry.Get<CTransform>()->GetWorldPosition());
-    }
+        ZRV_Engine::RenderDirectionalLight::SetGodRayPosition(entry.Get<CTransform>()->GetWorldPosition());
 }
 }
