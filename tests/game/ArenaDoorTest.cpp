@@ -121,6 +121,9 @@ TEST_F(ArenaDoorYard, ACrossingRestartsTheMovementFromTheFarEnd)
     // Coming back part-way: it jumps shut and opens again.
     MoveOpener(Vector3(0, 0, 5));
     EXPECT_EQ((std::vector<float>{0, 1}), Heights(2));
+    // Exactly at the distance counts as gone.
+    MoveOpener(Vector3(12, 0, 16));
+    EXPECT_EQ((std::vector<float>{8, 7}), Heights(2));
 }
 
 TEST_F(ArenaDoorYard, ADoorDistanceCountsFromTheClosedPlaceNotWhereTheDoorIs)

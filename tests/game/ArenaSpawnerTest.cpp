@@ -98,7 +98,11 @@ TEST_F(ArenaPieces, AWaveSpawnsAtEachMatchingSingleKindSpawnerAndRemovesThemAtIt
     // Wave one asks for turrets and spider bots.
     const UniqueId arena = MakeArena(Vector3(0, 0, 0), {{ArenaObjectTypes(3), awc_EnemiesCleared}});
     MakeSpawner(Vector3(10, 0, 0), aot_SpiderBot);
-    MakeSpawner(Vector3(0, 1, 10), aot_SpiderBot);
+    // Hung 8 along x from a ring at (-8, 1, 0): it stands at (0, 1, 10) in the world.
+    const UniqueId ring = Make("SpawnerRing", Vector3(-8, 1, 0), {});
+    const UniqueId hung = MakeSpawner(Vector3(8, 0, 10), aot_SpiderBot);
+    game.RunFrame();
+    ASSERT_TRUE(TransformOf(hung)->SetParent(TransformOf(ring)));
     MakeSpawner(Vector3(-10, 0, 0), aot_Turret);
     MakeSpawner(Vector3(5, 0, 5), 3);
     MakeSpawner(Vector3(6, 0, 6), aot_None);
