@@ -197,6 +197,31 @@ TEST_F(ArenaPieces, TwoArenasShareTheSpawners)
     EXPECT_NE(latest, left[0]->GetId());
 }
 
+TEST_F(ArenaPieces, APillarWaveRaisesTheShippedPillarThatBreaksLikeAnEnemy)
+{
+    // Scenes list the pillar with their resources; this plain one does not.
+    if (!Resources::Get<Archetype>("Pillar").IsValid())
+        ASSERT_TRUE(Resources::Load<Archetype>("Pillar.archetype", "Pillar", false, UniqueId::Generate()).IsValid());
+    const UniqueId arena = MakeArena(Vector3(0, 0, 0), {{aot_Pillar, awc_EnemiesCleared}});
+    MakeSpawner(Vector3(0, 0, -12), aot_Pillar);
+    game.RunFrame();
+    SetWaveState(arena, 3);
+    game.RunFrame();
+    const std::vector<Handle<Entity>> pillars = Named("ArenaPillar");
+    ASSERT_EQ(1u, pillars.size());
+    const Handle<Entity> pillar = pillars[0];
+    EXPECT_EQ(Vector3(0, 0, -12), pillar->GetComponent<CTransform>()->GetWorldPosition());
+    EXPECT_EQ(Vector3(4, 20, 4), pillar->GetComponent<CTransform>()->GetScale());
+    for (unsigned tag : {5u, 25u, 50u})
+        EXPECT_TRUE(pillar->GetTags().HasTag(tag)) << tag;
+    for (const char* type : {"CArenaPillar", "CModel", "CRigidBody", "CBoxCollider", "CHealth", "COrbSlot",
+                             "CDamageOnRelease", "CDeathObject"})
+        EXPECT_TRUE(pillar->GetComponent(type).IsValid()) << type;
+    EXPECT_EQ(rbt_Static, pillar->GetComponent<CRigidBody>()->GetRigidBodyType());
+    game.RunFrames(2);
+    EXPECT_EQ(awc_None, Controller(arena)->WaveConditions);
+}
+
 class ArenaVortexPull : public ArenaPieces
 {
 protected:
