@@ -222,6 +222,31 @@ TEST_F(ArenaPieces, APillarWaveRaisesTheShippedPillarThatBreaksLikeAnEnemy)
     EXPECT_EQ(awc_None, Controller(arena)->WaveConditions);
 }
 
+TEST_F(ArenaPieces, AKindWhoseArchetypeHasNoPlaceIsSkippedAndTheWaveGoesOn)
+{
+    // A "Sentry" without a transform: nothing to stand at the spawner.
+    const bool shipped = Resources::Unload(ResourceType::Archetype, "Sentry");
+    ASSERT_TRUE(Resources::Load<Archetype>(GameHarness::FixturePath("PlacelessSentry.archetype"), "Sentry", true,
+                                           UniqueId::Generate())
+                    .IsValid());
+    const UniqueId arena = MakeArena(Vector3(0, 0, 0), {{ArenaObjectTypes(9), awc_EnemiesCleared}});
+    MakeSpawner(Vector3(0, 0, -12), aot_Sentry);
+    MakeSpawner(Vector3(0, 0, 12), aot_Turret);
+    game.RunFrame();
+    SetWaveState(arena, 3);
+    game.RunFrame();
+    EXPECT_TRUE(Named("ArenaSentry").empty());
+    EXPECT_FALSE(Resources::Get<Archetype>("Sentry")->GetTags().HasTag(25));
+    const std::vector<Handle<Entity>> turrets = Named("ArenaTurret");
+    ASSERT_EQ(1u, turrets.size());
+    space->RemoveEntity(turrets[0]->GetId());
+    game.RunFrame();
+    EXPECT_EQ(awc_EnemiesCleared, Controller(arena)->WaveConditions);
+    Resources::Unload(ResourceType::Archetype, "Sentry");
+    if (shipped)
+        EXPECT_TRUE(Resources::Load<Archetype>("Sentry.archetype", "Sentry", false, UniqueId::Generate()).IsValid());
+}
+
 class ArenaVortexPull : public ArenaPieces
 {
 protected:
