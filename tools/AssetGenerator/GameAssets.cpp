@@ -9,6 +9,7 @@
 #include "SentryRig.h"
 #include "Soundtrack.h"
 #include "SpiderBotRig.h"
+#include "TitleScreenAssets.h"
 #include "TurretRig.h"
 
 #include <algorithm>
@@ -154,6 +155,8 @@ std::vector<GeneratedFile> GameAssets()
     for (GeneratedFile& file : LevelShapeFiles())
         files.push_back(std::move(file));
     for (GeneratedFile& file : SentryFiles())
+        files.push_back(std::move(file));
+    for (GeneratedFile& file : TitleScreenFiles())
         files.push_back(std::move(file));
     return files;
 }

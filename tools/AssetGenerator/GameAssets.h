@@ -12,6 +12,7 @@
 //   the enemies' controller music (EnemyMusic.h)
 //   the first scene's soundtrack (Soundtrack.h)
 //   the power nodes, bridge and gate (LevelShapes.h)
+//   the title screen's prompts, logo and theme (TitleScreenAssets.h)
 
 #include "BuiltInAssets.h"
 
