@@ -6,6 +6,7 @@
 #include "LevelShapes.h"
 #include "PlayerRig.h"
 #include "PodModel.h"
+#include "PromptPictures.h"
 #include "SentryRig.h"
 #include "Soundtrack.h"
 #include "SpiderBotRig.h"
@@ -154,6 +155,8 @@ std::vector<GeneratedFile> GameAssets()
     for (GeneratedFile& file : LevelShapeFiles())
         files.push_back(std::move(file));
     for (GeneratedFile& file : SentryFiles())
+        files.push_back(std::move(file));
+    for (GeneratedFile& file : PromptFiles())
         files.push_back(std::move(file));
     return files;
 }
