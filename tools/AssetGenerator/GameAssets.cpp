@@ -8,6 +8,7 @@
 #include "PauseMenuPictures.h"
 #include "PlayerRig.h"
 #include "PodModel.h"
+#include "PromptPictures.h"
 #include "SentryRig.h"
 #include "Soundtrack.h"
 #include "SpiderBotRig.h"
@@ -73,6 +74,8 @@ std::vector<GeneratedFile> GameAssets()
     for (GeneratedFile& file : LevelShapeFiles())
         files.push_back(std::move(file));
     for (GeneratedFile& file : SentryFiles())
+        files.push_back(std::move(file));
+    for (GeneratedFile& file : PromptFiles())
         files.push_back(std::move(file));
     return files;
 }

@@ -10,6 +10,7 @@
 //   the enemies' controller music (EnemyMusic.h)
 //   the first scene's soundtrack (Soundtrack.h)
 //   the power nodes, bridge and gate (LevelShapes.h)
+//   the prompt volumes' help pictures (PromptPictures.h)
 
 #include "BuiltInAssets.h"
 
