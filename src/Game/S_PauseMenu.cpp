@@ -28,6 +28,9 @@ constexpr std::uint32_t k_Hover = 0x01BAF855u;
 constexpr std::uint32_t k_Click = 0xFA8A6AF7u;
 constexpr const char* k_ButtonTemplate = "PauseMenu_Button";
 constexpr const char* k_TextTemplate = "PauseMenu_Text";
+constexpr const char* k_ControllerPicture = "PauseMenu_Controller";
+constexpr const char* k_KeyboardPicture = "PauseMenu_Keyboard";
+constexpr const char* k_Black = "Black";
 // The prompt's and the help screen's buttons lie above the main menu's.
 constexpr std::uint16_t k_ScreenLayer = 10;
 const ZRV_Math::Vector3 k_Red(1.0f, 0.0f, 0.0f);
@@ -36,12 +39,16 @@ const ZRV_Math::Vector3 k_AnswerScale(0.09f, 0.075f, 1.0f);
 const ZRV_Math::Vector3 k_ControllerScale(0.275f, 0.25f, 1.0f);
 const ZRV_Math::Vector3 k_KeyboardScale(0.6f, 0.5f, 1.0f);
 
-Handle<Texture> FindTexture(const char* name)
+// The texture when it is still loaded, else an empty handle (a bare
+// sprite); each missing one is reported once.
+Handle<Texture> Usable(const Handle<Texture>& texture, const char* name, bool& reported)
 {
-    Handle<Texture> texture = Resources::Get<Texture>(name);
-    if (!texture.IsValid())
+    if (texture.IsValid())
+        return texture;
+    if (!reported)
         std::fprintf(stderr, "Game: the pause-menu texture \"%s\" is not loaded; its sprite is drawn bare\n", name);
-    return texture;
+    reported = true;
+    return Handle<Texture>();
 }
 
 // Puts back what a screen changed on the shared button template, so the
@@ -76,9 +83,9 @@ private:
 SPauseMenu::SPauseMenu()
     : ButtonTemplate(Resources::GetArchetypeByName(k_ButtonTemplate)),
       TextTemplate(Resources::GetArchetypeByName(k_TextTemplate)),
-      ControllerPicture(FindTexture("PauseMenu_Controller")),
-      KeyboardPicture(FindTexture("PauseMenu_Keyboard")),
-      Black(FindTexture("Black"))
+      ControllerPicture(Resources::Get<Texture>(k_ControllerPicture)),
+      KeyboardPicture(Resources::Get<Texture>(k_KeyboardPicture)),
+      Black(Resources::Get<Texture>(k_Black))
 {
 }
 
@@ -143,7 +150,8 @@ void SPauseMenu::i_ShowControls()
         return;
     const bool pad = Input::GamepadConnected(0);
     transform->SetScale(pad ? k_ControllerScale : k_KeyboardScale);
-    const Handle<Texture>& picture = pad ? ControllerPicture : KeyboardPicture;
+    const Handle<Texture> picture = pad ? Usable(ControllerPicture, k_ControllerPicture, ReportedController)
+                                        : Usable(KeyboardPicture, k_KeyboardPicture, ReportedKeyboard);
     // Setting the texture sends it to the renderer again: only on a change.
     if (sprite->GetTexture() != picture)
         sprite->SetTexture(picture);
@@ -247,7 +255,7 @@ void SPauseMenu::BuildHelpScreen()
     const Handle<CSprite> sprite = picture.AddComponent<CSprite>(srt_World, sbt_NoAlpha);
     sprite->SetRenderingType(srt_GUI);
     transform->SetScale(0.3f, 0.4f, 1.0f);
-    sprite->SetTexture(Black);
+    sprite->SetTexture(Usable(Black, k_Black, ReportedBlack));
     sprite->Opacity = 0.75f;
     space->AddEntity(picture, "HelpScreenBg", UniqueId::Generate());
     // Its picture and scale follow the input from the next update on.

@@ -55,5 +55,9 @@ private:
     Handle<Texture> Black;
     // The help screen's picture; removed once the help screen is gone.
     Handle<Entity> ControlSprite;
+    // A missing texture is reported once.
+    bool ReportedController = false;
+    bool ReportedKeyboard = false;
+    bool ReportedBlack = false;
 };
 }

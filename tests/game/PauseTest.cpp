@@ -2,8 +2,7 @@
 // resumes it: the menu's nine entities, the pause sounds, the quiet pad, what
 // runs while paused, and a menu template that cannot be used.
 
-#include "GameHarness.h"
-#include "PauseWatch.h"
+#include "PauseYard.h"
 
 #include "Core/Core_CTransform.h"
 #include "Core/Core_Core.h"
@@ -28,11 +27,6 @@ using namespace Vireo::Test;
 
 namespace
 {
-constexpr std::uint32_t k_SoundObject = 0xBACDBACD;
-constexpr std::uint32_t k_PauseAll = 0xA53E13A8;
-constexpr std::uint32_t k_Sting = 0x4CBDDD5B;
-constexpr std::uint32_t k_ResumeAll = 0x57574143;
-
 struct ButtonRow
 {
     const char* Name;
@@ -66,67 +60,6 @@ const TextRow k_Texts[] = {
     {"CopyrightText", nullptr, -0.23f, "RestartGameButton", 15.0f},
 };
 
-class PauseYard : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        HarnessOptions options;
-        options.FrameTime = 1.0 / 64.0;
-        Game = std::make_unique<GameHarness>(options);
-        ASSERT_TRUE(Game->IsStarted());
-        ASSERT_TRUE(Game->LoadScene(GameHarness::FixturePath("PauseYard.scene")));
-        Game->RunFrames(2);
-        PauseWatch::Clear();
-        Game->GetSound().Clear();
-    }
-
-    void TearDown() override { Game.reset(); }
-
-    unsigned Next() const { return Game->GetFrame() + 1; }
-
-    // Taps Escape in the next frame and runs it and the frame of the key's
-    // release; returns the frame of the press.
-    unsigned Escape()
-    {
-        const unsigned pressed = Next();
-        Game->GetInput().TapKey(pressed, key_Escape);
-        Game->RunFrames(2);
-        return pressed;
-    }
-
-    // The events posted on the game's sound object in that frame, in order.
-    std::vector<std::uint32_t> GamePosts(unsigned frame) const
-    {
-        std::vector<std::uint32_t> ids;
-        for (const auto& post : Game->GetSound().GetPosts())
-            if (post.Frame == frame && post.Call.GameObject == k_SoundObject)
-                ids.push_back(post.Call.EventId);
-        return ids;
-    }
-
-    static unsigned MenuSpaces()
-    {
-        unsigned count = 0;
-        for (const Handle<Space>& space : Core::GetSpaces())
-            if (space.IsValid() && !space->IsRemoved() && space->GetName() == "__pause_menu")
-                ++count;
-        return count;
-    }
-
-    static float ClockLeft()
-    {
-        const Handle<Entity> clock = GameHarness::GetEntity("Gameplay", "Clock");
-        return GameComponent<CTimedDeath>(clock, "CTimedDeath")->TimeLeft;
-    }
-
-    static float FallerHeight()
-    {
-        return GameHarness::GetComponent<CTransform>("Gameplay", "Faller")->GetPosition().y;
-    }
-
-    std::unique_ptr<GameHarness> Game;
-};
 }
 
 TEST_F(PauseYard, EscapePausesUnderTheNineEntitiesOfTheMenuAndEscapeResumes)
