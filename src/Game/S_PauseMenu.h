@@ -25,6 +25,9 @@ class SPauseMenu : public ISystem<1, PauseMenuButtonTuple, PauseMenuLabelTuple>
 public:
     SPauseMenu();
 
+    // The buttons' tuple keeps the default hooks.
+    using PauseMenuButtonTuple::TupleAdded;
+    using PauseMenuButtonTuple::TupleRemoved;
     void TupleAdded(Handle<Space> space, const UniqueId& id, const EntityTags& tags,
                     Handle<const CPauseMenuLabel>& label, Handle<CText>& text) override;
     void TupleRemoved(Handle<Space> space, const UniqueId& id, const EntityTags& tags,

@@ -65,30 +65,6 @@ const Step k_Resumed = {key_Escape, nullptr, nullptr, nullptr, {k_Sting, k_Resum
 
 class PauseMenuWalk : public PauseYard, public ::testing::WithParamInterface<Walk>
 {
-protected:
-    // The live buttons of the screen whose flag is set, and its red labels.
-    static std::vector<std::string> Hovered(const Handle<Space>& screen)
-    {
-        std::vector<std::string> names;
-        for (const Handle<Entity>& entity : PauseWatch::Entities(screen))
-        {
-            const Handle<CGUIButton> button = GameComponent<CGUIButton>(entity, "CGUIButton");
-            if (button.IsValid() && button->Hovered)
-                names.push_back(entity->GetName());
-        }
-        return names;
-    }
-    static std::vector<std::string> RedLabels(const Handle<Space>& screen)
-    {
-        std::vector<std::string> names;
-        for (const Handle<Entity>& entity : PauseWatch::Entities(screen))
-        {
-            const Handle<CText> text = entity->GetComponent<CText>();
-            if (text.IsValid() && text->Color == k_Red)
-                names.push_back(entity->GetName());
-        }
-        return names;
-    }
 };
 }
 

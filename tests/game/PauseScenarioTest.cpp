@@ -3,9 +3,7 @@
 // music moving again after the resume; and a spider bot's experience orbs
 // held in mid-flight by the pause.
 
-#include "FrameSteps.h"
-#include "GameHarness.h"
-#include "PauseWatch.h"
+#include "PauseYard.h"
 
 #include "Core/Audio/Core_CSoundEmitter.h"
 #include "Core/Core_CTransform.h"
@@ -34,81 +32,25 @@ using ZRV_Math::Vector3;
 
 namespace
 {
-constexpr std::uint32_t k_Hover = 0x01BAF855;
-const Vector3 k_Red(1.0f, 0.0f, 0.0f);
 const char* const k_Screens[] = {"__pause_menu", "__prompt_pause_menu", "__help_pause_screen"};
 
-unsigned Spaces(const char* name)
-{
-    unsigned count = 0;
-    for (const Handle<Space>& space : Core::GetSpaces())
-        if (space.IsValid() && !space->IsRemoved() && space->GetName() == name)
-            ++count;
-    return count;
-}
-
-std::vector<std::string> Flagged(const char* screen, bool labels)
-{
-    std::vector<std::string> names;
-    for (const Handle<Entity>& entity : PauseWatch::Entities(GameHarness::GetSpace(screen)))
-    {
-        if (labels)
-        {
-            const Handle<CText> text = entity->GetComponent<CText>();
-            if (text.IsValid() && text->Color == k_Red)
-                names.push_back(entity->GetName());
-        }
-        else
-        {
-            const Handle<CGUIButton> button = GameComponent<CGUIButton>(entity, "CGUIButton");
-            if (button.IsValid() && button->Hovered)
-                names.push_back(entity->GetName());
-        }
-    }
-    return names;
-}
-
-class PauseScenario : public ::testing::Test
+class PauseScenario : public PauseSession
 {
 protected:
-    void SetUp() override
-    {
-        HarnessOptions options;
-        options.FrameTime = 1.0 / 64.0;
-        Game = std::make_unique<GameHarness>(options);
-        ASSERT_TRUE(Game->IsStarted());
-    }
-    void TearDown() override
-    {
-        Game->SetProbe(nullptr);
-        Game.reset();
-    }
-
-    unsigned Next() const { return Game->GetFrame() + 1; }
-    unsigned Tap(Key key)
-    {
-        const unsigned pressed = Next();
-        Game->GetInput().TapKey(pressed, key);
-        Game->RunFrames(2);
-        return pressed;
-    }
     unsigned HoverPosts(unsigned first, unsigned last) const
     {
         unsigned count = 0;
-        for (const auto& post : Game->GetSound().GetPosts())
-            count += post.Frame >= first && post.Frame <= last && post.Call.EventId == k_Hover &&
-                     post.Call.GameObject == 0xBACDBACD;
+        for (std::uint32_t id : GamePosts(first, last))
+            count += id == k_Hover;
         return count;
     }
     void ExpectScreen(const char* screen, const char* selected, const char* red)
     {
         for (const char* name : k_Screens)
             EXPECT_EQ(Spaces(name), std::string(name) == screen ? 1u : 0u) << name;
-        EXPECT_EQ(Flagged(screen, false), std::vector<std::string>{selected});
-        EXPECT_EQ(Flagged(screen, true), std::vector<std::string>{red});
+        EXPECT_EQ(Hovered(GameHarness::GetSpace(screen)), std::vector<std::string>{selected});
+        EXPECT_EQ(RedLabels(GameHarness::GetSpace(screen)), std::vector<std::string>{red});
     }
-
-    std::unique_ptr<GameHarness> Game;
 };
 
 // Mean absolute difference of the RGB channels over a block of two frames.

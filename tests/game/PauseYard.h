@@ -1,6 +1,6 @@
-// The yard the pause suites play in: a clock that counts the world's time and
-// a body that falls while the world runs, loaded at 1/64 s; Escape taps and
-// the posts on the game's sound object.
+// Where the pause suites play: the game at 1/64 s with key taps, the posts on
+// the game's sound object and the menu screens' state; and a yard with a
+// clock that counts the world's time and a body that falls while it runs.
 #pragma once
 
 #include "GameHarness.h"
@@ -8,6 +8,8 @@
 
 #include "Core/Core_CTransform.h"
 #include "Core/Core_Core.h"
+#include "Core/Sprites/Core_CText.h"
+#include "Game/C_GUIButton.h"
 #include "Game/C_TimedDeath.h"
 #include "Util/Key.h"
 
@@ -15,6 +17,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Vireo::Test
@@ -26,7 +29,8 @@ constexpr std::uint32_t k_ResumeAll = 0x57574143;
 constexpr std::uint32_t k_Hover = 0x01BAF855;
 constexpr std::uint32_t k_Click = 0xFA8A6AF7;
 
-class PauseYard : public ::testing::Test
+// The game at 1/64 s with the pause menu's keys and what it shows.
+class PauseSession : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -35,13 +39,13 @@ protected:
         options.FrameTime = 1.0 / 64.0;
         Game = std::make_unique<GameHarness>(options);
         ASSERT_TRUE(Game->IsStarted());
-        ASSERT_TRUE(Game->LoadScene(GameHarness::FixturePath("PauseYard.scene")));
-        Game->RunFrames(2);
-        PauseWatch::Clear();
-        Game->GetSound().Clear();
     }
 
-    void TearDown() override { Game.reset(); }
+    void TearDown() override
+    {
+        Game->SetProbe(nullptr);
+        Game.reset();
+    }
 
     unsigned Next() const { return Game->GetFrame() + 1; }
 
@@ -78,6 +82,46 @@ protected:
     }
     static unsigned MenuSpaces() { return Spaces("__pause_menu"); }
 
+    // The live buttons of the screen whose hover flag is set, and its red labels.
+    static std::vector<std::string> Hovered(const Handle<Space>& screen)
+    {
+        std::vector<std::string> names;
+        for (const Handle<Entity>& entity : PauseWatch::Entities(screen))
+        {
+            const Handle<CGUIButton> button = GameComponent<CGUIButton>(entity, "CGUIButton");
+            if (button.IsValid() && button->Hovered)
+                names.push_back(entity->GetName());
+        }
+        return names;
+    }
+    static std::vector<std::string> RedLabels(const Handle<Space>& screen)
+    {
+        std::vector<std::string> names;
+        for (const Handle<Entity>& entity : PauseWatch::Entities(screen))
+        {
+            const Handle<CText> text = entity->GetComponent<CText>();
+            if (text.IsValid() && text->Color == ZRV_Math::Vector3(1.0f, 0.0f, 0.0f))
+                names.push_back(entity->GetName());
+        }
+        return names;
+    }
+
+    std::unique_ptr<GameHarness> Game;
+};
+
+// The yard: a clock that counts the world's time and a body that falls.
+class PauseYard : public PauseSession
+{
+protected:
+    void SetUp() override
+    {
+        PauseSession::SetUp();
+        ASSERT_TRUE(Game->LoadScene(GameHarness::FixturePath("PauseYard.scene")));
+        Game->RunFrames(2);
+        PauseWatch::Clear();
+        Game->GetSound().Clear();
+    }
+
     static float ClockLeft()
     {
         const Handle<Entity> clock = GameHarness::GetEntity("Gameplay", "Clock");
@@ -88,7 +132,5 @@ protected:
     {
         return GameHarness::GetComponent<CTransform>("Gameplay", "Faller")->GetPosition().y;
     }
-
-    std::unique_ptr<GameHarness> Game;
 };
 }
