@@ -353,4 +353,14 @@ void Window::InjectResize(const Handle<Window>& window, unsigned width, unsigned
     target->m_Height = height;
     WindowRegistry::Get().pending.push_back({target, SDL_WINDOWEVENT_SIZE_CHANGED});
 }
+
+void Window::InjectFocus(const Handle<Window>& window, bool focused)
+{
+    if (!window.IsValid())
+        return;
+    Window* target = window.Get();
+    target->m_Focused = focused;
+    WindowRegistry::Get().pending.push_back(
+        {target, focused ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST});
+}
 }

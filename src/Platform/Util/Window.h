@@ -41,8 +41,8 @@ public:
         return handle;
     }
 
-    // The window that has the input focus (headless windows always count as
-    // focused); an empty handle when there is none.
+    // The window that has the input focus (headless windows count as focused
+    // until InjectFocus takes it); an empty handle when there is none.
     static Handle<Window> GetActiveWindow();
     // Every handle to the window reads as removed at once and the window is
     // hidden; it is freed (and its native window destroyed) by Uninitialize,
@@ -67,6 +67,10 @@ public:
     // Test hook: resizes the window as a user would; the size-changed event
     // reaches the observers at the next Update.
     static void InjectResize(const Handle<Window>& window, unsigned width, unsigned height);
+    // Test hook: takes the input focus from the window (false) or gives it
+    // back (true) as a user switching windows would. GetActiveWindow follows
+    // at once; the focus event reaches the observers at the next Update.
+    static void InjectFocus(const Handle<Window>& window, bool focused);
 
     // Internal: the creation and deletion steps behind Create.
     static Window* i_Open(const char* title, int width, int height, int x, int y,
