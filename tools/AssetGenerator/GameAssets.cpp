@@ -13,6 +13,8 @@
 #include "Soundtrack.h"
 #include "SpiderBotRig.h"
 #include "TitleScreenAssets.h"
+#include "TitleSequenceLogos.h"
+#include "TitleSequenceMusic.h"
 #include "TurretRig.h"
 
 #include <algorithm>
@@ -79,6 +81,10 @@ std::vector<GeneratedFile> GameAssets()
     for (GeneratedFile& file : TitleScreenFiles())
         files.push_back(std::move(file));
     for (GeneratedFile& file : PromptFiles())
+        files.push_back(std::move(file));
+    for (GeneratedFile& file : TitleSequenceLogoFiles())
+        files.push_back(std::move(file));
+    for (GeneratedFile& file : TitleSequenceMusicFiles())
         files.push_back(std::move(file));
     return files;
 }

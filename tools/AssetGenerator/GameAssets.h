@@ -12,6 +12,7 @@
 //   the power nodes, bridge and gate (LevelShapes.h)
 //   the title screen's prompts, logo and theme (TitleScreenAssets.h)
 //   the prompt volumes' help pictures (PromptPictures.h)
+//   the opening sequence's pictures and music (TitleSequenceLogos.h, TitleSequenceMusic.h)
 
 #include "BuiltInAssets.h"
 
