@@ -1,5 +1,6 @@
 #include "TitleSequenceMusic.h"
 
+#include <cmath>
 #include <stdexcept>
 
 namespace Vireo::AssetGenerator
@@ -21,7 +22,7 @@ void Ramp(MidiTrack& track, double from, double to, int first, int last)
     const uint32_t steps = (end - start) / k_Step;
     for (uint32_t i = 0; i <= steps; ++i)
     {
-        const int value = first + int((long(last - first) * long(i) + long(steps) / 2) / long(steps));
+        const long value = std::lround(first + double(last - first) * double(i) / double(steps));
         track.controls.push_back({start + i * k_Step, 0, 1, uint8_t(value)});
     }
 }
