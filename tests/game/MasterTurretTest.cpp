@@ -19,6 +19,7 @@
 #include "ZRV_Engine/RenderAPI.h"
 
 #include <array>
+#include <map>
 #include <optional>
 
 using namespace Vireo;
@@ -312,17 +313,24 @@ TEST_F(MasterTurretTest, OnlyAnExactFireMarkerWhileActiveLoadsTheTitleScene)
     EXPECT_FALSE(GameHarness::GetSpace("Gameplay").IsValid());
     const Handle<Space> title = GameHarness::GetSpace("TitleScreen");
     ASSERT_TRUE(title.IsValid());
-    // Loaded twice, one title scene left: its space alone, its two entities once each.
+    // Loaded twice, one title scene left: its space alone, each of its entities once.
     std::size_t spaces = 0;
     for (const Handle<Space>& space : Core::GetSpaces())
         spaces += space.IsValid() ? 1 : 0;
     EXPECT_EQ(spaces, 1u);
-    std::size_t live = 0;
+    std::map<std::string, std::size_t> live;
     for (const Handle<Entity>& entity : title->GetEntities())
-        live += entity.IsValid() && !entity->IsRemoved() ? 1 : 0;
-    EXPECT_EQ(live, 2u);
-    EXPECT_TRUE(GameHarness::GetEntity("TitleScreen", "TitleCamera").IsValid());
-    EXPECT_TRUE(GameHarness::GetEntity("TitleScreen", "TitleText").IsValid());
+        if (entity.IsValid() && !entity->IsRemoved())
+            ++live[entity->GetName()];
+    for (const char* name : {"TitleCamera", "TitleMusic", "TitleLogo", "TitlePrompt", "Credits"})
+        EXPECT_EQ(live[name], 1u) << name;
+    // The credit lines come with the one controller, nine of them at most.
+    EXPECT_LE(live["Credit"], 9u);
+    game.RunFrame();
+    std::size_t lines = 0;
+    for (const Handle<Entity>& entity : title->GetEntities())
+        lines += entity.IsValid() && !entity->IsRemoved() && entity->GetName() == "Credit" ? 1 : 0;
+    EXPECT_EQ(lines, 9u);
 }
 
 TEST_F(MasterTurretTest, AMissingTitleSceneLeavesTheLevelAndTheNextMarkerTriesAgain)

@@ -37,6 +37,12 @@ const char* const k_Screens[] = {"__pause_menu", "__prompt_pause_menu", "__help_
 class PauseScenario : public PauseSession
 {
 protected:
+    void SetUp() override
+    {
+        PauseSession::SetUp();
+        ASSERT_TRUE(Game->LoadGameplay());
+    }
+
     unsigned HoverPosts(unsigned first, unsigned last) const
     {
         unsigned count = 0;

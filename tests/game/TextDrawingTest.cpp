@@ -157,6 +157,8 @@ TEST(TextDrawing, LinesStepByTheFontsLineHeight)
         const Ink first = InkOf(image, 0, 0, 40), second = InkOf(image, 0, 40, 100);
         ASSERT_TRUE(first.Any() && second.Any());
         const double lineHeight = (1900 + 500) / k_Em * 50;
+        // The first line's box starts at y: its capitals one ascender less a cap height below.
+        EXPECT_NEAR(first.top, 3 + (1900 - 1456) / k_Em * 50, 1.5);
         EXPECT_NEAR(second.top - first.top, lineHeight * spacing, 1.5);
         EXPECT_EQ(first.Height(), second.Height());
     }

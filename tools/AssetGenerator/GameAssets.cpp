@@ -12,6 +12,9 @@
 #include "SentryRig.h"
 #include "Soundtrack.h"
 #include "SpiderBotRig.h"
+#include "TitleScreenAssets.h"
+#include "TitleSequenceLogos.h"
+#include "TitleSequenceMusic.h"
 #include "TurretRig.h"
 
 #include <algorithm>
@@ -75,7 +78,13 @@ std::vector<GeneratedFile> GameAssets()
         files.push_back(std::move(file));
     for (GeneratedFile& file : SentryFiles())
         files.push_back(std::move(file));
+    for (GeneratedFile& file : TitleScreenFiles())
+        files.push_back(std::move(file));
     for (GeneratedFile& file : PromptFiles())
+        files.push_back(std::move(file));
+    for (GeneratedFile& file : TitleSequenceLogoFiles())
+        files.push_back(std::move(file));
+    for (GeneratedFile& file : TitleSequenceMusicFiles())
         files.push_back(std::move(file));
     return files;
 }

@@ -10,7 +10,9 @@
 //   the enemies' controller music (EnemyMusic.h)
 //   the first scene's soundtrack (Soundtrack.h)
 //   the power nodes, bridge and gate (LevelShapes.h)
+//   the title screen's prompts, logo and theme (TitleScreenAssets.h)
 //   the prompt volumes' help pictures (PromptPictures.h)
+//   the opening sequence's pictures and music (TitleSequenceLogos.h, TitleSequenceMusic.h)
 
 #include "BuiltInAssets.h"
 

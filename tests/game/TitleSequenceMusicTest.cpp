@@ -1,0 +1,134 @@
+// The opening's music as the sound engine reads it from the shipped bank:
+// the event the sequence posts plays one piece of music whose note 1 spells
+// ten letters between a fade in and a fade out, with its three markers.
+
+#include "TitleSequenceMusic.h"
+
+#include "Audio/SoundBank.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+using namespace Vireo::AssetGenerator;
+
+std::string FileBytes(const char* path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Controller 1's value at a time: the last message at or before it; -1 before the first.
+int ControllerAt(const std::vector<std::pair<double, int>>& values, double seconds)
+{
+    int value = -1;
+    for (const auto& [time, v] : values)
+    {
+        if (time <= seconds + 1e-9)
+            value = v;
+    }
+    return value;
+}
+
+TEST(TitleSequenceMusic, TheOpeningsEventPlaysTenLettersBetweenAFadeInAndAFadeOutWithItsMarkers)
+{
+    std::string error;
+    const std::shared_ptr<const SoundBank> bank = SoundBank::Load("resources/sounds/Game.json", error);
+    ASSERT_NE(bank, nullptr) << error;
+    const SoundBank::Event* event = nullptr;
+    for (const SoundBank::Event& candidate : bank->Events)
+    {
+        if (candidate.Id == 0x2BB342DAu)
+            event = &candidate;
+    }
+    ASSERT_NE(event, nullptr);
+    ASSERT_EQ(event->Actions.size(), 1u);
+    ASSERT_EQ(event->Actions[0].Type, SoundBank::sat_Play);
+    const SoundBank::Playable& playable = bank->Playables.at(event->Actions[0].Playable);
+    EXPECT_EQ(playable.Name, "TitleSequence");
+    EXPECT_FALSE(playable.IsPlaylist);
+    ASSERT_EQ(playable.Timelines.size(), 1u);
+    const SoundBank::Timeline& music = bank->Timelines.at(playable.Timelines[0]);
+    EXPECT_TRUE(music.IsMusic);
+    EXPECT_FALSE(music.HasLoop);
+    // The last marker is reached before the music ends.
+    EXPECT_GT(music.Duration, 9.0);
+
+    std::vector<double> ons, offs;
+    std::vector<std::pair<double, int>> controller;
+    std::vector<std::pair<std::string, double>> markers;
+    for (const SoundBank::Item& item : music.Items)
+    {
+        if (item.Kind == SoundBank::sik_Marker)
+        {
+            markers.emplace_back(item.Label, item.Time);
+            continue;
+        }
+        SCOPED_TRACE(item.Time);
+        // Everything on channel 0: note 1 and controller 1.
+        EXPECT_EQ(item.Status & 0x0F, 0);
+        const int kind = item.Status & 0xF0;
+        if (kind == 0x90 && item.Data2 > 0)
+        {
+            EXPECT_EQ(item.Data1, 1);
+            ons.push_back(item.Time);
+        }
+        else if (kind == 0x80 || kind == 0x90)
+        {
+            EXPECT_EQ(item.Data1, 1);
+            offs.push_back(item.Time);
+        }
+        else
+        {
+            ASSERT_EQ(kind, 0xB0);
+            EXPECT_EQ(item.Data1, 1);
+            controller.emplace_back(item.Time, item.Data2);
+        }
+    }
+    ASSERT_EQ(ons.size(), 10u);
+    ASSERT_EQ(offs.size(), 10u);
+    for (std::size_t i = 0; i < 10; ++i)
+    {
+        EXPECT_NEAR(ons[i], 2.5 + 0.5 * double(i), 1e-6) << i;
+        EXPECT_NEAR(offs[i] - ons[i], 0.2, 1e-6) << i;
+    }
+
+    // Up from 0 to full over the first 1.5 s, full until the last letter has gone, down to 0 by the last marker.
+    EXPECT_EQ(ControllerAt(controller, 0.0), 0);
+    EXPECT_EQ(ControllerAt(controller, 1.5), 127);
+    EXPECT_LT(ControllerAt(controller, 0.75), 127);
+    EXPECT_GT(ControllerAt(controller, 0.75), 0);
+    for (double t = 1.5; t <= 7.2; t += 0.05)
+        EXPECT_EQ(ControllerAt(controller, t), 127) << t;
+    EXPECT_LT(ControllerAt(controller, 8.25), 127);
+    EXPECT_GT(ControllerAt(controller, 8.25), 0);
+    EXPECT_EQ(ControllerAt(controller, 9.0), 0);
+    for (std::size_t i = 1; i < controller.size(); ++i)
+    {
+        const bool rising = controller[i].first <= 1.5;
+        EXPECT_TRUE(rising ? controller[i].second >= controller[i - 1].second
+                           : controller[i].second <= controller[i - 1].second)
+            << controller[i].first;
+    }
+
+    const std::vector<std::pair<std::string, double>> expected = {
+        {"Switch 1", 2.0}, {"Switch 2", 7.5}, {"Glitch", 9.0}};
+    ASSERT_EQ(markers.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+    {
+        EXPECT_EQ(markers[i].first, expected[i].first);
+        EXPECT_NEAR(markers[i].second, expected[i].second, 1e-6) << markers[i].first;
+    }
+
+    // The build wrote what the generator describes.
+    std::string bytes;
+    ASSERT_TRUE(WriteMidi(TitleSequencePiece(), bytes, error)) << error;
+    EXPECT_EQ(bytes, FileBytes("resources/sounds/music/TitleSequence.mid"));
+}
+}
