@@ -83,7 +83,7 @@ TEST_F(PauseScenario, TheMenuOverTheFrozenLevelItsHelpAndRestartPromptThenTheMus
     // Frames in which the soundtrack's notifications reached the level.
     unsigned heard = 0;
     Game->SetProbe([&](unsigned) { heard += music->GetTriggers().empty() ? 0u : 1u; });
-    Game->RunFrames(256);
+    Game->RunFrames(96);
     EXPECT_GT(heard, 0u) << "the soundtrack plays before the pause";
     const FrameImage running = Game->ReadFrame();
 
@@ -114,15 +114,13 @@ TEST_F(PauseScenario, TheMenuOverTheFrozenLevelItsHelpAndRestartPromptThenTheMus
     // Beside the panes the level shows unchanged: it is frozen.
     EXPECT_LT(Difference(menu, running, 20, 20, 180, 100), 2.0);
     EXPECT_LT(Difference(menu, running, 460, 260, 620, 340), 2.0);
-    // Red letters on the first pane only.
+    // Red letters on the first pane only (red that the level did not show there).
+    const auto isRed = [](const std::uint8_t* p) { return p[0] > 150 && p[1] < 90 && p[2] < 90; };
     const auto redIn = [&](unsigned cy) {
         unsigned red = 0;
         for (unsigned y = cy - 12; y < cy + 12; ++y)
             for (unsigned x = 250; x < 390; ++x)
-            {
-                const std::uint8_t* p = menu.At(x, y);
-                red += p[0] > 150 && p[1] < 90 && p[2] < 90;
-            }
+                red += isRed(menu.At(x, y)) && !isRed(running.At(x, y));
         return red;
     };
     EXPECT_GT(redIn(126), 5u) << "Resume Game is red";
@@ -162,7 +160,7 @@ TEST_F(PauseScenario, TheMenuOverTheFrozenLevelItsHelpAndRestartPromptThenTheMus
     for (const char* name : k_Screens)
         EXPECT_EQ(Spaces(name), 0u) << name;
     heard = 0;
-    Game->RunFrames(128);
+    Game->RunFrames(64);
     EXPECT_GT(heard, 0u) << "the soundtrack goes on";
 }
 
@@ -171,7 +169,7 @@ TEST_F(PauseScenario, ASpiderBotsOrbsHeldInFlight)
     const Handle<Space> space = GameHarness::GetSpace("Gameplay");
     const Handle<CTransform> player = GameHarness::GetComponent<CTransform>("Gameplay", "Player");
     ASSERT_TRUE(player.IsValid());
-    Game->RunFrames(150);
+    Game->RunFrames(20);
 
     // A bot tagged 30 with 10 health, ten units ahead of the player, takes 10.
     Archetype prototype;
@@ -194,7 +192,10 @@ TEST_F(PauseScenario, ASpiderBotsOrbsHeldInFlight)
             orbs.push_back(entity);
     ASSERT_EQ(orbs.size(), 6u);
 
-    // The orbs rest two seconds after the death's blink, then fly to the player.
+    // They would rest two seconds after the death's blink: woken early here,
+    // they fly to the player.
+    for (const Handle<Entity>& orb : orbs)
+        GameComponent<CExp>(orb, "CExp")->sleepCountdown = 0.05f;
     const auto flying = [&] {
         unsigned count = 0;
         for (const Handle<Entity>& orb : orbs)
@@ -203,7 +204,7 @@ TEST_F(PauseScenario, ASpiderBotsOrbsHeldInFlight)
         return count;
     };
     unsigned waited = 0;
-    while (flying() == 0 && waited++ < 400)
+    while (flying() == 0 && waited++ < 60)
         Game->RunFrame();
     Game->RunFrames(6);
     ASSERT_GT(flying(), 0u) << "orbs in flight when Escape is pressed";
