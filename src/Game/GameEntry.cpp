@@ -5,6 +5,7 @@
 #include "Editor/Editor.h"
 #include "Game/GameAllocator.h"
 #include "Game/GameCameraState.h"
+#include "Game/GamePause.h"
 #include "Game/GameState.h"
 #include "Game/VisualizerState.h"
 #include "Util/Input.h"
@@ -83,6 +84,7 @@ void GameInitialize()
 
 void GameUpdate()
 {
+    TogglePause();
 }
 
 void GameUninitialize()

@@ -176,7 +176,7 @@ std::string GameHarness::FixturePath(const std::string& file)
 
 void GameHarness::RunFrame()
 {
-    if (!m_Started)
+    if (!m_Started || !IsWindowOpen())
         return;
     ++m_Frame;
     m_Input.SetFrame(m_Frame);
@@ -201,13 +201,13 @@ void GameHarness::RunFrame()
 
 void GameHarness::RunFrames(unsigned count)
 {
-    for (unsigned i = 0; i < count && m_Started; ++i)
+    for (unsigned i = 0; i < count && m_Started && IsWindowOpen(); ++i)
         RunFrame();
 }
 
 void GameHarness::RunFrames(unsigned count, const std::function<void(unsigned frame)>& afterFrame)
 {
-    for (unsigned i = 0; i < count && m_Started; ++i)
+    for (unsigned i = 0; i < count && m_Started && IsWindowOpen(); ++i)
     {
         RunFrame();
         if (afterFrame)

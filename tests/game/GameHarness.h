@@ -75,11 +75,14 @@ public:
     static std::string FixturePath(const std::string& file);
 
     // Frames are numbered from 1; GetFrame is the last one run (0 before any).
+    // As the host's loop, frames run only while the window is open.
     void RunFrame();
     void RunFrames(unsigned count);
     // afterFrame runs after each frame's present with the frame's number.
     void RunFrames(unsigned count, const std::function<void(unsigned frame)>& afterFrame);
     unsigned GetFrame() const { return m_Frame; }
+    // False once the game destroyed its window (quitting): no frame runs after that.
+    bool IsWindowOpen() const { return m_Window.IsValid(); }
     // The frame time (s) of the next frames; the sound clock moves by it too.
     void SetFrameTime(double seconds);
     double GetFrameTime() const { return m_FrameTime; }

@@ -1,9 +1,7 @@
 #pragma once
 
 // The game's own textures, written under the build's resource root:
-//   textures/menu_button_pane.dds     the pause menu's button background
-//   textures/PauseMenu_Controller.dds the gamepad controls help picture
-//   textures/PauseMenu_Keyboard.dds   the keyboard controls help picture
+//   the pause menu's button pane and controls pictures (PauseMenuPictures.h)
 //   textures/Black.dds                an opaque black fill
 //   textures/Particle_Dot.dds         a soft white dot for glow particles
 //   the spider bot's model, skeleton and clips (SpiderBotRig.h)
