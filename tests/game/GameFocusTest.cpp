@@ -5,6 +5,7 @@
 
 #include "Audio/Audio.h"
 #include "Core/Core_Core.h"
+#include "Util/Key.h"
 #include "Util/Window.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@ constexpr std::uint32_t k_Lost = 0xB8E93B8E;
 constexpr std::uint32_t k_PauseAll = 0xA53E13A8;
 constexpr std::uint32_t k_Gained = 0x161EC020;
 constexpr std::uint32_t k_ResumeAll = 0x57574143;
+constexpr std::uint32_t k_MenuObject = 0xBACDBACD;
 
 using Ids = std::vector<std::uint32_t>;
 
@@ -51,7 +53,9 @@ protected:
         for (const auto& post : game.GetSound().GetPosts())
         {
             const std::uint32_t id = post.Call.EventId;
-            if (post.Frame == game.GetFrame() && (id == k_Lost || id == k_PauseAll || id == k_Gained || id == k_ResumeAll))
+            // The pause toggle's own posts go to the menu's sound object.
+            if (post.Frame == game.GetFrame() && post.Call.GameObject != k_MenuObject &&
+                (id == k_Lost || id == k_PauseAll || id == k_Gained || id == k_ResumeAll))
                 ids.push_back(id);
         }
         return ids;
@@ -94,6 +98,21 @@ TEST_F(GameFocus, WhileTheSceneIsPausedNothingIsAskedAndTheAlternationWaits)
     Expect({{k_Lost}, {k_ResumeAll}}, false, "resumed");
 }
 
+TEST_F(GameFocus, WhileTheGameIsFlaggedPausedCheckAAsksToPauseAndCheckBNeverResumes)
+{
+    Load("FocusYard.scene");
+    Expect({{}, {k_Gained}}, true, "running");
+    // Escape pauses the scene and flags the game paused; the scene is then
+    // resumed behind the flag's back, so the system runs with it set.
+    game.GetInput().TapKey(game.GetFrame() + 1, key_Escape);
+    game.RunFrame();
+    ASSERT_TRUE(Core::IsPaused());
+    EXPECT_EQ(Ids{}, LastFrame());
+    Core::ResumeScene();
+    Expect({{k_PauseAll}, {k_Gained}, {k_PauseAll}}, true, "flagged paused, focused");
+    Expect({{}, {k_Lost}, {}}, false, "flagged paused, without focus");
+}
+
 TEST_F(GameFocus, TwoManagersInASpaceTakeCheckAAndCheckBEveryFrame)
 {
     Load("FocusPair.scene");
@@ -125,7 +144,6 @@ TEST_F(GameFocus, TheBankSwitchesTheFocusStateAndPausesNothingThatPlays)
 {
     Load("FocusYard.scene");
     constexpr std::uint32_t k_PauseSting = 0x4CBDDD5B; // 0.35 s long
-    constexpr std::uint32_t k_MenuObject = 0xBACDBACD;
     ASSERT_NE(0u, Audio::PostEvent(k_PauseSting, k_MenuObject, act_EndOfEvent, &CountEnd));
     game.RunFrame();
     ASSERT_NE(0u, Audio::PostEvent(k_Lost, k_MenuObject));
