@@ -1,5 +1,5 @@
-// The first scene with its game camera: the camera comes down onto the
-// player; a death pulls it back, the player returns at the start checkpoint
+// The level with its game camera: the camera comes down onto the
+// player and shows the lit level; a death pulls it back, the player returns at the start checkpoint
 // after three seconds and is framed again; a walk into a node's area eases
 // into its framing and a walk out back to the default.
 
@@ -12,6 +12,7 @@
 #include "Game/C_Health.h"
 #include "Util/Input.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -34,6 +35,7 @@ TEST(CameraScenario, DeathAndRespawnOnTheFirstScene)
 {
     GameHarness game;
     ASSERT_TRUE(game.IsStarted());
+    ASSERT_TRUE(game.LoadGameplay());
     const Handle<Entity> cameraEntity = GameHarness::GetEntity("Gameplay", "Camera");
     const Handle<CGameCamera> camera = GameComponent<CGameCamera>(cameraEntity, "CGameCamera");
     const Handle<CGameManager> manager =
@@ -130,6 +132,7 @@ TEST(CameraScenario, WalkingIntoTheCornerNodeAndOutAgain)
 {
     GameHarness game;
     ASSERT_TRUE(game.IsStarted());
+    ASSERT_TRUE(game.LoadGameplay());
     const Handle<CGameCamera> camera =
         GameComponent<CGameCamera>(GameHarness::GetEntity("Gameplay", "Camera"), "CGameCamera");
     const Handle<CGameCameraNode> node =
@@ -203,4 +206,62 @@ TEST(CameraScenario, WalkingIntoTheCornerNodeAndOutAgain)
     EXPECT_NE(camera->dataDefault.DistFromFocus, camera->dataLastFrame.DistFromFocus);
     game.RunFrame();
     ExpectFraming(camera->dataDefault, camera->dataLastFrame, "half a second after leaving");
+}
+
+// The level as the window shows it once the camera has come down, at the
+// program's own size: a dark sky, a lit and shaded floor, a coloured light.
+TEST(CameraScenario, TheLevelIsLitOnceTheCameraHasComeDown)
+{
+    HarnessOptions options;
+    options.Width = 1920;
+    options.Height = 1080;
+    GameHarness game(options);
+    ASSERT_TRUE(game.IsStarted());
+    ASSERT_TRUE(game.LoadGameplay());
+    game.RunFrames(150);
+    ASSERT_FALSE(game.SaveFrame("LitLevel").empty());
+    const FrameImage image = game.ReadFrame();
+    const int width = int(image.Width), height = int(image.Height);
+    ASSERT_EQ(width, 1920);
+    ASSERT_EQ(height, 1080);
+    auto at = [&](int x, int y) { return image.At(unsigned(x), unsigned(y)); };
+    auto luminance = [&](int x, int y) { return image.Luminance(unsigned(x), unsigned(y)); };
+    // Above the horizon: dark, and opaque as the window shows it.
+    double sky = 0;
+    int transparent = 0;
+    for (int x = 0; x < width; x += 16)
+    {
+        sky += luminance(x, 20);
+        transparent += at(x, 20)[3] != 255 ? 1 : 0;
+    }
+    EXPECT_EQ(transparent, 0);
+    sky /= width / 16;
+    EXPECT_LT(sky, 40.0);
+    // The floor in the lower band is lit and shaded: brighter than the sky, not one flat value.
+    double lowest = 255, highest = 0, floor = 0;
+    int samples = 0;
+    for (int x = 0; x < width; x += 8)
+        for (int y = height * 3 / 4; y < height - 8; y += 8)
+        {
+            const double l = luminance(x, y);
+            lowest = std::min(lowest, l);
+            highest = std::max(highest, l);
+            floor += l;
+            ++samples;
+        }
+    floor /= samples;
+    EXPECT_GT(floor, sky + 10.0);
+    EXPECT_GT(highest - lowest, 10.0);
+    // A coloured light shows: some pixel clearly dominated by one channel.
+    bool coloured = false, magenta = false;
+    for (int y = 0; y < height; y += 4)
+        for (int x = 0; x < width; x += 4)
+        {
+            const std::uint8_t* p = at(x, y);
+            coloured = coloured || (p[0] > 2 * p[2] + 40 && p[0] > 80) || (p[2] > 2 * p[0] + 40 && p[2] > 80);
+            // The missing-material colour: full red and blue, no green.
+            magenta = magenta || (p[0] > 200 && p[2] > 200 && p[1] < 40);
+        }
+    EXPECT_TRUE(coloured);
+    EXPECT_FALSE(magenta);
 }

@@ -53,6 +53,7 @@ TEST(DeathFXScenario, ASpiderBotsDeathOnTheFirstScene)
     options.FrameTime = 1.0 / 64.0;
     GameHarness game(options);
     ASSERT_TRUE(game.IsStarted());
+    ASSERT_TRUE(game.LoadGameplay());
     const Handle<Space> space = GameHarness::GetSpace("Gameplay");
     const Handle<CGameCamera> camera =
         GameComponent<CGameCamera>(GameHarness::GetEntity("Gameplay", "Camera"), "CGameCamera");

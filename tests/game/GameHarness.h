@@ -73,6 +73,10 @@ public:
     // reaches it ("resources\\fixtures\\game\\<file>"): scenes and the
     // resource entries inside fixtures use it.
     static std::string FixturePath(const std::string& file);
+    // The shipped level, by the path the title screen loads it with. The
+    // module opens on the title sequence; level tests load this in its place.
+    static constexpr const char* k_GameplayScene = ".//resources//scenes//Gameplay.scene";
+    bool LoadGameplay() { return LoadScene(k_GameplayScene); }
 
     // Frames are numbered from 1; GetFrame is the last one run (0 before any).
     // As the host's loop, frames run only while the window is open.

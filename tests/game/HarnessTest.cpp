@@ -32,6 +32,7 @@ TEST(Harness, FirstSceneFramesSaveALitOpaqueImage)
 {
     GameHarness game;
     ASSERT_TRUE(game.IsStarted());
+    ASSERT_TRUE(game.LoadGameplay());
     // The game camera comes down onto the player first; by 150 frames it frames the lit yard.
     game.RunFrames(150);
     EXPECT_EQ(game.GetFrame(), 150u);
@@ -245,6 +246,7 @@ TEST(Harness, RefusedSceneFailsTheTestAndKeepsTheWorld)
 {
     GameHarness game;
     ASSERT_TRUE(game.IsStarted());
+    ASSERT_TRUE(game.LoadGameplay());
     game.RunFrames(1);
     bool loaded = true;
     EXPECT_NONFATAL_FAILURE(loaded = game.LoadScene(GameHarness::FixturePath("NoSuch.scene")), "NoSuch.scene");
@@ -256,6 +258,7 @@ TEST(Harness, WorldToScreenFindsTheCubeInTheReadBackFrame)
 {
     GameHarness game;
     ASSERT_TRUE(game.IsStarted());
+    ASSERT_TRUE(game.LoadGameplay());
     // On a frame where the game camera has come down onto the yard.
     game.RunFrames(150);
     const FrameImage image = game.ReadFrame();
@@ -323,6 +326,7 @@ TEST(Harness, SecondHarnessRefusesToStartAndLeavesTheFirstRunning)
 {
     GameHarness game;
     ASSERT_TRUE(game.IsStarted());
+    ASSERT_TRUE(game.LoadGameplay());
     unsigned probed = 0;
     game.SetProbe([&probed](unsigned) { ++probed; });
     EXPECT_NONFATAL_FAILURE(

@@ -41,6 +41,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(game.IsStarted());
+        ASSERT_TRUE(game.LoadGameplay());
         space = GameHarness::GetSpace("Gameplay");
         ASSERT_TRUE(space.IsValid());
         player = space->GetEntity("Player");

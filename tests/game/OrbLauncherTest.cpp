@@ -136,6 +136,7 @@ TEST(OrbArchetype, CarriesWhatAnOrbNeeds)
 {
     GameHarness game;
     ASSERT_TRUE(game.IsStarted());
+    ASSERT_TRUE(game.LoadGameplay());
     const Handle<Archetype> orb = Resources::Get<Archetype>("Orb");
     ASSERT_TRUE(orb.IsValid());
     EXPECT_TRUE(orb->GetTags().HasTag(8));

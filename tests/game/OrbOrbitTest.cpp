@@ -272,6 +272,7 @@ TEST(OrbitContent, ThePlayerOrbitsAndTheOrbitOrbIsOnlyAShape)
 {
     GameHarness game;
     ASSERT_TRUE(game.IsStarted());
+    ASSERT_TRUE(game.LoadGameplay());
     const Handle<Archetype> player = Resources::Get<Archetype>("Player");
     ASSERT_TRUE(player.IsValid());
     const Handle<COrbOrbit> orbit = player->GetComponent<COrbOrbit>();

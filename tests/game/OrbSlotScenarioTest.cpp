@@ -51,6 +51,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(game.IsStarted());
+        ASSERT_TRUE(game.LoadGameplay());
         space = GameHarness::GetSpace("Gameplay");
         player = GameHarness::GetEntity("Gameplay", "Player");
         pillar = GameHarness::GetEntity("Gameplay", "SlotPillar");

@@ -189,6 +189,7 @@ TEST(ShippedPods, TheFirstSceneHasThreeLitPodsThatGoDarkOneByOne)
 {
     GameHarness game;
     ASSERT_TRUE(game.IsStarted());
+    ASSERT_TRUE(game.LoadGameplay());
     game.RunFrames(2);
     const Handle<CGameManager> manager =
         GameComponent<CGameManager>(GameHarness::GetEntity("Gameplay", "GameManager"), "CGameManager");

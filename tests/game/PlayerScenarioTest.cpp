@@ -53,6 +53,7 @@ TEST(PlayerScenario, FirstScenePlaySession)
 {
     GameHarness game;
     ASSERT_TRUE(game.IsStarted());
+    ASSERT_TRUE(game.LoadGameplay());
     const Handle<Entity> player = GameHarness::GetEntity("Gameplay", "Player");
     ASSERT_TRUE(player.IsValid());
     const Handle<CStateMachineManager> machines = player->GetComponent<CStateMachineManager>();

@@ -14,6 +14,7 @@ using namespace Vireo::Test;
 TEST_F(PlayerKit, TheFirstScenesPlayerAnimatesHearsAndLocksOn)
 {
     ASSERT_TRUE(game.IsStarted());
+    ASSERT_TRUE(game.LoadGameplay());
     loaded = game.GetFrame();
     const Handle<Entity> player = Named("Player");
     ASSERT_TRUE(player.IsValid());

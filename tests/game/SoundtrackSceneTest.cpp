@@ -64,6 +64,10 @@ protected:
         {
             ASSERT_TRUE(game.LoadScene(GameHarness::FixturePath(fixture)));
         }
+        else
+        {
+            ASSERT_TRUE(game.LoadGameplay());
+        }
         game.SetFrameTime(k_Dt);
         game.SetProbe([this](unsigned frame) { Probe(frame); });
     }
