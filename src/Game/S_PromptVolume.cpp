@@ -23,6 +23,25 @@ void BeginFade(CPromptVolume& volume, int state)
     volume.State = state;
     volume.FadeTimer = 0.0f;
 }
+
+// One frame of a fade towards end (1 in, 0 out), finished by the duration or by reaching end.
+void Advance(CPromptVolume& volume, CSprite& sprite, float deltaTime, float duration, float speed, float end,
+             int finished)
+{
+    // Without a duration there is no step to take: the fade is over at once.
+    if (duration <= 0.0f)
+    {
+        sprite.Opacity = end;
+        BeginFade(volume, finished);
+        return;
+    }
+    const bool in = end > 0.5f;
+    volume.FadeTimer += deltaTime;
+    sprite.Opacity += (in ? speed : -speed) / duration;
+    const bool reached = in ? sprite.Opacity >= end : sprite.Opacity <= end;
+    if (volume.FadeTimer >= duration || reached)
+        BeginFade(volume, finished);
+}
 }
 
 void SPromptVolume::TupleAdded(Handle<Space>, const UniqueId&, const EntityTags&, Handle<CCollider>&,
@@ -60,10 +79,10 @@ void SPromptVolume::UpdateSpace(Handle<Space>, PromptVolumeTuple::Range volumes)
 {
     const float deltaTime = Frametime::GetDeltaTimeF();
     for (const PromptVolumeTuple::Entry entry : volumes)
-        Fade(*entry.Get<CPromptVolume>(), *entry.Get<CSprite>(), deltaTime);
+        i_Fade(*entry.Get<CPromptVolume>(), *entry.Get<CSprite>(), deltaTime);
 }
 
-void SPromptVolume::Fade(CPromptVolume& volume, CSprite& sprite, float deltaTime)
+void SPromptVolume::i_Fade(CPromptVolume& volume, CSprite& sprite, float deltaTime)
 {
     switch (volume.State)
     {
@@ -73,17 +92,7 @@ void SPromptVolume::Fade(CPromptVolume& volume, CSprite& sprite, float deltaTime
             BeginFade(volume, CPromptVolume::fs_FadingOut);
             return;
         }
-        // Without a duration there is no step to take: the fade is over at once.
-        if (volume.DurationFadeIn <= 0.0f)
-        {
-            sprite.Opacity = 1.0f;
-            BeginFade(volume, CPromptVolume::fs_Shown);
-            return;
-        }
-        volume.FadeTimer += deltaTime;
-        sprite.Opacity += volume.FadeInSpeed / volume.DurationFadeIn;
-        if (volume.FadeTimer >= volume.DurationFadeIn || sprite.Opacity >= 1.0f)
-            BeginFade(volume, CPromptVolume::fs_Shown);
+        Advance(volume, sprite, deltaTime, volume.DurationFadeIn, volume.FadeInSpeed, 1.0f, CPromptVolume::fs_Shown);
         return;
     case CPromptVolume::fs_Shown:
         if (!volume.Occupied)
@@ -95,16 +104,8 @@ void SPromptVolume::Fade(CPromptVolume& volume, CSprite& sprite, float deltaTime
             BeginFade(volume, CPromptVolume::fs_FadingIn);
             return;
         }
-        if (volume.DurationFadeOut <= 0.0f)
-        {
-            sprite.Opacity = 0.0f;
-            BeginFade(volume, CPromptVolume::fs_Hidden);
-            return;
-        }
-        volume.FadeTimer += deltaTime;
-        sprite.Opacity -= volume.FadeOutSpeed / volume.DurationFadeOut;
-        if (volume.FadeTimer >= volume.DurationFadeOut || sprite.Opacity <= 0.0f)
-            BeginFade(volume, CPromptVolume::fs_Hidden);
+        Advance(volume, sprite, deltaTime, volume.DurationFadeOut, volume.FadeOutSpeed, 0.0f,
+                CPromptVolume::fs_Hidden);
         return;
     default: return;
     }

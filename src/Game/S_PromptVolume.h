@@ -20,7 +20,8 @@ public:
     void UpdateSpace(Handle<Space> space, PromptVolumeTuple::Range volumes) override;
     Handle<Class> GetType() const override { return GetStaticType<SPromptVolume>(); }
 
+private:
     // One frame of the fade: the opacity moves a fixed step, the timer by deltaTime.
-    static void Fade(CPromptVolume& volume, CSprite& sprite, float deltaTime);
+    static void i_Fade(CPromptVolume& volume, CSprite& sprite, float deltaTime);
 };
 }

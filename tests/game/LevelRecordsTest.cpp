@@ -5,10 +5,7 @@
 
 #include "Core/Core_CTransform.h"
 #include "Core/Core_Core.h"
-#include "Core/Core_FileAttr.h"
-#include "Core/Core_RenderUpdateAttr.h"
 #include "Core/Core_Space.h"
-#include "Core/Core_UpdateWhilePausedAttr.h"
 #include "Game/C_Bridge.h"
 #include "Game/C_Materializer.h"
 #include "Game/C_PowerNodeInner.h"
@@ -18,12 +15,9 @@
 #include "Game/C_TargetSpawnerDoor.h"
 #include "Game/C_YPlaneSnap.h"
 #include "GameExpect.h"
-#include "Reflection/Class.h"
-#include "Reflection/MemberProperty.h"
-#include "Reflection/NamedField.h"
+#include "TypeRecords.h"
 #include "Reflection/Reflection.h"
 #include "Reflection/ValVariant.h"
-#include "../core/RegistrationProbe.h"
 
 #include <filesystem>
 #include <string>
@@ -36,33 +30,6 @@ using ZRV_Math::Vector3;
 
 namespace
 {
-using Members = std::vector<std::pair<std::string, std::string>>;
-
-struct TypeCase
-{
-    const char* Name;
-    const char* Base;
-    std::vector<std::size_t> Constructors;
-    Members Properties;
-    const char* File;
-    bool WhilePaused;
-    bool RenderUpdate;
-};
-
-const std::string k_Src = "..\\..\\..\\..\\src\\Game\\";
-
-Members PropertiesOf(const Class& type)
-{
-    Members out;
-    for (const Handle<NamedField>& field : type.GetNamedFields())
-    {
-        const Handle<MemberProperty> property = type.GetMemberProperty(field->GetName());
-        if (property.IsValid())
-            out.emplace_back(field->GetName(), property->GetDataType()->GetName());
-    }
-    return out;
-}
-
 float SystemFloat(const char* property)
 {
     const Handle<Class> type = Reflection::GetType("SPowerNode").DynamicCast<Class>();
@@ -139,23 +106,7 @@ TEST_F(LevelRecords, EveryTypeRegistersItsNameBaseConstructorsPropertiesAndSourc
          false},
     };
     for (const TypeCase& c : cases)
-    {
-        SCOPED_TRACE(c.Name);
-        const Handle<Class> type = Reflection::GetType(c.Name).DynamicCast<Class>();
-        ASSERT_TRUE(type.IsValid());
-        const auto& bases = type->i_GetBaseEntries();
-        ASSERT_EQ(1u, bases.size());
-        EXPECT_EQ(std::string(c.Base), bases[0].Base->GetName());
-        EXPECT_EQ(c.Constructors, ConstructorArities(*type));
-        EXPECT_TRUE(type->GetDestructor().IsValid());
-        EXPECT_EQ(c.Properties, PropertiesOf(*type));
-        const Handle<FileAttr> file = type->GetAttribute<FileAttr>();
-        ASSERT_TRUE(file.IsValid());
-        EXPECT_EQ(k_Src + c.File, file->GetFile());
-        EXPECT_EQ(c.WhilePaused, type->HasAttribute<UpdateWhilePausedAttr>());
-        EXPECT_EQ(c.RenderUpdate, type->HasAttribute<RenderUpdateAttr>());
-        EXPECT_EQ(1u + c.WhilePaused + c.RenderUpdate, type->GetAttributes().size());
-    }
+        ExpectTypeRecord(c);
 }
 
 TEST_F(LevelRecords, EmptyEntriesTakeTheDefaults)

@@ -4,6 +4,7 @@
 // a target, and calls it back. Moves are along the camera's flattened view.
 
 #include "PlayerYard.h"
+#include "WalkKeys.h"
 
 #include "Core/Core_Space.h"
 #include "Game/C_Orb.h"
@@ -27,39 +28,10 @@ constexpr float k_InnerFace = 10.0f;
 constexpr unsigned k_Settled = 150;
 const Vector3 k_DummyAt(-8.5f, 1.0f, 0.0f);
 
-Vector3 Flat(const Vector3& v)
-{
-    return Vector3(v.x, 0.0f, v.z);
-}
-
 // How far the player's surface is from the nearest wall (negative: inside it).
 float WallGap(const Vector3& at)
 {
     return k_InnerFace - k_Radius - std::max(std::fabs(at.x), std::fabs(at.z));
-}
-
-// The one or two movement keys whose camera-relative direction lies nearest to
-// the flat direction wanted; forward is the camera's flattened view.
-std::vector<Key> KeysToward(const Vector3& forward, const Vector3& wanted)
-{
-    const Vector3 ahead = forward.Normalized();
-    // The screen's right: the forward turned a quarter to the right about the up axis.
-    const Vector3 right(-ahead.z, 0.0f, ahead.x);
-    const float along = wanted.Dot(ahead);
-    const float across = wanted.Dot(right);
-    const float length = std::sqrt(along * along + across * across);
-    std::vector<Key> keys;
-    // Within 67.5 degrees of an axis its key is held, so diagonals take two.
-    const float threshold = length * 0.3826834f;
-    if (along > threshold)
-        keys.push_back(key_W);
-    if (along < -threshold)
-        keys.push_back(key_S);
-    if (across > threshold)
-        keys.push_back(key_D);
-    if (across < -threshold)
-        keys.push_back(key_A);
-    return keys;
 }
 
 Handle<Entity> Orb()

@@ -23,7 +23,7 @@ namespace
 {
 // Records to put in the volume's list in a frame, one letter each, in list
 // order: O the tag-9 opener (contact going on), o the opener's contact
-// ending, W an entity without tag 9, X an id no entity has. "" empties the
+// ending, W an entity without tag 9, X an id no entity has (with W's tags). "" empties the
 // list; nullptr leaves the list as it is.
 struct Row
 {
@@ -181,7 +181,7 @@ protected:
                 records.push_back(Record("Walker", cs_TriggerStay));
             else
             {
-                Collision stray = Record("Opener", cs_TriggerStay);
+                Collision stray = Record("Walker", cs_TriggerStay);
                 stray.EntityId = UniqueId::Generate();
                 records.push_back(stray);
             }

@@ -1,4 +1,4 @@
-// The window layer headless, its observers, and the input it feeds.
+// The window layer headless, its observers, its focus test hook, and the input it feeds.
 
 #include "Util/Input.h"
 #include "Util/SdlInputBackend.h"
@@ -121,6 +121,94 @@ TEST_F(HeadlessWindow, SizeChangesReachObserversDuringUpdate)
     EXPECT_EQ(listening.kinds.size(), 1u);
     Window::UnregisterObserver(&listening);
     Window::UnregisterObserver(&silent);
+}
+
+// SDL's window event kinds for focus gained and focus lost.
+constexpr int k_FocusGained = 12;
+constexpr int k_FocusLost = 13;
+
+TEST_F(HeadlessWindow, TakingTheFocusLeavesNoActiveWindowAndGivingItBackRestoresIt)
+{
+    Handle<Window> window = Open();
+    ASSERT_EQ(Window::GetActiveWindow().Get(), window.Get());
+
+    Window::InjectFocus(window, false);
+    EXPECT_FALSE(Window::GetActiveWindow().IsValid());
+    Window::Update();
+    EXPECT_FALSE(Window::GetActiveWindow().IsValid());
+
+    Window::InjectFocus(window, true);
+    EXPECT_EQ(Window::GetActiveWindow().Get(), window.Get());
+    Window::Update();
+    EXPECT_EQ(Window::GetActiveWindow().Get(), window.Get());
+}
+
+TEST_F(HeadlessWindow, TheLastOfSeveralFocusChangesBeforeAnUpdateHolds)
+{
+    Handle<Window> window = Open();
+    struct Case
+    {
+        const char* name;
+        std::vector<bool> changes;
+        bool focused;
+    };
+    const std::vector<Case> cases{
+        {"taken twice, given once", {false, false, true}, true},
+        {"given while focused, then taken", {true, false}, false},
+        {"taken, given, taken", {false, true, false}, false},
+    };
+    for (const Case& c : cases)
+    {
+        Window::InjectFocus(window, true);
+        Window::Update();
+        for (bool change : c.changes)
+            Window::InjectFocus(window, change);
+        Window::Update();
+        EXPECT_EQ(Window::GetActiveWindow().IsValid(), c.focused) << c.name;
+    }
+}
+
+TEST_F(HeadlessWindow, AnotherFocusedWindowBecomesActiveWhileTheNewestHasNone)
+{
+    Handle<Window> first = Open();
+    Handle<Window> second = Open();
+    ASSERT_EQ(Window::GetActiveWindow().Get(), second.Get());
+
+    Window::InjectFocus(second, false);
+    EXPECT_EQ(Window::GetActiveWindow().Get(), first.Get());
+    Window::InjectFocus(first, false);
+    EXPECT_FALSE(Window::GetActiveWindow().IsValid());
+    Window::InjectFocus(second, true);
+    EXPECT_EQ(Window::GetActiveWindow().Get(), second.Get());
+}
+
+TEST_F(HeadlessWindow, ObserversHearEachFocusChangeInOrderAtTheNextUpdate)
+{
+    Handle<Window> window = Open();
+    RecordingObserver observer;
+    Window::RegisterObserver(&observer);
+
+    Window::InjectFocus(window, false);
+    Window::InjectFocus(window, true);
+    EXPECT_TRUE(observer.kinds.empty());
+    Window::Update();
+    EXPECT_EQ(observer.kinds, (std::vector<int>{k_FocusLost, k_FocusGained}));
+    Window::Update();
+    EXPECT_EQ(observer.kinds.size(), 2u);
+    Window::UnregisterObserver(&observer);
+}
+
+TEST_F(HeadlessWindow, FocusOfAnEmptyOrDestroyedWindowIsNotInjected)
+{
+    Window::InjectFocus(Handle<Window>(), true);
+    EXPECT_FALSE(Window::GetActiveWindow().IsValid());
+
+    Handle<Window> window = Open();
+    Handle<Window> copy = window;
+    Window::Destroy(window);
+    Window::InjectFocus(copy, true);
+    Window::Update();
+    EXPECT_FALSE(Window::GetActiveWindow().IsValid());
 }
 
 TEST_F(HeadlessWindow, InputIsIdleAndInjectedKeysShowEdges)
