@@ -8,6 +8,7 @@
 #include "Core/Core_CTransform.h"
 #include "Core/Core_EventDispatcher.h"
 #include "Core/Core_Space.h"
+#include "Core/PhysicsIntegration/Core_CCollider.h"
 #include "Core/StateMachines/Core_CStateMachineManager.h"
 #include "Game/ArenaMidiEvent.h"
 #include "Game/C_ArenaController.h"
@@ -139,6 +140,29 @@ TEST_F(Arenas, OnlyThePlayerStartsAnArena)
     ASSERT_EQ(1u, seen.size());
     EXPECT_EQ(17u, seen[0].Id);
     EXPECT_EQ(0u, State("ArenaEast"));
+}
+
+// A solid collider's contacts with the player are of other kinds than a
+// sensor's ongoing one: they do not start the arena.
+TEST_F(Arenas, ASolidContactDoesNotStartAnArena)
+{
+    Move("Player", {0, 0, 100});
+    const Handle<CCollider> solid = GameHarness::GetComponent<CCollider>("Gameplay", "ArenaSolid");
+    ASSERT_TRUE(solid.IsValid());
+    bool touched = false;
+    for (int i = 0; i < 20; ++i)
+    {
+        game->RunFrame();
+        for (const Collision& contact : solid->GetCollisions())
+            if (contact.Tags != nullptr && contact.Tags->HasTag(100))
+            {
+                touched = true;
+                EXPECT_NE(cs_TriggerStay, contact.State);
+            }
+    }
+    EXPECT_TRUE(touched);
+    EXPECT_EQ(0u, State("ArenaSolid"));
+    EXPECT_TRUE(seen.empty());
 }
 
 TEST_F(Arenas, LeavingAfterTheStartChangesNothing)
