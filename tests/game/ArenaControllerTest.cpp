@@ -130,7 +130,15 @@ TEST_F(Arenas, JoiningWithoutWavesGivesTheGamesThree)
 TEST_F(Arenas, OnlyThePlayerStartsAnArena)
 {
     Move("Stranger", {-100, 0, 0});
-    game->RunFrames(20);
+    const Handle<CCollider> sensor = GameHarness::GetComponent<CCollider>("Gameplay", "ArenaWest");
+    bool inside = false;
+    for (int i = 0; i < 20; ++i)
+    {
+        game->RunFrame();
+        for (const Collision& contact : sensor->GetCollisions())
+            inside = inside || (contact.State == cs_TriggerStay && contact.Tags != nullptr && contact.Tags->HasTag(7));
+    }
+    EXPECT_TRUE(inside);
     EXPECT_EQ(0u, State("ArenaWest"));
     EXPECT_TRUE(seen.empty());
 
