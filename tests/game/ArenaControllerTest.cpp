@@ -127,6 +127,28 @@ TEST_F(Arenas, JoiningWithoutWavesGivesTheGamesThree)
     }
 }
 
+// Copies of the west arena join later: one given a wave keeps it, one
+// without waves gets the three.
+TEST_F(Arenas, OnlyAnArenaWithoutWavesIsGivenThem)
+{
+    const Handle<Space> space = GameHarness::GetSpace("Gameplay");
+    const Handle<Entity> original = GameHarness::GetEntity("Gameplay", "ArenaWest");
+    west->GetWaves().clear();
+    west->AddWave({aot_Sentry, awc_None});
+    const UniqueId kept = Space::CreateEntity(space, "ArenaKept", *original);
+    west->GetWaves().clear();
+    const UniqueId filled = Space::CreateEntity(space, "ArenaFilled", *original);
+    game->RunFrames(2);
+    const auto keptArena = GameComponent<CArenaController>(space->GetEntity(kept), "CArenaController");
+    const auto filledArena = GameComponent<CArenaController>(space->GetEntity(filled), "CArenaController");
+    ASSERT_TRUE(keptArena.IsValid() && filledArena.IsValid());
+    ASSERT_EQ(1u, keptArena->GetWaves().size());
+    EXPECT_EQ(aot_Sentry, keptArena->GetWaves()[0].ObjectTypes);
+    EXPECT_EQ(3u, filledArena->GetWaves().size());
+    // The original is not visited again.
+    EXPECT_TRUE(west->GetWaves().empty());
+}
+
 TEST_F(Arenas, OnlyThePlayerStartsAnArena)
 {
     Move("Stranger", {-100, 0, 0});
