@@ -108,3 +108,22 @@ TEST_F(ArenaMidi, MarkersAndEmittersWithoutAnArenaSendNothing)
     Deliver("MusicBox", {Note(60, 127, true, 1)});
     EXPECT_TRUE(seen.empty());
 }
+
+// A controller gives its automation index and value; a message of no kind
+// arrives as note and velocity 255, which read as -1.
+TEST_F(ArenaMidi, ControllersAndOtherMessagesAreForwardedAsTheyRead)
+{
+    EmitterTrigger controller;
+    controller.CallbackType = k_Midi;
+    controller.Midi.SetAutomation(4, 127);
+    EmitterTrigger other;
+    other.CallbackType = k_Midi;
+    Deliver("MusicArena", {controller, other});
+    ASSERT_EQ(2u, seen.size());
+    EXPECT_EQ(2u, seen[0].Id);
+    EXPECT_FLOAT_EQ(1.0f, seen[0].ParamFloat);
+    EXPECT_EQ(127u, seen[0].ParamChar);
+    EXPECT_EQ(static_cast<unsigned>(-1), seen[1].Id);
+    EXPECT_FLOAT_EQ(-1.0f / 127.0f, seen[1].ParamFloat);
+    EXPECT_EQ(255u, seen[1].ParamChar);
+}
