@@ -255,6 +255,28 @@ TEST_F(Arenas, AWaveEndsOnlyWhenItsConditionsMatchExactly)
     EXPECT_EQ(3u, State("ArenaWest"));
 }
 
+// The east arena starts while the west is in its first wave; each keeps its
+// own machine, wave and timers.
+TEST_F(Arenas, TwoArenasRunIndependently)
+{
+    Waves(west, {awc_EnemiesCleared});
+    Waves(east, {awc_None, awc_None});
+    Move("Player", {-100, 0, 0});
+    RunUntilStarted("ArenaWest");
+    game->RunFrames(10);
+    ASSERT_EQ(3u, State("ArenaWest"));
+    Move("Player", {100, 0, 0});
+    RunUntilStarted("ArenaEast");
+    game->RunFrames(30);
+    EXPECT_EQ(6u, State("ArenaEast"));
+    EXPECT_EQ(1u, east->CurrentWave);
+    EXPECT_EQ(3u, State("ArenaWest"));
+    EXPECT_EQ(0u, west->CurrentWave);
+    west->MarkEnemiesCleared();
+    game->RunFrames(10);
+    EXPECT_EQ(6u, State("ArenaWest"));
+}
+
 TEST_F(Arenas, WithoutWavesTheCountdownNeverEnds)
 {
     west->GetWaves().clear();
