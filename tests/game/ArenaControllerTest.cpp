@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "Core/Core_CTransform.h"
+#include "Core/Core_Core.h"
+#include "Core/Core_System.h"
+#include "Core/Resources/Core_Archetype.h"
+#include "Reflection/Reflection.h"
 #include "Core/Core_EventDispatcher.h"
 #include "Core/Core_Space.h"
 #include "Core/PhysicsIntegration/Core_CCollider.h"
@@ -87,6 +91,20 @@ protected:
             arena->AddWave({aot_None, c});
         arena->CountdownDuration = k_Short;
         arena->PauseDuration = k_Short;
+    }
+    // An arena object that lives on: while it does, no wave's enemies count as cleared.
+    static UniqueId HoldWaves()
+    {
+        Archetype holder;
+        holder.AddComponent<CTransform>()->SetPosition(Vector3(0, 50, 0));
+        holder.GetTags().AddTag(25);
+        return Space::CreateEntity(GameHarness::GetSpace("Gameplay"), "Holder", holder);
+    }
+    static std::uint32_t Machine(const Handle<Entity>& arena, std::uint32_t id)
+    {
+        const Handle<CStateMachineManager> machines = arena->GetComponent<CStateMachineManager>();
+        const StateMachine* machine = machines.IsValid() ? machines->GetStateMachine(id) : nullptr;
+        return machine != nullptr ? machine->GetState() : StateMachine::k_NoState;
     }
     // Frames run until the arena leaves idle; fails after a second.
     unsigned RunUntilStarted(const std::string& arena)
@@ -237,6 +255,7 @@ TEST_F(Arenas, WavesAndPausesCountedInFrames)
 TEST_F(Arenas, AWaveEndsOnlyWhenItsConditionsMatchExactly)
 {
     // The first wave asks for nothing; a cleared mark then no longer matches.
+    HoldWaves();
     Waves(west, {awc_EnemiesCleared, awc_None});
     Move("Player", {-100, 0, 0});
     RunUntilStarted("ArenaWest");
@@ -259,6 +278,7 @@ TEST_F(Arenas, AWaveEndsOnlyWhenItsConditionsMatchExactly)
 // own machine, wave and timers.
 TEST_F(Arenas, TwoArenasRunIndependently)
 {
+    HoldWaves();
     Waves(west, {awc_EnemiesCleared});
     Waves(east, {awc_None, awc_None});
     Move("Player", {-100, 0, 0});
@@ -289,6 +309,58 @@ TEST_F(Arenas, WithoutWavesTheCountdownNeverEnds)
     EXPECT_EQ(2u, State("ArenaWest"));
     EXPECT_LT(west->CountdownTimer, 0.0f);
     EXPECT_EQ(0u, west->CurrentWave);
+}
+
+// A completed arena joining again, as a copy, starts over in idle with its
+// fields kept; its transition machine is idle again too.
+TEST_F(Arenas, JoiningAgainStartsOverInIdle)
+{
+    Waves(west, {awc_None, awc_None});
+    Move("Player", {-100, 0, 0});
+    RunUntilStarted("ArenaWest");
+    game->RunFrames(30);
+    ASSERT_EQ(6u, State("ArenaWest"));
+    Move("Player", {0, 0, 0});
+    // The completion's transition takes the original: keep it before it begins.
+    const Handle<Space> space = GameHarness::GetSpace("Gameplay");
+    const UniqueId copy = Space::CreateEntity(space, "ArenaAgain", *GameHarness::GetEntity("Gameplay", "ArenaWest"));
+    const Handle<Entity> again = space->GetEntity(copy);
+    ASSERT_TRUE(again.IsValid());
+    EXPECT_EQ(6u, Machine(again, 0));
+    game->RunFrames(2);
+    EXPECT_EQ(0u, Machine(again, 0));
+    EXPECT_EQ(0u, Machine(again, 1));
+    const auto controller = GameComponent<CArenaController>(again, "CArenaController");
+    EXPECT_EQ(1u, controller->CurrentWave);
+    EXPECT_EQ(2u, controller->GetWaves().size());
+    EXPECT_EQ(k_Short, controller->PauseDuration);
+}
+
+// The materialise system, on or off, leaves the run of an arena as it was.
+TEST_F(Arenas, TheSameRunWithAndWithoutTheMaterialiseSystem)
+{
+    std::vector<std::vector<Seen>> runs;
+    for (const bool enabled : {true, false})
+    {
+        // A fresh game for each run.
+        TearDown();
+        seen.clear();
+        SetUp();
+        const Handle<Class> type = Reflection::GetType("SArenaMaterialize").DynamicCast<Class>();
+        ASSERT_TRUE(type.IsValid());
+        System* materialize = static_cast<System*>(Core::GetSystem(*type).GetObject());
+        ASSERT_NE(nullptr, materialize);
+        materialize->Enabled = enabled;
+        Waves(west, {awc_None, awc_None});
+        Move("Player", {-100, 0, 0});
+        RunUntilStarted("ArenaWest");
+        game->RunFrames(30);
+        EXPECT_EQ(6u, State("ArenaWest"));
+        runs.push_back(Relative());
+    }
+    EXPECT_EQ(runs[0], runs[1]);
+    const std::vector<Seen> expected = {{0, 17}, {5, 18}, {6, 20}, {11, 18}, {12, 20}, {17, 21}};
+    EXPECT_EQ(expected, runs[0]);
 }
 
 TEST(ArenaController, AddingAWaveOfItsOwnListCopiesIt)
