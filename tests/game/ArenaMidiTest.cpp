@@ -6,6 +6,7 @@
 
 #include "Core/Audio/Core_CSoundEmitter.h"
 #include "Core/Core_EventDispatcher.h"
+#include "Audio/Audio.h"
 #include "Game/ArenaMidiEvent.h"
 #include "Game/EventAs.h"
 
@@ -126,4 +127,26 @@ TEST_F(ArenaMidi, ControllersAndOtherMessagesAreForwardedAsTheyRead)
     EXPECT_EQ(static_cast<unsigned>(-1), seen[1].Id);
     EXPECT_FLOAT_EQ(-1.0f / 127.0f, seen[1].ParamFloat);
     EXPECT_EQ(255u, seen[1].ParamChar);
+}
+
+// Music played on the arena itself: the notes of the tune reach the arena's
+// space in order as the sound engine delivers them (120 bpm: note 60 at full
+// velocity, its release an eighth later, note 62 at half velocity after it).
+TEST_F(ArenaMidi, MusicPlayedOnTheArenaArrivesAsItsEvents)
+{
+    ASSERT_TRUE(Audio::LoadBank(GameHarness::FixturePath("ArenaTune.json")));
+    const Handle<CSoundEmitter> emitter = GameHarness::GetComponent<CSoundEmitter>("Gameplay", "MusicArena");
+    ASSERT_TRUE(emitter.IsValid());
+    emitter->PushEvent(0x7A0E0001u);
+    // Three quarters of a second at 1/64 s.
+    game->RunFrames(52);
+    ASSERT_EQ(3u, seen.size());
+    const Seen expected[] = {{60, 1, 1.0f, 127}, {60, 1, 0.0f, 0}, {62, 1, 64.0f / 127.0f, 64}};
+    for (std::size_t i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(expected[i].Id, seen[i].Id) << i;
+        EXPECT_EQ(expected[i].Channels, seen[i].Channels) << i;
+        EXPECT_FLOAT_EQ(expected[i].ParamFloat, seen[i].ParamFloat) << i;
+        EXPECT_EQ(expected[i].ParamChar, seen[i].ParamChar) << i;
+    }
 }
