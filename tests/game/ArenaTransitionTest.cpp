@@ -334,7 +334,7 @@ TEST_F(Transitions, OnlyACompletedIdleArenaAnswersTheCompletion)
     };
     RunPost();
     RunTo(4);
-    EXPECT_EQ(0u, Machine(done, 1)->GetState());
+    ASSERT_EQ(0u, Machine(done, 1)->GetState());
     EXPECT_TRUE(Named("Arena").empty());
 
     // The completion: only the completed arena starts.
