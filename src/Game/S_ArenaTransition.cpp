@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "Core/Core_Event.h"
 #include "Core/Core_EventDispatcher.h"
 #include "Core/Core_Registration.h"
 #include "Core/Core_Space.h"
 #include "Core/Resources/Core_Archetype.h"
 #include "Core/Resources/Core_Resources.h"
+#include "Game/ArenaAnnounce.h"
 #include "Game/C_TransitionOrb.h"
 #include "Game/EventAs.h"
 #include "Util/Frametime.h"
@@ -45,14 +45,6 @@ constexpr unsigned k_TransitionFinished = 24;
 // The orb rises to this height above the arena.
 const Vector3 k_OrbRise(0.0f, 200.0f, 0.0f);
 const Vector3 k_Down(0.0f, -1.0f, 0.0f);
-
-void Announce(unsigned id)
-{
-    Event record;
-    record.Id = id;
-    record.Channels = 1;
-    EventDispatcher::Broadcast(record);
-}
 
 // Only a completed arena whose own transition has not begun answers an
 // arena's completion: every arena of every space hears every one.
@@ -191,7 +183,7 @@ void SArenaTransition::UpdateSpace(Handle<Space> space, TransitionArenaTuple::Ra
                 arena.TransitionPlayerStart = player.Get<CTransform>()->GetWorldPosition();
                 SpawnOrb(space, centre);
             }
-            Announce(k_PullBegins);
+            AnnounceArenaEvent(k_PullBegins);
             SpawnNextArena(space, centre + k_Down * arena.TransitionDepth);
             break;
         case k_Descent:
@@ -201,10 +193,10 @@ void SArenaTransition::UpdateSpace(Handle<Space> space, TransitionArenaTuple::Ra
             arena.TransitionStart = centre;
             arena.TransitionEnd = centre + k_Down * arena.TransitionDepth;
             arena.TransitionMoveTime = 0.0f;
-            Announce(k_DescentBegins);
+            AnnounceArenaEvent(k_DescentBegins);
             break;
         case k_Finished:
-            Announce(k_TransitionFinished);
+            AnnounceArenaEvent(k_TransitionFinished);
             space->RemoveEntity(entry.GetId());
             break;
         default:
