@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -21,17 +22,38 @@ public:
     Handle<Class> GetType() const override { return GetStaticType<CArenaController>(); }
 
     // Appends a copy; safe when wave is an element of Waves itself.
-    void AddWave(const ArenaWave& wave);
+    void AddWave(const ArenaWave& wave)
+    {
+        // Copied first: growing the list would move an element passed in from it.
+        const ArenaWave copy = wave;
+        Waves.push_back(copy);
+    }
     // Only for a non-empty list.
     ArenaWave& GetCurrentWave() { return Waves[CurrentWave]; }
     std::vector<ArenaWave>& GetWaves() { return Waves; }
     bool HasWaves() const { return !Waves.empty(); }
-    bool ConsumeWaveChanged();
+    bool ConsumeWaveChanged()
+    {
+        const bool changed = WaveChanged;
+        WaveChanged = false;
+        return changed;
+    }
     // Moves to the next wave with its conditions cleared; false past the last.
-    bool AdvanceWave();
-    void MarkEnemiesCleared();
+    bool AdvanceWave()
+    {
+        if (std::size_t(CurrentWave) + 1 >= Waves.size())
+            return false;
+        WaveChanged = true;
+        ++CurrentWave;
+        WaveConditions = awc_None;
+        return true;
+    }
+    void MarkEnemiesCleared() { WaveConditions = ArenaWaveConditions(WaveConditions | awc_EnemiesCleared); }
     // The whole masks must be equal, not one a subset of the other.
-    bool AreConditionsMet() const;
+    bool AreConditionsMet() const
+    {
+        return CurrentWave < Waves.size() && WaveConditions == Waves[CurrentWave].Conditions;
+    }
     void ClearConditions() { WaveConditions = awc_None; }
 
     float CountdownDuration = 3.0f;

@@ -1,9 +1,8 @@
 #include "Game/S_ArenaController.h"
 
-#include "Core/Core_Event.h"
-#include "Core/Core_EventDispatcher.h"
 #include "Core/Core_Registration.h"
 #include "Core/Core_Space.h"
+#include "Game/ArenaAnnounce.h"
 #include "Game/GameEntityTags.h"
 #include "Util/Frametime.h"
 
@@ -31,14 +30,6 @@ constexpr unsigned k_CountdownBegan = 17;
 constexpr unsigned k_WaveBegan = 18;
 constexpr unsigned k_WaveEnded = 20;
 constexpr unsigned k_ArenaComplete = 21;
-
-void Announce(unsigned id)
-{
-    Event record;
-    record.Id = id;
-    record.Channels = 1;
-    EventDispatcher::Broadcast(record);
-}
 
 bool PlayerInSensor(const Space& space, const CCollider& collider)
 {
@@ -120,20 +111,20 @@ void SArenaController::UpdateSpace(Handle<Space> space, ArenaTuple::Range arenas
         switch (began)
         {
         case k_Countdown:
-            Announce(k_CountdownBegan);
+            AnnounceArenaEvent(k_CountdownBegan);
             break;
         case k_Wave:
-            Announce(k_WaveBegan);
+            AnnounceArenaEvent(k_WaveBegan);
             break;
         case k_Complete:
-            Announce(k_ArenaComplete);
+            AnnounceArenaEvent(k_ArenaComplete);
             break;
         default:
             break;
         }
 
         if (machine->GetStateEnd() == k_Wave)
-            Announce(k_WaveEnded);
+            AnnounceArenaEvent(k_WaveEnded);
     }
 }
 }

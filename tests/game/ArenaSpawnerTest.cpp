@@ -36,7 +36,7 @@ protected:
         game.RunFrame();
         Controller(id)->GetWaves().clear();
         for (const ArenaWave& wave : waves)
-            Controller(id)->GetWaves().push_back(wave);
+            Controller(id)->AddWave(wave);
         Machines(id)->CreateStateMachine(0, 0);
         Machines(id)->CreateStateMachine(1, 0);
         return id;
@@ -201,7 +201,9 @@ TEST_F(ArenaPieces, APillarWaveRaisesTheShippedPillarThatBreaksLikeAnEnemy)
 {
     // Scenes list the pillar with their resources; this plain one does not.
     if (!Resources::Get<Archetype>("Pillar").IsValid())
+    {
         ASSERT_TRUE(Resources::Load<Archetype>("Pillar.archetype", "Pillar", false, UniqueId::Generate()).IsValid());
+    }
     const UniqueId arena = MakeArena(Vector3(0, 0, 0), {{aot_Pillar, awc_EnemiesCleared}});
     MakeSpawner(Vector3(0, 0, -12), aot_Pillar);
     game.RunFrame();
@@ -244,12 +246,22 @@ TEST_F(ArenaPieces, AKindWhoseArchetypeHasNoPlaceIsSkippedAndTheWaveGoesOn)
     EXPECT_EQ(awc_EnemiesCleared, Controller(arena)->WaveConditions);
     Resources::Unload(ResourceType::Archetype, "Sentry");
     if (shipped)
+    {
         EXPECT_TRUE(Resources::Load<Archetype>("Sentry.archetype", "Sentry", false, UniqueId::Generate()).IsValid());
+    }
 }
 
 class ArenaVortexPull : public ArenaPieces
 {
 protected:
+    // The tests drive the transition machine by hand: its own system stays out.
+    void SetUp() override
+    {
+        ArenaPieces::SetUp();
+        System* transition = GameSystem("SArenaTransition");
+        ASSERT_NE(nullptr, transition);
+        transition->Enabled = false;
+    }
     UniqueId MakeArenaVortex(const Vector3& at)
     {
         const UniqueId id = Make("Vortex", at, {"CVortex"}, {27});
@@ -343,6 +355,10 @@ TEST_F(ArenaVortexPull, AnArenaWithoutItsTransitionMachineOrWithoutAVortexFlings
     const UniqueId bare = Space::CreateEntity(space, "TestArena", archetype);
     const UniqueId vortex = MakeArenaVortex(Vector3(0, 0, 0));
     VortexOf(vortex)->Strength = 3.0f;
+    // Joining gave it one: take it away again.
+    game.RunFrame();
+    Machines(bare)->GetStateMachineCollection().erase(1);
+    ASSERT_EQ(nullptr, Machines(bare)->GetStateMachine(1));
     game.RunFrames(3);
     EXPECT_EQ(3.0f, VortexOf(vortex)->Strength);
     EXPECT_TRUE(VortexOf(vortex)->Orbit);

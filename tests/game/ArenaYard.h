@@ -8,6 +8,8 @@
 #include "GameHarness.h"
 
 #include "Core/Core_CTransform.h"
+#include "Core/Core_Core.h"
+#include "Core/Core_System.h"
 #include "Core/Core_Space.h"
 #include "Core/Resources/Core_Archetype.h"
 #include "Reflection/Arguments.h"
@@ -47,6 +49,13 @@ protected:
         for (unsigned tag : tags)
             archetype.GetTags().AddTag(tag);
         return Space::CreateEntity(space, name, archetype);
+    }
+
+    // A game system by its registered name; null when none is registered.
+    static System* GameSystem(const char* typeName)
+    {
+        const Handle<Class> type = Reflection::GetType(typeName).DynamicCast<Class>();
+        return type.IsValid() ? static_cast<System*>(Core::GetSystem(*type).GetObject()) : nullptr;
     }
 
     Handle<Entity> Get(const UniqueId& id) const { return space->GetEntity(id); }

@@ -307,7 +307,12 @@ INSTANTIATE_TEST_SUITE_P(
                  nullptr},
         EnumCase{"GameChannels", "int", {}, false, nullptr},
         EnumCase{"AIAllegiance", "int", {{"aia_Neutral", 0}, {"aia_Friendly", 1}, {"aia_Enemy", 2}}, false, nullptr},
-        EnumCase{"GameEvents", "unsigned int", {{"Torch Activated", 12}}, false, nullptr}),
+        EnumCase{"GameEvents", "unsigned int", {{"Torch Activated", 12}}, false, nullptr},
+        EnumCase{"ArenaObjectTypes", "unsigned int",
+                 {{"aot_None", 0}, {"aot_Turret", 1}, {"aot_SpiderBot", 2}, {"aot_Pillar", 4}, {"aot_Sentry", 8}},
+                 false, nullptr},
+        EnumCase{"ArenaWaveConditions", "unsigned int", {{"awc_None", 0}, {"awc_EnemiesCleared", 1}}, false, nullptr},
+        EnumCase{"ArenaMidiCommands", "unsigned int", {{"amc_CenterLight_Pulse", 0}}, false, nullptr}),
     [](const ::testing::TestParamInfo<EnumCase>& info) { return std::string(info.param.Name); });
 
 struct LookupCase
@@ -351,7 +356,12 @@ INSTANTIATE_TEST_SUITE_P(Values, VocabularyLookupTest,
                                            LookupCase{"AIAllegiance", 1, "aia_Friendly"},
                                            LookupCase{"AIAllegiance", 3, ""},
                                            LookupCase{"GameEvents", 12, "Torch Activated"},
-                                           LookupCase{"GameEvents", 13, ""}));
+                                           LookupCase{"GameEvents", 13, ""},
+                                           LookupCase{"ArenaObjectTypes", 8, "aot_Sentry"},
+                                           // A turret and sentry mask is no single kind.
+                                           LookupCase{"ArenaObjectTypes", 9, ""},
+                                           LookupCase{"ArenaWaveConditions", 1, "awc_EnemiesCleared"},
+                                           LookupCase{"ArenaWaveConditions", 2, ""}));
 
 // A value built by an enumeration's registered default constructor, named by its constant.
 std::string DefaultConstantOf(const char* name)
@@ -372,6 +382,9 @@ TEST(VocabularyRegistration, ADefaultValueIsZero)
     EXPECT_EQ("g_Global", DefaultConstantOf("GameLightGroups"));
     EXPECT_EQ("aia_Neutral", DefaultConstantOf("AIAllegiance"));
     EXPECT_EQ("", DefaultConstantOf("GameEvents"));
+    EXPECT_EQ("aot_None", DefaultConstantOf("ArenaObjectTypes"));
+    EXPECT_EQ("awc_None", DefaultConstantOf("ArenaWaveConditions"));
+    EXPECT_EQ("amc_CenterLight_Pulse", DefaultConstantOf("ArenaMidiCommands"));
 }
 
 TEST(VocabularyRegistration, TorchActivatedOffersTheTorchRecordToTriggers)

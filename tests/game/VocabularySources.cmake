@@ -5,7 +5,10 @@ set(VIREO_GAME_VOCABULARY_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/../../src/Game/AIMovementConfig.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../../src/Game/AIRandomWindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../../src/Game/AITargetConfig.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../../src/Game/ArenaMidiCommands.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../../src/Game/ArenaMidiEvent.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../../src/Game/ArenaObjectTypes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../../src/Game/ArenaWaveConditions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../../src/Game/C_AIMovement.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../../src/Game/C_DeathObject.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../../src/Game/C_Exp.cpp
