@@ -1,0 +1,28 @@
+#pragma once
+
+#include <vector>
+
+#include "Core/Core_Component.h"
+#include "Game/VortexOrbitConfig.h"
+
+namespace Vireo
+{
+// Keeps rings of orbiters circling its entity; the rings are added by code,
+// never read from files.
+class CVortexCenter : public Component
+{
+public:
+    CVortexCenter() = default;
+    // Every copied ring is rebuilt for the copy.
+    CVortexCenter(const CVortexCenter& other) = default;
+    CVortexCenter& operator=(const CVortexCenter& other) = default;
+
+    Handle<Class> GetType() const override { return GetStaticType<CVortexCenter>(); }
+
+    // Appends a copy of ring, built at the vortex manager's next update.
+    void AddOrbitConfig(const VortexOrbitConfig& ring) { OrbitConfigs.push_back(ring); }
+
+    // The rings in ring-index order.
+    std::vector<VortexOrbitConfig> OrbitConfigs;
+};
+}
