@@ -267,6 +267,17 @@ TEST_F(OrbitRig, ARigThatLeavesAndComesBackGetsTenMoreRings)
     EXPECT_EQ(5.0f, rings->OrbitConfigs[10].OrbitHeight);
     EXPECT_EQ(0.0f, rings->OrbitConfigs[0].OrbitHeight);
     ExpectModulated(*rings, 1.0f);
+    // Written before the orbiters move in the same frame: ring 10 is already 5 wide.
+    unsigned ringTen = 0;
+    for (const Handle<Entity>& orbiter : OrbitersOf(id))
+    {
+        if (GameComponent<CVortexOrbiter>(orbiter, "CVortexOrbiter")->RingIndex != 10)
+            continue;
+        ++ringTen;
+        const Vector3 at = orbiter->GetComponent<CTransform>()->GetPosition();
+        EXPECT_NEAR(5.0f, std::hypot(at.x, at.z), 1e-4f);
+    }
+    EXPECT_EQ(8u, ringTen);
 }
 
 TEST_F(OrbitRig, ACircleOfRedLightsShowsInTheFrame)

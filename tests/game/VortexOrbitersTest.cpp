@@ -5,6 +5,11 @@
 #include "GameExpect.h"
 
 #include "Core/Core_Core.h"
+#include "Core/Core_RenderUpdateAttr.h"
+#include "Core/Core_System.h"
+#include "Core/Core_UpdateWhilePausedAttr.h"
+#include "Core/Core_VariantCast.h"
+#include "RegisteredProperties.h"
 #include "ZRV_Math/Quaternion.h"
 #include "Game/C_VortexCenter.h"
 #include "Game/C_VortexOrbiter.h"
@@ -447,6 +452,46 @@ TEST_F(VortexOrbiters, ACopiedRingIsRebuiltAndANewRecordStartsDirty)
     EXPECT_EQ(0, ring.GetDirtyFlags());
     ring.SetNumOrbiters(3);
     EXPECT_EQ(1, ring.GetDirtyFlags());
+}
+
+struct RegisteredCase
+{
+    const char* name;
+    std::vector<std::string> properties;
+    // 0 for a type that is no system.
+    std::uint32_t order;
+};
+
+TEST_F(VortexOrbiters, TheRingRecordShowsItsCountSpeedAndRadiusAndTheSystemsRunBeforeAndAtTen)
+{
+    // The rig writes its rings at 9, before the manager moves the orbiters at 10 in the same frame.
+    const RegisteredCase cases[] = {
+        {"VortexOrbitConfig", {"NumOrbiters", "OrbitSpeed", "OrbitHeight"}, 0},
+        {"CVortexCenter", {}, 0},
+        {"CVortexOrbiter", {}, 0},
+        {"SVortexManager", {}, 10},
+        {"SOrbitModulationTest", {}, 9},
+    };
+    for (const RegisteredCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const Handle<Class> type = Reflection::GetType(c.name).DynamicCast<Class>();
+        ASSERT_TRUE(type.IsValid());
+        EXPECT_EQ(c.properties, RegisteredProperties(*type));
+        EXPECT_FALSE(type->HasAttribute<UpdateWhilePausedAttr>());
+        EXPECT_FALSE(type->HasAttribute<RenderUpdateAttr>());
+        if (c.order == 0)
+            continue;
+        bool found = false;
+        for (const RefVariant& entry : Core::GetSystems())
+        {
+            if (entry.GetDataType()->GetName() != c.name)
+                continue;
+            found = true;
+            EXPECT_EQ(c.order, VariantCast<System>(entry)->GetUpdateOrder());
+        }
+        EXPECT_TRUE(found);
+    }
 }
 }
 }
