@@ -101,9 +101,9 @@ protected:
     }
 
     // The live "Orbiter" entities of a centre, by ring and slot.
-    std::map<std::pair<int, int>, Orbiter> OrbitersOf(const UniqueId& centre) const
+    std::map<Key, Orbiter> OrbitersOf(const UniqueId& centre) const
     {
-        std::map<std::pair<int, int>, Orbiter> found;
+        std::map<Key, Orbiter> found;
         for (const Handle<Entity>& entity : space->GetEntities())
         {
             if (!entity.IsValid() || entity->IsRemoved() || entity->GetName() != "Orbiter")
@@ -148,7 +148,7 @@ TEST_F(VortexOrbiters, EightOrbitersAreMadeOnTheXAxisTurnAndThenFollowTheForward
 {
     const UniqueId centre = Centre(Vector3(), {Ring(8, 0.0f)});
     game.RunFrame();
-    std::map<std::pair<int, int>, Orbiter> made = OrbitersOf(centre);
+    std::map<Key, Orbiter> made = OrbitersOf(centre);
     ASSERT_EQ(8u, made.size());
     ASSERT_EQ(8u, CountOrbiters());
     for (int k = 0; k < 8; ++k)
@@ -163,7 +163,7 @@ TEST_F(VortexOrbiters, EightOrbitersAreMadeOnTheXAxisTurnAndThenFollowTheForward
 
     // From the next frame on the centre's forward vector (0, 0, 1) is turned: a quarter turn on.
     game.RunFrames(2);
-    const std::map<std::pair<int, int>, Orbiter> placed = OrbitersOf(centre);
+    const std::map<Key, Orbiter> placed = OrbitersOf(centre);
     ASSERT_EQ(8u, placed.size());
     for (int k = 0; k < 8; ++k)
     {
@@ -206,12 +206,12 @@ TEST_F(VortexOrbiters, APlacedTurnedCentreMakesOnItsXAxisAndCirclesFromItsForwar
             Centre(c.at, {Ring(4, 0.0f, c.height, c.offset)},
                    ZRV_Math::Quaternion(c.rotation[0], c.rotation[1], c.rotation[2], c.rotation[3]));
         game.RunFrame();
-        const std::map<std::pair<int, int>, Orbiter> made = OrbitersOf(centre);
+        const std::map<Key, Orbiter> made = OrbitersOf(centre);
         ASSERT_EQ(4u, made.size());
         for (int k = 0; k < 4; ++k)
             ExpectNear(made.at(Key(0, k)).Position, c.made[k]);
         game.RunFrame();
-        const std::map<std::pair<int, int>, Orbiter> placed = OrbitersOf(centre);
+        const std::map<Key, Orbiter> placed = OrbitersOf(centre);
         ASSERT_EQ(4u, placed.size());
         for (int k = 0; k < 4; ++k)
             ExpectNear(placed.at(Key(0, k)).Position, c.placed[k]);
@@ -269,7 +269,7 @@ TEST_F(VortexOrbiters, ANewCountThroughThePropertyRebuildsOnlyThatRing)
     const UniqueId centre = Centre(Vector3(), {Ring(8, 0.0f), Ring(8, 0.0f, 1.0f, Vector3(0, 5, 0))});
     game.RunFrames(2);
     ASSERT_EQ(16u, CountOrbiters());
-    const std::map<std::pair<int, int>, Orbiter> before = OrbitersOf(centre);
+    const std::map<Key, Orbiter> before = OrbitersOf(centre);
 
     // Radius and speed through their properties move the ring without a rebuild.
     SetThroughProperty(RingsOf(centre)->OrbitConfigs[1], "OrbitHeight", ValVariant(2.0f));
@@ -289,7 +289,7 @@ TEST_F(VortexOrbiters, ANewCountThroughThePropertyRebuildsOnlyThatRing)
     game.RunFrame();
     // Three made at thirds of a turn on the X axis, radius 2, raised 5; ring 0 untouched.
     const Vector3 thirds[3] = {{2, 5, 0}, {-1, 5, 1.7320508f}, {-1, 5, -1.7320508f}};
-    std::map<std::pair<int, int>, Orbiter> after = OrbitersOf(centre);
+    std::map<Key, Orbiter> after = OrbitersOf(centre);
     ASSERT_EQ(11u, after.size());
     ASSERT_EQ(11u, CountOrbiters());
     for (int k = 0; k < 8; ++k)
@@ -319,13 +319,54 @@ TEST_F(VortexOrbiters, ANewCountThroughThePropertyRebuildsOnlyThatRing)
         EXPECT_EQ(before.at(Key(0, k)).Id, after.at(Key(0, k)).Id);
 }
 
+TEST_F(VortexOrbiters, ARingAddedLaterIsBuiltAloneAndTheRingsHeldKeepTheirOrbiters)
+{
+    const UniqueId centre = Centre(Vector3(), {Ring(8, 0.0f)});
+    game.RunFrames(2);
+    const std::map<Key, Orbiter> before = OrbitersOf(centre);
+    ASSERT_EQ(8u, before.size());
+    RingsOf(centre)->AddOrbitConfig(Ring(2, 0.0f, 1.0f, Vector3(0, 4, 0)));
+    EXPECT_EQ(0, RingsOf(centre)->OrbitConfigs[0].GetDirtyFlags());
+    EXPECT_EQ(-1, RingsOf(centre)->OrbitConfigs[1].GetDirtyFlags());
+    game.RunFrames(2);
+    const std::map<Key, Orbiter> after = OrbitersOf(centre);
+    ASSERT_EQ(10u, after.size());
+    for (int k = 0; k < 8; ++k)
+    {
+        EXPECT_EQ(before.at(Key(0, k)).Id, after.at(Key(0, k)).Id) << k;
+        ExpectNear(after.at(Key(0, k)).Position, k_PlacedAt[k]);
+    }
+    // Forward (0, 0, 1) turned by 0 and by half a turn, raised 4.
+    ExpectNear(after.at(Key(1, 0)).Position, Vector3(0, 4, 1));
+    ExpectNear(after.at(Key(1, 1)).Position, Vector3(0, 4, -1));
+}
+
+TEST_F(VortexOrbiters, AnOrbiterInAnotherSpaceThanItsCentreIsNeverMoved)
+{
+    const UniqueId centre = Centre(Vector3(), {Ring(1, 1.0f)});
+    const Handle<Space> overlay = GameHarness::GetSpace("Overlay");
+    ASSERT_TRUE(overlay.IsValid());
+    Archetype elsewhere;
+    elsewhere.AddComponent<CTransform>()->SetPosition(Vector3(5, 5, 5));
+    ASSERT_TRUE(AddGameComponent(elsewhere, "CVortexOrbiter"));
+    elsewhere.GetComponent("CVortexOrbiter").StaticCast<CVortexOrbiter>()->CenterId = centre;
+    const UniqueId id = Space::CreateEntity(overlay, "Orbiter", elsewhere);
+    game.RunFrames(4);
+    const Handle<Entity> orbiter = overlay->GetEntity(id);
+    ASSERT_TRUE(orbiter.IsValid());
+    ExpectNear(orbiter->GetComponent<CTransform>()->GetPosition(), Vector3(5, 5, 5), 0.0f);
+    // The centre's own orbiter circles all the while.
+    EXPECT_EQ(1u, OrbitersOf(centre).size());
+    EXPECT_FLOAT_EQ(3.0f / 64.0f, RingsOf(centre)->OrbitConfigs[0].GetOrbitPhase());
+}
+
 TEST_F(VortexOrbiters, TwoCentresEachMoveOnlyTheirOwnOrbiters)
 {
     const UniqueId west = Centre(Vector3(-10, 0, 0), {Ring(8, 0.0f)});
     const UniqueId east = Centre(Vector3(10, 2, 0), {Ring(8, 0.0f, 3.0f)});
     game.RunFrames(3);
-    const std::map<std::pair<int, int>, Orbiter> westRing = OrbitersOf(west);
-    const std::map<std::pair<int, int>, Orbiter> eastRing = OrbitersOf(east);
+    const std::map<Key, Orbiter> westRing = OrbitersOf(west);
+    const std::map<Key, Orbiter> eastRing = OrbitersOf(east);
     ASSERT_EQ(8u, westRing.size());
     ASSERT_EQ(8u, eastRing.size());
     for (int k = 0; k < 8; ++k)
@@ -370,7 +411,7 @@ TEST_F(VortexOrbiters, ARingWhoseTemplateLacksATransformOrAnOrbiterIsNotBuiltAnd
         EXPECT_EQ(1u, messages) << report;
         EXPECT_NE(std::string::npos, report.find("ring 0")) << report;
         // The good ring beside it is built and circles.
-        const std::map<std::pair<int, int>, Orbiter> made = OrbitersOf(centre);
+        const std::map<Key, Orbiter> made = OrbitersOf(centre);
         EXPECT_EQ(4u, made.size());
         EXPECT_EQ(4u, CountOrbiters());
         EXPECT_EQ(0u, made.count(Key(0, 0)));
@@ -412,13 +453,13 @@ TEST_F(VortexOrbiters, ARingWhoseCountIsWrittenToZeroWithoutARebuildLeavesItsOrb
 {
     const UniqueId centre = Centre(Vector3(), {Ring(8, 1.0f)});
     game.RunFrames(3);
-    const std::map<std::pair<int, int>, Orbiter> before = OrbitersOf(centre);
+    const std::map<Key, Orbiter> before = OrbitersOf(centre);
     ASSERT_EQ(8u, before.size());
     VortexOrbitConfig& ring = RingsOf(centre)->OrbitConfigs[0];
     ring.NumOrbiters = 0;
     const float phase = ring.GetOrbitPhase();
     game.RunFrames(3);
-    const std::map<std::pair<int, int>, Orbiter> after = OrbitersOf(centre);
+    const std::map<Key, Orbiter> after = OrbitersOf(centre);
     ASSERT_EQ(8u, after.size());
     for (const auto& [key, orbiter] : after)
     {
