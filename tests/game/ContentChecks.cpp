@@ -133,6 +133,26 @@ std::vector<std::string> ShippedFiles(const std::string& folder, const std::stri
     return files;
 }
 
+std::vector<std::string> LevelScenes()
+{
+    std::vector<std::string> levels;
+    for (const std::string& file : ShippedFiles("scenes", ".scene"))
+    {
+        Object tree;
+        std::string error;
+        if (!ReadTree(ShippedRoot() + file.substr(9), tree, error))
+            continue;
+        std::vector<ComponentElement> components;
+        FindComponents(tree, "", components);
+        const bool player = std::any_of(components.begin(), components.end(), [](const ComponentElement& c) {
+            return c.Path.find("Gameplay") != std::string::npos && c.Path.find("[Player]") != std::string::npos;
+        });
+        if (player)
+            levels.push_back(file);
+    }
+    return levels;
+}
+
 std::string TestNameOf(const std::string& file)
 {
     std::string name = fs::path(file).filename().string();

@@ -21,6 +21,8 @@ std::string GameSourceRoot();
 // The shipped files of one folder under resources/ (e.g. "scenes") with the
 // extension (".scene"), as "resources/<folder>/<file>", sorted; subfolders included.
 std::vector<std::string> ShippedFiles(const std::string& folder, const std::string& extension);
+// The shipped scenes that hold the level: a "Gameplay" space with the "Player".
+std::vector<std::string> LevelScenes();
 // A file name made fit for a test name: letters and digits kept, the rest '_'.
 std::string TestNameOf(const std::string& file);
 

@@ -1,17 +1,21 @@
 #include "ContentFindings.h"
 
 #include "Core/Core_Core.h"
+#include "Core/Core_CTransform.h"
 #include "Core/Core_Space.h"
 #include "Core/PhysicsIntegration/Core_CCollider.h"
 #include "Core/PhysicsIntegration/Core_CRigidBody.h"
 #include "Core/Resources/Core_Archetype.h"
+#include "Core/Resources/Core_Model.h"
 #include "Core/Resources/Core_Resources.h"
+#include "Core/SceneRendering/Core_CModel.h"
 #include "Reflection/Enum.h"
 #include "Reflection/EnumConstant.h"
 #include "Reflection/Reflection.h"
 #include "Util/UniqueId.h"
 
 #include <algorithm>
+#include <map>
 #include <filesystem>
 #include <unistd.h>
 
@@ -24,6 +28,10 @@ namespace
 constexpr unsigned k_EnvironmentTag = 5;
 constexpr std::uint16_t k_ContactBit = 1;
 constexpr std::uint32_t k_EnvironmentRays = 3;
+constexpr unsigned k_PlayerTag = 100;
+constexpr unsigned k_DoorOpenerTag = 9;
+constexpr unsigned k_DeathPlaneTag = 12;
+constexpr float k_DeathPlaneCeiling = -300.0f;
 
 const Object* Member(const Object& composition, const char* name)
 {
@@ -95,6 +103,23 @@ void ClipNameFindings(const std::vector<ComponentElement>& components, std::vect
     }
 }
 
+// Material keys a model component lists that its model has no part for: the
+// renderer looks materials up by the model's own keys, so such a material is
+// never drawn. The face-separation entry is the game's own key, on any model.
+void MaterialKeyFindings(const Entity& entity, const std::string& path, std::vector<std::string>& findings)
+{
+    const Handle<CModel> model = entity.GetComponent<CModel>();
+    if (!model.IsValid() || !model->GetModel().IsValid())
+        return;
+    const std::vector<std::string>& keys = model->GetModel()->GetMaterialKeys();
+    for (const MaterialEntry& entry : model->GetMaterials())
+    {
+        if (entry.Key != "FaceSeparation" && std::find(keys.begin(), keys.end(), entry.Key) == keys.end())
+            findings.push_back(path + "[CModel]: material key \"" + entry.Key + "\" is no part of model \"" +
+                               model->GetModel()->GetResourceName() + "\"");
+    }
+}
+
 void TagFindings(const Entity& entity, const std::string& path, std::vector<std::string>& findings)
 {
     if (entity.GetTags().HasTag(0))
@@ -132,6 +157,7 @@ void ArchetypeEntities(const Archetype& archetype, const std::string& path, std:
 {
     ColliderFindings(archetype, path, findings);
     TagFindings(archetype, path, findings);
+    MaterialKeyFindings(archetype, path, findings);
     for (const Handle<Archetype>& child : archetype.GetSerializedChildren())
     {
         if (child.IsValid())
@@ -276,6 +302,7 @@ std::vector<std::string> SceneFindings(GameHarness& game, const std::string& fil
             const std::string path = file + ":" + space->GetName() + "/" + entity->GetName();
             ColliderFindings(*entity, path, findings);
             TagFindings(*entity, path, findings);
+            MaterialKeyFindings(*entity, path, findings);
         }
     }
     return findings;
@@ -360,5 +387,191 @@ void SetAsideKnown(const std::string& file, const std::vector<KnownFinding>& kno
         if (findings.size() == before)
             findings.push_back(file + ": the known finding \"" + entry.Text + "\" no longer occurs: take it off the list");
     }
+}
+
+namespace
+{
+// A saved entity's components by type, without the parts that place it.
+std::map<std::string, Object> ComponentsByType(const Object& entity)
+{
+    std::map<std::string, Object> byType;
+    const Object* components = Member(entity, "Components");
+    if (components == nullptr || !components->IsArray())
+        return byType;
+    for (auto element = components->ArrayBegin(); element != components->ArrayEnd(); ++element)
+    {
+        const Object* serialized = Member(*element, "__serialized");
+        const Object* type = serialized != nullptr ? Member(*serialized, "ComponentType") : nullptr;
+        const Object* values = Member(*element, "__object");
+        if (type == nullptr || !type->IsString() || values == nullptr)
+            continue;
+        Object kept(ot_Composition);
+        for (auto child = values->ChildrenBegin(); child != values->ChildrenEnd(); ++child)
+        {
+            if (!(type->GetString() == "CTransform" && child->GetName() == "Position"))
+                kept.AddChild(CStrRef(child->GetName()), child->GetValue());
+        }
+        byType.emplace(type->GetString(), std::move(kept));
+    }
+    return byType;
+}
+
+// The saved form of the entity of that name in the saved scene's space.
+const Object* SavedEntity(const Object& saved, const std::string& spaceName, const std::string& name)
+{
+    const Object* spaces = Member(saved, "Spaces");
+    if (spaces == nullptr || !spaces->IsArray())
+        return nullptr;
+    for (auto space = spaces->ArrayBegin(); space != spaces->ArrayEnd(); ++space)
+    {
+        const Object* serialized = Member(*space, "__serialized");
+        const Object* spaceText = serialized != nullptr ? Member(*serialized, "SpaceName") : nullptr;
+        const Object* content = Member(*space, "__object");
+        const Object* entities = content != nullptr ? Member(*content, "Entities") : nullptr;
+        if (spaceText == nullptr || !spaceText->IsString() || spaceText->GetString() != spaceName || entities == nullptr)
+            continue;
+        for (auto entity = entities->ArrayBegin(); entity != entities->ArrayEnd(); ++entity)
+        {
+            const Object* values = Member(*entity, "__object");
+            const Object* entityName = values != nullptr ? Member(*values, "Name") : nullptr;
+            if (entityName != nullptr && entityName->IsString() && entityName->GetString() == name)
+                return values;
+        }
+    }
+    return nullptr;
+}
+
+// The entity names of a scene file's space, in the file's order.
+std::vector<std::string> EntityOrder(const Object& tree, const std::string& spaceName)
+{
+    std::vector<std::string> names;
+    const Object* spaces = Member(tree, "Spaces");
+    const Object* content = nullptr;
+    if (spaces != nullptr && spaces->IsComposition())
+        content = Member(*spaces, spaceName.c_str());
+    else if (spaces != nullptr && spaces->IsArray())
+    {
+        for (auto space = spaces->ArrayBegin(); space != spaces->ArrayEnd(); ++space)
+        {
+            const Object* serialized = Member(*space, "__serialized");
+            const Object* name = serialized != nullptr ? Member(*serialized, "SpaceName") : nullptr;
+            if (name != nullptr && name->IsString() && name->GetString() == spaceName)
+                content = Member(*space, "__object");
+        }
+    }
+    const Object* entities = content != nullptr ? Member(*content, "Entities") : nullptr;
+    if (entities == nullptr || !entities->IsArray())
+        return names;
+    for (auto entity = entities->ArrayBegin(); entity != entities->ArrayEnd(); ++entity)
+    {
+        const Object* serialized = Member(*entity, "__serialized");
+        const Object* name = serialized != nullptr ? Member(*serialized, "EntityName") : nullptr;
+        if (name != nullptr && name->IsString())
+            names.push_back(name->GetString());
+    }
+    return names;
+}
+}
+
+std::vector<std::string> LevelFindings(const std::string& file, const Object& tree)
+{
+    std::vector<std::string> findings;
+    const Handle<Space> gameplay = Core::GetSpace("Gameplay");
+    const Handle<Entity> player = gameplay.IsValid() ? gameplay->GetEntity("Player") : Handle<Entity>();
+    if (!player.IsValid())
+    {
+        findings.push_back(file + ": no \"Player\" in \"Gameplay\"");
+        return findings;
+    }
+
+    // The scene's player against the archetype the checkpoints respawn him from.
+    const Handle<Archetype> archetype = Resources::GetArchetypeByName("Player");
+    Object saved(ot_Composition);
+    Core::SaveScene(saved);
+    const Object* scenePlayer = SavedEntity(saved, "Gameplay", "Player");
+    Object archetypeForm;
+    if (!archetype.IsValid())
+        findings.push_back(file + ": the \"Player\" archetype is not registered");
+    else if (scenePlayer != nullptr && SavedTree(*archetype, "Player.archetype", archetypeForm, findings))
+    {
+        const std::map<std::string, Object> inScene = ComponentsByType(*scenePlayer);
+        const std::map<std::string, Object> inArchetype = ComponentsByType(archetypeForm);
+        for (const auto& [type, values] : inArchetype)
+        {
+            const auto found = inScene.find(type);
+            if (found == inScene.end())
+                findings.push_back(file + ":Gameplay/Player: lacks the archetype's " + type);
+            else
+            {
+                std::vector<std::string> differences;
+                for (auto child = values.ChildrenBegin(); child != values.ChildrenEnd(); ++child)
+                {
+                    const auto other = found->second.FindChild(CStrRef(child->GetName()));
+                    if (other == found->second.ChildrenEnd() || other->GetValue() != child->GetValue())
+                        differences.push_back(child->GetName());
+                }
+                for (const std::string& difference : differences)
+                    findings.push_back(file + ":Gameplay/Player[" + type + "]/" + difference +
+                                       ": differs from the archetype");
+            }
+        }
+        for (const auto& [type, values] : inScene)
+        {
+            if (inArchetype.count(type) == 0)
+                findings.push_back(file + ":Gameplay/Player: has a " + type + " the archetype lacks");
+        }
+        const Object* sceneTags = Member(*scenePlayer, "Tags");
+        const Object* archetypeTags = Member(archetypeForm, "Tags");
+        if (sceneTags == nullptr || archetypeTags == nullptr || *sceneTags != *archetypeTags)
+            findings.push_back(file + ":Gameplay/Player: its tags differ from the archetype's");
+    }
+
+    if (!player->GetTags().HasTag(k_PlayerTag) || !player->GetTags().HasTag(k_DoorOpenerTag))
+        findings.push_back(file + ":Gameplay/Player: lacks tag 100 or tag 9");
+    const Handle<CTransform> playerPlace = player->GetComponent<CTransform>();
+    std::string startCheckpoint;
+    float startDistance = 0.0f;
+    for (const Handle<Space>& space : Core::GetSpaces())
+    {
+        for (const Handle<Entity>& entity : space->GetEntities())
+        {
+            const std::string path = file + ":" + space->GetName() + "/" + entity->GetName();
+            if (entity.Get() != player.Get() && entity->GetTags().HasTag(k_DoorOpenerTag))
+                findings.push_back(path + ": carries tag 9, which only the player may");
+            const Handle<CTransform> place = entity->GetComponent<CTransform>();
+            if (!place.IsValid())
+                continue;
+            if (entity->GetTags().HasTag(k_DeathPlaneTag) && place->GetWorldPosition().y >= k_DeathPlaneCeiling)
+                findings.push_back(path + ": a death plane at y " + std::to_string(place->GetWorldPosition().y) +
+                                   ", not below -300");
+            if (entity->GetComponent("CCheckpoint").IsValid() && playerPlace.IsValid() &&
+                space.Get() == gameplay.Get())
+            {
+                const ZRV_Math::Vector3 d = place->GetWorldPosition() - playerPlace->GetWorldPosition();
+                const float distance = d.x * d.x + d.y * d.y + d.z * d.z;
+                if (startCheckpoint.empty() || distance < startDistance)
+                {
+                    startCheckpoint = entity->GetName();
+                    startDistance = distance;
+                }
+            }
+        }
+    }
+    if (!startCheckpoint.empty())
+    {
+        // The newest checkpoint in entity order is the active one at the start.
+        const std::vector<std::string> order = EntityOrder(tree, "Gameplay");
+        std::string last;
+        for (const std::string& name : order)
+        {
+            const Handle<Entity> entity = gameplay->GetEntity(name);
+            if (entity.IsValid() && entity->GetComponent("CCheckpoint").IsValid())
+                last = name;
+        }
+        if (last != startCheckpoint)
+            findings.push_back(file + ":Gameplay/" + startCheckpoint + ": the start checkpoint is not the last (\"" +
+                               last + "\" is)");
+    }
+    return findings;
 }
 }

@@ -26,6 +26,12 @@ std::vector<std::string> ArchetypeFindings(const std::string& file, const Object
 // The same for a material or emitter file (kind "Material" or "ParticleEmitter").
 std::vector<std::string> ResourceFileFindings(const std::string& kind, const std::string& file, const Object& tree);
 
+// The level's own rules, on a loaded level scene: the "Player" of "Gameplay"
+// is the "Player" archetype but for its position; only it carries tag 9 (door
+// opener); every death plane (tag 12) lies below -300; the checkpoint the player
+// starts at comes last of the checkpoints in the file's entity order.
+std::vector<std::string> LevelFindings(const std::string& file, const Object& tree);
+
 // The contact-layer rule on one entity: every collider has bit 1 in "LayersIn"
 // and "LayersToCheck"; on an entity of tag 5 (environment) "RayCastLayers" is 3.
 void ColliderFindings(const Entity& entity, const std::string& path, std::vector<std::string>& findings);

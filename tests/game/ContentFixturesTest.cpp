@@ -58,6 +58,7 @@ TEST(MisfitContent, TheSceneChecksFindEverySeededFault)
                               "Gameplay/TagZero: carries tag 0",
                               ":Systems/SLighting/NoSuchSetting: no such member",
                               "Misfit.scene: says \"",
+                              "Gameplay/WrongKey[CModel]: material key \"NoSuchPart\" is no part of model \"default_cube\"",
                           });
     // The entity that fits gives nothing, nor does the loose spelling load nothing.
     EXPECT_FALSE(Holds(findings, "Fitting")) << Listed(findings);
@@ -114,6 +115,24 @@ TEST(MisfitContent, TheMaterialAndEmitterChecksFindEverySeededFault)
         const std::string file = std::string(k_Folder) + c.File;
         ExpectFound(ResourceFileFindings(c.Kind, file, Tree(file)), c.Expected);
     }
+}
+
+TEST(MisfitContent, TheLevelChecksFindEveryBrokenRule)
+{
+    GameHarness game;
+    ASSERT_TRUE(game.IsStarted());
+    const std::string file = std::string(k_Folder) + "MisfitLevel.scene";
+    ASSERT_TRUE(game.LoadScene(file));
+    const std::vector<std::string> findings = LevelFindings(file, Tree(file));
+    ExpectFound(findings, {
+                              "Gameplay/Player: lacks the archetype's CPlayerState",
+                              "Gameplay/Player: lacks tag 100 or tag 9",
+                              "Gameplay/Player: its tags differ from the archetype's",
+                              "Gameplay/Stranger: carries tag 9, which only the player may",
+                              "Gameplay/DeathPlane: a death plane at y -50.000000, not below -300",
+                              "Gameplay/CP_Start: the start checkpoint is not the last (\"CP_Far\" is)",
+                          });
+    EXPECT_FALSE(Holds(findings, "DeepDeathPlane")) << Listed(findings);
 }
 
 TEST(MisfitContent, KnownFindingsAreSetAsideAndStaleOnesReported)

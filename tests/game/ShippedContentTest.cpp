@@ -24,7 +24,8 @@ namespace
 {
 // Faults of shipped files that are reported to their owners rather than
 // mended here. Each entry stays until its file is mended; an entry that no
-// longer matches fails its test, so take it off then.
+// longer matches fails its test, so take it off then. The level moves from
+// WaveCompositionTest.scene to Gameplay.scene: its entries stand under both.
 const std::vector<KnownFinding> k_Known{
     // The camera's position and axes are never saved nor read: the camera
     // starts from its defaults and the game camera places it.
@@ -32,6 +33,20 @@ const std::vector<KnownFinding> k_Known{
      "the level's camera lists values its type never reads"},
     {"resources/scenes/Gameplay.scene", "Entities[Camera]/__object/Components[CCamera]/__object/",
      "the level's camera lists values its type never reads"},
+};
+
+// The level's rules that its layout has yet to meet.
+const std::vector<KnownFinding> k_KnownLevel{
+    {"resources/scenes/WaveCompositionTest.scene", "Gameplay/Player: lacks tag 100 or tag 9",
+     "the player opens the arena doors: tag 9 as in his archetype"},
+    {"resources/scenes/WaveCompositionTest.scene", "Gameplay/Player: its tags differ from the archetype's",
+     "the same tag 9"},
+    {"resources/scenes/WaveCompositionTest.scene", "Gameplay/DeathPlane: a death plane at y -50",
+     "one death plane, at y -320"},
+    {"resources/scenes/Gameplay.scene", "Gameplay/Player: lacks tag 100 or tag 9",
+     "the player opens the arena doors: tag 9 as in his archetype"},
+    {"resources/scenes/Gameplay.scene", "Gameplay/Player: its tags differ from the archetype's", "the same tag 9"},
+    {"resources/scenes/Gameplay.scene", "Gameplay/DeathPlane: a death plane at y -50", "one death plane, at y -320"},
 };
 
 std::string JoinedPath(const std::string& file)
@@ -86,6 +101,26 @@ TEST_P(ShippedScene, LoadsCleanlyAndKeepsEveryKey)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ShippedScene, testing::ValuesIn(ShippedFiles("scenes", ".scene")), NameOf);
+
+class ShippedLevel : public testing::TestWithParam<std::string>
+{
+};
+
+TEST_P(ShippedLevel, KeepsTheLevelsRules)
+{
+    const std::string file = GetParam();
+    Object tree;
+    std::string error;
+    ASSERT_TRUE(ReadTree(JoinedPath(file), tree, error)) << error;
+    StartedGame started;
+    ASSERT_TRUE(started.Game->IsStarted());
+    ASSERT_TRUE(started.Game->LoadScene(file));
+    std::vector<std::string> findings = LevelFindings(file, tree);
+    SetAsideKnown(file, k_KnownLevel, findings);
+    EXPECT_TRUE(findings.empty()) << Listed(findings);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedLevel, testing::ValuesIn(LevelScenes()), NameOf);
 
 class ShippedArchetype : public testing::TestWithParam<std::string>
 {

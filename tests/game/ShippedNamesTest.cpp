@@ -115,27 +115,6 @@ std::string PlaceOf(const CodeName& name)
     return folder != k_Folders.end() ? "resources/" + folder->second + "/" + NormalPath(name.Name) : std::string();
 }
 
-// The shipped scenes that hold the level: a "Gameplay" space with the "Player".
-std::vector<std::string> LevelScenes()
-{
-    std::vector<std::string> levels;
-    for (const std::string& file : ShippedFiles("scenes", ".scene"))
-    {
-        Object tree;
-        std::string error;
-        if (!ReadTree(file, tree, error))
-            continue;
-        std::vector<ComponentElement> components;
-        FindComponents(tree, "", components);
-        const bool player = std::any_of(components.begin(), components.end(), [](const ComponentElement& c) {
-            return c.Path.find("Gameplay") != std::string::npos && c.Path.find("[Player]") != std::string::npos;
-        });
-        if (player)
-            levels.push_back(file);
-    }
-    return levels;
-}
-
 // Archetype names a scene's components hold as data (the wave composition's spawns).
 void ArchetypesNamedBy(const Object& tree, std::set<std::string>& names)
 {

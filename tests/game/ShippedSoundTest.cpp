@@ -169,8 +169,10 @@ const std::vector<AwaitedMarker> k_AwaitedMarkers{
 // Ids and markers whose banks arrive with other work of this round: each is
 // taken off once its bank defines it (a listed id that is defined fails).
 const std::set<std::uint32_t> k_PendingIds{
-    0xA53E13A8u, 0x4CBDDD5Bu, 0x57574143u, 0x01BAF855u, 0xFA8A6AF7u, 0xB8E93B8Eu, 0x161EC020u, 0xED528E44u,
-    0x2BB342DAu,
+    0xB8E93B8Eu, // the focus sounds
+    0x161EC020u,
+    0xED528E44u, // the title theme
+    0x2BB342DAu, // the title sequence's music
 };
 
 // Numbers of eight hexadecimal digits in the game's code that are no sound events.
