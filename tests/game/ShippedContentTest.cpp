@@ -1,0 +1,194 @@
+// Every shipped scene, archetype, material and emitter read by the game's own
+// readers: each loads without a message, keeps every key it writes (no key is
+// silently dropped), names registered types and existing files, and keeps the
+// contact-layer rule. The files are found by walking resources/, so new
+// content is checked as it arrives.
+
+#include "ContentFindings.h"
+#include "GameHarness.h"
+
+#include "Core/Core_Core.h"
+#include "Core/Core_Space.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Vireo;
+using namespace Vireo::Test;
+
+namespace
+{
+// Faults of shipped files that are reported to their owners rather than
+// mended here. Each entry stays until its file is mended; an entry that no
+// longer matches fails its test, so take it off then. The level moves from
+// WaveCompositionTest.scene to Gameplay.scene: its entries stand under both.
+const std::vector<KnownFinding> k_Known{
+    // The camera's position and axes are never saved nor read: the camera
+    // starts from its defaults and the game camera places it.
+    {"resources/scenes/WaveCompositionTest.scene", "Entities[Camera]/__object/Components[CCamera]/__object/",
+     "the level's camera lists values its type never reads"},
+    {"resources/scenes/Gameplay.scene", "Entities[Camera]/__object/Components[CCamera]/__object/",
+     "the level's camera lists values its type never reads"},
+};
+
+// The level's rules that its layout has yet to meet.
+const std::vector<KnownFinding> k_KnownLevel{
+    {"resources/scenes/WaveCompositionTest.scene", "Gameplay/Player: lacks tag 100 or tag 9",
+     "the player opens the arena doors: tag 9 as in his archetype"},
+    {"resources/scenes/WaveCompositionTest.scene", "Gameplay/Player: its tags differ from the archetype's",
+     "the same tag 9"},
+    {"resources/scenes/WaveCompositionTest.scene", "Gameplay/DeathPlane: a death plane at y -50",
+     "one death plane, at y -320"},
+    {"resources/scenes/Gameplay.scene", "Gameplay/Player: lacks tag 100 or tag 9",
+     "the player opens the arena doors: tag 9 as in his archetype"},
+    {"resources/scenes/Gameplay.scene", "Gameplay/Player: its tags differ from the archetype's", "the same tag 9"},
+    {"resources/scenes/Gameplay.scene", "Gameplay/DeathPlane: a death plane at y -50", "one death plane, at y -320"},
+};
+
+std::string JoinedPath(const std::string& file)
+{
+    return ShippedRoot() + file.substr(std::string("resources").size());
+}
+
+// The game started with its log captured; the log of start-up is kept.
+struct StartedGame
+{
+    std::unique_ptr<GameHarness> Game;
+    std::string StartLog;
+
+    StartedGame()
+    {
+        OutputCapture capture;
+        Game = std::make_unique<GameHarness>();
+        StartLog = capture.Take();
+    }
+};
+
+std::string NameOf(const testing::TestParamInfo<std::string>& info)
+{
+    return TestNameOf(info.param);
+}
+
+class ShippedScene : public testing::TestWithParam<std::string>
+{
+};
+
+TEST_P(ShippedScene, LoadsCleanlyAndKeepsEveryKey)
+{
+    const std::string file = GetParam();
+    Object tree;
+    std::string error;
+    ASSERT_TRUE(ReadTree(JoinedPath(file), tree, error)) << error;
+    StartedGame started;
+    ASSERT_TRUE(started.Game->IsStarted());
+    std::vector<std::string> findings = SceneFindings(*started.Game, file, tree);
+    SetAsideKnown(file, k_Known, findings);
+    EXPECT_TRUE(findings.empty()) << Listed(findings);
+
+    // Not enforced: solid static colliders outside the environment's tag.
+    std::vector<std::string> notes;
+    for (const Handle<Space>& space : Core::GetSpaces())
+    {
+        for (const Handle<Entity>& entity : space->GetEntities())
+            UntaggedStaticColliders(*entity, file + ":" + space->GetName() + "/" + entity->GetName(), notes);
+    }
+    for (const std::string& note : notes)
+        std::printf("note: %s\n", note.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedScene, testing::ValuesIn(ShippedFiles("scenes", ".scene")), NameOf);
+
+class ShippedLevel : public testing::TestWithParam<std::string>
+{
+};
+
+TEST_P(ShippedLevel, KeepsTheLevelsRules)
+{
+    const std::string file = GetParam();
+    Object tree;
+    std::string error;
+    ASSERT_TRUE(ReadTree(JoinedPath(file), tree, error)) << error;
+    StartedGame started;
+    ASSERT_TRUE(started.Game->IsStarted());
+    ASSERT_TRUE(started.Game->LoadScene(file));
+    std::vector<std::string> findings = LevelFindings(file, tree);
+    SetAsideKnown(file, k_KnownLevel, findings);
+    EXPECT_TRUE(findings.empty()) << Listed(findings);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedLevel, testing::ValuesIn(LevelScenes()), NameOf);
+
+class ShippedArchetype : public testing::TestWithParam<std::string>
+{
+};
+
+TEST_P(ShippedArchetype, LoadsCleanlyAndKeepsEveryKey)
+{
+    const std::string file = GetParam();
+    Object tree;
+    std::string error;
+    ASSERT_TRUE(ReadTree(JoinedPath(file), tree, error)) << error;
+    StartedGame started;
+    ASSERT_TRUE(started.Game->IsStarted());
+    std::vector<std::string> findings = ArchetypeFindings(file, tree);
+    SetAsideKnown(file, k_Known, findings);
+    EXPECT_TRUE(findings.empty()) << Listed(findings);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedArchetype, testing::ValuesIn(ShippedFiles("archetypes", ".archetype")),
+                         NameOf);
+
+// Materials and emitters share one harness: they touch no scene.
+struct ResourceFile
+{
+    const char* Kind;
+    const char* Folder;
+    const char* Extension;
+};
+
+TEST(ShippedResourceFiles, MaterialsAndEmittersLoadCleanlyAndKeepEveryKey)
+{
+    StartedGame started;
+    ASSERT_TRUE(started.Game->IsStarted());
+    const std::vector<ResourceFile> kinds{{"Material", "materials", ".material"},
+                                          {"ParticleEmitter", "emitters", ".emitter"}};
+    unsigned checked = 0;
+    for (const ResourceFile& kind : kinds)
+    {
+        for (const std::string& file : ShippedFiles(kind.Folder, kind.Extension))
+        {
+            SCOPED_TRACE(file);
+            Object tree;
+            std::string error;
+            ASSERT_TRUE(ReadTree(JoinedPath(file), tree, error)) << error;
+            std::vector<std::string> findings = ResourceFileFindings(kind.Kind, file, tree);
+            SetAsideKnown(file, k_Known, findings);
+            EXPECT_TRUE(findings.empty()) << Listed(findings);
+            ++checked;
+        }
+    }
+    // The walk found the folders: the game ships materials and emitters.
+    EXPECT_GE(checked, 2u);
+}
+
+TEST(ShippedStart, TheGameStartsWithoutAMessage)
+{
+    StartedGame started;
+    ASSERT_TRUE(started.Game->IsStarted());
+    const std::vector<std::string> lines = Lines(started.StartLog);
+    EXPECT_TRUE(lines.empty()) << Listed(lines);
+}
+
+TEST(ShippedStart, TheWalkFindsTheShippedFolders)
+{
+    // An empty walk would pass every check above: the game ships these at least.
+    EXPECT_FALSE(ShippedFiles("scenes", ".scene").empty());
+    EXPECT_FALSE(ShippedFiles("archetypes", ".archetype").empty());
+    EXPECT_FALSE(ShippedFiles("materials", ".material").empty());
+    EXPECT_FALSE(ShippedFiles("emitters", ".emitter").empty());
+}
+}
