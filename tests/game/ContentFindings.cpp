@@ -151,6 +151,23 @@ std::string EnginePath(const std::string& file)
     return path;
 }
 
+// The component checks of a file's text: registered types, read keys, named clips.
+void ComponentFindings(const Object& tree, const std::string& file, std::vector<std::string>& findings)
+{
+    std::vector<ComponentElement> components;
+    FindComponents(tree, file, components);
+    UnreadComponentKeys(components, findings);
+    ClipNameFindings(components, findings);
+}
+
+// The checks of one loaded entity.
+void EntityFindings(const Entity& entity, const std::string& path, std::vector<std::string>& findings)
+{
+    ColliderFindings(entity, path, findings);
+    TagFindings(entity, path, findings);
+    MaterialKeyFindings(entity, path, findings);
+}
+
 std::string ScratchFile(const std::string& name)
 {
     return (fs::temp_directory_path() / ("vireo-content-" + std::to_string(::getpid()) + "-" + name)).string();
@@ -172,9 +189,7 @@ bool SavedTree(const Resource& resource, const std::string& name, Object& saved,
 
 void ArchetypeEntities(const Archetype& archetype, const std::string& path, std::vector<std::string>& findings)
 {
-    ColliderFindings(archetype, path, findings);
-    TagFindings(archetype, path, findings);
-    MaterialKeyFindings(archetype, path, findings);
+    EntityFindings(archetype, path, findings);
     for (const Handle<Archetype>& child : archetype.GetSerializedChildren())
     {
         if (child.IsValid())
@@ -261,10 +276,7 @@ std::vector<std::string> SceneFindings(GameHarness& game, const std::string& fil
             DroppedKeys(*systems, *kept, file + ":Systems", findings);
     }
 
-    std::vector<ComponentElement> components;
-    FindComponents(tree, file, components);
-    UnreadComponentKeys(components, findings);
-    ClipNameFindings(components, findings);
+    ComponentFindings(tree, file, findings);
 
     // The scene's own resource list, by kind, and every other entry it holds.
     std::vector<ResourceEntryRef> entries;
@@ -298,10 +310,7 @@ std::vector<std::string> SceneFindings(GameHarness& game, const std::string& fil
     {
         for (const Handle<Entity>& entity : space->GetEntities())
         {
-            const std::string path = file + ":" + space->GetName() + "/" + entity->GetName();
-            ColliderFindings(*entity, path, findings);
-            TagFindings(*entity, path, findings);
-            MaterialKeyFindings(*entity, path, findings);
+            EntityFindings(*entity, file + ":" + space->GetName() + "/" + entity->GetName(), findings);
         }
     }
     return findings;
@@ -327,10 +336,7 @@ std::vector<std::string> ArchetypeFindings(const std::string& file, const Object
     if (SavedTree(*archetype, scratchName + ".archetype", saved, findings))
         DroppedKeys(tree, saved, file, findings);
 
-    std::vector<ComponentElement> components;
-    FindComponents(tree, file, components);
-    UnreadComponentKeys(components, findings);
-    ClipNameFindings(components, findings);
+    ComponentFindings(tree, file, findings);
     std::vector<ResourceEntryRef> entries;
     FindResourceEntries(tree, file, entries);
     MissingEntryFiles(entries, "", findings);
