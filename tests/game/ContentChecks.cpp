@@ -21,14 +21,6 @@ namespace Vireo::Test
 {
 namespace
 {
-const Object* Member(const Object& composition, const char* name)
-{
-    if (!composition.IsComposition())
-        return nullptr;
-    const auto found = composition.FindChild(CStrRef(name));
-    return found != composition.ChildrenEnd() ? &found->GetValue() : nullptr;
-}
-
 std::string TextOf(const Object* value)
 {
     return value != nullptr && value->IsString() ? value->GetString() : std::string();
@@ -48,7 +40,7 @@ std::string ElementId(const Object& element)
         return serialized.GetString();
     for (const char* key : {"ComponentId", "EntityId", "SpaceId"})
     {
-        const std::string id = TextOf(Member(serialized, key));
+        const std::string id = TextOf(MemberOf(serialized, key));
         if (!id.empty())
             return id;
     }
@@ -58,16 +50,16 @@ std::string ElementId(const Object& element)
 // A short label for an element in a finding's path.
 std::string ElementLabel(const Object& element, unsigned index)
 {
-    if (const Object* serialized = Member(element, "__serialized"))
+    if (const Object* serialized = MemberOf(element, "__serialized"))
     {
         for (const char* key : {"ComponentType", "EntityName", "SpaceName"})
         {
-            const std::string text = TextOf(Member(*serialized, key));
+            const std::string text = TextOf(MemberOf(*serialized, key));
             if (!text.empty())
                 return text;
         }
     }
-    if (const Object* name = Member(element, "Name"); name != nullptr && name->IsString())
+    if (const Object* name = MemberOf(element, "Name"); name != nullptr && name->IsString())
         return name->GetString();
     return std::to_string(index);
 }
@@ -105,6 +97,14 @@ std::string Stem(const std::string& file)
 {
     return fs::path(file).stem().string();
 }
+}
+
+const Object* MemberOf(const Object& composition, const char* name)
+{
+    if (!composition.IsComposition())
+        return nullptr;
+    const auto found = composition.FindChild(CStrRef(name));
+    return found != composition.ChildrenEnd() ? &found->GetValue() : nullptr;
 }
 
 std::string ShippedRoot()
@@ -223,12 +223,12 @@ void FindComponents(const Object& tree, const std::string& path, std::vector<Com
 {
     if (tree.IsComposition())
     {
-        const Object* serialized = Member(tree, "__serialized");
-        const std::string type = serialized != nullptr ? TextOf(Member(*serialized, "ComponentType")) : "";
+        const Object* serialized = MemberOf(tree, "__serialized");
+        const std::string type = serialized != nullptr ? TextOf(MemberOf(*serialized, "ComponentType")) : "";
         if (!type.empty())
         {
             // The array walk has put the type into the path already.
-            out.push_back({type, path, Member(tree, "__object")});
+            out.push_back({type, path, MemberOf(tree, "__object")});
             return;
         }
         for (auto child = tree.ChildrenBegin(); child != tree.ChildrenEnd(); ++child)
@@ -280,8 +280,8 @@ void FindResourceEntries(const Object& tree, const std::string& path, std::vecto
 {
     if (tree.IsComposition())
     {
-        const Object* file = Member(tree, "ResourceFile");
-        const Object* name = Member(tree, "ResourceName");
+        const Object* file = MemberOf(tree, "ResourceFile");
+        const Object* name = MemberOf(tree, "ResourceName");
         if (file != nullptr && name != nullptr && file->IsString() && name->IsString())
         {
             out.push_back({file->GetString(), name->GetString(), path});
@@ -404,8 +404,11 @@ std::vector<CodeName> ScanCodeNames(const std::map<std::string, std::string>& so
     const std::regex fileText(R"re("([^"\n]*\.(scene|archetype|material|emitter))")re");
 
     std::vector<CodeName> names;
-    for (const auto& [file, text] : sources)
+    for (const auto& source : sources)
     {
+        // Named, not bound: the lambdas below take them.
+        const std::string& file = source.first;
+        const std::string& text = source.second;
         const std::map<std::string, std::string>& own = constants[Stem(file)];
         const auto resolve = [&](const std::string& argumentText, std::string& out) {
             if (argumentText.front() == '"')
@@ -463,12 +466,21 @@ std::map<std::uint32_t, std::string> ScanHexConstants(const std::map<std::string
 {
     std::map<std::uint32_t, std::string> found;
     const std::regex hex(R"re(\b0[xX]([0-9A-Fa-f]{8})(?![0-9A-Fa-f]))re");
+    const std::regex soundWords("sound|music|theme|event|post|push|state|pse_|sse_", std::regex::icase);
     for (const auto& [file, text] : sources)
     {
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), hex); it != std::sregex_iterator(); ++it)
+        std::istringstream lines(text);
+        unsigned number = 0;
+        for (std::string line; std::getline(lines, line);)
         {
-            const auto value = static_cast<std::uint32_t>(std::stoul((*it)[1].str(), nullptr, 16));
-            found.emplace(value, file + ":" + std::to_string(LineOf(text, static_cast<std::size_t>(it->position(0)))));
+            ++number;
+            if (!std::regex_search(line, soundWords))
+                continue;
+            for (auto it = std::sregex_iterator(line.begin(), line.end(), hex); it != std::sregex_iterator(); ++it)
+            {
+                const auto value = static_cast<std::uint32_t>(std::stoul((*it)[1].str(), nullptr, 16));
+                found.emplace(value, file + ":" + std::to_string(number));
+            }
         }
     }
     return found;

@@ -26,6 +26,9 @@ std::vector<std::string> LevelScenes();
 // A file name made fit for a test name: letters and digits kept, the rest '_'.
 std::string TestNameOf(const std::string& file);
 
+// The member of a composition, or null.
+const Object* MemberOf(const Object& composition, const char* name);
+
 // The file read as JSON; false (with the reason in error) when it is no JSON.
 bool ReadTree(const std::string& path, Object& tree, std::string& error);
 
@@ -88,7 +91,9 @@ struct CodeName
 };
 // Scans source texts (file name -> text) for lookups by name and resource files.
 std::vector<CodeName> ScanCodeNames(const std::map<std::string, std::string>& sources);
-// Every 32-bit hexadecimal constant (eight digits) in the sources, with where it stands.
+// Every 32-bit hexadecimal constant (eight digits) on a line that speaks of sound
+// ("sound", "music", "theme", "event", "post", "push", "state", "pse_", "sse_", in
+// any case), with where it stands: colours and masks elsewhere are left out.
 std::map<std::uint32_t, std::string> ScanHexConstants(const std::map<std::string, std::string>& sources);
 // The .cpp and .h texts of a folder, by file name.
 std::map<std::string, std::string> ReadSources(const std::string& folder);

@@ -33,24 +33,41 @@ constexpr unsigned k_DoorOpenerTag = 9;
 constexpr unsigned k_DeathPlaneTag = 12;
 constexpr float k_DeathPlaneCeiling = -300.0f;
 
-const Object* Member(const Object& composition, const char* name)
+// A scene's spaces by name, in either form a scene file takes: an object of
+// spaces by name, or an array of {"__serialized": {"SpaceName"}, "__object"}.
+std::vector<std::pair<std::string, const Object*>> SceneSpaces(const Object& scene)
 {
-    if (!composition.IsComposition())
-        return nullptr;
-    const auto found = composition.FindChild(CStrRef(name));
-    return found != composition.ChildrenEnd() ? &found->GetValue() : nullptr;
+    std::vector<std::pair<std::string, const Object*>> spaces;
+    const Object* list = MemberOf(scene, "Spaces");
+    if (list == nullptr)
+        return spaces;
+    if (list->IsComposition())
+    {
+        for (auto space = list->ChildrenBegin(); space != list->ChildrenEnd(); ++space)
+            spaces.emplace_back(space->GetName(), &space->GetValue());
+    }
+    else if (list->IsArray())
+    {
+        for (auto element = list->ArrayBegin(); element != list->ArrayEnd(); ++element)
+        {
+            const Object* serialized = MemberOf(*element, "__serialized");
+            const Object* name = serialized != nullptr ? MemberOf(*serialized, "SpaceName") : nullptr;
+            const Object* content = MemberOf(*element, "__object");
+            if (name != nullptr && name->IsString() && content != nullptr)
+                spaces.emplace_back(name->GetString(), content);
+        }
+    }
+    return spaces;
 }
 
-bool KindNamed(const std::string& kind, ResourceType& type)
+const Object* SceneSpace(const Object& scene, const std::string& name)
 {
-    const Handle<Enum> types = Reflection::GetType("ResourceType").DynamicCast<Enum>();
-    if (!types.IsValid())
-        return false;
-    const Handle<EnumConstant> constant = types->GetConstantByName(kind);
-    if (!constant.IsValid())
-        return false;
-    type = static_cast<ResourceType>(constant->GetNumber());
-    return true;
+    for (const auto& [spaceName, content] : SceneSpaces(scene))
+    {
+        if (spaceName == name)
+            return content;
+    }
+    return nullptr;
 }
 
 // The log lines of a load, each a finding.
@@ -91,11 +108,11 @@ void ClipNameFindings(const std::vector<ComponentElement>& components, std::vect
             if (name.IsString() && !name.GetString().empty() && !Resources::Get(type, name.GetString()).IsValid())
                 findings.push_back(component.Path + ": " + kind + " \"" + name.GetString() + "\" is not registered");
         };
-        if (const Object* skeleton = Member(*component.Values, "Skeleton"))
+        if (const Object* skeleton = MemberOf(*component.Values, "Skeleton"))
             require(ResourceType::Skeleton, "skeleton", *skeleton);
-        if (const Object* current = Member(*component.Values, "CurrentAnimation"))
+        if (const Object* current = MemberOf(*component.Values, "CurrentAnimation"))
             require(ResourceType::Animation, "clip", *current);
-        if (const Object* clips = Member(*component.Values, "Animations"); clips != nullptr && clips->IsArray())
+        if (const Object* clips = MemberOf(*component.Values, "Animations"); clips != nullptr && clips->IsArray())
         {
             for (auto clip = clips->ArrayBegin(); clip != clips->ArrayEnd(); ++clip)
                 require(ResourceType::Animation, "clip", *clip);
@@ -134,6 +151,23 @@ std::string EnginePath(const std::string& file)
     return path;
 }
 
+// The component checks of a file's text: registered types, read keys, named clips.
+void ComponentFindings(const Object& tree, const std::string& file, std::vector<std::string>& findings)
+{
+    std::vector<ComponentElement> components;
+    FindComponents(tree, file, components);
+    UnreadComponentKeys(components, findings);
+    ClipNameFindings(components, findings);
+}
+
+// The checks of one loaded entity.
+void EntityFindings(const Entity& entity, const std::string& path, std::vector<std::string>& findings)
+{
+    ColliderFindings(entity, path, findings);
+    TagFindings(entity, path, findings);
+    MaterialKeyFindings(entity, path, findings);
+}
+
 std::string ScratchFile(const std::string& name)
 {
     return (fs::temp_directory_path() / ("vireo-content-" + std::to_string(::getpid()) + "-" + name)).string();
@@ -155,15 +189,25 @@ bool SavedTree(const Resource& resource, const std::string& name, Object& saved,
 
 void ArchetypeEntities(const Archetype& archetype, const std::string& path, std::vector<std::string>& findings)
 {
-    ColliderFindings(archetype, path, findings);
-    TagFindings(archetype, path, findings);
-    MaterialKeyFindings(archetype, path, findings);
+    EntityFindings(archetype, path, findings);
     for (const Handle<Archetype>& child : archetype.GetSerializedChildren())
     {
         if (child.IsValid())
             ArchetypeEntities(*child, path + "/" + child->GetName(), findings);
     }
 }
+}
+
+bool KindNamed(const std::string& kind, ResourceType& type)
+{
+    const Handle<Enum> types = Reflection::GetType("ResourceType").DynamicCast<Enum>();
+    if (!types.IsValid())
+        return false;
+    const Handle<EnumConstant> constant = types->GetConstantByName(kind);
+    if (!constant.IsValid())
+        return false;
+    type = static_cast<ResourceType>(constant->GetNumber());
+    return true;
 }
 
 void ColliderFindings(const Entity& entity, const std::string& path, std::vector<std::string>& findings)
@@ -217,62 +261,29 @@ std::vector<std::string> SceneFindings(GameHarness& game, const std::string& fil
     // Keys: the file against what the scene's own writer makes of what was read.
     Object saved(ot_Composition);
     Core::SaveScene(saved);
-    const Object* fileSpaces = Member(tree, "Spaces");
-    const Object* savedSpaces = Member(saved, "Spaces");
-    const auto savedSpace = [&](const std::string& name) -> const Object* {
-        for (auto element = savedSpaces->ArrayBegin(); element != savedSpaces->ArrayEnd(); ++element)
-        {
-            const Object* serialized = Member(*element, "__serialized");
-            const Object* spaceName = serialized != nullptr ? Member(*serialized, "SpaceName") : nullptr;
-            if (spaceName != nullptr && spaceName->IsString() && spaceName->GetString() == name)
-                return Member(*element, "__object");
-        }
-        return nullptr;
-    };
-    if (fileSpaces != nullptr && savedSpaces != nullptr && savedSpaces->IsArray())
+    for (const auto& [name, content] : SceneSpaces(tree))
     {
-        const auto compare = [&](const std::string& name, const Object& content) {
-            const Object* kept = savedSpace(name);
-            if (kept == nullptr)
-                findings.push_back(file + ": space \"" + name + "\" is not kept");
-            else
-                DroppedKeys(content, *kept, file + ":" + name, findings);
-        };
-        if (fileSpaces->IsComposition())
-        {
-            for (auto space = fileSpaces->ChildrenBegin(); space != fileSpaces->ChildrenEnd(); ++space)
-                compare(space->GetName(), space->GetValue());
-        }
-        else if (fileSpaces->IsArray())
-        {
-            for (auto element = fileSpaces->ArrayBegin(); element != fileSpaces->ArrayEnd(); ++element)
-            {
-                const Object* serialized = Member(*element, "__serialized");
-                const Object* name = serialized != nullptr ? Member(*serialized, "SpaceName") : nullptr;
-                const Object* content = Member(*element, "__object");
-                if (name != nullptr && name->IsString() && content != nullptr)
-                    compare(name->GetString(), *content);
-            }
-        }
+        const Object* kept = SceneSpace(saved, name);
+        if (kept == nullptr)
+            findings.push_back(file + ": space \"" + name + "\" is not kept");
+        else
+            DroppedKeys(*content, *kept, file + ":" + name, findings);
     }
-    if (const Object* systems = Member(tree, "Systems"))
+    if (const Object* systems = MemberOf(tree, "Systems"))
     {
-        const Object* kept = Member(saved, "Systems");
+        const Object* kept = MemberOf(saved, "Systems");
         if (kept != nullptr)
             DroppedKeys(*systems, *kept, file + ":Systems", findings);
     }
 
-    std::vector<ComponentElement> components;
-    FindComponents(tree, file, components);
-    UnreadComponentKeys(components, findings);
-    ClipNameFindings(components, findings);
+    ComponentFindings(tree, file, findings);
 
     // The scene's own resource list, by kind, and every other entry it holds.
     std::vector<ResourceEntryRef> entries;
     FindResourceEntries(tree, file, entries);
     MissingEntryFiles(entries, "", findings);
     std::vector<ResourceEntryRef> others;
-    if (const Object* groups = Member(tree, "Resources"); groups != nullptr && groups->IsComposition())
+    if (const Object* groups = MemberOf(tree, "Resources"); groups != nullptr && groups->IsComposition())
     {
         for (auto group = groups->ChildrenBegin(); group != groups->ChildrenEnd(); ++group)
         {
@@ -281,7 +292,7 @@ std::vector<std::string> SceneFindings(GameHarness& game, const std::string& fil
                 continue;
             for (auto entry = group->GetValue().ArrayBegin(); entry != group->GetValue().ArrayEnd(); ++entry)
             {
-                const Object* name = Member(*entry, "ResourceName");
+                const Object* name = MemberOf(*entry, "ResourceName");
                 if (name != nullptr && name->IsString() && !Resources::Get(type, name->GetString()).IsValid())
                     findings.push_back(file + ":Resources/" + group->GetName() + ": \"" + name->GetString() +
                                        "\" is not registered after loading");
@@ -299,10 +310,7 @@ std::vector<std::string> SceneFindings(GameHarness& game, const std::string& fil
     {
         for (const Handle<Entity>& entity : space->GetEntities())
         {
-            const std::string path = file + ":" + space->GetName() + "/" + entity->GetName();
-            ColliderFindings(*entity, path, findings);
-            TagFindings(*entity, path, findings);
-            MaterialKeyFindings(*entity, path, findings);
+            EntityFindings(*entity, file + ":" + space->GetName() + "/" + entity->GetName(), findings);
         }
     }
     return findings;
@@ -328,10 +336,7 @@ std::vector<std::string> ArchetypeFindings(const std::string& file, const Object
     if (SavedTree(*archetype, scratchName + ".archetype", saved, findings))
         DroppedKeys(tree, saved, file, findings);
 
-    std::vector<ComponentElement> components;
-    FindComponents(tree, file, components);
-    UnreadComponentKeys(components, findings);
-    ClipNameFindings(components, findings);
+    ComponentFindings(tree, file, findings);
     std::vector<ResourceEntryRef> entries;
     FindResourceEntries(tree, file, entries);
     MissingEntryFiles(entries, "", findings);
@@ -395,14 +400,14 @@ namespace
 std::map<std::string, Object> ComponentsByType(const Object& entity)
 {
     std::map<std::string, Object> byType;
-    const Object* components = Member(entity, "Components");
+    const Object* components = MemberOf(entity, "Components");
     if (components == nullptr || !components->IsArray())
         return byType;
     for (auto element = components->ArrayBegin(); element != components->ArrayEnd(); ++element)
     {
-        const Object* serialized = Member(*element, "__serialized");
-        const Object* type = serialized != nullptr ? Member(*serialized, "ComponentType") : nullptr;
-        const Object* values = Member(*element, "__object");
+        const Object* serialized = MemberOf(*element, "__serialized");
+        const Object* type = serialized != nullptr ? MemberOf(*serialized, "ComponentType") : nullptr;
+        const Object* values = MemberOf(*element, "__object");
         if (type == nullptr || !type->IsString() || values == nullptr)
             continue;
         Object kept(ot_Composition);
@@ -419,24 +424,16 @@ std::map<std::string, Object> ComponentsByType(const Object& entity)
 // The saved form of the entity of that name in the saved scene's space.
 const Object* SavedEntity(const Object& saved, const std::string& spaceName, const std::string& name)
 {
-    const Object* spaces = Member(saved, "Spaces");
-    if (spaces == nullptr || !spaces->IsArray())
+    const Object* content = SceneSpace(saved, spaceName);
+    const Object* entities = content != nullptr ? MemberOf(*content, "Entities") : nullptr;
+    if (entities == nullptr || !entities->IsArray())
         return nullptr;
-    for (auto space = spaces->ArrayBegin(); space != spaces->ArrayEnd(); ++space)
+    for (auto entity = entities->ArrayBegin(); entity != entities->ArrayEnd(); ++entity)
     {
-        const Object* serialized = Member(*space, "__serialized");
-        const Object* spaceText = serialized != nullptr ? Member(*serialized, "SpaceName") : nullptr;
-        const Object* content = Member(*space, "__object");
-        const Object* entities = content != nullptr ? Member(*content, "Entities") : nullptr;
-        if (spaceText == nullptr || !spaceText->IsString() || spaceText->GetString() != spaceName || entities == nullptr)
-            continue;
-        for (auto entity = entities->ArrayBegin(); entity != entities->ArrayEnd(); ++entity)
-        {
-            const Object* values = Member(*entity, "__object");
-            const Object* entityName = values != nullptr ? Member(*values, "Name") : nullptr;
-            if (entityName != nullptr && entityName->IsString() && entityName->GetString() == name)
-                return values;
-        }
+        const Object* values = MemberOf(*entity, "__object");
+        const Object* entityName = values != nullptr ? MemberOf(*values, "Name") : nullptr;
+        if (entityName != nullptr && entityName->IsString() && entityName->GetString() == name)
+            return values;
     }
     return nullptr;
 }
@@ -445,27 +442,14 @@ const Object* SavedEntity(const Object& saved, const std::string& spaceName, con
 std::vector<std::string> EntityOrder(const Object& tree, const std::string& spaceName)
 {
     std::vector<std::string> names;
-    const Object* spaces = Member(tree, "Spaces");
-    const Object* content = nullptr;
-    if (spaces != nullptr && spaces->IsComposition())
-        content = Member(*spaces, spaceName.c_str());
-    else if (spaces != nullptr && spaces->IsArray())
-    {
-        for (auto space = spaces->ArrayBegin(); space != spaces->ArrayEnd(); ++space)
-        {
-            const Object* serialized = Member(*space, "__serialized");
-            const Object* name = serialized != nullptr ? Member(*serialized, "SpaceName") : nullptr;
-            if (name != nullptr && name->IsString() && name->GetString() == spaceName)
-                content = Member(*space, "__object");
-        }
-    }
-    const Object* entities = content != nullptr ? Member(*content, "Entities") : nullptr;
+    const Object* content = SceneSpace(tree, spaceName);
+    const Object* entities = content != nullptr ? MemberOf(*content, "Entities") : nullptr;
     if (entities == nullptr || !entities->IsArray())
         return names;
     for (auto entity = entities->ArrayBegin(); entity != entities->ArrayEnd(); ++entity)
     {
-        const Object* serialized = Member(*entity, "__serialized");
-        const Object* name = serialized != nullptr ? Member(*serialized, "EntityName") : nullptr;
+        const Object* serialized = MemberOf(*entity, "__serialized");
+        const Object* name = serialized != nullptr ? MemberOf(*serialized, "EntityName") : nullptr;
         if (name != nullptr && name->IsString())
             names.push_back(name->GetString());
     }
@@ -520,8 +504,8 @@ std::vector<std::string> LevelFindings(const std::string& file, const Object& tr
             if (inArchetype.count(type) == 0)
                 findings.push_back(file + ":Gameplay/Player: has a " + type + " the archetype lacks");
         }
-        const Object* sceneTags = Member(*scenePlayer, "Tags");
-        const Object* archetypeTags = Member(archetypeForm, "Tags");
+        const Object* sceneTags = MemberOf(*scenePlayer, "Tags");
+        const Object* archetypeTags = MemberOf(archetypeForm, "Tags");
         if (sceneTags == nullptr || archetypeTags == nullptr || *sceneTags != *archetypeTags)
             findings.push_back(file + ":Gameplay/Player: its tags differ from the archetype's");
     }

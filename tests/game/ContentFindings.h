@@ -8,12 +8,16 @@
 #include "GameHarness.h"
 
 #include "Core/Core_Entity.h"
+#include "Core/Resources/Core_ResourceType.h"
 
 #include <string>
 #include <vector>
 
 namespace Vireo::Test
 {
+// The resource kind of that registered name ("Model", "Texture", ...); false when none.
+bool KindNamed(const std::string& kind, ResourceType& type);
+
 // What is wrong with the content of a scene once it is loaded: dropped keys,
 // unregistered types, read-only keys, missing files, unregistered resources,
 // entities of tag 0, colliders outside the contact-layer rule. file is the

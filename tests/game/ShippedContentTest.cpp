@@ -68,6 +68,15 @@ struct StartedGame
     }
 };
 
+// A shipped file's text, read from the repository.
+Object ShippedTree(const std::string& file)
+{
+    Object tree;
+    std::string error;
+    EXPECT_TRUE(ReadTree(JoinedPath(file), tree, error)) << error;
+    return tree;
+}
+
 std::string NameOf(const testing::TestParamInfo<std::string>& info)
 {
     return TestNameOf(info.param);
@@ -80,9 +89,7 @@ class ShippedScene : public testing::TestWithParam<std::string>
 TEST_P(ShippedScene, LoadsCleanlyAndKeepsEveryKey)
 {
     const std::string file = GetParam();
-    Object tree;
-    std::string error;
-    ASSERT_TRUE(ReadTree(JoinedPath(file), tree, error)) << error;
+    const Object tree = ShippedTree(file);
     StartedGame started;
     ASSERT_TRUE(started.Game->IsStarted());
     std::vector<std::string> findings = SceneFindings(*started.Game, file, tree);
@@ -109,9 +116,7 @@ class ShippedLevel : public testing::TestWithParam<std::string>
 TEST_P(ShippedLevel, KeepsTheLevelsRules)
 {
     const std::string file = GetParam();
-    Object tree;
-    std::string error;
-    ASSERT_TRUE(ReadTree(JoinedPath(file), tree, error)) << error;
+    const Object tree = ShippedTree(file);
     StartedGame started;
     ASSERT_TRUE(started.Game->IsStarted());
     ASSERT_TRUE(started.Game->LoadScene(file));
@@ -129,9 +134,7 @@ class ShippedArchetype : public testing::TestWithParam<std::string>
 TEST_P(ShippedArchetype, LoadsCleanlyAndKeepsEveryKey)
 {
     const std::string file = GetParam();
-    Object tree;
-    std::string error;
-    ASSERT_TRUE(ReadTree(JoinedPath(file), tree, error)) << error;
+    const Object tree = ShippedTree(file);
     StartedGame started;
     ASSERT_TRUE(started.Game->IsStarted());
     std::vector<std::string> findings = ArchetypeFindings(file, tree);
@@ -162,10 +165,7 @@ TEST(ShippedResourceFiles, MaterialsAndEmittersLoadCleanlyAndKeepEveryKey)
         for (const std::string& file : ShippedFiles(kind.Folder, kind.Extension))
         {
             SCOPED_TRACE(file);
-            Object tree;
-            std::string error;
-            ASSERT_TRUE(ReadTree(JoinedPath(file), tree, error)) << error;
-            std::vector<std::string> findings = ResourceFileFindings(kind.Kind, file, tree);
+            std::vector<std::string> findings = ResourceFileFindings(kind.Kind, file, ShippedTree(file));
             SetAsideKnown(file, k_Known, findings);
             EXPECT_TRUE(findings.empty()) << Listed(findings);
             ++checked;

@@ -4,12 +4,10 @@
 // so a new lookup is checked as it arrives.
 
 #include "ContentChecks.h"
+#include "ContentFindings.h"
 #include "GameHarness.h"
 
 #include "Core/Resources/Core_Resources.h"
-#include "Reflection/Enum.h"
-#include "Reflection/EnumConstant.h"
-#include "Reflection/Reflection.h"
 
 #include <gtest/gtest.h>
 
@@ -75,16 +73,6 @@ const std::map<std::string, std::string> k_Folders{
     {"Archetype", "archetypes"}, {"Material", "materials"}, {"ParticleEmitter", "emitters"},
     {"Texture", "textures"},     {"Scene", "scenes"},       {"Model", "models"},
 };
-
-bool KindNamed(const std::string& kind, ResourceType& type)
-{
-    const Handle<Enum> types = Reflection::GetType("ResourceType").DynamicCast<Enum>();
-    const Handle<EnumConstant> constant = types.IsValid() ? types->GetConstantByName(kind) : Handle<EnumConstant>();
-    if (!constant.IsValid())
-        return false;
-    type = static_cast<ResourceType>(constant->GetNumber());
-    return true;
-}
 
 std::string Lower(std::string text)
 {
@@ -260,13 +248,15 @@ TEST(ShippedNames, TheScanReadsLookupsThroughTheirClasssConstants)
                      }));
 }
 
-TEST(ShippedNames, TheScanFindsEveryEightDigitNumber)
+TEST(ShippedNames, TheScanFindsTheEightDigitNumbersOfSoundLines)
 {
     const std::map<std::string, std::string> sources{
-        {"A.h", "constexpr std::uint32_t k_Sound = 0x923BCB33u;\nint mask = 0xFF; long big = 0x123456789;\n"},
-        {"B.cpp", "\n\nPost(0XABCDEF01);\n"}};
+        {"A.h", "constexpr std::uint32_t k_Sound = 0x923BCB33u;\nint mask = 0xFF; long big = 0x123456789;\n"
+                "constexpr std::uint32_t k_Colour = 0xFF8080FFu;\n"},
+        {"B.cpp", "\n\nPostEvent(0XABCDEF01, k_StopSounds = 0x22045a6b);\n"}};
     EXPECT_EQ(ScanHexConstants(sources),
-              (std::map<std::uint32_t, std::string>{{0x923BCB33u, "A.h:1"}, {0xABCDEF01u, "B.cpp:3"}}));
+              (std::map<std::uint32_t, std::string>{
+                  {0x923BCB33u, "A.h:1"}, {0xABCDEF01u, "B.cpp:3"}, {0x22045A6Bu, "B.cpp:3"}}));
 }
 
 TEST(ShippedNames, EveryNameTheLevelsSystemsLookUpIsRegistered)
