@@ -316,7 +316,10 @@ TEST_P(GUIButtons, SelectionAndFlagsFollowTheScript)
         {
             if (swap.after != frame - base)
                 continue;
-            Core::RemoveSpace(menu->GetId());
+            // A menu removed by an earlier swap is gone with its handle.
+            if (!ids.empty())
+                Core::RemoveSpace(menu->GetId());
+            menu = Handle<Space>();
             ids.clear();
             if (!swap.orderings.empty())
                 Build(swap.orderings);
