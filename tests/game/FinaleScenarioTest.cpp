@@ -28,7 +28,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 using namespace Vireo;
@@ -221,22 +223,22 @@ TEST(Finale, TheMasterTurretPlaysItsThemeAndEndsTheLevelInTheTitleScreen)
     EXPECT_GE(loaded - active, 1008u);
     EXPECT_LE(loaded - active, 1008u + 4u);
 
-    // From the next frame the title scene alone: its space, its camera and its text.
+    // From the next frame the title scene alone: its space, its entities once each and its nine credit lines.
     std::size_t spaces = 0;
     for (const Handle<Space>& each : Core::GetSpaces())
         spaces += each.IsValid() ? 1 : 0;
     EXPECT_EQ(spaces, 1u);
     const Handle<Space> title = GameHarness::GetSpace("TitleScreen");
     ASSERT_TRUE(title.IsValid());
-    std::size_t live = 0;
+    std::map<std::string, std::size_t> live;
     for (const Handle<Entity>& entity : title->GetEntities())
     {
-        live += entity.IsValid() && !entity->IsRemoved() ? 1 : 0;
+        if (entity.IsValid() && !entity->IsRemoved())
+            ++live[entity->GetName()];
         EXPECT_EQ(std::count(oldIds.begin(), oldIds.end(), entity->GetId()), 0);
     }
-    EXPECT_EQ(live, 2u);
-    EXPECT_TRUE(GameHarness::GetEntity("TitleScreen", "TitleCamera").IsValid());
-    EXPECT_TRUE(GameHarness::GetEntity("TitleScreen", "TitleText").IsValid());
+    EXPECT_EQ(live, (std::map<std::string, std::size_t>{{"Credit", 9}, {"Credits", 1}, {"TitleCamera", 1},
+                                                         {"TitleLogo", 1}, {"TitleMusic", 1}, {"TitlePrompt", 1}}));
     EXPECT_FALSE(player.IsValid());
     EXPECT_FALSE(turret.IsValid());
     ASSERT_TRUE(flareId.has_value());

@@ -114,6 +114,8 @@ TEST(TitleScreenScenario, PulsingPromptRollingCreditsAndSpaceIntoTheGame)
     for (const auto& post : game.GetSound().GetPosts())
         themes += post.Call.EventId == k_TitleTheme ? 1 : 0;
     EXPECT_EQ(themes, 1u);
+    for (const auto& message : game.GetSound().GetMessages())
+        EXPECT_EQ(message.Text.find("no loaded sound bank has the event"), std::string::npos) << message.Text;
 
     // Credits: the first line rests a second in the middle and leaves in the next; the second then slides in.
     ASSERT_EQ(credits->LineIds.size(), 9u);

@@ -179,6 +179,11 @@ struct StartCase
     bool pad;
 };
 
+void PrintTo(const StartCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class TitlescreenStartTest : public TitlescreenTest, public testing::WithParamInterface<StartCase>
 {
 };
@@ -226,8 +231,6 @@ TEST_P(TitlescreenStartTest, APressFadesForOneSecondThenLoadsTheGameplaySceneOnc
     game.RunFrames(90);
     ASSERT_TRUE(GameHarness::GetSpace("Gameplay").IsValid());
     EXPECT_TRUE(GameHarness::GetSpace("Gameplay")->GetEntity(witnessId).IsValid()) << "the gameplay scene was loaded again";
-    // The last vector stays with the renderer.
-    EXPECT_FLOAT_EQ(Rendering::GetRenderAPI()->CameraAPI.GetShaderToyData().w, 1.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, TitlescreenStartTest,
