@@ -27,6 +27,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(game.IsStarted());
+        // The yard uses the enemies' archetypes as the level left them in the registry.
+        ASSERT_TRUE(game.LoadGameplay());
         ASSERT_TRUE(game.LoadScene(GameHarness::FixturePath("Harness.scene")));
         space = GameHarness::GetSpace("Gameplay");
         ASSERT_TRUE(space.IsValid());

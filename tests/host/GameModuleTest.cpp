@@ -225,12 +225,12 @@ TEST(GameModule, LifecycleLoadsRegistersAndReleasesWhatItOwns)
 
     // The scene's entities and their components came from the handed-over allocator.
     Core::Update();
-    Handle<Space> gameplay = Core::GetSpace("Gameplay");
-    ASSERT_TRUE(gameplay.IsValid());
-    const Handle<Entity> floor = gameplay->GetEntity("Floor");
-    ASSERT_TRUE(floor.IsValid());
-    EXPECT_TRUE(allocator.Owns(floor.Get()));
-    const Handle<CTransform> transform = floor->GetComponent<CTransform>();
+    Handle<Space> opening = Core::GetSpace("TitleSequence");
+    ASSERT_TRUE(opening.IsValid());
+    const Handle<Entity> sequence = opening->GetEntity("Sequence");
+    ASSERT_TRUE(sequence.IsValid());
+    EXPECT_TRUE(allocator.Owns(sequence.Get()));
+    const Handle<CTransform> transform = sequence->GetComponent<CTransform>();
     ASSERT_TRUE(transform.IsValid());
     EXPECT_TRUE(allocator.Owns(transform.Get()));
 

@@ -23,14 +23,19 @@
 
 namespace Vireo::AssetGenerator
 {
-namespace
-{
-std::string Dds(const Image& image)
+std::string GameTextureDds(const Image& image)
 {
     std::string bytes, error;
     if (!WriteDds(image, {DdsEncoding::RGBA8, true, false}, bytes, error))
         throw std::logic_error("game texture: " + error);
     return bytes;
+}
+
+namespace
+{
+std::string Dds(const Image& image)
+{
+    return GameTextureDds(image);
 }
 
 // A white dot fading to transparent at its rim: the glow particles draw it tinted.

@@ -15,8 +15,12 @@
 //   the opening sequence's pictures and music (TitleSequenceLogos.h, TitleSequenceMusic.h)
 
 #include "BuiltInAssets.h"
+#include "DdsWriter.h"
 
 namespace Vireo::AssetGenerator
 {
 std::vector<GeneratedFile> GameAssets();
+
+// A game texture's file: RGBA8 with its mip chain.
+std::string GameTextureDds(const Image& image);
 }

@@ -1,10 +1,10 @@
 #include "TitleSequenceLogos.h"
 
+#include "GameAssets.h"
 #include "Painting.h"
 #include "TextDrawing.h"
 
 #include <cmath>
-#include <stdexcept>
 
 namespace Vireo::AssetGenerator
 {
@@ -15,14 +15,6 @@ constexpr uint32_t k_Stone = 0xFFD0D4D8u;
 constexpr uint32_t k_Water = 0xFFE0B060u;
 constexpr uint32_t k_White = 0xFFFFFFFFu;
 constexpr uint32_t k_Grey = 0xFFB0B0B0u;
-
-std::string Dds(const Image& image)
-{
-    std::string bytes, error;
-    if (!WriteDds(image, {DdsEncoding::RGBA8, true, false}, bytes, error))
-        throw std::logic_error("title sequence picture: " + error);
-    return bytes;
-}
 
 // A wavy band across a disc: the brook over the stone.
 void Brook(Image& image, float cx, float cy, float radius, float offset)
@@ -66,8 +58,8 @@ Image TeamLogo()
 std::vector<GeneratedFile> TitleSequenceLogoFiles()
 {
     return {
-        {"textures/Sprite_Titlescreen_Stonebrook_Logo.dds", Dds(StudioLogo())},
-        {"textures/Sprite_Titlescreen_TeamWrenfield.dds", Dds(TeamLogo())},
+        {"textures/Sprite_Titlescreen_Stonebrook_Logo.dds", GameTextureDds(StudioLogo())},
+        {"textures/Sprite_Titlescreen_TeamWrenfield.dds", GameTextureDds(TeamLogo())},
     };
 }
 }

@@ -1,7 +1,10 @@
-// The opening's music as the sound engine reads it from the shipped bank:
-// the event the sequence posts plays one piece of music whose note 1 spells
-// ten letters between a fade in and a fade out, with its three markers.
+// The opening's content: its music as the sound engine reads it from the
+// shipped bank (the event the sequence posts plays one piece whose note 1
+// spells ten letters between a fade in and a fade out, with its three
+// markers) and its two pictures.
 
+#include "GameAssets.h"
+#include "TitleSequenceLogos.h"
 #include "TitleSequenceMusic.h"
 
 #include "Audio/SoundBank.h"
@@ -130,5 +133,40 @@ TEST(TitleSequenceMusic, TheOpeningsEventPlaysTenLettersBetweenAFadeInAndAFadeOu
     std::string bytes;
     ASSERT_TRUE(WriteMidi(TitleSequencePiece(), bytes, error)) << error;
     EXPECT_EQ(bytes, FileBytes("resources/sounds/music/TitleSequence.mid"));
+}
+
+// Texels of a band of rows whose alpha is above half.
+unsigned Opaque(const Image& image, uint32_t firstRow, uint32_t lastRow)
+{
+    unsigned count = 0;
+    for (uint32_t y = firstRow; y < lastRow; ++y)
+        for (uint32_t x = 0; x < image.width; ++x)
+            count += image.rgba[(size_t(y) * image.width + x) * 4 + 3] > 128 ? 1 : 0;
+    return count;
+}
+
+TEST(TitleSequenceLogos, SquarePicturesWithTheTitlesBandLeftClearOnTheTeamsOne)
+{
+    for (const auto& [picture, file] : {std::pair{StudioLogo(), "resources/textures/Sprite_Titlescreen_Stonebrook_Logo.dds"},
+                                        std::pair{TeamLogo(), "resources/textures/Sprite_Titlescreen_TeamWrenfield.dds"}})
+    {
+        SCOPED_TRACE(file);
+        // The sprite is a square: so are its pictures, clear at the corners.
+        EXPECT_EQ(picture.width, 1024u);
+        EXPECT_EQ(picture.height, 1024u);
+        EXPECT_EQ(Opaque(picture, 0, 16), 0u);
+        EXPECT_EQ(Opaque(picture, 1008, 1024), 0u);
+        EXPECT_EQ(GameTextureDds(picture), FileBytes(file));
+    }
+    // The studio's mark above its name.
+    const Image studio = StudioLogo();
+    EXPECT_GT(Opaque(studio, 150, 610), 100000u);
+    EXPECT_GT(Opaque(studio, 680, 860), 10000u);
+    // The picture spans the frame's height and the title is spelt across its middle band
+    // (rows 455-640): the team's lines stand above and below it.
+    const Image team = TeamLogo();
+    EXPECT_EQ(Opaque(team, 440, 660), 0u);
+    EXPECT_GT(Opaque(team, 200, 340), 10000u);
+    EXPECT_GT(Opaque(team, 720, 820), 3000u);
 }
 }
