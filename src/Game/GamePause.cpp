@@ -17,6 +17,7 @@ constexpr std::uint32_t k_PauseAll = 0xA53E13A8u;
 constexpr std::uint32_t k_PauseSting = 0x4CBDDD5Bu;
 constexpr std::uint32_t k_ResumeAll = 0x57574143u;
 constexpr float k_FooterSize = 15.0f;
+constexpr const char* k_PlaySpace = "Gameplay";
 
 struct MenuButton
 {
@@ -165,6 +166,10 @@ void TogglePause()
         ResumeGame();
         return;
     }
+    // Only play pauses: on the title screens the same Start begins the game.
+    const Handle<Space> play = Core::GetSpace(k_PlaySpace);
+    if (!play.IsValid() || play->IsRemoved())
+        return;
     Core::PauseScene(FLT_MAX);
     BuildPauseMenu();
     GamePaused = true;
