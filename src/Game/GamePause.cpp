@@ -17,6 +17,7 @@ constexpr std::uint32_t k_PauseAll = 0xA53E13A8u;
 constexpr std::uint32_t k_PauseSting = 0x4CBDDD5Bu;
 constexpr std::uint32_t k_ResumeAll = 0x57574143u;
 constexpr float k_FooterSize = 15.0f;
+constexpr const char* k_PlaySpace = "Gameplay";
 
 struct MenuButton
 {
@@ -88,49 +89,48 @@ void Take(const Archetype& source, Handle<T>& out, const char* typeName, std::st
     missing += missing.empty() ? "has no " : ", no ";
     missing += typeName;
 }
+
+// The parts fill takes from a live template, all of them or none.
+template <typename Parts, typename Fill>
+Parts TemplateParts(const Handle<Archetype>& archetype, const std::string& name, const Fill& fill)
+{
+    if (!IsLive(archetype))
+    {
+        ReportTemplate(name, "is not loaded");
+        return Parts();
+    }
+    Parts parts;
+    std::string missing;
+    fill(*archetype, parts, missing);
+    if (!missing.empty())
+    {
+        ReportTemplate(name, missing);
+        return Parts();
+    }
+    parts.Source = archetype;
+    return parts;
+}
 }
 
 PauseButtonTemplate GetPauseButtonTemplate(const Handle<Archetype>& archetype, const std::string& name)
 {
-    if (!IsLive(archetype))
-    {
-        ReportTemplate(name, "is not loaded");
-        return PauseButtonTemplate();
-    }
-    PauseButtonTemplate parts;
-    std::string missing;
-    Take(*archetype, parts.Button, "CGUIButton", missing);
-    Take(*archetype, parts.Transform, "CTransform", missing);
-    Take(*archetype, parts.Sprite, "CSprite", missing);
-    Take(*archetype, parts.Item, "CPauseMenuItem", missing);
-    if (!missing.empty())
-    {
-        ReportTemplate(name, missing);
-        return PauseButtonTemplate();
-    }
-    parts.Source = archetype;
-    return parts;
+    const auto fill = [](const Archetype& source, PauseButtonTemplate& parts, std::string& missing) {
+        Take(source, parts.Button, "CGUIButton", missing);
+        Take(source, parts.Transform, "CTransform", missing);
+        Take(source, parts.Sprite, "CSprite", missing);
+        Take(source, parts.Item, "CPauseMenuItem", missing);
+    };
+    return TemplateParts<PauseButtonTemplate>(archetype, name, fill);
 }
 
 PauseTextTemplate GetPauseTextTemplate(const Handle<Archetype>& archetype, const std::string& name)
 {
-    if (!IsLive(archetype))
-    {
-        ReportTemplate(name, "is not loaded");
-        return PauseTextTemplate();
-    }
-    PauseTextTemplate parts;
-    std::string missing;
-    Take(*archetype, parts.Transform, "CTransform", missing);
-    Take(*archetype, parts.Text, "CText", missing);
-    Take(*archetype, parts.Label, "CPauseMenuLabel", missing);
-    if (!missing.empty())
-    {
-        ReportTemplate(name, missing);
-        return PauseTextTemplate();
-    }
-    parts.Source = archetype;
-    return parts;
+    const auto fill = [](const Archetype& source, PauseTextTemplate& parts, std::string& missing) {
+        Take(source, parts.Transform, "CTransform", missing);
+        Take(source, parts.Text, "CText", missing);
+        Take(source, parts.Label, "CPauseMenuLabel", missing);
+    };
+    return TemplateParts<PauseTextTemplate>(archetype, name, fill);
 }
 
 UniqueId AddPauseButton(const Handle<Space>& space, const PauseButtonTemplate& buttons, const std::string& name,
@@ -166,6 +166,10 @@ void TogglePause()
         ResumeGame();
         return;
     }
+    // Only play pauses: on the title screens the same Start begins the game.
+    const Handle<Space> play = Core::GetSpace(k_PlaySpace);
+    if (!play.IsValid() || play->IsRemoved())
+        return;
     Core::PauseScene(FLT_MAX);
     BuildPauseMenu();
     GamePaused = true;

@@ -57,7 +57,10 @@ void PrintTo(const Walk& walk, std::ostream* out)
 }
 
 const Step k_Open = {key_Escape, "__pause_menu", "ResumeGameButton", "ResumeGameText", {k_PauseAll, k_Sting, k_Hover},
-                     {{"ResumeGameButton", 1}, {"HowToPlayButton", 2}, {"QuitGameButton", 4}, {"RestartGameButton", 8}}};
+                     {{"ResumeGameButton", 1},
+                      {"HowToPlayButton", 2},
+                      {"QuitGameButton", 4},
+                      {"RestartGameButton", 8}}};
 const Step k_ToHowToPlay = {key_Down, "__pause_menu", "HowToPlayButton", "HowToPlayText", {k_Hover}};
 const Step k_ToQuit = {key_Down, "__pause_menu", "QuitGameButton", "QuitGameText", {k_Hover}};
 const Step k_BackToMain = {key_Return, "__pause_menu", "ResumeGameButton", "ResumeGameText", {k_Click, k_Hover}};

@@ -314,3 +314,22 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenTemplate{"TextWithoutLabel", "PauseMenu_Text", "CPauseMenuLabel", "no CPauseMenuLabel", 4},
                       BrokenTemplate{"TextWithoutText", "PauseMenu_Text", "CText", "no CText", 4}),
     [](const ::testing::TestParamInfo<BrokenTemplate>& info) { return std::string(info.param.Name); });
+
+// The first scene is the opening, with no play to pause: Escape and Start
+// leave it running (Start begins the game on the title screen).
+TEST(PauseOutsidePlay, EscapeAndStartOnTheOpeningDoNotPause)
+{
+    GameHarness game;
+    ASSERT_TRUE(game.IsStarted());
+    game.RunFrames(2);
+    ASSERT_FALSE(GameHarness::GetSpace("Gameplay").IsValid());
+    auto& input = game.GetInput();
+    input.ConnectGamepad(3, 0);
+    input.TapKey(4, key_Escape);
+    input.TapGamepadButton(6, btn_Start, 0);
+    game.RunFrames(6);
+    EXPECT_FALSE(Core::IsPaused());
+    EXPECT_FALSE(GameHarness::GetSpace("__pause_menu").IsValid());
+    for (const auto& post : game.GetSound().GetPosts())
+        EXPECT_NE(post.Call.EventId, k_PauseAll);
+}

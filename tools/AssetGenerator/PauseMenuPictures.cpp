@@ -39,7 +39,8 @@ void Key(Image& image, int x, int y, int width, int height, const char* legend, 
     FillRect(image, x, y, x + width, y + height, bound ? k_Accent : k_Dim);
     FrameRect(image, x, y, x + width, y + height, 2, k_Line);
     const uint32_t size = uint32_t(height) * 11 / 20;
-    DrawText(image, legend, x + width / 2, y + (height - int(size) * 6 / 5) / 2, Style(size, 0xFF101010u, TextAlign::Centre));
+    const int top = y + (height - int(size) * 6 / 5) / 2;
+    DrawText(image, legend, x + width / 2, top, Style(size, 0xFF101010u, TextAlign::Centre));
 }
 
 // A short line from a control to x = toX and the caption beyond it, on the
