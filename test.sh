@@ -31,6 +31,11 @@ if [[ "${CI:-}" == "true" ]]; then
   werror=-DVIREO_WERROR=ON
 fi
 
+# Every rendering test draws on Mesa's llvmpipe, whose rasterizer threads
+# default to one per core. With a test per core already running, those threads
+# only add hand-over work: each test draws on its own thread (same pixels).
+export LP_NUM_THREADS="${LP_NUM_THREADS:-0}"
+
 "$root/scripts/build.sh" "$werror"
 run_tests "$root/build"
 
