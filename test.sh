@@ -31,6 +31,11 @@ if [[ "${CI:-}" == "true" ]]; then
   werror=-DVIREO_WERROR=ON
 fi
 
+# Every rendering test draws on Mesa's llvmpipe, whose rasterizer threads
+# default to one per core. With a test per core already running, those threads
+# only add hand-over work: each test draws on its own thread (same pixels).
+export LP_NUM_THREADS="${LP_NUM_THREADS:-0}"
+
 "$root/scripts/build.sh" "$werror"
 run_tests "$root/build"
 
@@ -42,9 +47,13 @@ run_tests "$root/build-tsan" -L tsan
 
 # Every suite once more under the address and undefined-behaviour sanitizers,
 # built with clang so the same build also carries the fuzz targets; each of
-# those replays its seed corpus once (label "fuzz") beside the suites.
+# those replays its seed corpus once (label "fuzz") beside the suites. Line
+# tables are all its reports need (file, line and function of every frame) and
+# compile about a fifth faster than full debug information.
 cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+      "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -gline-tables-only -DNDEBUG" \
+      "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -gline-tables-only -DNDEBUG" \
       -DVIREO_FUZZ=ON -DVIREO_BUILD_BENCHMARKS=OFF "$werror"
 cmake --build "$root/build-asan" -j "$jobs"
 run_tests "$root/build-asan"

@@ -12,6 +12,37 @@ function(vireo_add_subdirectories parent)
   endforeach()
 endfunction()
 
+# CTest starts the costliest tests first, so a parallel run does not end on
+# one long scenario while the other cores idle. The costs (seconds) come from
+# cmake/TestCosts.txt, lines "<seconds> <test name>", refreshed from a full run
+# by scripts/test-costs.sh. A test it does not list costs its label's default
+# below; 0 leaves the order to CTest's own record of earlier runs.
+set(VIREO_TEST_COST_FILE ${CMAKE_CURRENT_LIST_DIR}/TestCosts.txt)
+set(VIREO_TEST_COST_SCRIPT ${CMAKE_BINARY_DIR}/VireoTestCosts.cmake)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${VIREO_TEST_COST_FILE})
+set(costs "# Generated from ${VIREO_TEST_COST_FILE}.\n")
+if(EXISTS ${VIREO_TEST_COST_FILE})
+  file(STRINGS ${VIREO_TEST_COST_FILE} cost_lines REGEX "^[0-9]")
+  foreach(line IN LISTS cost_lines)
+    if(line MATCHES "^([0-9.]+) +([A-Za-z0-9_./+-]+)$")
+      string(APPEND costs "set(\"vireo_cost_${CMAKE_MATCH_2}\" ${CMAKE_MATCH_1})\n")
+    endif()
+  endforeach()
+endif()
+file(WRITE ${VIREO_TEST_COST_SCRIPT} "${costs}")
+unset(costs)
+unset(cost_lines)
+
+# Unlisted game scenarios start a harness on the shipped content: assume a
+# long one rather than let a new scenario run last.
+function(vireo_default_test_cost label out)
+  if(label STREQUAL "game")
+    set(${out} 20 PARENT_SCOPE)
+  else()
+    set(${out} 0 PARENT_SCOPE)
+  endif()
+endfunction()
+
 # vireo_add_test(<name> LABEL <area> SOURCES ... [LIBS ...] [SANITIZED] [NO_DISCOVER])
 #   A GoogleTest executable whose tests carry the CTest label <area>.
 #   SANITIZED: the suite also runs in the ThreadSanitizer build (label "tsan");
@@ -37,10 +68,17 @@ function(vireo_add_test name)
     list(APPEND labels tsan)
     set_property(GLOBAL APPEND PROPERTY VIREO_SANITIZED_TESTS ${name})
   endif()
+  vireo_default_test_cost(${T_LABEL} default_cost)
   if(T_NO_DISCOVER)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES LABELS "${labels}" RUN_SERIAL ${T_SERIAL}
                          ENVIRONMENT "${T_ENVIRONMENT}" WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    include(${VIREO_TEST_COST_SCRIPT})
+    if(DEFINED "vireo_cost_${name}")
+      set_tests_properties(${name} PROPERTIES COST ${vireo_cost_${name}})
+    elseif(default_cost)
+      set_tests_properties(${name} PROPERTIES COST ${default_cost})
+    endif()
   else()
     gtest_discover_tests(${name}
       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
@@ -52,7 +90,17 @@ function(vireo_add_test name)
     # the full list is set again once the discovered tests are known.
     set(label_script "${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake")
     file(WRITE ${label_script}
-         "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${labels}\" RUN_SERIAL ${T_SERIAL} ENVIRONMENT \"${T_ENVIRONMENT}\")\nendif()\n")
+         "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${labels}\" RUN_SERIAL ${T_SERIAL} ENVIRONMENT \"${T_ENVIRONMENT}\")\n"
+         "  include(\"${VIREO_TEST_COST_SCRIPT}\")\n"
+         "  foreach(test IN LISTS ${name}_TESTS)\n"
+         "    string(REGEX REPLACE \"  #.*\" \"\" key \"\${test}\")\n"
+         "    if(DEFINED \"vireo_cost_\${key}\")\n"
+         "      set_tests_properties(\"\${test}\" PROPERTIES COST \"\${vireo_cost_\${key}}\")\n"
+         "    elseif(${default_cost})\n"
+         "      set_tests_properties(\"\${test}\" PROPERTIES COST ${default_cost})\n"
+         "    endif()\n"
+         "  endforeach()\n"
+         "endif()\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${label_script})
   endif()
 endfunction()

@@ -44,7 +44,8 @@ enum ShaderNameEnum
     ShaderToyCirclesShader,
     ShaderToyTubeShader,
     ShaderToyTube2Shader,
+    SpotLightShadowLitShader,
     ShaderCount,
 };
-static_assert(ShaderCount == 40);
+static_assert(ShaderCount == 41);
 }

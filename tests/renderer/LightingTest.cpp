@@ -246,6 +246,57 @@ TEST_F(Lighting, AShadowCastingSpotLeavesTheShadowDarkAndIsLitAgainWithoutCastin
     EXPECT_GT(Luminance(LitAt(open, Vector3(0, 0, 0))), beside);
 }
 
+// A spot 6 above the floor with a cone of half angle 0.3 reaches the floor
+// within 6 tan 0.3 = 1.86 of its centre, where a cube shades the centre.
+// Outside the cone a shadowed spot must leave the target exactly as an
+// unshadowed one does, with or without a directional light drawn before it
+// (which first makes every surface opaque); inside, only the shadow differs.
+TEST_F(Lighting, OutsideItsConeAShadowedSpotLeavesTheTargetAsAnUnshadowedOne)
+{
+    AddFloor();
+    AddCube(Matrix4::Translate(Vector3(0, 2, 0)));
+    const int spot = AddSpot(Vector3(0, 6, 0), Vector3(0, -1, 0), 12.0f, 0.6f, 0.4f, 1.0f, true);
+    LookFrom(Vector3(0, 8, 8), Vector3(0, 0, 0));
+    for (const bool directional : {false, true})
+    {
+        SCOPED_TRACE(directional ? "after a directional light" : "alone");
+        if (directional)
+            AddDirectional(Vector3(0, -1, 0), 0.3f);
+        Spot(spot).SetShadowCaster(true);
+        Api().Render();
+        const Image shadowed = Target(LightingTarget);
+        Spot(spot).SetShadowCaster(false);
+        Api().Render();
+        const Image open = Target(LightingTarget);
+
+        int compared = 0;
+        for (float x = -6.0f; x <= 6.0f; x += 0.5f)
+            for (float z = -6.0f; z <= 6.0f; z += 0.5f)
+            {
+                if (x * x + z * z < 2.5f * 2.5f)
+                    continue;
+                const auto [px, py] = ScreenOf(Vector3(x, 0, z), k_W, k_H);
+                if (px < 0.0f || py < 0.0f || px >= float(k_W) || py >= float(k_H))
+                    continue;
+                const Rgba a = shadowed.At(unsigned(px), unsigned(py));
+                const Rgba b = open.At(unsigned(px), unsigned(py));
+                EXPECT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a)
+                    << "floor (" << x << ", " << z << "): " << a.r << " " << a.g << " " << a.b << " " << a.a
+                    << " against " << b.r << " " << b.g << " " << b.b << " " << b.a;
+                EXPECT_EQ(a.a, 255) << "the volume marks the floor it covers";
+                ++compared;
+            }
+        EXPECT_GT(compared, 100);
+
+        // Lit beside the cube's shadow as without casting; the centre is shaded.
+        const Rgba litShadowed = LitAt(shadowed, Vector3(1, 0, 1));
+        const Rgba litOpen = LitAt(open, Vector3(1, 0, 1));
+        EXPECT_NEAR(litShadowed.r, litOpen.r, 1);
+        EXPECT_GT(Luminance(litOpen), Luminance(LitAt(open, Vector3(4, 0, 0))) + 20.0f);
+        EXPECT_LT(Luminance(LitAt(shadowed, Vector3(0, 0, 0))) + 20.0f, Luminance(LitAt(open, Vector3(0, 0, 0))));
+    }
+}
+
 // The unshadowed spot comes later in the registry but is drawn first: the
 // buffer is left holding the caster's values.
 TEST_F(Lighting, CastersAreDrawnAfterTheUnshadowedSpots)
