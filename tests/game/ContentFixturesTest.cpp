@@ -69,6 +69,7 @@ TEST(MisfitContent, TheArchetypeChecksFindEverySeededFault)
 {
     GameHarness game;
     ASSERT_TRUE(game.IsStarted());
+    ASSERT_TRUE(game.LoadGameplay());
     const std::string file = std::string(k_Folder) + "Misfit.archetype";
     const std::vector<std::string> findings = ArchetypeFindings(file, Tree(file));
     ExpectFound(findings, {
@@ -121,6 +122,8 @@ TEST(MisfitContent, TheLevelChecksFindEveryBrokenRule)
 {
     GameHarness game;
     ASSERT_TRUE(game.IsStarted());
+    // The level registers the "Player" archetype the fixture is compared with.
+    ASSERT_TRUE(game.LoadGameplay());
     const std::string file = std::string(k_Folder) + "MisfitLevel.scene";
     ASSERT_TRUE(game.LoadScene(file));
     const std::vector<std::string> findings = LevelFindings(file, Tree(file));

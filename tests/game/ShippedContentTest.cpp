@@ -24,8 +24,7 @@ namespace
 {
 // Faults of shipped files that are reported to their owners rather than
 // mended here. Each entry stays until its file is mended; an entry that no
-// longer matches fails its test, so take it off then. The level moves from
-// WaveCompositionTest.scene to Gameplay.scene: its entries stand under both.
+// longer matches fails its test, so take it off then.
 const std::vector<KnownFinding> k_Known{
     // The camera's position and axes are never saved nor read: the camera
     // starts from its defaults and the game camera places it.
@@ -37,15 +36,6 @@ const std::vector<KnownFinding> k_Known{
 
 // The level's rules that its layout has yet to meet.
 const std::vector<KnownFinding> k_KnownLevel{
-    {"resources/scenes/WaveCompositionTest.scene", "Gameplay/Player: lacks tag 100 or tag 9",
-     "the player opens the arena doors: tag 9 as in his archetype"},
-    {"resources/scenes/WaveCompositionTest.scene", "Gameplay/Player: its tags differ from the archetype's",
-     "the same tag 9"},
-    {"resources/scenes/WaveCompositionTest.scene", "Gameplay/DeathPlane: a death plane at y -50",
-     "one death plane, at y -320"},
-    {"resources/scenes/Gameplay.scene", "Gameplay/Player: lacks tag 100 or tag 9",
-     "the player opens the arena doors: tag 9 as in his archetype"},
-    {"resources/scenes/Gameplay.scene", "Gameplay/Player: its tags differ from the archetype's", "the same tag 9"},
     {"resources/scenes/Gameplay.scene", "Gameplay/DeathPlane: a death plane at y -50", "one death plane, at y -320"},
 };
 
@@ -137,6 +127,8 @@ TEST_P(ShippedArchetype, LoadsCleanlyAndKeepsEveryKey)
     const Object tree = ShippedTree(file);
     StartedGame started;
     ASSERT_TRUE(started.Game->IsStarted());
+    // Archetypes are used inside the level, which lists their skeletons and clips.
+    ASSERT_TRUE(started.Game->LoadGameplay());
     std::vector<std::string> findings = ArchetypeFindings(file, tree);
     SetAsideKnown(file, k_Known, findings);
     EXPECT_TRUE(findings.empty()) << Listed(findings);

@@ -166,14 +166,9 @@ const std::vector<AwaitedMarker> k_AwaitedMarkers{
     {0x0E5D4C0Au, "c*", "the visualizer camera cuts"},
 };
 
-// Ids and markers whose banks arrive with other work of this round: each is
-// taken off once its bank defines it (a listed id that is defined fails).
-const std::set<std::uint32_t> k_PendingIds{
-    0xB8E93B8Eu, // the focus sounds
-    0x161EC020u,
-    0xED528E44u, // the title theme
-    0x2BB342DAu, // the title sequence's music
-};
+// Ids the game posts before their bank defines them: each is taken off once
+// its bank defines it (a listed id that is defined fails). None at present.
+const std::set<std::uint32_t> k_PendingIds{};
 
 // Numbers of eight hexadecimal digits in the game's code that are no sound events.
 const std::map<std::uint32_t, const char*> k_OtherNumbers{
