@@ -45,7 +45,6 @@ void DefferedLightingProcess::Render()
     RenderManagers& m = *m_Managers;
     m.TargetManager->SetRenderTarget(context, LightingTarget);
     m.TargetManager->ClearRenderTarget(context, LightingTarget, 0.0f, 0.0f, 0.0f, 0.0f);
-    m_SurfacesOpaque = false;
     if (m_Config->LightingEnable)
     {
         m.SamplerManager->PSSetSamplerState(context, 0, 1, ss_PointClamp);
@@ -123,7 +122,6 @@ void DefferedLightingProcess::RenderImageBasedLighting(ID3D11DeviceContext* cont
         return;
     m.ShaderManager->BindShader(context, IBLShader);
     context->DrawIndexed(quad->GetIndexCount(), 0, 0);
-    m_SurfacesOpaque = true;
 }
 
 void DefferedLightingProcess::RenderDirLights(ID3D11DeviceContext* context)
@@ -166,7 +164,6 @@ void DefferedLightingProcess::RenderDirLights(ID3D11DeviceContext* context)
         m_DirLight.Strength = light.GetStrength();
         m.ShaderManager->WriteBuffer(context, DirectionalLightBuffer, &m_DirLight, sizeof m_DirLight);
         context->DrawIndexed(quad->GetIndexCount(), 0, 0);
-        m_SurfacesOpaque = true;
     }
 }
 
@@ -285,9 +282,7 @@ void DefferedLightingProcess::RenderShadowCastingSpotLights(ID3D11DeviceContext*
         m.ShaderManager->PSBindConstBuffer(context, 0, 1, SpotLightBuffer);
         m.ShaderManager->PSBindConstBuffer(context, 1, 1, DepthParamsBuffer);
         m.ShaderManager->PSBindShaderResource(context, 3, 1, m.DepthTextureManager->GetDepthShaderResourceView(ShadowDepth));
-        // Once every surface's alpha is 1, the unlit pixels of the volume add
-        // nothing: the lit-only shader leaves them before their shadow taps.
-        m.ShaderManager->BindShader(context, m_SurfacesOpaque ? SpotLightShadowLitShader : SpotLightShadowShader);
+        m.ShaderManager->BindShader(context, SpotLightShadowShader);
         sphere->Render(context);
 
         if (m_Config->DebugRenderMode & 2)

@@ -65,7 +65,5 @@ private:
     BoneBufferLayout m_Bones;
     OcclusionBufferLayout m_Occlusion{};
     GodRayBufferLayout m_GodRay{};
-    // Set once a full-screen light of this frame gave every surface an alpha of 1.
-    bool m_SurfacesOpaque = false;
 };
 }

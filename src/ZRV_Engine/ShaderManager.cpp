@@ -61,7 +61,6 @@ const ShaderManager::SlotFiles ShaderManager::k_SlotFiles[ShaderCount] = {
     {ZRV_SHADER("ShaderToyTest_VS"), ZRV_SHADER("ShaderToyCircles_PS"), nullptr},
     {ZRV_SHADER("ShaderToyTest_VS"), ZRV_SHADER("ShaderToyTube_PS"), nullptr},
     {ZRV_SHADER("ShaderToyTest_VS"), ZRV_SHADER("ShaderToyTube2_PS"), nullptr},
-    {ZRV_SHADER("SpotLight_VS"), ZRV_SHADER("SpotLightShadowLit_PS"), nullptr},
 };
 const char* const ShaderManager::k_ComputeFiles[ComputeShaderCount] = {ZRV_SHADER("Quirnel_CS")};
 #undef ZRV_SHADER

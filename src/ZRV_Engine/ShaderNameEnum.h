@@ -44,8 +44,7 @@ enum ShaderNameEnum
     ShaderToyCirclesShader,
     ShaderToyTubeShader,
     ShaderToyTube2Shader,
-    SpotLightShadowLitShader,
     ShaderCount,
 };
-static_assert(ShaderCount == 41);
+static_assert(ShaderCount == 40);
 }
