@@ -19,17 +19,6 @@ namespace Vireo
 {
 namespace
 {
-constexpr std::uint32_t k_ArenaMachine = 0;
-constexpr std::uint32_t k_Idle = 0;
-constexpr std::uint32_t k_Countdown = 2;
-constexpr std::uint32_t k_Wave = 3;
-constexpr std::uint32_t k_Pause = 4;
-constexpr std::uint32_t k_Complete = 6;
-
-constexpr unsigned k_CountdownBegan = 17;
-constexpr unsigned k_WaveBegan = 18;
-constexpr unsigned k_WaveEnded = 20;
-constexpr unsigned k_ArenaComplete = 21;
 
 bool PlayerInSensor(const Space& space, const CCollider& collider)
 {
@@ -53,7 +42,7 @@ void SArenaController::TupleAdded(Handle<Space>, const UniqueId&, const EntityTa
                                   Handle<CCollider>&)
 {
     if (machines.IsValid())
-        machines->CreateStateMachine(k_ArenaMachine, k_Idle);
+        machines->CreateStateMachine(ArenaMachine::Index, ArenaMachine::Idle);
 }
 
 void SArenaController::UpdateSpace(Handle<Space> space, ArenaTuple::Range arenas, ArenaMaterializerTuple::Range)
@@ -66,43 +55,43 @@ void SArenaController::UpdateSpace(Handle<Space> space, ArenaTuple::Range arenas
         const Handle<CCollider>& collider = entry.Get<CCollider>();
         if (!machines.IsValid() || !controller.IsValid() || !collider.IsValid())
             continue;
-        StateMachine* machine = machines->GetStateMachine(k_ArenaMachine);
+        StateMachine* machine = machines->GetStateMachine(ArenaMachine::Index);
         if (machine == nullptr)
             continue;
         CArenaController& arena = *controller;
 
         if (arena.ConsumeWaveChanged())
-            machine->SetState(k_Wave);
+            machine->SetState(ArenaMachine::Wave);
 
         // The timers start over before the first test: the last pause leaves
         // its timer spent, which would end every later pause in its first frame.
         const std::uint32_t began = machine->GetStateBegin();
-        if (began == k_Countdown)
+        if (began == ArenaMachine::Countdown)
             arena.CountdownTimer = arena.CountdownDuration;
-        else if (began == k_Pause)
+        else if (began == ArenaMachine::Pause)
             arena.PauseTimer = arena.PauseDuration;
 
         switch (machine->GetState())
         {
-        case k_Idle:
+        case ArenaMachine::Idle:
             if (PlayerInSensor(*space, *collider))
-                machine->SetState(k_Countdown);
+                machine->SetState(ArenaMachine::Countdown);
             break;
-        case k_Countdown:
-            if (began != k_Countdown)
+        case ArenaMachine::Countdown:
+            if (began != ArenaMachine::Countdown)
                 arena.CountdownTimer -= dt;
             if (arena.CountdownTimer <= 0.0f && arena.HasWaves())
-                machine->SetState(k_Wave);
+                machine->SetState(ArenaMachine::Wave);
             break;
-        case k_Wave:
+        case ArenaMachine::Wave:
             if (arena.HasWaves() && arena.AreConditionsMet())
-                machine->SetState(k_Pause);
+                machine->SetState(ArenaMachine::Pause);
             break;
-        case k_Pause:
-            if (began != k_Pause)
+        case ArenaMachine::Pause:
+            if (began != ArenaMachine::Pause)
                 arena.PauseTimer -= dt;
             if (arena.PauseTimer <= 0.0f)
-                machine->SetState(arena.HasWaves() && arena.AdvanceWave() ? k_Wave : k_Complete);
+                machine->SetState(arena.HasWaves() && arena.AdvanceWave() ? ArenaMachine::Wave : ArenaMachine::Complete);
             break;
         default:
             break;
@@ -110,21 +99,21 @@ void SArenaController::UpdateSpace(Handle<Space> space, ArenaTuple::Range arenas
 
         switch (began)
         {
-        case k_Countdown:
-            AnnounceArenaEvent(k_CountdownBegan);
+        case ArenaMachine::Countdown:
+            AnnounceArenaEvent(ArenaEvent::CountdownBegan);
             break;
-        case k_Wave:
-            AnnounceArenaEvent(k_WaveBegan);
+        case ArenaMachine::Wave:
+            AnnounceArenaEvent(ArenaEvent::WaveBegan);
             break;
-        case k_Complete:
-            AnnounceArenaEvent(k_ArenaComplete);
+        case ArenaMachine::Complete:
+            AnnounceArenaEvent(ArenaEvent::Completed);
             break;
         default:
             break;
         }
 
-        if (machine->GetStateEnd() == k_Wave)
-            AnnounceArenaEvent(k_WaveEnded);
+        if (machine->GetStateEnd() == ArenaMachine::Wave)
+            AnnounceArenaEvent(ArenaEvent::WaveEnded);
     }
 }
 }

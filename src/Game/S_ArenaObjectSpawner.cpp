@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "Core/Core_Registration.h"
+#include "Game/ArenaAnnounce.h"
 #include "Core/Core_Space.h"
 #include "Core/Resources/Core_Archetype.h"
 #include "Core/Resources/Core_Resources.h"
@@ -20,8 +21,6 @@ namespace Vireo
 {
 namespace
 {
-constexpr std::uint32_t k_ArenaMachine = 0;
-constexpr std::uint32_t k_Wave = 3;
 }
 
 SArenaObjectSpawner::SArenaObjectSpawner()
@@ -43,16 +42,16 @@ void SArenaObjectSpawner::UpdateSpace(Handle<Space> space, SpawnerArenaTuple::Ra
         const Handle<CStateMachineManager>& machines = arenaEntry.Get<CStateMachineManager>();
         if (!arena.IsValid() || !machines.IsValid())
             continue;
-        const StateMachine* machine = machines->GetStateMachine(k_ArenaMachine);
+        const StateMachine* machine = machines->GetStateMachine(ArenaMachine::Index);
         if (machine == nullptr)
             continue;
 
         // Not in the frame the wave began: its objects join the lists at the frame's end.
-        if (machine->GetState() == k_Wave && machine->GetStateBegin() != k_Wave && !anyObject)
+        if (machine->GetState() == ArenaMachine::Wave && machine->GetStateBegin() != ArenaMachine::Wave && !anyObject)
             arena->MarkEnemiesCleared();
 
-        const bool waveBegan = machine->GetStateBegin() == k_Wave && arena->HasWaves();
-        const bool waveEnded = machine->GetStateEnd() == k_Wave;
+        const bool waveBegan = machine->GetStateBegin() == ArenaMachine::Wave && arena->HasWaves();
+        const bool waveEnded = machine->GetStateEnd() == ArenaMachine::Wave;
         for (const auto spawnerEntry : spawners)
         {
             const Handle<CTransform>& place = spawnerEntry.Get<CTransform>();

@@ -28,20 +28,6 @@ namespace
 {
 using ZRV_Math::Vector3;
 
-constexpr std::uint32_t k_ArenaMachine = 0;
-constexpr std::uint32_t k_ArenaComplete = 6;
-
-constexpr std::uint32_t k_TransitionMachine = 1;
-constexpr std::uint32_t k_Idle = 0;
-constexpr std::uint32_t k_Pull = 1;
-constexpr std::uint32_t k_Descent = 2;
-constexpr std::uint32_t k_Finished = 3;
-
-constexpr unsigned k_ArenaCompleted = 21;
-constexpr unsigned k_PullBegins = 22;
-constexpr unsigned k_DescentBegins = 23;
-constexpr unsigned k_TransitionFinished = 24;
-
 // The orb rises to this height above the arena.
 const Vector3 k_OrbRise(0.0f, 200.0f, 0.0f);
 const Vector3 k_Down(0.0f, -1.0f, 0.0f);
@@ -50,8 +36,8 @@ const Vector3 k_Down(0.0f, -1.0f, 0.0f);
 // arena's completion: every arena of every space hears every one.
 bool StartsNow(const CStateMachineManager& machines, const StateMachine& transition)
 {
-    const StateMachine* arena = machines.GetStateMachine(k_ArenaMachine);
-    return arena != nullptr && arena->GetState() == k_ArenaComplete && transition.GetState() == k_Idle;
+    const StateMachine* arena = machines.GetStateMachine(ArenaMachine::Index);
+    return arena != nullptr && arena->GetState() == ArenaMachine::Complete && transition.GetState() == TransitionMachine::Idle;
 }
 
 bool HeardCompletion(const Space& space)
@@ -59,7 +45,7 @@ bool HeardCompletion(const Space& space)
     for (const Event* record : EventDispatcher::GetEvents(space.GetName(), 1))
     {
         // MIDI notes share the number: only the bare event counts.
-        if (record->Id == k_ArenaCompleted && IsPlainEvent(record))
+        if (record->Id == ArenaEvent::Completed && IsPlainEvent(record))
             return true;
     }
     return false;
@@ -111,7 +97,7 @@ void SArenaTransition::TupleAdded(Handle<Space>, const UniqueId&, const EntityTa
                                   Handle<CTransform>&, Handle<CStateMachineManager>& machines)
 {
     if (machines.IsValid())
-        machines->CreateStateMachine(k_TransitionMachine, k_Idle);
+        machines->CreateStateMachine(TransitionMachine::Index, TransitionMachine::Idle);
 }
 
 void SArenaTransition::UpdateSpace(Handle<Space> space, TransitionArenaTuple::Range arenas,
@@ -127,22 +113,22 @@ void SArenaTransition::UpdateSpace(Handle<Space> space, TransitionArenaTuple::Ra
         const Handle<CStateMachineManager>& machines = entry.Get<CStateMachineManager>();
         if (!controller.IsValid() || !transform.IsValid() || !machines.IsValid())
             continue;
-        StateMachine* machine = machines->GetStateMachine(k_TransitionMachine);
+        StateMachine* machine = machines->GetStateMachine(TransitionMachine::Index);
         if (machine == nullptr)
             continue;
         CArenaController& arena = *controller;
         const Vector3 centre = transform->GetWorldPosition();
 
         if (completion && StartsNow(*machines, *machine))
-            machine->SetState(k_Pull);
+            machine->SetState(TransitionMachine::Pull);
 
         switch (machine->GetState())
         {
-        case k_Pull:
+        case TransitionMachine::Pull:
         {
             arena.TransitionDelayTimer -= dt;
             if (arena.TransitionDelayTimer <= 0.0f)
-                machine->SetState(k_Descent);
+                machine->SetState(TransitionMachine::Descent);
             const float ratio = arena.TransitionDelayTimer / arena.TransitionDelay;
             // Zero until the pull's first frame has recorded where the player stood.
             if (arena.TransitionPlayerStart == Vector3::zero)
@@ -153,7 +139,7 @@ void SArenaTransition::UpdateSpace(Handle<Space> space, TransitionArenaTuple::Ra
                     player.Get<CTransform>()->SetPosition(start + (centre - start) * (1.0f - ratio));
             break;
         }
-        case k_Descent:
+        case TransitionMachine::Descent:
         {
             arena.TransitionMoveTime = std::min(arena.TransitionMoveTime + dt, arena.TransitionMoveDuration);
             const float share = arena.TransitionMoveTime / arena.TransitionMoveDuration;
@@ -164,7 +150,7 @@ void SArenaTransition::UpdateSpace(Handle<Space> space, TransitionArenaTuple::Ra
             const Vector3 from = arena.TransitionStart;
             origin.Get<CTransform>()->SetPosition(from + (arena.TransitionEnd - from) * share);
             if (share >= 1.0f)
-                machine->SetState(k_Finished);
+                machine->SetState(TransitionMachine::Finished);
             break;
         }
         default:
@@ -173,7 +159,7 @@ void SArenaTransition::UpdateSpace(Handle<Space> space, TransitionArenaTuple::Ra
 
         switch (machine->GetStateBegin())
         {
-        case k_Pull:
+        case TransitionMachine::Pull:
             arena.TransitionDelayTimer = arena.TransitionDelay;
             for (const auto player : players)
             {
@@ -183,20 +169,20 @@ void SArenaTransition::UpdateSpace(Handle<Space> space, TransitionArenaTuple::Ra
                 arena.TransitionPlayerStart = player.Get<CTransform>()->GetWorldPosition();
                 SpawnOrb(space, centre);
             }
-            AnnounceArenaEvent(k_PullBegins);
+            AnnounceArenaEvent(ArenaEvent::PullBegins);
             SpawnNextArena(space, centre + k_Down * arena.TransitionDepth);
             break;
-        case k_Descent:
+        case TransitionMachine::Descent:
             for (const auto player : players)
                 space->RemoveEntity(player.GetId());
             arena.TransitionOriginId = MakeOrigin(space, centre);
             arena.TransitionStart = centre;
             arena.TransitionEnd = centre + k_Down * arena.TransitionDepth;
             arena.TransitionMoveTime = 0.0f;
-            AnnounceArenaEvent(k_DescentBegins);
+            AnnounceArenaEvent(ArenaEvent::DescentBegins);
             break;
-        case k_Finished:
-            AnnounceArenaEvent(k_TransitionFinished);
+        case TransitionMachine::Finished:
+            AnnounceArenaEvent(ArenaEvent::TransitionFinished);
             space->RemoveEntity(entry.GetId());
             break;
         default:

@@ -1,6 +1,7 @@
 #include "Game/S_ArenaVortex.h"
 
 #include "Core/Core_Registration.h"
+#include "Game/ArenaAnnounce.h"
 #include "Util/Random.h"
 
 VIREO_REGISTER_TYPE(Vireo::SArenaVortex, "SArenaVortex")
@@ -18,8 +19,6 @@ namespace
 {
 using ZRV_Math::Vector3;
 
-constexpr std::uint32_t k_TransitionMachine = 1;
-constexpr std::uint32_t k_Pull = 1;
 constexpr float k_FullStrength = 40.0f;
 // The bodies fly away from this point above the arena.
 const Vector3 k_FlingFrom(0.0f, 200.0f, 0.0f);
@@ -38,7 +37,7 @@ void SArenaVortex::UpdateSpace(Handle<Space>, VortexArenaTuple::Range arenas, Ar
         if (!arena.IsValid() || !arenaTransform.IsValid() || !machines.IsValid())
             continue;
         // An arena whose transition has not been set up has no pull to follow.
-        const StateMachine* machine = machines->GetStateMachine(k_TransitionMachine);
+        const StateMachine* machine = machines->GetStateMachine(TransitionMachine::Index);
         if (machine == nullptr)
             continue;
         for (const auto vortexEntry : vortices)
@@ -46,7 +45,7 @@ void SArenaVortex::UpdateSpace(Handle<Space>, VortexArenaTuple::Range arenas, Ar
             const Handle<CVortex>& vortex = vortexEntry.Get<CVortex>();
             if (!vortex.IsValid())
                 continue;
-            if (machine->GetState() == k_Pull)
+            if (machine->GetState() == TransitionMachine::Pull)
             {
                 // 1 as the pull begins, 0 as it ends.
                 const float ratio = arena->TransitionDelayTimer / arena->TransitionDelay;
@@ -55,7 +54,7 @@ void SArenaVortex::UpdateSpace(Handle<Space>, VortexArenaTuple::Range arenas, Ar
                 vortex->Strength = (1.0f - ratio) * k_FullStrength;
                 vortex->OrbitStrength = ratio;
             }
-            if (machine->GetStateEnd() == k_Pull)
+            if (machine->GetStateEnd() == TransitionMachine::Pull)
             {
                 vortex->Strength = 0.0f;
                 const Vector3 from = arenaTransform->GetWorldPosition() + k_FlingFrom;
