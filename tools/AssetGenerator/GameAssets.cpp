@@ -33,11 +33,6 @@ std::string GameTextureDds(const Image& image)
 
 namespace
 {
-std::string Dds(const Image& image)
-{
-    return GameTextureDds(image);
-}
-
 // A white dot fading to transparent at its rim: the glow particles draw it tinted.
 Image ParticleDot()
 {
@@ -60,8 +55,8 @@ Image ParticleDot()
 std::vector<GeneratedFile> GameAssets()
 {
     std::vector<GeneratedFile> files{
-        {"textures/Black.dds", Dds(SolidImage(4, 4, 0xFF000000u))},
-        {"textures/Particle_Dot.dds", Dds(ParticleDot())},
+        {"textures/Black.dds", GameTextureDds(SolidImage(4, 4, 0xFF000000u))},
+        {"textures/Particle_Dot.dds", GameTextureDds(ParticleDot())},
     };
     for (GeneratedFile& file : PauseMenuFiles())
         files.push_back(std::move(file));

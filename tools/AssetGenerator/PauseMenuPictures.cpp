@@ -1,9 +1,9 @@
 #include "PauseMenuPictures.h"
 
+#include "GameAssets.h"
 #include "Painting.h"
 #include "TextDrawing.h"
 
-#include <stdexcept>
 #include <string>
 
 namespace Vireo::AssetGenerator
@@ -15,14 +15,6 @@ constexpr uint32_t k_Body = 0xFF504840u;   // the pad's shell, a key's face
 constexpr uint32_t k_Line = 0xFFE8E0D8u;   // warm white
 constexpr uint32_t k_Accent = 0xFF30A0F0u; // amber: a control the game reads
 constexpr uint32_t k_Dim = 0xFF605850u;    // a key the game leaves alone
-
-std::string Dds(const Image& image)
-{
-    std::string bytes, error;
-    if (!WriteDds(image, {DdsEncoding::RGBA8, true, false}, bytes, error))
-        throw std::logic_error("pause menu picture: " + error);
-    return bytes;
-}
 
 TextStyle Style(uint32_t pixelSize, uint32_t rgba, TextAlign align = TextAlign::Left)
 {
@@ -149,9 +141,9 @@ Image PauseMenuKeyboardPicture()
 std::vector<GeneratedFile> PauseMenuFiles()
 {
     return {
-        {"textures/menu_button_pane.dds", Dds(PauseMenuButtonPane())},
-        {"textures/PauseMenu_Controller.dds", Dds(PauseMenuControllerPicture())},
-        {"textures/PauseMenu_Keyboard.dds", Dds(PauseMenuKeyboardPicture())},
+        {"textures/menu_button_pane.dds", GameTextureDds(PauseMenuButtonPane())},
+        {"textures/PauseMenu_Controller.dds", GameTextureDds(PauseMenuControllerPicture())},
+        {"textures/PauseMenu_Keyboard.dds", GameTextureDds(PauseMenuKeyboardPicture())},
     };
 }
 }

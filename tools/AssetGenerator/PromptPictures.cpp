@@ -1,11 +1,10 @@
 #include "PromptPictures.h"
 
-#include "DdsWriter.h"
+#include "GameAssets.h"
 #include "TextDrawing.h"
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 #include <string>
 
 namespace Vireo::AssetGenerator
@@ -54,10 +53,7 @@ std::string Prompt(const char* action, const char* binding)
     Image image = Pane();
     DrawText(image, action, int(k_Width / 2), 16, TextStyle{46, k_Title, TextAlign::Centre});
     DrawText(image, binding, int(k_Width / 2), 74, TextStyle{28, k_Binding, TextAlign::Centre});
-    std::string bytes, error;
-    if (!WriteDds(image, {DdsEncoding::RGBA8, true, false}, bytes, error))
-        throw std::logic_error("prompt picture: " + error);
-    return bytes;
+    return GameTextureDds(image);
 }
 }
 

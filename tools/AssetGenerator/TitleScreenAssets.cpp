@@ -1,5 +1,6 @@
 #include "TitleScreenAssets.h"
 
+#include "GameAssets.h"
 #include "TextDrawing.h"
 
 #include <array>
@@ -22,14 +23,6 @@ constexpr uint32_t k_White = 0xFFFFFFFFu;
 constexpr uint32_t k_Shadow = 0x99000000u;
 constexpr uint32_t k_Warm = 0xFFD8EAF8u;
 constexpr uint32_t k_Amber = 0xFF30A0F0u;
-
-std::string Dds(const Image& image)
-{
-    std::string bytes, error;
-    if (!WriteDds(image, {DdsEncoding::RGBA8, true, false}, bytes, error))
-        throw std::logic_error("title screen texture: " + error);
-    return bytes;
-}
 
 // Line top that puts a line of this size in the middle of a picture's height.
 int CentredTop(uint32_t height, uint32_t pixelSize)
@@ -136,9 +129,9 @@ std::vector<GeneratedFile> TitleScreenFiles()
     if (!WriteMidi(TitleThemePiece(), theme, error))
         throw std::logic_error("title theme: " + error);
     return {
-        {"textures/Titlescreen_Prompt_Controller.dds", Dds(TitlePrompt("Press Start"))},
-        {"textures/Titlescreen_Prompt_Keyboard.dds", Dds(TitlePrompt("Press Space"))},
-        {"textures/Titlescreen_Logo.dds", Dds(Logo())},
+        {"textures/Titlescreen_Prompt_Controller.dds", GameTextureDds(TitlePrompt("Press Start"))},
+        {"textures/Titlescreen_Prompt_Keyboard.dds", GameTextureDds(TitlePrompt("Press Space"))},
+        {"textures/Titlescreen_Logo.dds", GameTextureDds(Logo())},
         {"sounds/music/TitleTheme.mid", theme},
     };
 }
