@@ -9,6 +9,7 @@
 
 #include "FrameSteps.h"
 #include "GameHarness.h"
+#include "LevelVisit.h"
 
 #include "Core/Core_CTransform.h"
 #include "Core/Core_EntityTags.h"
@@ -61,52 +62,42 @@ std::optional<Ground> GroundAt(float x, float z)
     return ground;
 }
 
-// The way's profile down its middle (x 0), by hand from the layout: the yard
-// and the wave floor, the rocks, a ramp down to the gallery at -3, its floor,
-// a ramp up to the gap's near ledge, the chasm, the far path and the doors.
+// The way's profile, by hand from the layout: out of the yard through the
+// opening at the east end of its near wall (x 4 to 10) onto the wave floor,
+// then down the middle (x 0): the rocks, a ramp down to the gallery at -3, its
+// floor, a ramp up to the gap's near ledge, the chasm, the far path, the doors.
 struct Stretch
 {
     const char* Zone;
+    float X;
     float From;
     float To;
     float HeightFrom;
     float HeightTo;
 };
 const std::vector<Stretch> k_Way{
-    {"yard", 0.0f, -10.0f, 0.0f, 0.0f},
-    {"wave floor, through the near wall's opening", -10.0f, -50.0f, 0.0f, 0.0f},
-    {"rocks", -50.0f, -92.0f, 0.0f, 0.0f},
-    {"ramp down to the gallery", -92.0f, -110.0f, 0.0f, -3.0f},
-    {"gallery, through its gate", -110.0f, -171.0f, -3.0f, -3.0f},
-    {"ramp up to the gap", -171.0f, -187.0f, -3.0f, 0.0f},
-    {"near ledge", -187.0f, -192.0f, 0.0f, 0.0f},
-    {"far path", -217.0f, -260.0f, 0.0f, 0.0f},
-    {"doors, through the doorway", -260.0f, -330.0f, 0.0f, 0.0f},
+    {"yard, towards the opening", 7.0f, 0.0f, -10.0f, 0.0f, 0.0f},
+    {"wave floor, out through the near wall's opening", 7.0f, -10.0f, -50.0f, 0.0f, 0.0f},
+    {"wave floor, across to the rocks", 0.0f, -11.0f, -50.0f, 0.0f, 0.0f},
+    {"rocks", 0.0f, -50.0f, -92.0f, 0.0f, 0.0f},
+    {"ramp down to the gallery", 0.0f, -92.0f, -110.0f, 0.0f, -3.0f},
+    {"gallery, through its gate", 0.0f, -110.0f, -171.0f, -3.0f, -3.0f},
+    {"ramp up to the gap", 0.0f, -171.0f, -187.0f, -3.0f, 0.0f},
+    {"near ledge", 0.0f, -187.0f, -192.0f, 0.0f, 0.0f},
+    {"far path", 0.0f, -217.0f, -260.0f, 0.0f, 0.0f},
+    {"doors, through the doorway", 0.0f, -260.0f, -330.0f, 0.0f, 0.0f},
 };
+// Across the yard's near wall, everywhere but the opening: the wall's top.
+constexpr float k_NearWallZ = -10.25f;
+constexpr float k_NearWallTop = 10.0f;
+constexpr float k_OpeningFrom = 4.0f;
+constexpr float k_OpeningTo = 10.0f;
 constexpr float k_ChasmNear = -192.0f;
 constexpr float k_ChasmFar = -217.0f;
 // The bridge's deck once it spans the chasm.
 constexpr float k_DeckHeight = -0.3f;
 
-class LevelTour : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(game.IsStarted());
-        ASSERT_TRUE(game.LoadGameplay());
-        space = GameHarness::GetSpace("Gameplay");
-        ASSERT_TRUE(space.IsValid());
-        player = space->GetEntity("Player");
-        ASSERT_TRUE(player.IsValid());
-        // The scene's bodies join the physics scene at the end of the first frame.
-        game.RunFrame();
-    }
-
-    GameHarness game;
-    Handle<Space> space;
-    Handle<Entity> player;
-};
+using LevelTour = LevelVisit;
 
 // The world point of a wave grid cell: the grid is the square of the
 // visualizer's x scale about its position, cell (0, 0) at its forward-left
@@ -126,12 +117,20 @@ TEST_F(LevelTour, TheWayFromTheYardToTheDoorsIsGroundAllAlongAndTheBridgeClosesT
         for (float z = s.From; z >= s.To; z -= 1.0f)
         {
             SCOPED_TRACE(std::string(s.Zone) + " at z " + std::to_string(z));
-            const std::optional<Ground> ground = GroundAt(0.0f, z);
+            const std::optional<Ground> ground = GroundAt(s.X, z);
             ASSERT_TRUE(ground.has_value());
             EXPECT_TRUE(ground->Environment);
             const float expected = s.HeightFrom + (s.HeightTo - s.HeightFrom) * (z - s.From) / (s.To - s.From);
             EXPECT_NEAR(expected, ground->Height, k_Tolerance);
         }
+    // The opening is the only way through the near wall.
+    for (float x = -9.75f; x < 10.0f; x += 0.5f)
+    {
+        const std::optional<Ground> across = GroundAt(x, k_NearWallZ);
+        ASSERT_TRUE(across.has_value()) << "x " << x;
+        const bool open = x > k_OpeningFrom && x < k_OpeningTo;
+        EXPECT_NEAR(open ? 0.0f : k_NearWallTop, across->Height, k_Tolerance) << "x " << x;
+    }
 
     // Off the middle: ground under each cell the composition spawns on, and
     // under the turret by the doors, on its ledge 3 up.
@@ -195,7 +194,7 @@ TEST_F(LevelTour, ThePlayerStandsInEveryZoneAndItsCheckpointTakesHim)
         float Floor;
     };
     const std::vector<Zone> zones{
-        {"Yard", nullptr, Vector3(0.0f, 0.51f, -5.0f), 0.0f},
+        {"Yard", nullptr, Vector3(7.0f, 0.51f, -8.0f), 0.0f},
         {"Rocks", "CP_Rocks", Vector3(), 0.0f},
         {"Gallery", "CP_Gallery", Vector3(), -3.0f},
         {"Gap", nullptr, Vector3(0.0f, 0.51f, -189.5f), 0.0f},
