@@ -2,7 +2,8 @@
 // the arena's edge, the countdown, three waves whose objects the test breaks,
 // the pull drawing the player to the centre while the arena vortex gathers
 // the loose crates and flings them, the descent of the marker to the next
-// arena 600 below, and the old arena gone. A block visualizer beside it turns
+// arena 600 below, the old arena gone and the player back at the next arena's
+// checkpoint three seconds after the descent took him. A block visualizer beside it turns
 // a quarter as the pull begins and back when the transition has finished.
 
 #include "GameHarness.h"
@@ -118,6 +119,9 @@ TEST(ArenaScenario, ThroughTheShippedArenaDownToTheNext)
     std::vector<Vector3> nextArenaAt, orbTargets, orbsAt;
     std::vector<Vector3> spiderBotsAt;
     UniqueId originId(0xFF);
+    unsigned respawnFrame = 0;
+    Vector3 respawnAt;
+    bool playerDuringDescent = false;
 
     const Vector3 centre = arena->GetComponent<CTransform>()->GetWorldPosition();
     // The vortex pulls towards a point 5 above itself.
@@ -139,6 +143,15 @@ TEST(ArenaScenario, ThroughTheShippedArenaDownToTheNext)
             for (const Collision& contact : sensor->GetCollisions())
                 if (contact.State == cs_TriggerStay && contact.EntityId == player->GetId())
                     contactFrame = frame;
+        if (descentBegan != 0 && respawnFrame == 0)
+        {
+            const std::vector<Handle<Entity>> players = Named("Player");
+            if (!players.empty())
+            {
+                respawnFrame = frame;
+                respawnAt = players[0]->GetComponent<CTransform>()->GetWorldPosition();
+            }
+        }
         if (arena->IsRemoved())
             return;
         const StateMachine* transition = machines->GetStateMachine(1);
@@ -177,6 +190,8 @@ TEST(ArenaScenario, ThroughTheShippedArenaDownToTheNext)
             const Handle<Entity> origin = space->GetEntity(controller->TransitionOriginId);
             if (origin.IsValid())
                 originPath.push_back({frame, origin->GetComponent<CTransform>()->GetPosition()});
+            if (transition->GetStateBegin() != 2 && respawnFrame == 0 && !Named("Player").empty())
+                playerDuringDescent = true;
         }
     });
 
@@ -249,12 +264,16 @@ TEST(ArenaScenario, ThroughTheShippedArenaDownToTheNext)
     GameHarness::GetComponent<CTransform>("Gameplay", "Camera")->SetPosition(Vector3(0, 50 - 600, -50));
     game.RunFrames(2);
     EXPECT_FALSE(game.SaveFrame("NextArena").empty());
+    for (int i = 0; i < 300 && respawnFrame == 0; ++i)
+        game.RunFrame();
+    game.RunFrames(10);
     game.SetProbe(nullptr);
 
-    // The events, each sent once, in the frames the controller and the transition send them.
-    std::map<unsigned, std::vector<unsigned>> at;
+    // The events, each sent once, in the frames the controller and the transition send them
+    // (from the respawn on, the next arena's controller runs too).
+    std::map<unsigned, std::vector<unsigned>> at, next;
     for (const Posted& p : posted)
-        at[p.Id].push_back(p.Frame);
+        (respawnFrame != 0 && p.Frame >= respawnFrame && p.Id <= 21 ? next : at)[p.Id].push_back(p.Frame);
     ASSERT_EQ(1u, at[17].size());
     EXPECT_EQ(contactFrame + 1, at[17][0]);
     ASSERT_EQ(3u, at[18].size());
@@ -321,7 +340,7 @@ TEST(ArenaScenario, ThroughTheShippedArenaDownToTheNext)
     }
 
     // The player gone with the descent; the marker sinking 600 in 3 s onto the next arena.
-    EXPECT_TRUE(Named("Player").empty());
+    EXPECT_FALSE(playerDuringDescent);
     ASSERT_GT(originPath.size(), 170u);
     for (const auto& [frame, p] : originPath)
     {
@@ -340,6 +359,16 @@ TEST(ArenaScenario, ThroughTheShippedArenaDownToTheNext)
     EXPECT_EQ(1u, Named("Arena").size());
     EXPECT_EQ(1u, Named("ArenaFloor").size());
     EXPECT_EQ(1u, Named("ArenaVortex").size());
+
+    // Three seconds after the descent took him, the newest checkpoint, the next
+    // arena's (4 above its floor's centre), brings the player back, who counts
+    // that arena down as he lands in it.
+    ASSERT_NE(0u, respawnFrame);
+    EXPECT_GE(respawnFrame - descentBegan, 180u);
+    EXPECT_LE(respawnFrame - descentBegan, 181u);
+    EXPECT_EQ(centre + Vector3(0, -600 + 4, 0), respawnAt);
+    EXPECT_EQ(1u, Named("Player").size());
+    EXPECT_EQ(1u, next[17].size());
 
     // The visualizer: a quarter turn as the pull begins, and back once finished.
     EXPECT_NEAR(0.0f, upPulled.Dot(upBefore), 1e-4f);

@@ -61,13 +61,7 @@ const std::vector<LookedUp> k_LookedUp{
 
 // Lookups whose resource arrives with other work of this round; each is taken
 // off once the level registers it (a listed name that is registered fails).
-const std::set<std::string> k_Pending{
-    "Archetype:Arena",
-    "Archetype:TransitionOrb",
-    "Archetype:Pillar",
-    // The master turret's flare: the level lists it with the finale.
-    "Texture:Texture_LightHorizontalSmear_Red",
-};
+const std::set<std::string> k_Pending{};
 
 const std::map<std::string, std::string> k_Folders{
     {"Archetype", "archetypes"}, {"Material", "materials"}, {"ParticleEmitter", "emitters"},

@@ -1,5 +1,6 @@
 #include "GameAssets.h"
 
+#include "ArenaDoorShape.h"
 #include "DdsWriter.h"
 #include "EnemyMusic.h"
 #include "LevelObjectShapes.h"
@@ -85,6 +86,8 @@ std::vector<GeneratedFile> GameAssets()
     for (GeneratedFile& file : TitleSequenceLogoFiles())
         files.push_back(std::move(file));
     for (GeneratedFile& file : TitleSequenceMusicFiles())
+        files.push_back(std::move(file));
+    for (GeneratedFile& file : ArenaDoorFiles())
         files.push_back(std::move(file));
     return files;
 }

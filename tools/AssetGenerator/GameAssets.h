@@ -13,6 +13,7 @@
 //   the title screen's prompts, logo and theme (TitleScreenAssets.h)
 //   the prompt volumes' help pictures (PromptPictures.h)
 //   the opening sequence's pictures and music (TitleSequenceLogos.h, TitleSequenceMusic.h)
+//   the arena doors' leaf (ArenaDoorShape.h)
 
 #include "BuiltInAssets.h"
 #include "DdsWriter.h"

@@ -204,6 +204,21 @@ StaticModel MakeFaceted(const std::vector<std::array<Float3, 3>>& triangles, con
     return soup.Finish(material);
 }
 
+void AddBox(std::vector<std::array<Float3, 3>>& out, const Float3& lo, const Float3& hi)
+{
+    auto p = [&](int x, int y, int z) { return Float3{x ? hi[0] : lo[0], y ? hi[1] : lo[1], z ? hi[2] : lo[2]}; };
+    const auto quad = [&](const Float3& a, const Float3& b, const Float3& c, const Float3& d) {
+        out.push_back({a, b, c});
+        out.push_back({a, c, d});
+    };
+    quad(p(1, 0, 0), p(1, 1, 0), p(1, 1, 1), p(1, 0, 1)); // +x
+    quad(p(0, 0, 1), p(0, 1, 1), p(0, 1, 0), p(0, 0, 0)); // -x
+    quad(p(0, 1, 0), p(0, 1, 1), p(1, 1, 1), p(1, 1, 0)); // +y
+    quad(p(0, 0, 0), p(1, 0, 0), p(1, 0, 1), p(0, 0, 1)); // -y
+    quad(p(0, 0, 1), p(1, 0, 1), p(1, 1, 1), p(0, 1, 1)); // +z
+    quad(p(1, 0, 0), p(0, 0, 0), p(0, 1, 0), p(1, 1, 0)); // -z
+}
+
 void ModelBounds(const std::vector<StaticVertex>& vertices, Float3& outCentre, Float3& outHalfExtents)
 {
     outCentre = {0, 0, 0};

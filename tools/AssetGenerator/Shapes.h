@@ -25,6 +25,10 @@ StaticModel MakeCapsule(float radius, float halfSegment, uint32_t rings, uint32_
 // texture coordinates projected on its plane.
 StaticModel MakeFaceted(const std::vector<std::array<Float3, 3>>& triangles, const Material& material);
 
+// Appends the twelve triangles of the axis-aligned box between lo and hi,
+// wound outward (for MakeFaceted).
+void AddBox(std::vector<std::array<Float3, 3>>& out, const Float3& lo, const Float3& hi);
+
 // Centre (centroid of the positions) and half extents (largest distance per
 // axis from the centre), the bounds rule of the model reader.
 void ModelBounds(const std::vector<StaticVertex>& vertices, Float3& outCentre, Float3& outHalfExtents);
