@@ -159,7 +159,7 @@ TEST_F(LevelSession, TheGallerysTargetsFallToThreeThrowsAndItsGateRises)
     const Handle<CTransform> gate = space->GetEntity("GalleryGate")->GetComponent<CTransform>();
     const float closed = gate->GetPosition().y;
     // The player comes down into the gallery, within the spawner's radius.
-    StepWith(game, [&] { PlacePlayer(Vector3(0, -1.6f, -88)); });
+    StepWith(game, [&] { PlacePlayer(Vector3(0, -2.4f, -116)); });
     std::vector<size_t> counts;
     for (int i = 0; i < 6; ++i)
     {
@@ -213,10 +213,10 @@ TEST_F(LevelSession, TwoThrowsThroughThePowerNodeBringTheBridgeAcrossTheGap)
     EXPECT_TRUE(GameComponent<CBridge>(bridge, "CBridge")->Active);
     EXPECT_GT(bridge->GetComponent<CTransform>()->GetPosition().z, start);
     game.RunFrames(120);
-    // It slides 0.25 a frame until its z passes -180: it then spans the gap.
+    // It slides 0.25 a frame until its z passes -204.75: it then spans the gap.
     const float z = bridge->GetComponent<CTransform>()->GetPosition().z;
-    EXPECT_GT(z, -180.0f);
-    EXPECT_LE(z, -179.75f + 1e-3f);
+    EXPECT_GT(z, -204.75f);
+    EXPECT_LE(z, -204.5f + 1e-3f);
 }
 
 TEST_F(LevelSession, TheDoubleDoorSwingsOpenOnceItsSentriesAreDead)

@@ -25,19 +25,10 @@ namespace
 // Faults of shipped files that are reported to their owners rather than
 // mended here. Each entry stays until its file is mended; an entry that no
 // longer matches fails its test, so take it off then.
-const std::vector<KnownFinding> k_Known{
-    // The camera's position and axes are never saved nor read: the camera
-    // starts from its defaults and the game camera places it.
-    {"resources/scenes/WaveCompositionTest.scene", "Entities[Camera]/__object/Components[CCamera]/__object/",
-     "the level's camera lists values its type never reads"},
-    {"resources/scenes/Gameplay.scene", "Entities[Camera]/__object/Components[CCamera]/__object/",
-     "the level's camera lists values its type never reads"},
-};
+const std::vector<KnownFinding> k_Known{};
 
-// The level's rules that its layout has yet to meet.
-const std::vector<KnownFinding> k_KnownLevel{
-    {"resources/scenes/Gameplay.scene", "Gameplay/DeathPlane: a death plane at y -50", "one death plane, at y -320"},
-};
+// The level's rules that its layout has yet to meet (same use).
+const std::vector<KnownFinding> k_KnownLevel{};
 
 std::string JoinedPath(const std::string& file)
 {
