@@ -1,11 +1,13 @@
-// Movement keys for walking the player a chosen way on the ground: the game
-// moves him along the camera's flattened view (W) and its level right (D).
+// Movement keys (or the left stick) for walking the player a chosen way on the
+// ground: the game moves him along the camera's flattened view (W, stick up)
+// and its level right (D, stick right).
 #pragma once
 
 #include "Util/Key.h"
 #include "ZRV_Math/Vector3.h"
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace Vireo::Test
@@ -37,5 +39,15 @@ inline std::vector<Key> KeysToward(const ZRV_Math::Vector3& forward, const ZRV_M
     if (across < -threshold)
         keys.push_back(key_A);
     return keys;
+}
+
+// The left stick's two axes (x right, y up) pushed fully towards the flat
+// direction wanted, on the same camera basis as the keys.
+inline std::pair<float, float> StickToward(const ZRV_Math::Vector3& forward, const ZRV_Math::Vector3& wanted)
+{
+    const ZRV_Math::Vector3 ahead = Flat(forward).Normalized();
+    const ZRV_Math::Vector3 right(-ahead.z, 0.0f, ahead.x);
+    const ZRV_Math::Vector3 towards = Flat(wanted).Normalized();
+    return {towards.Dot(right), towards.Dot(ahead)};
 }
 }
