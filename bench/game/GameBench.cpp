@@ -4,7 +4,8 @@
 // to time each frame in two parts: the simulation (GameUpdate, Core::Update,
 // Audio::Update) and the picture (Render and PresentScene, until the GPU is
 // done). Three set-ups take turns, A B C A B C ..., each round of a set-up on
-// a freshly loaded level, 60 frames to warm up and 300 timed:
+// a freshly loaded level: 120 frames of the fight to settle (the camera comes
+// down on the player), then 60 frames of the set-up to warm up and 300 timed:
 //   A  the fight: 30 spider bots spawned around the player, awake;
 //   B  A's world with every system of the game module removed, so only the
 //      engine walks the same entities, models and lights;
@@ -73,7 +74,11 @@ constexpr unsigned k_Width = 1280;
 constexpr unsigned k_Height = 720;
 constexpr double k_FrameTime = 1.0 / 60.0;
 constexpr unsigned k_Rounds = 5;
+// Frames of the fight before a set-up takes over: the camera's way down
+// from the level's start lasts under 2 s, and B's picture is to be A's.
+constexpr unsigned k_SettleFrames = 120;
 constexpr unsigned k_WarmUpFrames = 60;
+constexpr unsigned k_FirstTimedFrame = k_SettleFrames + k_WarmUpFrames;
 constexpr unsigned k_TimedFrames = 300;
 constexpr const char* k_Level = ".//resources//scenes//Gameplay.scene";
 constexpr const char* k_Space = "Gameplay";
@@ -94,15 +99,6 @@ constexpr const char* k_SetUpNames[su_Count] = {"A (30 bots, game)", "B (A witho
 constexpr const char* k_FrameNames[su_Count] = {"A_Fight", "B_EngineOnly", "C_FewBots"};
 constexpr unsigned k_Bots[su_Count] = {30, 30, 3};
 
-// Libraries free their last blocks after main's objects are gone: the
-// allocator, as the program's, is never destroyed.
-union AllocatorHolder
-{
-    New::Mallocator Instance;
-    constexpr AllocatorHolder() : Instance() {}
-    ~AllocatorHolder() {}
-};
-constinit AllocatorHolder g_Allocator;
 CoreResourceProvider g_CoreProvider;
 GraphicsResourceProvider g_GraphicsProvider;
 
@@ -173,14 +169,13 @@ private:
     Clock::time_point m_SimulationStart;
     Clock::time_point m_PictureStart;
     double m_Simulation = 0.0;
-    Census m_Begin;
     // Seconds per frame by set-up and round.
     std::array<std::array<std::vector<double>, k_Rounds>, su_Count> m_SimulationTimes;
     std::array<std::array<std::vector<double>, k_Rounds>, su_Count> m_PictureTimes;
 
     SetUp i_SetUp() const { return SetUp(m_Segment % su_Count); }
     unsigned i_Round() const { return m_Segment / su_Count; }
-    bool i_Timing() const { return m_Frame >= k_WarmUpFrames; }
+    bool i_Timing() const { return m_Frame >= k_FirstTimedFrame; }
 };
 
 void GameBench::i_FindGameSystems()
@@ -279,10 +274,13 @@ void GameBench::BeforeFrame()
             return;
         }
     }
-    if (m_Frame == k_WarmUpFrames + k_TimedFrames)
+    if (m_Frame == k_FirstTimedFrame + k_TimedFrames)
     {
         if (!i_Check(i_Count(), "at the end"))
             return;
+        std::printf("game_bench: round %u, %s: simulation %.3f ms, picture %.3f ms (medians); machine load %s\n",
+                    i_Round() + 1, k_SetUpNames[i_SetUp()], Median(m_SimulationTimes[i_SetUp()][i_Round()]) * 1e3,
+                    Median(m_PictureTimes[i_SetUp()][i_Round()]) * 1e3, LoadAverage().c_str());
         if (i_Round() == 0)
             i_SaveFrame();
         m_Frame = 0;
@@ -304,13 +302,10 @@ void GameBench::BeforeFrame()
         Input::ReleaseKey(key_F1);
         m_SwitchOn = true;
     }
-    if (m_Frame == k_WarmUpFrames)
-    {
-        if (i_SetUp() == su_EngineOnly)
-            i_RemoveGameSystems();
-        m_Begin = i_Count();
-        i_Check(m_Begin, "at the start");
-    }
+    if (m_Frame == k_SettleFrames && i_SetUp() == su_EngineOnly)
+        i_RemoveGameSystems();
+    if (m_Frame == k_FirstTimedFrame)
+        i_Check(i_Count(), "at the start");
 }
 
 void GameBench::PictureEnds()
@@ -530,7 +525,10 @@ int main()
     HostOptions options;
     options.Headless = true;
     options.StopRequested = &bench.Stop;
-    Host host(calls, g_Allocator.Instance);
+    // Libraries free their last blocks after main's objects are gone: the
+    // allocator, as the program's, is never destroyed.
+    static New::Mallocator& allocator = *new New::Mallocator();
+    Host host(calls, allocator);
     const int result = host.Run(options);
     if (result != Host::k_Success || bench.Failed)
     {
