@@ -1,0 +1,540 @@
+// The whole game's frame on the shipped level's yard, as the program runs it:
+// the host's own start-up, loop and shut-down (headless, 1280 x 720, frames
+// of 1/60 s, the sound on a clock moved by each frame), with its calls wrapped
+// to time each frame in two parts: the simulation (GameUpdate, Core::Update,
+// Audio::Update) and the picture (Render and PresentScene, until the GPU is
+// done). Three set-ups take turns, A B C A B C ..., each round of a set-up on
+// a freshly loaded level: 120 frames of the fight to settle (the camera comes
+// down on the player), then 60 frames of the set-up to warm up and 300 timed:
+//   A  the fight: 30 spider bots spawned around the player, awake;
+//   B  A's world with every system of the game module removed, so only the
+//      engine walks the same entities, models and lights;
+//   C  the fight with 3 bots.
+// The player cannot be hurt (the game's F1 switch for contacts, and his health
+// shut to blasts), and the level's wave composition is taken out so that no
+// bot joins a set-up. Each set-up is counted at the start and the end of its
+// timed frames; a set-up that is not what it claims ends the run (exit 1).
+// Prints per set-up medians over the rounds with their ranges, and the ratios
+// against their aims. One frame of each set-up is saved under bench-output/.
+#include "common/FrameTiming.h"
+
+#include "Audio/Audio.h"
+#include "Audio/AudioSettings.h"
+#include "Audio/ManualAudioClock.h"
+#include "Core/Core_Core.h"
+#include "Core/Core_CTransform.h"
+#include "Core/Core_Entity.h"
+#include "Core/Core_Mallocator.h"
+#include "Core/Core_Space.h"
+#include "Core/Core_System.h"
+#include "Core/Resources/Core_Archetype.h"
+#include "Core/Resources/Core_CoreResourceProvider.h"
+#include "Core/Resources/Core_GraphicsResourceProvider.h"
+#include "Core/Resources/Core_Resources.h"
+#include "Core/StateMachines/Core_CStateMachineManager.h"
+#include "Editor/Editor.h"
+#include "Game/C_Health.h"
+#include "Game/C_SpiderBot.h"
+#include "Host/EngineCalls.h"
+#include "Host/GameModuleRebuild.h"
+#include "Host/Host.h"
+#include "Host/HostOptions.h"
+#include "Host/PngFile.h"
+#include "Reflection/Class.h"
+#include "Reflection/Reflection.h"
+#include "Rendering/Rendering.h"
+#include "Util/DirectoryWatcher.h"
+#include "Util/Frametime.h"
+#include "Util/Input.h"
+#include "Util/Random.h"
+#include "Windows/Library.h"
+#include "ZRV_Engine/RenderAPI.h"
+
+#include <GL/gl.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using namespace Vireo;
+using Vireo::Bench::Median;
+using Vireo::Bench::Seconds;
+using Clock = std::chrono::steady_clock;
+
+namespace
+{
+constexpr unsigned k_Width = 1280;
+constexpr unsigned k_Height = 720;
+constexpr double k_FrameTime = 1.0 / 60.0;
+constexpr unsigned k_Rounds = 5;
+// Frames of the fight before a set-up takes over: the camera's way down
+// from the level's start lasts under 2 s, and B's picture is to be A's.
+constexpr unsigned k_SettleFrames = 120;
+constexpr unsigned k_WarmUpFrames = 60;
+constexpr unsigned k_FirstTimedFrame = k_SettleFrames + k_WarmUpFrames;
+constexpr unsigned k_TimedFrames = 300;
+constexpr const char* k_Level = ".//resources//scenes//Gameplay.scene";
+constexpr const char* k_Space = "Gameplay";
+constexpr const char* k_BotName = "SpiderBot";
+constexpr const char* k_OutputFolder = "bench-output/game/";
+// Warm-up frame of the F1 press: the player is in his health system's list by then.
+constexpr unsigned k_SwitchFrame = 5;
+
+enum SetUp : unsigned
+{
+    su_Fight = 0,
+    su_EngineOnly = 1,
+    su_FewBots = 2,
+    su_Count = 3,
+};
+constexpr const char* k_SetUpNames[su_Count] = {"A (30 bots, game)", "B (A without game systems)",
+                                                "C (3 bots, game)"};
+constexpr const char* k_FrameNames[su_Count] = {"A_Fight", "B_EngineOnly", "C_FewBots"};
+constexpr unsigned k_Bots[su_Count] = {30, 30, 3};
+
+CoreResourceProvider g_CoreProvider;
+GraphicsResourceProvider g_GraphicsProvider;
+
+// Where bot i of 30 stands: a 6 x 5 grid over the yard's floor in front of the
+// player (who starts at z -5), 1 above it as the composition spawns them.
+ZRV_Math::Vector3 BotPlace(unsigned index)
+{
+    const float column = float(index % 6);
+    const float row = float(index / 6);
+    return ZRV_Math::Vector3(-7.5f + 3.0f * column, 1.0f, 7.5f - 2.5f * row);
+}
+
+std::string LoadAverage()
+{
+    std::ifstream file("/proc/loadavg");
+    std::string one, five, fifteen;
+    file >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
+}
+
+// What a set-up holds at one moment.
+struct Census
+{
+    unsigned Bots = 0;
+    unsigned AliveBots = 0;
+    unsigned AwakeBots = 0;
+    unsigned Entities = 0;
+    unsigned GameSystems = 0;
+    unsigned Systems = 0;
+    bool Player = false;
+    float PlayerHealth = 0.0f;
+    float PlayerMaxHealth = 0.0f;
+};
+
+class GameBench
+{
+public:
+    // Set once the run is over; the host ends its loop after that pass.
+    volatile std::sig_atomic_t Stop = 0;
+    bool Failed = false;
+
+    // Start of each pass, before the frame clock: the set-ups' changes.
+    void BeforeFrame();
+    void SimulationBegins() { m_SimulationStart = Clock::now(); }
+    void SimulationEnds() { m_Simulation = Seconds(m_SimulationStart); }
+    void PictureBegins() { m_PictureStart = Clock::now(); }
+    // After the present, once the GPU has drawn the frame.
+    void PictureEnds();
+    void Report() const;
+
+private:
+    void i_FindGameSystems();
+    void i_StartSegment();
+    void i_SpawnBots(const Handle<Space>& space, unsigned count) const;
+    void i_RemoveGameSystems();
+    Census i_Count() const;
+    // False (and the run ended) when the census is not the set-up's.
+    bool i_Check(const Census& census, const char* moment);
+    void i_SaveFrame() const;
+
+    std::vector<Handle<Class>> m_GameSystems;
+    unsigned m_Segment = 0;
+    unsigned m_Frame = 0;
+    bool m_Started = false;
+    bool m_SystemsRemoved = false;
+    // The player health system keeps the F1 switch; a re-made one starts with it off.
+    bool m_SwitchOn = false;
+    Clock::time_point m_SimulationStart;
+    Clock::time_point m_PictureStart;
+    double m_Simulation = 0.0;
+    // Seconds per frame by set-up and round.
+    std::array<std::array<std::vector<double>, k_Rounds>, su_Count> m_SimulationTimes;
+    std::array<std::array<std::vector<double>, k_Rounds>, su_Count> m_PictureTimes;
+
+    SetUp i_SetUp() const { return SetUp(m_Segment % su_Count); }
+    unsigned i_Round() const { return m_Segment / su_Count; }
+    bool i_Timing() const { return m_Frame >= k_FirstTimedFrame; }
+};
+
+void GameBench::i_FindGameSystems()
+{
+    // The module's classes are the ones its shared object registered.
+    const HMODULE module = LoadLibraryA("Game.dll");
+    const void* entry = module != nullptr ? reinterpret_cast<const void*>(GetProcAddress(module, "GameUpdate")) : nullptr;
+    const void* gameModule = Reflection::i_ModuleOf(entry);
+    if (module != nullptr)
+        FreeLibrary(module);
+    const std::uint32_t systemType = TypeInfoHash<System>();
+    for (const Handle<Type>& type : Reflection::GetTypes())
+    {
+        if (!type.IsValid() || type->GetTypeCategory() != Type::tc_Class || type->i_GetModule() != gameModule)
+            continue;
+        const Handle<Class> systemClass = type.StaticCast<Class>();
+        if (systemClass->i_IsDerivedFrom(systemType))
+            m_GameSystems.push_back(systemClass);
+    }
+}
+
+void GameBench::i_SpawnBots(const Handle<Space>& space, unsigned count) const
+{
+    const Handle<Archetype> archetype = Resources::Get<Archetype>(k_BotName);
+    if (!archetype.IsValid())
+        return;
+    const Handle<CTransform> birth = archetype->GetComponent<CTransform>();
+    const ZRV_Math::Vector3 kept = birth->GetPosition();
+    // Three bots spread over the same grid as thirty.
+    const unsigned step = count < 30 ? 30 / count : 1;
+    for (unsigned i = 0; i < count; ++i)
+    {
+        birth->SetPosition(BotPlace(i * step));
+        Space::CreateEntity(space, k_BotName, *archetype);
+    }
+    birth->SetPosition(kept);
+}
+
+void GameBench::i_RemoveGameSystems()
+{
+    for (const Handle<Class>& systemClass : m_GameSystems)
+        Core::RemoveSystem(*systemClass);
+    Core::UpdateSystemOrdering();
+    m_SystemsRemoved = true;
+}
+
+void GameBench::i_StartSegment()
+{
+    if (m_SystemsRemoved)
+    {
+        for (const Handle<Class>& systemClass : m_GameSystems)
+            Core::AddSystem(*systemClass);
+        Core::UpdateSystemOrdering();
+        m_SystemsRemoved = false;
+        m_SwitchOn = false;
+    }
+    if (!Editor::LoadScene(k_Level))
+    {
+        std::fprintf(stderr, "game_bench: the level '%s' did not load\n", k_Level);
+        Failed = true;
+        Stop = 1;
+        return;
+    }
+    const Handle<Space> space = Core::GetSpace(k_Space);
+    if (!space.IsValid())
+    {
+        std::fprintf(stderr, "game_bench: the level has no space \"%s\"\n", k_Space);
+        Failed = true;
+        Stop = 1;
+        return;
+    }
+    // Its beats would add bots to every set-up.
+    space->RemoveEntity("WaveComposition");
+    i_SpawnBots(space, k_Bots[i_SetUp()]);
+    // F1 spares the player contacts only; the bots' blasts go through his health.
+    const Handle<Entity> player = space->GetEntity("Player");
+    if (player.IsValid())
+        if (const Handle<CHealth> health = player->GetComponent("CHealth").StaticCast<CHealth>(); health.IsValid())
+            health->SetDamageable(false);
+}
+
+void GameBench::BeforeFrame()
+{
+    if (Stop != 0)
+        return;
+    if (!m_Started)
+    {
+        m_Started = true;
+        i_FindGameSystems();
+        std::printf("game_bench: %zu game systems; machine load %s\n", m_GameSystems.size(), LoadAverage().c_str());
+        if (m_GameSystems.empty())
+        {
+            std::fprintf(stderr, "game_bench: no system of the game module found\n");
+            Failed = true;
+            Stop = 1;
+            return;
+        }
+    }
+    if (m_Frame == k_FirstTimedFrame + k_TimedFrames)
+    {
+        if (!i_Check(i_Count(), "at the end"))
+            return;
+        std::printf("game_bench: round %u, %s: simulation %.3f ms, picture %.3f ms (medians); machine load %s\n",
+                    i_Round() + 1, k_SetUpNames[i_SetUp()], Median(m_SimulationTimes[i_SetUp()][i_Round()]) * 1e3,
+                    Median(m_PictureTimes[i_SetUp()][i_Round()]) * 1e3, LoadAverage().c_str());
+        if (i_Round() == 0)
+            i_SaveFrame();
+        m_Frame = 0;
+        if (++m_Segment == k_Rounds * su_Count)
+        {
+            Stop = 1;
+            return;
+        }
+    }
+    if (m_Frame == 0)
+    {
+        i_StartSegment();
+        std::fflush(stdout);
+    }
+    if (m_Frame == k_SwitchFrame && !m_SwitchOn)
+        Input::PressKey(key_F1);
+    if (m_Frame == k_SwitchFrame + 1 && !m_SwitchOn)
+    {
+        Input::ReleaseKey(key_F1);
+        m_SwitchOn = true;
+    }
+    if (m_Frame == k_SettleFrames && i_SetUp() == su_EngineOnly)
+        i_RemoveGameSystems();
+    if (m_Frame == k_FirstTimedFrame)
+        i_Check(i_Count(), "at the start");
+}
+
+void GameBench::PictureEnds()
+{
+    // Mesa draws on its own threads: the frame is done when they are.
+    glFinish();
+    const double picture = Seconds(m_PictureStart);
+    if (Stop != 0 || !m_Started)
+        return;
+    if (i_Timing())
+    {
+        m_SimulationTimes[i_SetUp()][i_Round()].push_back(m_Simulation);
+        m_PictureTimes[i_SetUp()][i_Round()].push_back(picture);
+    }
+    ++m_Frame;
+}
+
+Census GameBench::i_Count() const
+{
+    Census census;
+    for (const Handle<Class>& systemClass : m_GameSystems)
+        census.GameSystems += Core::GetSystem(*systemClass).IsValid() ? 1 : 0;
+    census.Systems = Core::GetNumSystems();
+    const Handle<Space> space = Core::GetSpace(k_Space);
+    if (!space.IsValid())
+        return census;
+    for (const Handle<Entity>& entity : space->GetEntities())
+    {
+        if (!entity.IsValid() || entity->IsRemoved())
+            continue;
+        ++census.Entities;
+        if (entity->GetName() != k_BotName)
+            continue;
+        ++census.Bots;
+        const Handle<CHealth> health = entity->GetComponent("CHealth").StaticCast<CHealth>();
+        census.AliveBots += health.IsValid() && !health->IsDead() ? 1 : 0;
+        const Handle<CStateMachineManager> machines = entity->GetComponent<CStateMachineManager>();
+        const StateMachine* machine = machines.IsValid() ? machines->GetStateMachine(k_SpiderBotMachine) : nullptr;
+        census.AwakeBots += machine != nullptr && machine->GetState() != sbs_Idle ? 1 : 0;
+    }
+    const Handle<Entity> player = space->GetEntity("Player");
+    census.Player = player.IsValid() && !player->IsRemoved();
+    if (census.Player)
+        if (const Handle<CHealth> health = player->GetComponent("CHealth").StaticCast<CHealth>(); health.IsValid())
+        {
+            census.PlayerHealth = health->GetCurrentHealth();
+            census.PlayerMaxHealth = health->GetMaxHealth();
+        }
+    return census;
+}
+
+bool GameBench::i_Check(const Census& census, const char* moment)
+{
+    const SetUp setUp = i_SetUp();
+    const unsigned bots = k_Bots[setUp];
+    bool good = census.Bots == bots;
+    if (setUp == su_EngineOnly)
+        good = good && census.GameSystems == 0;
+    else
+        good = good && census.GameSystems == m_GameSystems.size() && census.AliveBots == bots &&
+               census.AwakeBots == bots && census.Player && census.PlayerHealth > 0.0f &&
+               census.PlayerHealth == census.PlayerMaxHealth;
+    if (good)
+        return true;
+    std::fprintf(stderr,
+                 "game_bench: set-up %s of round %u is not what it claims %s of its timed frames: %u bots (%u alive, "
+                 "%u awake; %u wanted), %u of %zu game systems, player %s with health %.1f of %.1f\n",
+                 k_SetUpNames[setUp], i_Round() + 1, moment, census.Bots, census.AliveBots, census.AwakeBots, bots,
+                 census.GameSystems, m_GameSystems.size(), census.Player ? "present" : "missing", census.PlayerHealth,
+                 census.PlayerMaxHealth);
+    Failed = true;
+    Stop = 1;
+    return false;
+}
+
+void GameBench::i_SaveFrame() const
+{
+    std::vector<std::uint8_t> pixels;
+    unsigned width = 0, height = 0;
+    std::string error = "no presented frame to read back";
+    std::error_code failure;
+    std::filesystem::create_directories(k_OutputFolder, failure);
+    const std::string path = std::string(k_OutputFolder) + k_FrameNames[i_SetUp()] + ".png";
+    if (Rendering::ReadBackBuffer(pixels, width, height) && WritePngFile(path, width, height, pixels, error))
+        std::printf("game_bench: %s's last frame written to %s\n", k_SetUpNames[i_SetUp()], path.c_str());
+    else
+        std::printf("game_bench: %s's frame was not written: %s\n", k_SetUpNames[i_SetUp()], error.c_str());
+}
+
+// The median of the rounds' values with their lowest and highest.
+struct Spread
+{
+    double Median = 0.0;
+    double Low = 0.0;
+    double High = 0.0;
+};
+
+Spread Over(const std::vector<double>& values)
+{
+    Spread spread;
+    if (values.empty())
+        return spread;
+    spread.Median = Median(values);
+    spread.Low = *std::min_element(values.begin(), values.end());
+    spread.High = *std::max_element(values.begin(), values.end());
+    return spread;
+}
+
+void GameBench::Report() const
+{
+    // Per round: each set-up's median frame; the ratios are taken round by round.
+    std::array<std::vector<double>, su_Count> simulation, picture;
+    for (unsigned setUp = 0; setUp < su_Count; ++setUp)
+        for (unsigned round = 0; round < k_Rounds; ++round)
+        {
+            simulation[setUp].push_back(Median(m_SimulationTimes[setUp][round]));
+            picture[setUp].push_back(Median(m_PictureTimes[setUp][round]));
+        }
+    std::printf("\nmedian frame over %u rounds of %u frames (lowest and highest round), machine load %s\n", k_Rounds,
+                k_TimedFrames, LoadAverage().c_str());
+    for (unsigned setUp = 0; setUp < su_Count; ++setUp)
+    {
+        const Spread s = Over(simulation[setUp]);
+        const Spread p = Over(picture[setUp]);
+        std::printf("  %-28s simulation %8.3f ms [%.3f, %.3f]   picture %8.3f ms [%.3f, %.3f]\n",
+                    k_SetUpNames[setUp], s.Median * 1e3, s.Low * 1e3, s.High * 1e3, p.Median * 1e3, p.Low * 1e3,
+                    p.High * 1e3);
+    }
+    struct Ratio
+    {
+        const char* Name;
+        const std::vector<double>& Over;
+        const std::vector<double>& Under;
+        double Aim;
+    };
+    const Ratio ratios[] = {
+        {"simulation A/B (game systems over the engine's walk)", simulation[su_Fight], simulation[su_EngineOnly], 2.0},
+        {"simulation A/C (ten times the bots)", simulation[su_Fight], simulation[su_FewBots], 3.0},
+        {"picture A/B", picture[su_Fight], picture[su_EngineOnly], 1.1},
+        {"A's simulation / A's picture", simulation[su_Fight], picture[su_Fight], 0.0},
+    };
+    for (const Ratio& ratio : ratios)
+    {
+        std::vector<double> values;
+        for (unsigned round = 0; round < k_Rounds; ++round)
+            values.push_back(ratio.Under[round] > 0.0 ? ratio.Over[round] / ratio.Under[round] : 0.0);
+        const Spread r = Over(values);
+        std::printf("  %-55s %6.3f [%.3f, %.3f]", ratio.Name, r.Median, r.Low, r.High);
+        if (ratio.Aim > 0.0)
+            std::printf("   aim under %.1f: %s", ratio.Aim, r.Median < ratio.Aim ? "met" : "MISSED");
+        std::printf("\n");
+    }
+}
+}
+
+int main()
+{
+    // The host's "resources\\" and the scenes' relative paths start in the build folder.
+    if (chdir(VIREO_BENCH_BUILD_FOLDER) != 0)
+    {
+        std::fprintf(stderr, "game_bench: cannot enter the build folder %s\n", VIREO_BENCH_BUILD_FOLDER);
+        return 1;
+    }
+    setenv("VIREO_HEADLESS", "1", 1);
+
+    static GameBench bench;
+    static ManualAudioClock soundClock;
+    DirectoryWatcher watcher(32);
+    HostCalls calls = MakeEngineCalls(watcher, Loader::GetGameModuleRebuild(), g_CoreProvider, g_GraphicsProvider);
+
+    // Every frame lasts 1/60 s, and the run draws the same each time.
+    calls.FrametimeInitialize = [] {
+        Frametime::Initialize();
+        Frametime::SetManualDeltaTime(k_FrameTime);
+    };
+    calls.RandomInitialize = [] {
+        Random::Initialize();
+        Random::Seed(1);
+    };
+    calls.FrametimeMeasure = [] {
+        bench.BeforeFrame();
+        Frametime::Measure();
+    };
+    calls.WindowGetMaxResolutionSupport = [](int& width, int& height) {
+        width = int(k_Width);
+        height = int(k_Height);
+    };
+    // The host's order: the window, (the editor, off), GameUpdate, Core, then the sound.
+    const auto windowUpdate = calls.WindowUpdate;
+    calls.WindowUpdate = [windowUpdate] {
+        windowUpdate();
+        bench.SimulationBegins();
+    };
+    calls.AudioInitialize = [](const HostOptions&) {
+        AudioSettings settings;
+        settings.Clock = &soundClock;
+        if (!Audio::Initialize(settings))
+            std::fprintf(stderr, "game_bench: the sound engine did not start\n");
+    };
+    calls.AudioUpdate = [] {
+        Audio::Update();
+        bench.SimulationEnds();
+        soundClock.Advance(k_FrameTime);
+    };
+    calls.AudioUninitialize = [] { Audio::Uninitialize(); };
+    const auto render = calls.Render;
+    calls.Render = [render](void* api) {
+        bench.PictureBegins();
+        render(api);
+    };
+    const auto present = calls.PresentScene;
+    calls.PresentScene = [present](void* api) {
+        present(api);
+        bench.PictureEnds();
+    };
+
+    HostOptions options;
+    options.Headless = true;
+    options.StopRequested = &bench.Stop;
+    // Libraries free their last blocks after main's objects are gone: the
+    // allocator, as the program's, is never destroyed.
+    static New::Mallocator& allocator = *new New::Mallocator();
+    Host host(calls, allocator);
+    const int result = host.Run(options);
+    if (result != Host::k_Success || bench.Failed)
+    {
+        std::fprintf(stderr, "game_bench: the run did not complete\n");
+        return 1;
+    }
+    bench.Report();
+    return 0;
+}
