@@ -234,6 +234,8 @@ class GameMenuScenario : public PauseSession
 protected:
     void SetUp() override
     {
+        // Each frame is rasterized in software: a quarter of the harness's
+        // usual pixels keeps the long runs short; no check reads pixels.
         HarnessOptions options;
         options.Width = 320;
         options.Height = 180;
