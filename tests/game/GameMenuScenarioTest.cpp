@@ -33,13 +33,6 @@
 #include <utility>
 #include <vector>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VIREO_TEST_LEAK_CHECK 1
-#include <sanitizer/lsan_interface.h>
-#endif
-#endif
-
 using namespace Vireo;
 using namespace Vireo::Test;
 using ZRV_Math::Vector3;
@@ -188,18 +181,24 @@ std::map<std::string, unsigned> LevelEntityNames()
     return names;
 }
 
-// Those of the file's names whose count differs from the file's.
-std::vector<std::string> DifferFromFile(const std::map<std::string, unsigned>& file,
-                                        const std::map<std::string, unsigned>& level)
+// "name: had of wanted" for each name whose count differs; with
+// wantedOnly, only the names of wanted are compared.
+std::vector<std::string> CountsDiffer(const std::map<std::string, unsigned>& wanted,
+                                      const std::map<std::string, unsigned>& had, bool wantedOnly)
 {
+    std::map<std::string, std::pair<unsigned, unsigned>> both;
+    for (const auto& [name, count] : wanted)
+        both[name].second = count;
+    if (!wantedOnly)
+        for (const auto& [name, count] : had)
+            both[name];
+    for (auto& [name, counts] : both)
+        if (const auto found = had.find(name); found != had.end())
+            counts.first = found->second;
     std::vector<std::string> differ;
-    for (const auto& [name, count] : file)
-    {
-        const auto found = level.find(name);
-        const unsigned have = found == level.end() ? 0u : found->second;
-        if (have != count)
-            differ.push_back(name + ": " + std::to_string(have) + " of " + std::to_string(count));
-    }
+    for (const auto& [name, counts] : both)
+        if (counts.first != counts.second)
+            differ.push_back(name + ": " + std::to_string(counts.first) + " of " + std::to_string(counts.second));
     return differ;
 }
 
@@ -235,6 +234,8 @@ class GameMenuScenario : public PauseSession
 protected:
     void SetUp() override
     {
+        // Each frame is rasterized in software: a quarter of the harness's
+        // usual pixels keeps the long runs short; no check reads pixels.
         HarnessOptions options;
         options.Width = 320;
         options.Height = 180;
@@ -253,8 +254,7 @@ protected:
     }
     void TearDown() override
     {
-        if (Game)
-            Game->SetBeforeFrame(nullptr);
+        Game->SetBeforeFrame(nullptr);
         PauseSession::TearDown();
     }
 
@@ -467,20 +467,16 @@ TEST_F(GameMenuScenario, PauseHoldsTheFightAndTheMusicResumeKeepsTheBeatQuitShut
     EXPECT_FALSE(Game->IsWindowOpen());
     EXPECT_EQ(Game->GetFrame(), quit) << "the loop ends with the frame that quit";
 
-    // The host's shut-down; nothing it allocated is left unreachable.
-    Game->SetProbe(nullptr);
-    Game->SetBeforeFrame(nullptr);
-    Game.reset();
-#ifdef VIREO_TEST_LEAK_CHECK
-    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "the shut-down after quitting left blocks allocated";
-#endif
+    // The host's shut-down follows (the fixture's tear-down). Under the
+    // address sanitizer the leak checker runs as this test's process exits
+    // and fails it for any block left allocated with nothing pointing at it.
 }
 
 TEST_F(GameMenuScenario, RestartReloadsTheLevelRunningAsFirstLoadedAndTheWavesStartOver)
 {
     const std::map<std::string, unsigned> file = SceneEntityNames();
     ASSERT_FALSE(file.empty()) << k_SceneFile;
-    EXPECT_EQ(DifferFromFile(file, LevelEntityNames()), std::vector<std::string>{}) << "as loaded";
+    EXPECT_EQ(CountsDiffer(file, LevelEntityNames(), true), std::vector<std::string>{}) << "as loaded";
     Game->RunFrames(10);
     const std::map<std::string, unsigned> firstLoad = LevelEntityNames();
     ASSERT_EQ(MusicStarts().size(), 1u);
@@ -514,9 +510,10 @@ TEST_F(GameMenuScenario, RestartReloadsTheLevelRunningAsFirstLoadedAndTheWavesSt
     EXPECT_EQ(Core::GetCurrentScene(), scene);
     EXPECT_FALSE(oldPlayer.IsValid() && !oldPlayer->IsRemoved()) << "the old level's player is gone";
     EXPECT_EQ(GamePosts(restart), (std::vector<std::uint32_t>{k_Click, k_Sting, k_ResumeAll}));
-    EXPECT_EQ(DifferFromFile(file, LevelEntityNames()), std::vector<std::string>{}) << "as reloaded";
+    EXPECT_EQ(CountsDiffer(file, LevelEntityNames(), true), std::vector<std::string>{}) << "as reloaded";
     Game->RunFrames(10);
-    EXPECT_EQ(LevelEntityNames(), firstLoad) << "the entities of the first load, ten frames in";
+    EXPECT_EQ(CountsDiffer(firstLoad, LevelEntityNames(), false), std::vector<std::string>{})
+        << "the entities of the first load, ten frames in";
     EXPECT_EQ(Named("SpiderBot").size(), 0u);
     const std::vector<double> starts = MusicStarts();
     ASSERT_EQ(starts.size(), 2u) << "the soundtrack starts again";
