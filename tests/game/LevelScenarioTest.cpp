@@ -7,6 +7,7 @@
 
 #include "FrameSteps.h"
 #include "GameHarness.h"
+#include "LevelVisit.h"
 
 #include "Core/Core_CTransform.h"
 #include "Core/Core_Space.h"
@@ -35,21 +36,16 @@ namespace
 {
 constexpr float k_Dt = 1.0f / 60.0f;
 
-class LevelSession : public testing::Test
+class LevelSession : public LevelVisit
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(game.IsStarted());
-        ASSERT_TRUE(game.LoadGameplay());
-        space = GameHarness::GetSpace("Gameplay");
-        ASSERT_TRUE(space.IsValid());
-        player = space->GetEntity("Player");
-        ASSERT_TRUE(player.IsValid());
+        LevelVisit::SetUp();
+        if (HasFatalFailure())
+            return;
         orb = Resources::Get<Archetype>("Orb");
         ASSERT_TRUE(orb.IsValid());
-        // The scene's entities join the systems at the end of the first frame.
-        game.RunFrame();
     }
 
     std::vector<Handle<Entity>> Named(const std::string& name) const
@@ -98,9 +94,6 @@ protected:
         return frames;
     }
 
-    GameHarness game;
-    Handle<Space> space;
-    Handle<Entity> player;
     Handle<Archetype> orb;
 };
 }
