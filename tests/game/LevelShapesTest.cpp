@@ -1,6 +1,7 @@
-// The generated puzzle pieces: closed, outward-facing, flat-shaded solids of
-// the sizes the level is laid out for, each with its material key.
+// The generated puzzle pieces and the arena door's leaf: closed, outward-facing,
+// flat-shaded solids of the sizes the level is laid out for, each with its material key.
 
+#include "ArenaDoorShape.h"
 #include "LevelShapes.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,8 @@ TEST(LevelShapes, EachPieceIsAClosedOutwardFlatShadedSolidOfItsSize)
         {"bridge", BridgeModel, "Bridge", 30.0 + 2 * 2.4, 1e-4, std::sqrt(9.0 + 0.64 + 25.0)},
         // The slab 10 x 8 x 0.8 and three bars 10 x 0.5 x 1 (their overlap counted twice).
         {"gate", GateModel, "Gate", 64.0 + 3 * 5.0, 1e-4, std::sqrt(25.0 + 64.0 + 0.16)},
+        // The slab 5 x 7 x 0.6 and two ribs 0.4 x 7 x 0.8; the slab's corners reach farthest.
+        {"arena door", ArenaDoorModel, "ArenaDoor", 21.0 + 2 * 2.24, 1e-4, std::sqrt(6.25 + 12.25 + 0.09)},
     };
     for (const ShapeCase& c : cases)
     {
