@@ -248,7 +248,8 @@ void GameBench::i_StartSegment()
         return;
     }
     // Its beats would add bots to every set-up.
-    space->RemoveEntity("WaveComposition");
+    if (!space->RemoveEntity("WaveComposition"))
+        std::printf("game_bench: the level has no \"WaveComposition\" to take out\n");
     i_SpawnBots(space, k_Bots[i_SetUp()]);
     // F1 spares the player contacts only; the bots' blasts go through his health.
     const Handle<Entity> player = space->GetEntity("Player");
@@ -276,11 +277,14 @@ void GameBench::BeforeFrame()
     }
     if (m_Frame == k_FirstTimedFrame + k_TimedFrames)
     {
-        if (!i_Check(i_Count(), "at the end"))
+        const Census census = i_Count();
+        if (!i_Check(census, "at the end"))
             return;
-        std::printf("game_bench: round %u, %s: simulation %.3f ms, picture %.3f ms (medians); machine load %s\n",
+        std::printf("game_bench: round %u, %s: simulation %.3f ms, picture %.3f ms (medians); %u entities, %u "
+                    "systems; machine load %s\n",
                     i_Round() + 1, k_SetUpNames[i_SetUp()], Median(m_SimulationTimes[i_SetUp()][i_Round()]) * 1e3,
-                    Median(m_PictureTimes[i_SetUp()][i_Round()]) * 1e3, LoadAverage().c_str());
+                    Median(m_PictureTimes[i_SetUp()][i_Round()]) * 1e3, census.Entities, census.Systems,
+                    LoadAverage().c_str());
         if (i_Round() == 0)
             i_SaveFrame();
         m_Frame = 0;
