@@ -9,6 +9,7 @@
 
 #include "WalkKeys.h"
 
+#include "Core/Audio/Core_CMidiController.h"
 #include "Core/Audio/Core_SSoundEmitter.h"
 #include "Core/Core_Core.h"
 #include "Core/Core_CTransform.h"
@@ -418,6 +419,11 @@ TEST_F(GameFlow, AWaveOnTheBeatAndTheOrbKillsASpiderBot)
     std::vector<SentWave> waves;
     std::vector<Spawn> spawns;
     std::map<UniqueId, float> closest;
+    // The frames whose probe first saw the beat note down on the tag-21 emitter's controller.
+    const Handle<CMidiController> midi = visualizer->GetComponent<CMidiController>();
+    ASSERT_TRUE(midi.IsValid());
+    std::vector<unsigned> strikes;
+    bool struck = false;
     // A check of one frame, run after the recording.
     std::function<void()> check;
     const auto stepWith = [&](const std::function<void()>& then) {
@@ -432,6 +438,10 @@ TEST_F(GameFlow, AWaveOnTheBeatAndTheOrbKillsASpiderBot)
             closest[bot->GetId()] = closest.count(bot->GetId()) ? std::min(closest[bot->GetId()], d) : d;
         }
         clock[frame] = game.GetSoundClock().Now();
+        const bool down = midi->GetChannel(1).notes[0].on;
+        if (down && !struck)
+            strikes.push_back(frame);
+        struck = down;
         for (const Event* record : EventDispatcher::GetEvents("Gameplay", k_WaveChannels))
             if (const auto* wave = EventAs<EnemyWaveCompositionEvent>(record))
                 waves.push_back({wave->Id, wave->BeatId, frame - 1});
@@ -499,7 +509,7 @@ TEST_F(GameFlow, AWaveOnTheBeatAndTheOrbKillsASpiderBot)
     {
         SCOPED_TRACE(beat);
         // The frame whose sound pass reaches the beat hands it to the emitter; the next
-        // frame's emitter update sets the note, which the composition reads the frame after.
+        // frame's emitter update sets the note, which the frame after reads.
         const double due = start + beats[std::size_t(beat)];
         unsigned reached = 0, surely = 0;
         for (const auto& [frame, now] : clock)
@@ -510,9 +520,12 @@ TEST_F(GameFlow, AWaveOnTheBeatAndTheOrbKillsASpiderBot)
                 surely = frame;
         }
         ASSERT_NE(0u, reached);
+        ASSERT_GT(strikes.size(), std::size_t(beat));
+        EXPECT_GE(strikes[std::size_t(beat)], reached + 2);
+        EXPECT_LE(strikes[std::size_t(beat)], surely + 2);
+        // The composition spawns in the frame that first reads the note down.
         const Spawn& spawn = spawns[std::size_t(beat)];
-        EXPECT_GE(spawn.frame, reached + 2);
-        EXPECT_LE(spawn.frame, surely + 2);
+        EXPECT_EQ(strikes[std::size_t(beat)], spawn.frame);
 
         const Vector3 cell = CellOnTheFloor(*floor->GetComponent<CTransform>(), cells[beat].column, cells[beat].row);
         ExpectNear(spawn.position, Vector3(cell.x, 1.0f, cell.z), 1e-3f);
@@ -575,14 +588,21 @@ TEST_F(GameFlow, AWaveOnTheBeatAndTheOrbKillsASpiderBot)
     const Handle<CGameCamera> camera = GameComponent<CGameCamera>(GameHarness::GetEntity("Gameplay", "Camera"), "CGameCamera");
     ASSERT_TRUE(camera.IsValid());
     const auto held = [&] { return launcher->OrbId != k_ObjectInvalid && slot->HeldOrbId == launcher->OrbId; };
-    // A press of the trigger while the orb is out calls it back.
-    const auto recall = [&] {
-        input.SetGamepadAxis(game.GetFrame() + 1, ga_RightTrigger, 1.0f);
-        input.SetGamepadAxis(game.GetFrame() + 4, ga_RightTrigger, 0.0f);
-    };
     const auto orbBack = [&] {
         return player->GetComponent<CStateMachineManager>()->GetStateMachine(k_OrbLauncherMachine)->GetState() ==
                ols_Ready;
+    };
+    // A press of the trigger while the orb is out calls it back; a player
+    // thrown about by a blast may miss the press, so he presses again until
+    // done() holds (at most four presses, 30 frames apart).
+    const auto recall = [&](const std::function<bool()>& done) {
+        for (unsigned press = 0; press < 4 && !done(); ++press)
+        {
+            input.SetGamepadAxis(game.GetFrame() + 1, ga_RightTrigger, 1.0f);
+            input.SetGamepadAxis(game.GetFrame() + 4, ga_RightTrigger, 0.0f);
+            for (unsigned i = 0; i < 30 && !done(); ++i)
+                game.RunFrame();
+        }
     };
     // Each throw: a full draw (the trigger held past its 0.75 s) and let go,
     // the orb into the bot's slot, then the recall and the slot lets it go.
@@ -598,9 +618,7 @@ TEST_F(GameFlow, AWaveOnTheBeatAndTheOrbKillsASpiderBot)
             if (attempt > 0)
             {
                 ++misses;
-                recall();
-                for (unsigned back = 0; back < 120 && !orbBack(); ++back)
-                    game.RunFrame();
+                recall(orbBack);
                 ASSERT_TRUE(orbBack()) << "the orb never came back";
             }
             turnTo(target);
@@ -616,24 +634,26 @@ TEST_F(GameFlow, AWaveOnTheBeatAndTheOrbKillsASpiderBot)
         EXPECT_EQ(40.0f - 10.0f * float(throwing), before);
 
         // The recall: the frame the slot lets go costs the bot ten, or its life.
-        recall();
         unsigned released = 0;
         float after = -1.0f;
         unsigned orbs = 0, remains = 0;
-        for (unsigned i = 0; i < 30 && released == 0; ++i)
-            stepWith([&] {
-                if (!Live(target))
-                {
-                    released = death = game.GetFrame() + 1;
-                    orbs = CountNamed("ExpObj");
-                    remains = CountNamed("DeathObject");
-                }
-                else if (slot->HasFlag(osf_Released))
-                {
-                    released = game.GetFrame() + 1;
-                    after = health->Health;
-                }
-            });
+        check = [&] {
+            if (released != 0)
+                return;
+            if (!Live(target))
+            {
+                released = death = game.GetFrame() + 1;
+                orbs = CountNamed("ExpObj");
+                remains = CountNamed("DeathObject");
+            }
+            else if (slot->HasFlag(osf_Released))
+            {
+                released = game.GetFrame() + 1;
+                after = health->Health;
+            }
+        };
+        recall([&] { return released != 0; });
+        check = nullptr;
         ASSERT_NE(0u, released) << "the slot never let the orb go";
         if (throwing < 3)
         {
@@ -641,6 +661,7 @@ TEST_F(GameFlow, AWaveOnTheBeatAndTheOrbKillsASpiderBot)
             EXPECT_EQ(before - 10.0f, after);
             for (unsigned back = 0; back < 120 && !orbBack(); ++back)
                 game.RunFrame();
+            recall(orbBack);
             ASSERT_TRUE(orbBack()) << "the orb never came back";
         }
         else
