@@ -622,9 +622,18 @@ TEST_F(GameFlow, AWaveOnTheBeatAndTheOrbKillsASpiderBot)
                 ASSERT_TRUE(orbBack()) << "the orb never came back";
             }
             turnTo(target);
+            // The draw is held full (the aim follows the bot) until the bot comes at
+            // the player from ahead within 12, as it does when it dives; then let go.
             input.SetGamepadAxis(game.GetFrame() + 1, ga_RightTrigger, 1.0f);
-            input.SetGamepadAxis(game.GetFrame() + 51, ga_RightTrigger, 0.0f);
             game.RunFrames(50);
+            for (unsigned waited = 0; waited < 360; ++waited)
+            {
+                const Vector3 way = away(target);
+                if (way.Length() < 12.0f && way.Normalized().Dot(Flat(body->GetWorldForward()).Normalized()) > 0.7f)
+                    break;
+                game.RunFrame();
+            }
+            input.SetGamepadAxis(game.GetFrame() + 1, ga_RightTrigger, 0.0f);
             for (unsigned flown = 0; flown < 40 && !held(); ++flown)
                 game.RunFrame();
         }
