@@ -86,17 +86,19 @@ std::vector<double> BeatTimes(const std::string& path)
     std::ifstream in(path, std::ios::binary);
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::size_t at = 0;
+    // A file cut short reads as zeros past its end.
+    const auto next = [&]() -> std::uint8_t { return at < bytes.size() ? bytes[at++] : (++at, 0); };
     const auto big = [&](unsigned n) {
         std::uint32_t value = 0;
-        for (unsigned i = 0; i < n && at < bytes.size(); ++i)
-            value = value << 8 | bytes[at++];
+        for (unsigned i = 0; i < n; ++i)
+            value = value << 8 | next();
         return value;
     };
     const auto variable = [&] {
         std::uint32_t value = 0;
         while (at < bytes.size())
         {
-            const std::uint8_t b = bytes[at++];
+            const std::uint8_t b = next();
             value = value << 7 | (b & 0x7Fu);
             if ((b & 0x80u) == 0)
                 break;
@@ -123,11 +125,11 @@ std::vector<double> BeatTimes(const std::string& path)
         while (at < end)
         {
             tick += variable();
-            if (bytes[at] & 0x80u)
-                status = bytes[at++];
+            if (at < end && (bytes[at] & 0x80u))
+                status = next();
             if (status == 0xFF)
             {
-                const std::uint8_t type = bytes[at++];
+                const std::uint8_t type = next();
                 const std::uint32_t length = variable();
                 if (type == 0x51 && length == 3)
                     tempos[tick] = big(3);
@@ -143,8 +145,8 @@ std::vector<double> BeatTimes(const std::string& path)
             else
             {
                 const std::uint8_t kind = status & 0xF0;
-                const std::uint8_t first = bytes[at++];
-                const std::uint8_t second = kind == 0xC0 || kind == 0xD0 ? 0 : bytes[at++];
+                const std::uint8_t first = next();
+                const std::uint8_t second = kind == 0xC0 || kind == 0xD0 ? 0 : next();
                 if (kind == 0x90 && (status & 0x0F) == 1 && first == 0 && second > 0)
                     strikes.push_back(tick);
             }
