@@ -3,13 +3,13 @@
 // into the level, the camera comes down on the player, spider bots spawn on
 // the soundtrack's beat and one dies to the player's orb.
 
-#include "FrameSteps.h"
 #include "GameExpect.h"
 #include "GameHarness.h"
 #include "TitleSequenceWatch.h"
 
 #include "WalkKeys.h"
 
+#include "Core/Audio/Core_CMidiController.h"
 #include "Core/Audio/Core_SSoundEmitter.h"
 #include "Core/Core_Core.h"
 #include "Core/Core_CTransform.h"
@@ -35,6 +35,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
@@ -85,17 +86,19 @@ std::vector<double> BeatTimes(const std::string& path)
     std::ifstream in(path, std::ios::binary);
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::size_t at = 0;
+    // A file cut short reads as zeros past its end.
+    const auto next = [&]() -> std::uint8_t { return at < bytes.size() ? bytes[at++] : (++at, 0); };
     const auto big = [&](unsigned n) {
         std::uint32_t value = 0;
-        for (unsigned i = 0; i < n && at < bytes.size(); ++i)
-            value = value << 8 | bytes[at++];
+        for (unsigned i = 0; i < n; ++i)
+            value = value << 8 | next();
         return value;
     };
     const auto variable = [&] {
         std::uint32_t value = 0;
         while (at < bytes.size())
         {
-            const std::uint8_t b = bytes[at++];
+            const std::uint8_t b = next();
             value = value << 7 | (b & 0x7Fu);
             if ((b & 0x80u) == 0)
                 break;
@@ -122,11 +125,11 @@ std::vector<double> BeatTimes(const std::string& path)
         while (at < end)
         {
             tick += variable();
-            if (bytes[at] & 0x80u)
-                status = bytes[at++];
+            if (at < end && (bytes[at] & 0x80u))
+                status = next();
             if (status == 0xFF)
             {
-                const std::uint8_t type = bytes[at++];
+                const std::uint8_t type = next();
                 const std::uint32_t length = variable();
                 if (type == 0x51 && length == 3)
                     tempos[tick] = big(3);
@@ -142,8 +145,8 @@ std::vector<double> BeatTimes(const std::string& path)
             else
             {
                 const std::uint8_t kind = status & 0xF0;
-                const std::uint8_t first = bytes[at++];
-                const std::uint8_t second = kind == 0xC0 || kind == 0xD0 ? 0 : bytes[at++];
+                const std::uint8_t first = next();
+                const std::uint8_t second = kind == 0xC0 || kind == 0xD0 ? 0 : next();
                 if (kind == 0x90 && (status & 0x0F) == 1 && first == 0 && second > 0)
                     strikes.push_back(tick);
             }
@@ -267,6 +270,74 @@ TEST_F(GameFlow, FromTheTitleToTheFight)
     EXPECT_NEAR(320.0f, screen.x, 64.0f);
     EXPECT_NEAR(180.0f, screen.y, 72.0f);
     EXPECT_FALSE(game.SaveFrame("TheLevelAfterTheTitle").empty());
+
+    // The read-back frame: the floor lit and shaded under a dark sky, the cube
+    // field's block tops showing, and no surface drawn without its material.
+    const FrameImage image = game.ReadFrame();
+    ASSERT_EQ(640u, image.Width);
+    double sky = 0.0, floor = 0.0, lowest = 255.0, highest = 0.0;
+    unsigned floorSamples = 0;
+    bool magenta = false;
+    for (unsigned x = 0; x < image.Width; x += 4)
+    {
+        sky += image.Luminance(x, 4) / double(image.Width / 4);
+        for (unsigned y = 0; y < image.Height; y += 4)
+        {
+            const std::uint8_t* p = image.At(x, y);
+            magenta = magenta || (p[0] > 200 && p[2] > 200 && p[1] < 40);
+            if (y < image.Height * 2 / 3)
+                continue;
+            const double l = image.Luminance(x, y);
+            floor += l;
+            lowest = std::min(lowest, l);
+            highest = std::max(highest, l);
+            ++floorSamples;
+        }
+    }
+    EXPECT_GT(floor / floorSamples, sky + 10.0);
+    EXPECT_GT(highest - lowest, 10.0);
+    EXPECT_FALSE(magenta);
+    double tops = 0.0;
+    unsigned seen = 0;
+    for (const Handle<Entity>& block : LiveNamed("GridBlock"))
+    {
+        const Handle<CTransform> at = block->GetComponent<CTransform>();
+        const auto pixel = GameHarness::WorldToScreen(at->GetWorldPosition() +
+                                                      Vector3(0.0f, at->GetWorldScale().y * 0.5f, 0.0f));
+        if (pixel.x < 0.0f || pixel.y < 0.0f || pixel.x >= float(image.Width) || pixel.y >= float(image.Height))
+            continue;
+        tops += image.Luminance(unsigned(pixel.x), unsigned(pixel.y));
+        ++seen;
+    }
+    ASSERT_GT(seen, 0u) << "no block of the cube field in view";
+    EXPECT_GT(tops / seen, sky + 5.0);
+}
+
+// The level switches the renderer's god rays on. The title screen, which has
+// no source of its own, turns them off, or the level's glow would hang where
+// the rays' source was left.
+TEST_F(GameFlow, TheTitleScreenTurnsOffTheGodRaysTheLevelLeftOn)
+{
+    ASSERT_TRUE(game.IsStarted());
+    const Handle<ZRV_Engine::RenderAPI> api = Rendering::GetRenderAPI();
+    ASSERT_TRUE(api.IsValid());
+    ASSERT_TRUE(game.LoadGameplay());
+    EXPECT_TRUE(api->UtilityAPI.GetGodRayEnable());
+    // Replaced before its first frame, the level leaves the source at the world's
+    // origin, in the middle of the title camera's view.
+    ASSERT_TRUE(game.LoadScene("resources\\scenes\\TitleScreen.scene"));
+    EXPECT_FALSE(api->UtilityAPI.GetGodRayEnable());
+    game.RunFrames(20);
+    const FrameImage image = game.ReadFrame();
+    ASSERT_EQ(640u, image.Width);
+    // The bands above and below the credits' line, clear of the logo and the prompt, stay black.
+    double brightest = 0.0;
+    for (const auto& [top, bottom] : {std::pair{130u, 172u}, std::pair{205u, 262u}})
+        for (unsigned y = top; y < bottom; ++y)
+            for (unsigned x = 0; x < image.Width; ++x)
+                brightest = std::max(brightest, image.Luminance(x, y));
+    EXPECT_LT(brightest, 1.0);
+    EXPECT_FALSE(GameHarness::SaveImage(image, "TitleScreenAfterTheLevel").empty());
 }
 }
 
@@ -277,6 +348,8 @@ constexpr std::uint32_t k_PlaySoundtrack = 0x0E5D4C0Au;
 constexpr std::uint32_t k_SpiderBotSpawnSound = 0x8C529BFDu;
 constexpr std::uint32_t k_WaveChannels = 0x2000;
 constexpr std::uint32_t k_DeathChannels = 1;
+// Far enough beyond the yard that its dummies lie farther than bots circling him.
+constexpr float k_OutAt = -30.0f;
 
 Handle<Entity> Tagged(unsigned tag)
 {
@@ -347,8 +420,30 @@ TEST_F(GameFlow, AWaveOnTheBeatAndTheOrbKillsASpiderBot)
     std::map<unsigned, double> clock;
     std::vector<SentWave> waves;
     std::vector<Spawn> spawns;
+    std::map<UniqueId, float> closest;
+    // The frames whose probe first saw the beat note down on the tag-21 emitter's controller.
+    const Handle<CMidiController> midi = visualizer->GetComponent<CMidiController>();
+    ASSERT_TRUE(midi.IsValid());
+    std::vector<unsigned> strikes;
+    bool struck = false;
+    // A check of one frame, run after the recording.
+    std::function<void()> check;
+    const auto stepWith = [&](const std::function<void()>& then) {
+        check = then;
+        game.RunFrame();
+        check = nullptr;
+    };
     game.SetProbe([&](unsigned frame) {
+        for (const Handle<Entity>& bot : LiveNamed("SpiderBot"))
+        {
+            const float d = Flat(bot->GetComponent<CTransform>()->GetWorldPosition() - body->GetWorldPosition()).Length();
+            closest[bot->GetId()] = closest.count(bot->GetId()) ? std::min(closest[bot->GetId()], d) : d;
+        }
         clock[frame] = game.GetSoundClock().Now();
+        const bool down = midi->GetChannel(1).notes[0].on;
+        if (down && !struck)
+            strikes.push_back(frame);
+        struck = down;
         for (const Event* record : EventDispatcher::GetEvents("Gameplay", k_WaveChannels))
             if (const auto* wave = EventAs<EnemyWaveCompositionEvent>(record))
                 waves.push_back({wave->Id, wave->BeatId, frame - 1});
@@ -359,12 +454,35 @@ TEST_F(GameFlow, AWaveOnTheBeatAndTheOrbKillsASpiderBot)
             const Handle<CTransform> at = bot->GetComponent<CTransform>();
             spawns.push_back({frame, bot->GetId(), at->GetWorldPosition(), at->GetForward(), body->GetWorldPosition()});
         }
+        if (check)
+            check();
     });
 
     // The pad, and F1 for a player no blast can hurt.
     auto& input = game.GetInput();
     input.ConnectGamepad(level + 1, 0);
     input.TapKey(level + 2, key_F1);
+    // While the music comes to its beats the player walks out of the yard's
+    // opened near side onto the wave field, where the bots can reach him.
+    const Handle<CTransform> view = GameHarness::GetComponent<CTransform>("Gameplay", "Camera");
+    ASSERT_TRUE(view.IsValid());
+    const auto push = [&](unsigned frame, const Vector3& way) {
+        const auto [x, y] = StickToward(view->GetWorldForward(), way);
+        input.SetGamepadAxis(frame, ga_LeftX, x);
+        input.SetGamepadAxis(frame, ga_LeftY, y);
+    };
+    const auto letGo = [&](unsigned frame) {
+        input.SetGamepadAxis(frame, ga_LeftX, 0.0f);
+        input.SetGamepadAxis(frame, ga_LeftY, 0.0f);
+    };
+    game.RunFrames(2);
+    for (unsigned walked = 0; walked < 300 && body->GetWorldPosition().z > k_OutAt; ++walked)
+    {
+        push(game.GetFrame() + 1, Vector3(-body->GetWorldPosition().x, 0.0f, k_OutAt - 2.0f - body->GetWorldPosition().z));
+        game.RunFrame();
+    }
+    letGo(game.GetFrame() + 1);
+    EXPECT_LE(body->GetWorldPosition().z, k_OutAt) << "the player never left the yard";
     const auto musicFrames = [&](double seconds) { return unsigned(seconds / k_Dt) + 120; };
     while (spawns.size() < 2 && game.GetFrame() < level + musicFrames(beats[1]))
         game.RunFrame();
@@ -393,7 +511,7 @@ TEST_F(GameFlow, AWaveOnTheBeatAndTheOrbKillsASpiderBot)
     {
         SCOPED_TRACE(beat);
         // The frame whose sound pass reaches the beat hands it to the emitter; the next
-        // frame's emitter update sets the note, which the composition reads the frame after.
+        // frame's emitter update sets the note, which the frame after reads.
         const double due = start + beats[std::size_t(beat)];
         unsigned reached = 0, surely = 0;
         for (const auto& [frame, now] : clock)
@@ -404,9 +522,12 @@ TEST_F(GameFlow, AWaveOnTheBeatAndTheOrbKillsASpiderBot)
                 surely = frame;
         }
         ASSERT_NE(0u, reached);
+        ASSERT_GT(strikes.size(), std::size_t(beat));
+        EXPECT_GE(strikes[std::size_t(beat)], reached + 2);
+        EXPECT_LE(strikes[std::size_t(beat)], surely + 2);
+        // The composition spawns in the frame that first reads the note down.
         const Spawn& spawn = spawns[std::size_t(beat)];
-        EXPECT_GE(spawn.frame, reached + 2);
-        EXPECT_LE(spawn.frame, surely + 2);
+        EXPECT_EQ(strikes[std::size_t(beat)], spawn.frame);
 
         const Vector3 cell = CellOnTheFloor(*floor->GetComponent<CTransform>(), cells[beat].column, cells[beat].row);
         ExpectNear(spawn.position, Vector3(cell.x, 1.0f, cell.z), 1e-3f);
@@ -429,16 +550,11 @@ TEST_F(GameFlow, AWaveOnTheBeatAndTheOrbKillsASpiderBot)
     }
     EXPECT_EQ(0u, std::count_if(waves.begin(), waves.end(), [](const SentWave& w) { return w.type == 29; }));
 
-    // A second on both bots have woken and come closer.
-    game.RunFrames(60);
     std::vector<Handle<Entity>> bots;
     for (const Spawn& spawn : spawns)
     {
         bots.push_back(space->GetEntity(spawn.id));
         ASSERT_TRUE(Live(bots.back()));
-        const float then = Flat(spawn.player - spawn.position).Length();
-        const float now = Flat(body->GetWorldPosition() - bots.back()->GetComponent<CTransform>()->GetWorldPosition()).Length();
-        EXPECT_LT(now, then - 1.0f) << "the bot of frame " << spawn.frame << " did not close in";
     }
     EXPECT_FALSE(game.SaveFrame("TwoSpiderBotsOnTheBeat").empty());
 
@@ -449,16 +565,15 @@ TEST_F(GameFlow, AWaveOnTheBeatAndTheOrbKillsASpiderBot)
     const std::size_t nearer = away(bots[0]).Length() <= away(bots[1]).Length() ? 0 : 1;
     const Handle<Entity> target = bots[nearer];
     const Handle<Entity> other = bots[1 - nearer];
-    const Handle<CTransform> view = GameHarness::GetComponent<CTransform>("Gameplay", "Camera");
-    ASSERT_TRUE(view.IsValid());
-    // The stick pushed towards the bot for a frame turns the player to it.
+    // The stick pushed towards the bot for a few frames turns the player to it.
     const auto turnTo = [&](const Handle<Entity>& bot) {
-        const auto [x, y] = StickToward(view->GetWorldForward(), away(bot));
-        input.SetGamepadAxis(game.GetFrame() + 1, ga_LeftX, x);
-        input.SetGamepadAxis(game.GetFrame() + 1, ga_LeftY, y);
-        input.SetGamepadAxis(game.GetFrame() + 2, ga_LeftX, 0.0f);
-        input.SetGamepadAxis(game.GetFrame() + 2, ga_LeftY, 0.0f);
-        game.RunFrames(2);
+        for (unsigned i = 0; i < 3; ++i)
+        {
+            push(game.GetFrame() + 1, away(bot));
+            game.RunFrame();
+        }
+        letGo(game.GetFrame() + 1);
+        game.RunFrame();
     };
     turnTo(target);
     input.PressGamepadButton(game.GetFrame() + 1, btn_LeftShoulder, 0);
@@ -474,62 +589,91 @@ TEST_F(GameFlow, AWaveOnTheBeatAndTheOrbKillsASpiderBot)
     ASSERT_EQ(30.0f, health->Health);
     const Handle<CGameCamera> camera = GameComponent<CGameCamera>(GameHarness::GetEntity("Gameplay", "Camera"), "CGameCamera");
     ASSERT_TRUE(camera.IsValid());
+    const auto held = [&] { return launcher->OrbId != k_ObjectInvalid && slot->HeldOrbId == launcher->OrbId; };
+    const auto orbBack = [&] {
+        return player->GetComponent<CStateMachineManager>()->GetStateMachine(k_OrbLauncherMachine)->GetState() ==
+               ols_Ready;
+    };
+    // A press of the trigger while the orb is out calls it back; a player
+    // thrown about by a blast may miss the press, so he presses again until
+    // done() holds (at most four presses, 30 frames apart).
+    const auto recall = [&](const std::function<bool()>& done) {
+        for (unsigned press = 0; press < 4 && !done(); ++press)
+        {
+            input.SetGamepadAxis(game.GetFrame() + 1, ga_RightTrigger, 1.0f);
+            input.SetGamepadAxis(game.GetFrame() + 4, ga_RightTrigger, 0.0f);
+            for (unsigned i = 0; i < 30 && !done(); ++i)
+                game.RunFrame();
+        }
+    };
     // Each throw: a full draw (the trigger held past its 0.75 s) and let go,
-    // the orb into the bot's slot, then a press of the trigger calls it back
-    // and the slot lets it go. Ten health a release; the third kills.
+    // the orb into the bot's slot, then the recall and the slot lets it go.
+    // Ten health a release; the third kills. A bot on the move may dodge a
+    // throw: the orb is called back and thrown again.
     unsigned death = 0;
+    unsigned misses = 0;
     for (int throwing = 1; throwing <= 3 && death == 0; ++throwing)
     {
         SCOPED_TRACE(throwing);
-        turnTo(target);
-        input.SetGamepadAxis(game.GetFrame() + 1, ga_RightTrigger, 1.0f);
-        input.SetGamepadAxis(game.GetFrame() + 51, ga_RightTrigger, 0.0f);
-        game.RunFrames(50);
-        unsigned flown = 0;
-        while (flown < 60 && !(launcher->OrbId != k_ObjectInvalid && slot->HeldOrbId == launcher->OrbId))
+        for (unsigned attempt = 0; attempt < 4 && !held(); ++attempt)
         {
-            game.RunFrame();
-            ++flown;
+            if (attempt > 0)
+            {
+                ++misses;
+                recall(orbBack);
+                ASSERT_TRUE(orbBack()) << "the orb never came back";
+            }
+            turnTo(target);
+            // The draw is held full (the aim follows the bot) until the bot comes at
+            // the player from ahead within 12, as it does when it dives; then let go.
+            input.SetGamepadAxis(game.GetFrame() + 1, ga_RightTrigger, 1.0f);
+            game.RunFrames(50);
+            for (unsigned waited = 0; waited < 360; ++waited)
+            {
+                const Vector3 way = away(target);
+                if (way.Length() < 12.0f && way.Normalized().Dot(Flat(body->GetWorldForward()).Normalized()) > 0.7f)
+                    break;
+                game.RunFrame();
+            }
+            input.SetGamepadAxis(game.GetFrame() + 1, ga_RightTrigger, 0.0f);
+            for (unsigned flown = 0; flown < 40 && !held(); ++flown)
+                game.RunFrame();
         }
-        ASSERT_LT(flown, 60u) << "the orb never reached the bot's slot";
+        ASSERT_TRUE(held()) << "four throws missed the bot's slot";
         game.RunFrames(2);
         const float before = health->Health;
         EXPECT_EQ(40.0f - 10.0f * float(throwing), before);
 
         // The recall: the frame the slot lets go costs the bot ten, or its life.
-        input.SetGamepadAxis(game.GetFrame() + 1, ga_RightTrigger, 1.0f);
-        input.SetGamepadAxis(game.GetFrame() + 4, ga_RightTrigger, 0.0f);
         unsigned released = 0;
         float after = -1.0f;
         unsigned orbs = 0, remains = 0;
-        for (unsigned i = 0; i < 30 && released == 0; ++i)
-            StepWith(game, [&] {
-                if (!Live(target))
-                {
-                    released = death = game.GetFrame() + 1;
-                    orbs = CountNamed("ExpObj");
-                    remains = CountNamed("DeathObject");
-                }
-                else if (slot->HasFlag(osf_Released))
-                {
-                    released = game.GetFrame() + 1;
-                    after = health->Health;
-                }
-            });
+        check = [&] {
+            if (released != 0)
+                return;
+            if (!Live(target))
+            {
+                released = death = game.GetFrame() + 1;
+                orbs = CountNamed("ExpObj");
+                remains = CountNamed("DeathObject");
+            }
+            else if (slot->HasFlag(osf_Released))
+            {
+                released = game.GetFrame() + 1;
+                after = health->Health;
+            }
+        };
+        recall([&] { return released != 0; });
+        check = nullptr;
         ASSERT_NE(0u, released) << "the slot never let the orb go";
         if (throwing < 3)
         {
             EXPECT_EQ(0u, death) << "died of " << before << " health";
             EXPECT_EQ(before - 10.0f, after);
-            unsigned back = 0;
-            while (back < 120 && player->GetComponent<CStateMachineManager>()
-                                         ->GetStateMachine(k_OrbLauncherMachine)
-                                         ->GetState() != ols_Ready)
-            {
+            for (unsigned back = 0; back < 120 && !orbBack(); ++back)
                 game.RunFrame();
-                ++back;
-            }
-            ASSERT_LT(back, 120u) << "the orb never came back";
+            recall(orbBack);
+            ASSERT_TRUE(orbBack()) << "the orb never came back";
         }
         else
         {
@@ -539,11 +683,13 @@ TEST_F(GameFlow, AWaveOnTheBeatAndTheOrbKillsASpiderBot)
         }
     }
     ASSERT_NE(0u, death);
+    // Throws that missed cost frames only; a bot that dodges most is not the game we know.
+    EXPECT_LE(misses, 3u);
 
     // The frame after: the death is announced, the burst comes, the camera shakes
     // and the world holds still for 0.08 s.
     bool announced = false;
-    StepWith(game, [&] {
+    stepWith([&] {
         for (const Event* record : EventDispatcher::GetEvents("Gameplay", k_DeathChannels))
             if (const DeathEvent* dead = record->Id == 15 ? EventAs<DeathEvent>(record) : nullptr)
                 announced = announced || dead->EntityTags.HasTag(tag_SpiderBot);
@@ -561,7 +707,7 @@ TEST_F(GameFlow, AWaveOnTheBeatAndTheOrbKillsASpiderBot)
         ++still;
     std::vector<bool> paused;
     for (unsigned i = 0; i <= still; ++i)
-        StepWith(game, [&] { paused.push_back(Core::IsPaused()); });
+        stepWith([&] { paused.push_back(Core::IsPaused()); });
     std::vector<bool> expected(still, true);
     expected.push_back(false);
     EXPECT_EQ(expected, paused);
@@ -585,6 +731,10 @@ TEST_F(GameFlow, AWaveOnTheBeatAndTheOrbKillsASpiderBot)
             if (w.frame == end)
                 types.push_back(w.type);
     EXPECT_EQ(std::vector<unsigned>({29, 28}), types);
+    // Both bots woke and closed in on the player during the fight.
+    for (const Spawn& spawn : spawns)
+        EXPECT_LT(closest[spawn.id], Flat(spawn.player - spawn.position).Length() - 2.0f)
+            << "the bot of frame " << spawn.frame << " never closed in";
     // No blast hurt the invulnerable player.
     EXPECT_EQ(100.0f, player->GetComponent<CHealth>()->Health);
     game.SetProbe(nullptr);

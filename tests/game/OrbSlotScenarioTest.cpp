@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -283,6 +284,8 @@ TEST_F(OrbSession, ThePillarCatchesAndThrowsBackAndTheSpiderBotDiesOfItsOrb)
     const Handle<CHealth> botHealth = bot->GetComponent<CHealth>();
     const float botDamage = bot->GetComponent<CDamageOnRelease>()->Damage;
     ASSERT_TRUE(botSlot.IsValid() && botHealth.IsValid());
+    // Worn down to its last release's worth: a bot takes three.
+    botHealth->Health = std::min(botHealth->Health, botDamage);
     ASSERT_LE(botHealth->Health, botDamage);
     Draw(50);
     ASSERT_TRUE(RunUntil(30, [&] { return botSlot->HeldOrbId != k_ObjectInvalid; }));

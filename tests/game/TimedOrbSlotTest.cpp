@@ -333,8 +333,9 @@ TEST_F(DamageOnRelease, TheHitFollowsTheHealthRules)
 
 namespace
 {
-// The shipped spider bot carries a slot and loses all its 30 health in one release.
-TEST_F(DamageOnRelease, AShippedSpiderBotDiesOfTheReleaseOfTheOrbItCaught)
+// The shipped spider bot carries a slot and loses ten of its 30 health to each
+// release: the third kills it.
+TEST_F(DamageOnRelease, AShippedSpiderBotLosesTenOfItsThirtyHealthToEachReleaseOfTheOrbItCaught)
 {
     const Handle<Archetype> prototype = Resources::Get<Archetype>("SpiderBot");
     ASSERT_TRUE(prototype.IsValid());
@@ -345,7 +346,7 @@ TEST_F(DamageOnRelease, AShippedSpiderBotDiesOfTheReleaseOfTheOrbItCaught)
     const Handle<COrbSlot> botSlot = bot->GetComponent<COrbSlot>();
     const Handle<CHealth> botHealth = bot->GetComponent<CHealth>();
     ASSERT_TRUE(botSlot.IsValid() && botHealth.IsValid());
-    ASSERT_EQ(Part<CDamageOnRelease>(bot)->Damage, 30.0f);
+    ASSERT_EQ(Part<CDamageOnRelease>(bot)->Damage, 10.0f);
     ASSERT_EQ(botHealth->Health, 30.0f);
     ASSERT_TRUE(SensorOf(*botSlot).IsValid());
     EXPECT_EQ(botSlot->GetSlotRadius(), 1.5f);
@@ -361,7 +362,7 @@ TEST_F(DamageOnRelease, AShippedSpiderBotDiesOfTheReleaseOfTheOrbItCaught)
     });
     OrbMachine(caught)->SetState(os_Loose);
     game.RunFrames(2);
-    EXPECT_EQ(seen, 0.0f);
-    EXPECT_FALSE(space->GetEntity(id).IsValid());
+    EXPECT_EQ(seen, 20.0f);
+    EXPECT_TRUE(space->GetEntity(id).IsValid());
 }
 }
