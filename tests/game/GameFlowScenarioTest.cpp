@@ -15,6 +15,7 @@
 #include "Core/Core_CTransform.h"
 #include "Core/Core_EventDispatcher.h"
 #include "Core/Core_Space.h"
+#include "Core/PhysicsIntegration/Core_CRigidBody.h"
 #include "Core/Core_TypeOf.h"
 #include "Core/Core_VariantCast.h"
 #include "Core/StateMachines/Core_CStateMachineManager.h"
@@ -350,6 +351,9 @@ constexpr std::uint32_t k_WaveChannels = 0x2000;
 constexpr std::uint32_t k_DeathChannels = 1;
 // Far enough beyond the yard that its dummies lie farther than bots circling him.
 constexpr float k_OutAt = -30.0f;
+// The yard's near wall (z -10.25) is open from x 4 to 10 only.
+constexpr float k_OpeningX = 7.0f;
+constexpr float k_InsideZ = -8.0f;
 
 Handle<Entity> Tagged(unsigned tag)
 {
@@ -428,6 +432,8 @@ TEST_F(GameFlow, AWaveOnTheBeatAndTheOrbKillsASpiderBot)
     bool struck = false;
     // A check of one frame, run after the recording.
     std::function<void()> check;
+    // Holds a bot in place from the probe, after the game's systems and before physics.
+    std::function<void()> pin;
     const auto stepWith = [&](const std::function<void()>& then) {
         check = then;
         game.RunFrame();
@@ -456,6 +462,8 @@ TEST_F(GameFlow, AWaveOnTheBeatAndTheOrbKillsASpiderBot)
         }
         if (check)
             check();
+        if (pin)
+            pin();
     });
 
     // The pad, and F1 for a player no blast can hurt.
@@ -476,9 +484,13 @@ TEST_F(GameFlow, AWaveOnTheBeatAndTheOrbKillsASpiderBot)
         input.SetGamepadAxis(frame, ga_LeftY, 0.0f);
     };
     game.RunFrames(2);
+    // First to the opening's middle inside the yard, then straight out through it.
     for (unsigned walked = 0; walked < 300 && body->GetWorldPosition().z > k_OutAt; ++walked)
     {
-        push(game.GetFrame() + 1, Vector3(-body->GetWorldPosition().x, 0.0f, k_OutAt - 2.0f - body->GetWorldPosition().z));
+        const Vector3 at = body->GetWorldPosition();
+        const bool lined = std::abs(at.x - k_OpeningX) < 0.5f;
+        push(game.GetFrame() + 1, lined ? Vector3(k_OpeningX - at.x, 0.0f, k_OutAt - 2.0f - at.z)
+                                        : Vector3(k_OpeningX - at.x, 0.0f, k_InsideZ - at.z));
         game.RunFrame();
     }
     letGo(game.GetFrame() + 1);
@@ -582,6 +594,22 @@ TEST_F(GameFlow, AWaveOnTheBeatAndTheOrbKillsASpiderBot)
     ASSERT_TRUE(Live(marker));
     EXPECT_EQ(target->GetComponent<CTransform>().Get(), marker->GetComponent<CTransform>()->GetParent().Get());
 
+    // The bot is held 9 ahead of the player for the throws: the chain under test is
+    // the orb, the slot and the damage, and a hunting bot dodges throws at random
+    // (physics steps on worker threads, so no two runs move it alike).
+    {
+        Vector3 at = body->GetWorldPosition() + away(target).Normalized() * 9.0f;
+        at.y = target->GetComponent<CTransform>()->GetWorldPosition().y;
+        const Handle<CTransform> place = target->GetComponent<CTransform>();
+        const Handle<CRigidBody> rigid = target->GetComponent<CRigidBody>();
+        pin = [=] {
+            if (!place.IsValid())
+                return;
+            place->SetPosition(at);
+            if (rigid.IsValid())
+                rigid->SetLinearVelocity(Vector3(0.0f, 0.0f, 0.0f));
+        };
+    }
     const Handle<COrbLauncher> launcher = GameComponent<COrbLauncher>(player, "COrbLauncher");
     const Handle<COrbSlot> slot = target->GetComponent<COrbSlot>();
     const Handle<CHealth> health = target->GetComponent<CHealth>();
@@ -682,6 +710,7 @@ TEST_F(GameFlow, AWaveOnTheBeatAndTheOrbKillsASpiderBot)
             EXPECT_EQ(1u, remains);
         }
     }
+    pin = nullptr;
     ASSERT_NE(0u, death);
     // Throws that missed cost frames only; a bot that dodges most is not the game we know.
     EXPECT_LE(misses, 3u);
