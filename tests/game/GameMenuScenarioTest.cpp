@@ -7,6 +7,7 @@
 // Beat times come from the soundtrack file's bytes, entity names from the
 // scene file.
 
+#include "BeatTimes.h"
 #include "PauseYard.h"
 
 #include "Core/Audio/Core_CMidiController.h"
@@ -52,89 +53,6 @@ const char* const k_Screens[] = {"__pause_menu", "__prompt_pause_menu", "__help_
 unsigned FramesTo(double seconds)
 {
     return static_cast<unsigned>(seconds / k_Dt);
-}
-
-// A big-endian number of n bytes at p.
-std::uint32_t BigEndian(const std::vector<std::uint8_t>& bytes, std::size_t p, int n)
-{
-    std::uint32_t value = 0;
-    for (int i = 0; i < n; ++i)
-        value = (value << 8) | bytes.at(p + i);
-    return value;
-}
-
-std::uint32_t VariableLength(const std::vector<std::uint8_t>& bytes, std::size_t& p)
-{
-    std::uint32_t value = 0;
-    std::uint8_t byte = 0;
-    do
-    {
-        byte = bytes.at(p++);
-        value = (value << 7) | (byte & 0x7F);
-    } while (byte & 0x80);
-    return value;
-}
-
-// The seconds of every beat note-on in a standard MIDI file, on its tempo map.
-std::vector<double> BeatTimes(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (bytes.size() < 14 || BigEndian(bytes, 0, 4) != 0x4D546864u)
-        return {};
-    const unsigned tracks = BigEndian(bytes, 10, 2);
-    const double division = BigEndian(bytes, 12, 2);
-    std::map<std::uint32_t, double> tempo{{0u, 0.5}};  // tick -> seconds a quarter
-    std::vector<std::uint32_t> beats;
-    std::size_t p = 8 + BigEndian(bytes, 4, 4);
-    for (unsigned track = 0; track < tracks; ++track)
-    {
-        const std::size_t end = p + 8 + BigEndian(bytes, p + 4, 4);
-        p += 8;
-        std::uint32_t tick = 0;
-        std::uint8_t status = 0;
-        while (p < end)
-        {
-            tick += VariableLength(bytes, p);
-            if (bytes.at(p) == 0xFF)
-            {
-                const std::uint8_t type = bytes.at(p + 1);
-                p += 2;
-                const std::uint32_t length = VariableLength(bytes, p);
-                if (type == 0x51 && length == 3)
-                    tempo[tick] = BigEndian(bytes, p, 3) / 1e6;
-                p += length;
-                continue;
-            }
-            if (bytes.at(p) == 0xF0 || bytes.at(p) == 0xF7)
-            {
-                ++p;
-                p += VariableLength(bytes, p);
-                continue;
-            }
-            if (bytes.at(p) & 0x80)
-                status = bytes.at(p++);
-            const bool oneByte = (status & 0xF0) == 0xC0 || (status & 0xF0) == 0xD0;
-            if (status == 0x90 + k_BeatChannel && bytes.at(p) == k_BeatNote && bytes.at(p + 1) > 0)
-                beats.push_back(tick);
-            p += oneByte ? 1 : 2;
-        }
-        p = end;
-    }
-    std::vector<double> seconds;
-    for (std::uint32_t beat : beats)
-    {
-        double at = 0.0;
-        for (auto change = tempo.begin(); change != tempo.end() && change->first < beat; ++change)
-        {
-            const auto next = std::next(change);
-            const std::uint32_t until = next == tempo.end() ? beat : std::min(beat, next->first);
-            at += (until - change->first) / division * change->second;
-        }
-        seconds.push_back(at);
-    }
-    std::sort(seconds.begin(), seconds.end());
-    return seconds;
 }
 
 void CollectEntityNames(const Object& node, std::map<std::string, unsigned>& names)
