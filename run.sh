@@ -3,7 +3,8 @@
 # the program: --headless, --frames N, --screenshot PATH (see the README).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-"$root/scripts/build.sh"
+# Only the game's own targets: the tests are built by ./test.sh.
+VIREO_BUILD_TARGET=vireo_game "$root/scripts/build.sh"
 # The program runs in build/; a relative screenshot path stays relative to the caller.
 args=()
 previous=""
