@@ -4,13 +4,10 @@
 #include "LightVertex.hlsli"
 #include "SpotLight.hlsli"
 
-// For a target whose every surface already holds an alpha of 1: a pixel the
-// light does not reach adds nothing there, so it is dropped.
+// The spot light over an opaque target: unreached pixels are dropped.
 float4 main(LightOut input) : SV_TARGET
 {
-    LitSurface s = ReadSurface(input.Position, input.ViewRay);
-    if (s.Empty)
-        discard;
+    LitSurface s = ReachedSurface(input.Position, input.ViewRay);
     float3 light = SpotLight(s);
     if (all(light == 0.0))
         discard;
