@@ -1,8 +1,8 @@
 // The level's picture with the renderer's savings on and off: the same world,
 // drawn twice from the same camera, must give the same frame. Two views of the
-// fight in the yard: the camera come down behind the player among 30 bots
-// (the god-ray source is behind the view there), and one that looks down the
-// yard at the shadowed spot light's pool with the god-ray source on screen.
+// fight in the yard among 30 bots: the game camera's once it has come down
+// (the god-ray source is off screen there), and one that sees the shadowed
+// spot light's pool and the god-ray source together.
 
 #include <gtest/gtest.h>
 
@@ -127,7 +127,7 @@ protected:
 };
 }
 
-TEST_F(SameImage, TheFightBehindThePlayerLooksTheSameWithAndWithout)
+TEST_F(SameImage, TheGameCamerasViewOfTheFightLooksTheSameWithAndWithout)
 {
     // The view of the game benchmark's fight: the god-ray source is not in it.
     EXPECT_FALSE(OnScreen(GameHarness::WorldToScreen(ZRV_Engine::RenderDirectionalLight::GetGodRayPosition()), options));
