@@ -467,6 +467,7 @@ void DefferedLightingProcess::RenderGodRays(ID3D11DeviceContext* context)
         if (!GodRaySpriteOnScreen(m_Occlusion.ClipPosition))
         {
             StageGodRay();
+            m.TargetManager->SetDepthStencilView(ScratchTargetB, nullptr);
             m.ShaderManager->WriteBuffer(context, OcclusionBuffer, &m_Occlusion, sizeof m_Occlusion);
             m.ShaderManager->WriteBuffer(context, GodRayBuffer, &m_GodRay, sizeof m_GodRay);
             // Rays of zero strength still leave every pixel's alpha at 1.
