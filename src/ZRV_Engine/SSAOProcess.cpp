@@ -58,7 +58,7 @@ void SSAOProcess::RenderOcclusion(ID3D11DeviceContext* context)
     m.ShaderManager->PSBindConstBuffer(context, 1, 1, SSAOKernelBuffer);
     m.ShaderManager->PSBindConstBuffer(context, 2, 1, SSAOBuffer);
     // Pixels without geometry are white (no occlusion) either way: cleared at
-    // once, the shader then leaves them before its kernel.
+    // once, the shader then leaves them unwritten.
     const bool geometryOnly = RenderSavings::IsEnabled();
     if (geometryOnly)
     {

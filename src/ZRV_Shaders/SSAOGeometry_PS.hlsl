@@ -5,7 +5,7 @@
 #include "SSAO.hlsli"
 
 // For a target cleared to white (no occlusion) first: a pixel without
-// geometry keeps that white, and a block of them skips the kernel.
+// geometry keeps that white and is neither written nor blended.
 float4 main(LightOut input) : SV_TARGET
 {
     int3 texel = int3(int2(input.Position.xy), 0);
