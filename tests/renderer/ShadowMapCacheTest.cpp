@@ -6,6 +6,7 @@
 #include "ZRV_Engine/RenderAnimationModel.h"
 #include "ZRV_Engine/RenderSavings.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <functional>
@@ -123,8 +124,12 @@ protected:
         EXPECT_TRUE(on.ShadowMap.size() == off.ShadowMap.size() &&
                     std::memcmp(on.ShadowMap.data(), off.ShadowMap.data(), on.ShadowMap.size() * sizeof(float)) == 0)
             << frame << ": the shadow maps differ";
-        EXPECT_EQ(on.Frame.pixels, off.Frame.pixels) << frame << ": the pictures differ";
-        if (on.Frame.pixels != off.Frame.pixels)
+        EXPECT_EQ(on.Frame.pixels.size(), off.Frame.pixels.size()) << frame;
+        size_t differing = 0;
+        for (size_t i = 0; i < std::min(on.Frame.pixels.size(), off.Frame.pixels.size()); ++i)
+            differing += on.Frame.pixels[i] != off.Frame.pixels[i] ? 1 : 0;
+        EXPECT_EQ(differing, 0u) << frame << ": channels of the pictures differ";
+        if (differing != 0)
         {
             SavePng(on.Frame, "shadow-cache-on");
             SavePng(off.Frame, "shadow-cache-off");
