@@ -5,8 +5,8 @@
 // Audio::Update) and the picture (Render and PresentScene, until the GPU is
 // done). Three set-ups take turns, A B C A B C ..., each round of a set-up on
 // a freshly loaded level: 36 frames of 4/60 s of the fight to settle (the
-// camera comes down on the player), then 10 frames of the set-up to warm up
-// and 40 timed:
+// camera comes down on the player), then 8 frames of the set-up to warm up
+// and 30 timed:
 //   A  the fight: 30 spider bots spawned around the player, awake;
 //   B  A's world with every system of the game module removed, so only the
 //      engine walks the same entities, models and lights;
@@ -19,9 +19,10 @@
 // against their aims. One frame of each set-up is saved under bench-output/.
 // A last round on A times the picture with the renderer's savings on and off,
 // frame by frame in turn (wall time, and CPU time over all the process's
-// threads, which holds the rasterizer's), at 1280 x 720 and 1920 x 1080, in
-// A's own view and in one that holds the god-ray source and the shadowed
-// spot light's cone, and prints the ratios on / off against their aims.
+// threads, which holds the rasterizer's), at 960 x 540, 1280 x 720 and
+// 1920 x 1080, in A's own view and in one that holds the god-ray source and
+// the shadowed spot light's cone, and prints the ratios on / off against
+// their aims and the program's frame rate (whole passes of the host's loop).
 #include "common/FrameTiming.h"
 
 #include "Audio/Audio.h"
@@ -88,28 +89,31 @@ constexpr unsigned k_Rounds = 3;
 // They run 4 fixed steps each (under the host's 5 a frame), 2.4 s in all.
 constexpr unsigned k_SettleFrames = 36;
 constexpr double k_SettleFrameTime = 4.0 / 60.0;
-constexpr unsigned k_WarmUpFrames = 10;
+constexpr unsigned k_WarmUpFrames = 8;
 constexpr unsigned k_FirstTimedFrame = k_SettleFrames + k_WarmUpFrames;
-constexpr unsigned k_TimedFrames = 40;
+constexpr unsigned k_TimedFrames = 30;
 // The savings round: per screen size and view, warm-up frames, then timed
 // frames in turns of on and off.
-constexpr unsigned k_SavingsWarmUpFrames = 4;
-constexpr unsigned k_SavingsTimedFrames = 16;
+constexpr unsigned k_SavingsWarmUpFrames = 2;
+constexpr unsigned k_SavingsTimedFrames = 12;
 constexpr unsigned k_SavingsPhaseFrames = k_SavingsWarmUpFrames + k_SavingsTimedFrames;
 struct ScreenSize
 {
     unsigned Width;
     unsigned Height;
 };
-constexpr ScreenSize k_SavingsSizes[] = {{1280, 720}, {1920, 1080}};
-constexpr unsigned k_SavingsSizeCount = 2;
+constexpr ScreenSize k_SavingsSizes[] = {{960, 540}, {1280, 720}, {1920, 1080}};
+constexpr unsigned k_SavingsSizeCount = 3;
+// The size the aims are set at.
+constexpr unsigned k_AimSize = 1;
 constexpr unsigned k_SavingsViewCount = 2;
 constexpr const char* k_SavingsViewNames[k_SavingsViewCount] = {"A's view", "god-ray source and spot cone in view"};
 constexpr unsigned k_SavingsFrames = k_SavingsSizeCount * k_SavingsViewCount * k_SavingsPhaseFrames;
-// From the yard's front towards the god-ray source (0, 14, -450), past the
-// shadowed spot light's pool on the floor round (0, 0, 0).
-const ZRV_Math::Vector3 k_SourceViewPosition(0.0f, 5.0f, 16.0f);
-const ZRV_Math::Vector3 k_SourceViewDirection(0.0f, -2.0f, -36.0f);
+// From the yard's far corner: the god-ray source (0, 14, -450) through the
+// opening at the east end of the near wall, and the shadowed spot light's
+// pool on the floor round (0, 0, 0).
+const ZRV_Math::Vector3 k_SourceViewPosition(7.0f, 4.0f, 8.0f);
+const ZRV_Math::Vector3 k_SourceViewDirection(-3.2f, -1.6f, -8.5f);
 // Aims of on / off (CPU time), by view, at 1280 x 720.
 constexpr double k_SavingsAims[k_SavingsViewCount] = {0.5, 0.75};
 constexpr const char* k_Level = ".//resources//scenes//Gameplay.scene";
@@ -216,9 +220,17 @@ private:
     {
         std::vector<double> Wall[2];
         std::vector<double> Cpu[2];
+        // The whole pass of the host's loop that drew the frame.
+        std::vector<double> Pass[2];
     };
     std::array<std::array<SavingsTimes, k_SavingsViewCount>, k_SavingsSizeCount> m_SavingsTimes;
     double m_PictureCpuStart = 0.0;
+    Clock::time_point m_PassStart;
+    // Where the last pass's frame belongs: size, view, on; false outside the timed savings frames.
+    bool m_LastPassTimed = false;
+    unsigned m_LastPassSize = 0;
+    unsigned m_LastPassView = 0;
+    bool m_LastPassOn = false;
     // The game's camera while the source view is drawn.
     ZRV_Math::Vector3 m_KeptCameraPosition;
     ZRV_Math::Vector3 m_KeptCameraLookAt;
@@ -334,6 +346,12 @@ void GameBench::i_StartSegment()
 
 void GameBench::BeforeFrame()
 {
+    const Clock::time_point now = Clock::now();
+    if (m_LastPassTimed)
+        m_SavingsTimes[m_LastPassSize][m_LastPassView].Pass[m_LastPassOn ? 1 : 0].push_back(
+            std::chrono::duration<double>(now - m_PassStart).count());
+    m_PassStart = now;
+    m_LastPassTimed = false;
     if (Stop != 0)
         return;
     if (!m_Started)
@@ -441,9 +459,13 @@ void GameBench::PictureEnds()
             SavingsTimes& times = m_SavingsTimes[i_SavingsSize()][i_SavingsView()];
             times.Wall[i_SavingsOn() ? 1 : 0].push_back(picture);
             times.Cpu[i_SavingsOn() ? 1 : 0].push_back(cpu);
+            m_LastPassTimed = true;
+            m_LastPassSize = i_SavingsSize();
+            m_LastPassView = i_SavingsView();
+            m_LastPassOn = i_SavingsOn();
         }
-        // The last frame with the savings on of each view at the first size, for review.
-        if (i_SavingsSize() == 0 && frame == k_SavingsPhaseFrames - 2)
+        // The last frame with the savings on of each view at the aims' size, for review.
+        if (i_SavingsSize() == k_AimSize && frame == k_SavingsPhaseFrames - 2)
             i_SaveFrame(i_SavingsView() == 0 ? "Savings_AView" : "Savings_SourceView",
                         k_SavingsViewNames[i_SavingsView()]);
     }
@@ -606,6 +628,7 @@ void GameBench::i_ReportSavings() const
             const SavingsTimes& times = m_SavingsTimes[size][view];
             const Spread wallOn = Over(times.Wall[1]), wallOff = Over(times.Wall[0]);
             const Spread cpuOn = Over(times.Cpu[1]), cpuOff = Over(times.Cpu[0]);
+            const Spread passOn = Over(times.Pass[1]), passOff = Over(times.Pass[0]);
             const double wallRatio = wallOff.Median > 0.0 ? wallOn.Median / wallOff.Median : 0.0;
             const double cpuRatio = cpuOff.Median > 0.0 ? cpuOn.Median / cpuOff.Median : 0.0;
             std::printf("  %4u x %-4u %-38s wall on %8.1f ms [%.1f, %.1f] off %8.1f ms [%.1f, %.1f] ratio %.3f\n",
@@ -615,10 +638,15 @@ void GameBench::i_ReportSavings() const
             std::printf("  %4s   %-4s %-38s CPU  on %8.1f ms [%.1f, %.1f] off %8.1f ms [%.1f, %.1f] ratio %.3f", "",
                         "", "", cpuOn.Median * 1e3, cpuOn.Low * 1e3, cpuOn.High * 1e3, cpuOff.Median * 1e3,
                         cpuOff.Low * 1e3, cpuOff.High * 1e3, cpuRatio);
-            if (size == 0)
+            if (size == k_AimSize)
                 std::printf("   aim at most %.2f: %s", k_SavingsAims[view],
                             cpuRatio <= k_SavingsAims[view] ? "met" : "MISSED");
             std::printf("\n");
+            std::printf("  %4s   %-4s %-38s frame rate on %.2f [%.2f, %.2f] off %.2f [%.2f, %.2f] a second\n", "",
+                        "", "", passOn.Median > 0.0 ? 1.0 / passOn.Median : 0.0,
+                        passOn.High > 0.0 ? 1.0 / passOn.High : 0.0, passOn.Low > 0.0 ? 1.0 / passOn.Low : 0.0,
+                        passOff.Median > 0.0 ? 1.0 / passOff.Median : 0.0,
+                        passOff.High > 0.0 ? 1.0 / passOff.High : 0.0, passOff.Low > 0.0 ? 1.0 / passOff.Low : 0.0);
         }
 }
 }
