@@ -49,6 +49,7 @@ void DefferedLightingProcess::Render()
     RenderManagers& m = *m_Managers;
     m.TargetManager->SetRenderTarget(context, LightingTarget);
     m.TargetManager->ClearRenderTarget(context, LightingTarget, 0.0f, 0.0f, 0.0f, 0.0f);
+    m_SurfacesOpaque = false;
     if (m_Config->LightingEnable)
     {
         m.SamplerManager->PSSetSamplerState(context, 0, 1, ss_PointClamp);
@@ -126,6 +127,7 @@ void DefferedLightingProcess::RenderImageBasedLighting(ID3D11DeviceContext* cont
         return;
     m.ShaderManager->BindShader(context, IBLShader);
     context->DrawIndexed(quad->GetIndexCount(), 0, 0);
+    m_SurfacesOpaque = true;
 }
 
 void DefferedLightingProcess::RenderDirLights(ID3D11DeviceContext* context)
@@ -168,6 +170,7 @@ void DefferedLightingProcess::RenderDirLights(ID3D11DeviceContext* context)
         m_DirLight.Strength = light.GetStrength();
         m.ShaderManager->WriteBuffer(context, DirectionalLightBuffer, &m_DirLight, sizeof m_DirLight);
         context->DrawIndexed(quad->GetIndexCount(), 0, 0);
+        m_SurfacesOpaque = true;
     }
 }
 
@@ -253,6 +256,7 @@ void DefferedLightingProcess::RenderSpotLights(ID3D11DeviceContext* context)
             continue;
         if (m_Config->DebugRenderMode & 2)
             m.DebugManager->DrawCube(light.GetPosition(), light.GetRadiusRange(), k_DebugColor, DebugSpaceWorld);
+        LimitSpotLight(context, light);
         WriteMatrices(context, light.GetWorldMatrix(), view, m.DataManager->GetProjectionMatrix());
         // The shadow-matrix field keeps what was staged last; this shader does not read it.
         FillSpotLight(light);
@@ -261,6 +265,92 @@ void DefferedLightingProcess::RenderSpotLights(ID3D11DeviceContext* context)
     }
     RenderShadowCastingSpotLights(context, casters);
     m.ShaderManager->PSBindShaderResource(context, 3, 1, nullptr);
+}
+
+bool DefferedLightingProcess::SpotLightRect(const RenderSpotLight& light, D3D11_RECT& outRect) const
+{
+    // As the shader: lit only within the half outer angle and short of the range.
+    const float cosHalfOuter = std::cos(0.5f * light.GetCosOuterAngle());
+    const float range = light.GetRadiusRange();
+    Vector3 axis = light.GetLightDirection();
+    const float axisLength = axis.Length();
+    constexpr float k_CosWidest = 0.0871557f; // cos 85 degrees
+    if (!(cosHalfOuter >= k_CosWidest) || !(axisLength > 1e-6f) || !(range > 0.0f) || !std::isfinite(range))
+        return false;
+    axis /= axisLength;
+    // The pyramid from the light to a square at the range holds the cone's
+    // whole reach, its spherical cap included.
+    const float halfSide = range * std::sqrt(std::max(0.0f, 1.0f - cosHalfOuter * cosHalfOuter)) / cosHalfOuter;
+    Vector3 side = axis.Cross(std::fabs(axis.x) < 0.9f ? Vector3(1.0f, 0.0f, 0.0f) : Vector3(0.0f, 1.0f, 0.0f));
+    side /= side.Length();
+    const Vector3 up = axis.Cross(side);
+    const Vector3 position = light.GetPosition();
+    const Vector3 base = position + axis * range;
+    const Vector3 corners[5] = {position, base + (side + up) * halfSide, base + (side - up) * halfSide,
+                                base - (side + up) * halfSide, base - (side - up) * halfSide};
+    const Matrix4 viewProjection = m_Managers->DataManager->GetProjectionMatrix() * m_Managers->Camera->GetViewMatrix();
+    Vector4 clip[5];
+    for (int i = 0; i < 5; ++i)
+        clip[i] = viewProjection * Vector4(corners[i].x, corners[i].y, corners[i].z, 1.0f);
+
+    // Corners before the near plane (clip z >= 0), and where edges cross it.
+    Vector4 kept[5 + 8];
+    int keptCount = 0;
+    for (const Vector4& c : clip)
+        if (c.z >= 0.0f)
+            kept[keptCount++] = c;
+    const int edges[8][2] = {{0, 1}, {0, 2}, {0, 3}, {0, 4}, {1, 2}, {2, 3}, {3, 4}, {4, 1}};
+    for (const auto& edge : edges)
+    {
+        const Vector4& a = clip[edge[0]];
+        const Vector4& b = clip[edge[1]];
+        if ((a.z >= 0.0f) == (b.z >= 0.0f))
+            continue;
+        const float t = a.z / (a.z - b.z);
+        kept[keptCount++] = Vector4(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, 0.0f, a.w + (b.w - a.w) * t);
+    }
+
+    const float width = m_Managers->TargetManager->GetTextureWidth(LightingTarget);
+    const float height = m_Managers->TargetManager->GetTextureHeight(LightingTarget);
+    float left = width, top = height, right = 0.0f, bottom = 0.0f;
+    for (int i = 0; i < keptCount; ++i)
+    {
+        const Vector4& c = kept[i];
+        if (!(c.w > 1e-6f))
+            return false;
+        const float x = (c.x / c.w * 0.5f + 0.5f) * width;
+        const float y = (0.5f - c.y / c.w * 0.5f) * height;
+        if (!std::isfinite(x) || !std::isfinite(y))
+            return false;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    }
+    // A pixel of margin for rounding; nothing in front of the near plane leaves the rectangle empty.
+    const auto clamp = [](float v, float limit) { return LONG(std::clamp(v, 0.0f, limit)); };
+    outRect.left = clamp(std::floor(left) - 1.0f, width);
+    outRect.top = clamp(std::floor(top) - 1.0f, height);
+    outRect.right = std::max(outRect.left, clamp(std::ceil(right) + 1.0f, width));
+    outRect.bottom = std::max(outRect.top, clamp(std::ceil(bottom) + 1.0f, height));
+    return true;
+}
+
+void DefferedLightingProcess::LimitSpotLight(ID3D11DeviceContext* context, const RenderSpotLight& light)
+{
+    RenderManagers& m = *m_Managers;
+    // Before any full-screen light a pixel the spot light misses still takes its alpha of 1.
+    if (!RenderSavings::IsEnabled() || !m_SurfacesOpaque)
+        return;
+    m.ShaderManager->BindShader(context, light.GetShadowCaster() ? SpotLightShadowLitShader : SpotLightLitShader);
+    D3D11_RECT rect;
+    if (!SpotLightRect(light, rect))
+    {
+        m.RasterizerManager->SetRasterizerState(context, rs_CullFront);
+        return;
+    }
+    m.RasterizerManager->SetRasterizerState(context, rs_CullFrontScissor);
+    context->RSSetScissorRects(1, &rect);
 }
 
 void DefferedLightingProcess::RenderShadowCastingSpotLights(ID3D11DeviceContext* context,
@@ -292,6 +382,7 @@ void DefferedLightingProcess::RenderShadowCastingSpotLights(ID3D11DeviceContext*
         m.ShaderManager->PSBindConstBuffer(context, 1, 1, DepthParamsBuffer);
         m.ShaderManager->PSBindShaderResource(context, 3, 1, m.DepthTextureManager->GetDepthShaderResourceView(ShadowDepth));
         m.ShaderManager->BindShader(context, SpotLightShadowShader);
+        LimitSpotLight(context, *light);
         sphere->Render(context);
 
         if (m_Config->DebugRenderMode & 2)
@@ -477,6 +568,29 @@ void DefferedLightingProcess::ProcessRenderAnimationModels(ID3D11DeviceContext* 
 void DefferedLightingProcess::RenderGodRays(ID3D11DeviceContext* context)
 {
     RenderManagers& m = *m_Managers;
+    TextureResource* sprite = m.ResourceManager->GetTexture(k_GodRaySprite);
+    // Without the sprite the map keeps earlier rays, which may still add light.
+    if (RenderSavings::IsEnabled() && sprite && sprite->GetShaderResourceView())
+    {
+        StageOcclusion();
+        if (!GodRaySpriteOnScreen(m_Occlusion.ClipPosition))
+        {
+            StageGodRay();
+            m.ShaderManager->WriteBuffer(context, OcclusionBuffer, &m_Occlusion, sizeof m_Occlusion);
+            m.ShaderManager->WriteBuffer(context, GodRayBuffer, &m_GodRay, sizeof m_GodRay);
+            // Rays of zero strength still leave every pixel's alpha at 1.
+            m.TargetManager->SetRenderTarget(context, LightingTarget);
+            m.BlendManager->SetBlendState(context, bs_Additive);
+            m.DepthStateManager->SetDepthState(context, ds_DepthOff);
+            m.RasterizerManager->SetRasterizerState(context, rs_CullNone);
+            m.ShaderManager->PSBindConstBuffer(context, 0, 1, OcclusionBuffer);
+            m.ShaderManager->BindShader(context, OpaqueAlphaShader);
+            context->IASetInputLayout(nullptr);
+            Filters::BindNoGeometry(context);
+            context->Draw(3, 0);
+            return;
+        }
+    }
     CreateOcclusionMap(context);
 
     m.TargetManager->SetRenderTarget(context, HalfTarget0);
@@ -489,12 +603,7 @@ void DefferedLightingProcess::RenderGodRays(ID3D11DeviceContext* context)
     {
         m.ShaderManager->PSBindShaderResource(context, 0, 1, m.TargetManager->GetShaderResourceView(ScratchTargetB));
         m.SamplerManager->PSSetSamplerState(context, 0, 1, ss_LinearClamp);
-        m_GodRay.ClipPosition = m_Occlusion.ClipPosition;
-        m_GodRay.Density = RenderDirectionalLight::GetGodRayDensity();
-        m_GodRay.Weight = RenderDirectionalLight::GetGodRayWeight();
-        m_GodRay.Decay = RenderDirectionalLight::GetGodRayDecay();
-        m_GodRay.Exposure = RenderDirectionalLight::GetGodRayExposure();
-        m_GodRay.SampleCount = RenderDirectionalLight::GetGodRaySampleCount();
+        StageGodRay();
         m.ShaderManager->WriteBuffer(context, GodRayBuffer, &m_GodRay, sizeof m_GodRay);
         context->DrawIndexed(quad->GetIndexCount(), 0, 0);
         m.ShaderManager->PSBindShaderResource(context, 0, 1, nullptr);
@@ -527,6 +636,19 @@ void DefferedLightingProcess::CreateOcclusionMap(ID3D11DeviceContext* context)
     if (!sprite || !sprite->GetShaderResourceView())
         return;
 
+    StageOcclusion();
+    m.ShaderManager->WriteBuffer(context, OcclusionBuffer, &m_Occlusion, sizeof m_Occlusion);
+
+    m.ShaderManager->PSBindShaderResource(context, 1, 1, sprite->GetShaderResourceView());
+    m.ShaderManager->BindShader(context, OcclusionMapShader);
+    const Model* quad = nullptr;
+    if (BindPremade(context, PremadeBillboard, &quad))
+        context->DrawIndexed(quad->GetIndexCount(), 0, 0);
+}
+
+void DefferedLightingProcess::StageOcclusion()
+{
+    RenderManagers& m = *m_Managers;
     const Matrix4 viewProjection = m.DataManager->GetProjectionMatrix() * m.Camera->GetViewMatrix();
     const Vector3& source = RenderDirectionalLight::GetGodRayPosition();
     m_Occlusion.ClipPosition = viewProjection * Vector4(source.x, source.y, source.z, 1.0f);
@@ -535,13 +657,32 @@ void DefferedLightingProcess::CreateOcclusionMap(ID3D11DeviceContext* context)
     m_Occlusion.ScreenSize = Vector2(float(m.DataManager->GetScreenWidth()), float(m.DataManager->GetScreenHeight()));
     m_Occlusion.GodRaySize = RenderDirectionalLight::GetGodRaySize();
     m_Occlusion.Padding = 0.0f;
-    m.ShaderManager->WriteBuffer(context, OcclusionBuffer, &m_Occlusion, sizeof m_Occlusion);
+}
 
-    m.ShaderManager->PSBindShaderResource(context, 1, 1, sprite->GetShaderResourceView());
-    m.ShaderManager->BindShader(context, OcclusionMapShader);
-    const Model* quad = nullptr;
-    if (BindPremade(context, PremadeBillboard, &quad))
-        context->DrawIndexed(quad->GetIndexCount(), 0, 0);
+void DefferedLightingProcess::StageGodRay()
+{
+    m_GodRay.ClipPosition = m_Occlusion.ClipPosition;
+    m_GodRay.Density = RenderDirectionalLight::GetGodRayDensity();
+    m_GodRay.Weight = RenderDirectionalLight::GetGodRayWeight();
+    m_GodRay.Decay = RenderDirectionalLight::GetGodRayDecay();
+    m_GodRay.Exposure = RenderDirectionalLight::GetGodRayExposure();
+    m_GodRay.SampleCount = RenderDirectionalLight::GetGodRaySampleCount();
+}
+
+bool DefferedLightingProcess::GodRaySpriteOnScreen(const Vector4& clip) const
+{
+    // As the occlusion shader: nothing behind the camera or of no size.
+    if (!(clip.w > 0.0f) || !(m_Occlusion.GodRaySize > 0.0f))
+        return false;
+    const float x = (clip.x / clip.w * 0.5f + 0.5f) * m_Occlusion.ScreenSize.x;
+    const float y = (0.5f - clip.y / clip.w * 0.5f) * m_Occlusion.ScreenSize.y;
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(m_Occlusion.GodRaySize))
+        return true;
+    // The sprite spans GodRaySize pixels around the source; a pixel of margin for rounding.
+    const float reach = 0.5f * m_Occlusion.GodRaySize + 1.0f;
+    const float width = m_Managers->TargetManager->GetTextureWidth(ScratchTargetB);
+    const float height = m_Managers->TargetManager->GetTextureHeight(ScratchTargetB);
+    return x + reach >= 0.0f && x - reach <= width && y + reach >= 0.0f && y - reach <= height;
 }
 
 void DefferedLightingProcess::CombineGodRays(ID3D11DeviceContext* context)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "D3D11/D3D11.h"
 #include "ZRV_Engine/Process.h"
 #include "ZRV_Engine/ShaderBufferLayouts.h"
 #include "ZRV_Engine/ShadowMapCache.h"
@@ -66,6 +67,18 @@ private:
     void WriteMatrices(ID3D11DeviceContext* context, const Matrix4& a, const Matrix4& b, const Matrix4& c);
     // The quad's or the sphere's buffers; false when that built-in is missing.
     bool BindPremade(ID3D11DeviceContext* context, int premade, const Model** out);
+    // The screen rectangle that holds every pixel the spot light can reach
+    // (cone up to its range); false when the cone is too wide to bound.
+    bool SpotLightRect(const ZRV_Engine::RenderSpotLight& light, D3D11_RECT& outRect) const;
+    // The spot shader and rasterizer state for one light: pixels it cannot
+    // reach are left out once every surface is opaque, and only then.
+    void LimitSpotLight(ID3D11DeviceContext* context, const ZRV_Engine::RenderSpotLight& light);
+    // False when the source's sprite lies wholly off screen or behind the
+    // camera, so that the rays would add nothing.
+    bool GodRaySpriteOnScreen(const Vector4& clipPosition) const;
+    // The staged source values, as the occlusion map and the ray step write them.
+    void StageOcclusion();
+    void StageGodRay();
 
     MatrixBufferLayout m_Matrices;
     ObjectMatrixBufferLayout m_ObjectMatrices;
@@ -80,5 +93,7 @@ private:
     GodRayBufferLayout m_GodRay{};
     ShadowMapCache m_ShadowCache;
     unsigned m_ShadowCasterDraws = 0;
+    // Set once a full-screen light of this frame gave every surface an alpha of 1.
+    bool m_SurfacesOpaque = false;
 };
 }

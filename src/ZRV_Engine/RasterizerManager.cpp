@@ -28,6 +28,7 @@ void RasterizerManager::CreateRasterizerStates(ID3D11Device* device)
         {rs_CullFront, D3D11_FILL_SOLID, D3D11_CULL_FRONT, TRUE, 0, 0.0f, FALSE, TRUE},
         {rs_Wireframe, D3D11_FILL_WIREFRAME, D3D11_CULL_NONE, FALSE, 0, 0.0f, FALSE, FALSE},
         {rs_ShadowBias, D3D11_FILL_SOLID, D3D11_CULL_FRONT, TRUE, 1, 1.0f, FALSE, TRUE},
+        {rs_CullFrontScissor, D3D11_FILL_SOLID, D3D11_CULL_FRONT, TRUE, 0, 0.0f, TRUE, TRUE},
     };
     D3D11_RASTERIZER_DESC desc;
     ZeroMemory(&desc, sizeof(desc));

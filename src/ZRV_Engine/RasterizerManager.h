@@ -5,7 +5,7 @@
 
 namespace ZRV_CORE
 {
-// The six rasterizer states; a request for the state bound last is skipped.
+// The rasterizer states; a request for the state bound last is skipped.
 class RasterizerManager
 {
 public:

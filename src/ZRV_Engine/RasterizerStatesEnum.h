@@ -10,6 +10,8 @@ enum RasterizerStatesEnum
     rs_CullFront = 3,
     rs_ShadowBias = 4,
     rs_Wireframe = 5,
-    RasterizerStateCount = 6,
+    // Light volumes limited to the screen rectangle their light can reach.
+    rs_CullFrontScissor = 6,
+    RasterizerStateCount = 7,
 };
 }

@@ -8,6 +8,7 @@
 #include "ZRV_Engine/Model.h"
 #include "ZRV_Engine/RasterizerManager.h"
 #include "ZRV_Engine/RenderDataManager.h"
+#include "ZRV_Engine/RenderSavings.h"
 #include "ZRV_Engine/RenderTargetManager.h"
 #include "ZRV_Engine/ResourceManager.h"
 #include "ZRV_Engine/SamplerStateManager.h"
@@ -56,7 +57,15 @@ void SSAOProcess::RenderOcclusion(ID3D11DeviceContext* context)
     m.ShaderManager->PSBindConstBuffer(context, 0, 1, DepthParamsBuffer);
     m.ShaderManager->PSBindConstBuffer(context, 1, 1, SSAOKernelBuffer);
     m.ShaderManager->PSBindConstBuffer(context, 2, 1, SSAOBuffer);
-    m.ShaderManager->BindShader(context, SSAOShader);
+    // Pixels without geometry are white (no occlusion) either way: cleared at
+    // once, the shader then leaves them before its kernel.
+    const bool geometryOnly = RenderSavings::IsEnabled();
+    if (geometryOnly)
+    {
+        const FLOAT white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+        context->ClearRenderTargetView(m.TargetManager->GetRenderTargetView(ScratchTargetA), white);
+    }
+    m.ShaderManager->BindShader(context, geometryOnly ? SSAOGeometryShader : SSAOShader);
 
     const Matrix4& projection = m.DataManager->GetProjectionMatrix();
     m_Matrices.Matrices[0] = m.DataManager->GetInvProjectionMatrix();

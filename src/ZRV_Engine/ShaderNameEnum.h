@@ -44,7 +44,12 @@ enum ShaderNameEnum
     ShaderToyCirclesShader,
     ShaderToyTubeShader,
     ShaderToyTube2Shader,
+    // Variants that leave pixels whose result cannot change the frame.
+    SpotLightLitShader,
+    SpotLightShadowLitShader,
+    SSAOGeometryShader,
+    OpaqueAlphaShader,
     ShaderCount,
 };
-static_assert(ShaderCount == 40);
+static_assert(ShaderCount == 44);
 }

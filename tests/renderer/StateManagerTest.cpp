@@ -104,6 +104,7 @@ TEST_F(RendererFixture, RasterizerStatesFillCullAndBiasAsNamed)
         {rs_CullFront, D3D11_FILL_SOLID, D3D11_CULL_FRONT, TRUE, 0, 0.0f, FALSE, TRUE},
         {rs_ShadowBias, D3D11_FILL_SOLID, D3D11_CULL_FRONT, TRUE, 1, 1.0f, FALSE, TRUE},
         {rs_Wireframe, D3D11_FILL_WIREFRAME, D3D11_CULL_NONE, FALSE, 0, 0.0f, FALSE, FALSE},
+        {rs_CullFrontScissor, D3D11_FILL_SOLID, D3D11_CULL_FRONT, TRUE, 0, 0.0f, TRUE, TRUE},
     };
     for (const Row& row : rows)
     {
