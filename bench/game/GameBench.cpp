@@ -109,11 +109,11 @@ constexpr unsigned k_AimSize = 1;
 constexpr unsigned k_SavingsViewCount = 2;
 constexpr const char* k_SavingsViewNames[k_SavingsViewCount] = {"A's view", "god-ray source and spot cone in view"};
 constexpr unsigned k_SavingsFrames = k_SavingsSizeCount * k_SavingsViewCount * k_SavingsPhaseFrames;
-// From the yard's far corner: the god-ray source (0, 14, -450) through the
+// From above the yard's far corner: the god-ray source (0, 14, -450) through the
 // opening at the east end of the near wall, and the shadowed spot light's
 // pool on the floor round (0, 0, 0).
-const ZRV_Math::Vector3 k_SourceViewPosition(7.0f, 4.0f, 8.0f);
-const ZRV_Math::Vector3 k_SourceViewDirection(-3.2f, -1.6f, -8.5f);
+const ZRV_Math::Vector3 k_SourceViewPosition(7.0f, 8.0f, 9.0f);
+const ZRV_Math::Vector3 k_SourceViewDirection(-0.317f, -0.301f, -0.9f);
 // Aims of on / off (CPU time), by view, at 1280 x 720.
 constexpr double k_SavingsAims[k_SavingsViewCount] = {0.5, 0.75};
 constexpr const char* k_Level = ".//resources//scenes//Gameplay.scene";
