@@ -4,8 +4,9 @@
 // to time each frame in two parts: the simulation (GameUpdate, Core::Update,
 // Audio::Update) and the picture (Render and PresentScene, until the GPU is
 // done). Three set-ups take turns, A B C A B C ..., each round of a set-up on
-// a freshly loaded level: 120 frames of the fight to settle (the camera comes
-// down on the player), then 60 frames of the set-up to warm up and 300 timed:
+// a freshly loaded level: 36 frames of 4/60 s of the fight to settle (the
+// camera comes down on the player), then 8 frames of the set-up to warm up
+// and 30 timed:
 //   A  the fight: 30 spider bots spawned around the player, awake;
 //   B  A's world with every system of the game module removed, so only the
 //      engine walks the same entities, models and lights;
@@ -16,6 +17,12 @@
 // timed frames; a set-up that is not what it claims ends the run (exit 1).
 // Prints per set-up medians over the rounds with their ranges, and the ratios
 // against their aims. One frame of each set-up is saved under bench-output/.
+// A last round on A times the picture with the renderer's savings on and off,
+// frame by frame in turn (wall time, and CPU time over all the process's
+// threads, which holds the rasterizer's), at 960 x 540, 1280 x 720 and
+// 1920 x 1080, in A's own view and in one that holds the god-ray source and
+// the shadowed spot light's cone, and prints the ratios on / off against
+// their aims and the program's frame rate (whole passes of the host's loop).
 #include "common/FrameTiming.h"
 
 #include "Audio/Audio.h"
@@ -49,8 +56,10 @@
 #include "Util/Random.h"
 #include "Windows/Library.h"
 #include "ZRV_Engine/RenderAPI.h"
+#include "ZRV_Engine/RenderSavings.h"
 
 #include <GL/gl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <array>
@@ -60,6 +69,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -73,13 +83,39 @@ namespace
 constexpr unsigned k_Width = 1280;
 constexpr unsigned k_Height = 720;
 constexpr double k_FrameTime = 1.0 / 60.0;
-constexpr unsigned k_Rounds = 5;
+constexpr unsigned k_Rounds = 3;
 // Frames of the fight before a set-up takes over: the camera's way down
 // from the level's start lasts under 2 s, and B's picture is to be A's.
-constexpr unsigned k_SettleFrames = 120;
-constexpr unsigned k_WarmUpFrames = 60;
+// They run 4 fixed steps each (under the host's 5 a frame), 2.4 s in all.
+constexpr unsigned k_SettleFrames = 36;
+constexpr double k_SettleFrameTime = 4.0 / 60.0;
+constexpr unsigned k_WarmUpFrames = 8;
 constexpr unsigned k_FirstTimedFrame = k_SettleFrames + k_WarmUpFrames;
-constexpr unsigned k_TimedFrames = 300;
+constexpr unsigned k_TimedFrames = 30;
+// The savings round: per screen size and view, warm-up frames, then timed
+// frames in turns of on and off.
+constexpr unsigned k_SavingsWarmUpFrames = 2;
+constexpr unsigned k_SavingsTimedFrames = 12;
+constexpr unsigned k_SavingsPhaseFrames = k_SavingsWarmUpFrames + k_SavingsTimedFrames;
+struct ScreenSize
+{
+    unsigned Width;
+    unsigned Height;
+};
+constexpr ScreenSize k_SavingsSizes[] = {{960, 540}, {1280, 720}, {1920, 1080}};
+constexpr unsigned k_SavingsSizeCount = 3;
+// The size the aims are set at.
+constexpr unsigned k_AimSize = 1;
+constexpr unsigned k_SavingsViewCount = 2;
+constexpr const char* k_SavingsViewNames[k_SavingsViewCount] = {"A's view", "god-ray source and spot cone in view"};
+constexpr unsigned k_SavingsFrames = k_SavingsSizeCount * k_SavingsViewCount * k_SavingsPhaseFrames;
+// From above the yard's far corner: the god-ray source (0, 14, -450) through the
+// opening at the east end of the near wall, and the shadowed spot light's
+// pool on the floor round (0, 0, 0).
+const ZRV_Math::Vector3 k_SourceViewPosition(7.0f, 8.0f, 9.0f);
+const ZRV_Math::Vector3 k_SourceViewDirection(-0.317f, -0.301f, -0.9f);
+// Aims of on / off (CPU time), by view, at 1280 x 720.
+constexpr double k_SavingsAims[k_SavingsViewCount] = {0.5, 0.75};
 constexpr const char* k_Level = ".//resources//scenes//Gameplay.scene";
 constexpr const char* k_Space = "Gameplay";
 constexpr const char* k_BotName = "SpiderBot";
@@ -141,13 +177,18 @@ public:
     bool Failed = false;
 
     // Start of each pass, before the frame clock: the set-ups' changes.
+    // Resizes the renderer's targets (set by the program before the run).
+    std::function<void(unsigned, unsigned)> Resize;
+
     void BeforeFrame();
     void SimulationBegins() { m_SimulationStart = Clock::now(); }
     void SimulationEnds() { m_Simulation = Seconds(m_SimulationStart); }
-    void PictureBegins() { m_PictureStart = Clock::now(); }
+    void PictureBegins();
     // After the present, once the GPU has drawn the frame.
     void PictureEnds();
     void Report() const;
+    // This frame's length: the settling frames are longer.
+    double FrameTime() const;
 
 private:
     void i_FindGameSystems();
@@ -157,7 +198,9 @@ private:
     Census i_Count() const;
     // False (and the run ended) when the census is not the set-up's.
     bool i_Check(const Census& census, const char* moment);
-    void i_SaveFrame() const;
+    void i_SaveFrame(const std::string& name, const char* what) const;
+    void i_SavingsFrame();
+    void i_ReportSavings() const;
 
     std::vector<Handle<Class>> m_GameSystems;
     unsigned m_Segment = 0;
@@ -172,11 +215,54 @@ private:
     // Seconds per frame by set-up and round.
     std::array<std::array<std::vector<double>, k_Rounds>, su_Count> m_SimulationTimes;
     std::array<std::array<std::vector<double>, k_Rounds>, su_Count> m_PictureTimes;
+    // The savings round's seconds a frame by screen size, view and savings on (1) or off (0).
+    struct SavingsTimes
+    {
+        std::vector<double> Wall[2];
+        std::vector<double> Cpu[2];
+        // The whole pass of the host's loop that drew the frame.
+        std::vector<double> Pass[2];
+    };
+    std::array<std::array<SavingsTimes, k_SavingsViewCount>, k_SavingsSizeCount> m_SavingsTimes;
+    double m_PictureCpuStart = 0.0;
+    Clock::time_point m_PassStart;
+    // Where the last pass's frame belongs: size, view, on; false outside the timed savings frames.
+    bool m_LastPassTimed = false;
+    unsigned m_LastPassSize = 0;
+    unsigned m_LastPassView = 0;
+    bool m_LastPassOn = false;
+    // The game's camera while the source view is drawn.
+    ZRV_Math::Vector3 m_KeptCameraPosition;
+    ZRV_Math::Vector3 m_KeptCameraLookAt;
+    bool m_CameraMoved = false;
 
-    SetUp i_SetUp() const { return SetUp(m_Segment % su_Count); }
+    bool i_SavingsRound() const { return m_Segment == k_Rounds * su_Count; }
+    SetUp i_SetUp() const { return i_SavingsRound() ? su_Fight : SetUp(m_Segment % su_Count); }
     unsigned i_Round() const { return m_Segment / su_Count; }
-    bool i_Timing() const { return m_Frame >= k_FirstTimedFrame; }
+    bool i_Timing() const { return !i_SavingsRound() && m_Frame >= k_FirstTimedFrame; }
+    // The savings round's place: frame within its phase, screen size, view, savings on.
+    unsigned i_SavingsPhaseFrame() const { return (m_Frame - k_FirstTimedFrame) % k_SavingsPhaseFrames; }
+    unsigned i_SavingsPhase() const { return (m_Frame - k_FirstTimedFrame) / k_SavingsPhaseFrames; }
+    unsigned i_SavingsSize() const { return i_SavingsPhase() / k_SavingsViewCount; }
+    unsigned i_SavingsView() const { return i_SavingsPhase() % k_SavingsViewCount; }
+    bool i_InSavingsPhase() const
+    {
+        return i_SavingsRound() && m_Frame >= k_FirstTimedFrame && m_Frame < k_FirstTimedFrame + k_SavingsFrames;
+    }
+    bool i_SavingsOn() const { return i_SavingsPhaseFrame() % 2 == 0; }
 };
+
+double CpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+double GameBench::FrameTime() const
+{
+    return m_Frame < k_SettleFrames ? k_SettleFrameTime : k_FrameTime;
+}
 
 void GameBench::i_FindGameSystems()
 {
@@ -260,6 +346,12 @@ void GameBench::i_StartSegment()
 
 void GameBench::BeforeFrame()
 {
+    const Clock::time_point now = Clock::now();
+    if (m_LastPassTimed)
+        m_SavingsTimes[m_LastPassSize][m_LastPassView].Pass[m_LastPassOn ? 1 : 0].push_back(
+            std::chrono::duration<double>(now - m_PassStart).count());
+    m_PassStart = now;
+    m_LastPassTimed = false;
     if (Stop != 0)
         return;
     if (!m_Started)
@@ -275,7 +367,14 @@ void GameBench::BeforeFrame()
             return;
         }
     }
-    if (m_Frame == k_FirstTimedFrame + k_TimedFrames)
+    if (i_SavingsRound() && m_Frame == k_FirstTimedFrame + k_SavingsFrames)
+    {
+        i_Check(i_Count(), "at the end");
+        ZRV_Engine::RenderSavings::SetEnabled(true);
+        Stop = 1;
+        return;
+    }
+    if (!i_SavingsRound() && m_Frame == k_FirstTimedFrame + k_TimedFrames)
     {
         const Census census = i_Count();
         if (!i_Check(census, "at the end"))
@@ -286,13 +385,9 @@ void GameBench::BeforeFrame()
                     Median(m_PictureTimes[i_SetUp()][i_Round()]) * 1e3, census.Entities, census.Systems,
                     LoadAverage().c_str());
         if (i_Round() == 0)
-            i_SaveFrame();
+            i_SaveFrame(k_FrameNames[i_SetUp()], k_SetUpNames[i_SetUp()]);
         m_Frame = 0;
-        if (++m_Segment == k_Rounds * su_Count)
-        {
-            Stop = 1;
-            return;
-        }
+        ++m_Segment;
     }
     if (m_Frame == 0)
     {
@@ -310,6 +405,37 @@ void GameBench::BeforeFrame()
         i_RemoveGameSystems();
     if (m_Frame == k_FirstTimedFrame)
         i_Check(i_Count(), "at the start");
+    if (i_InSavingsPhase())
+        i_SavingsFrame();
+}
+
+void GameBench::i_SavingsFrame()
+{
+    const ScreenSize size = k_SavingsSizes[i_SavingsSize()];
+    if (i_SavingsPhaseFrame() == 0 && i_SavingsView() == 0)
+    {
+        Resize(size.Width, size.Height);
+        std::printf("game_bench: savings round at %u x %u; machine load %s\n", size.Width, size.Height,
+                    LoadAverage().c_str());
+        std::fflush(stdout);
+    }
+    ZRV_Engine::RenderSavings::SetEnabled(i_SavingsOn());
+}
+
+void GameBench::PictureBegins()
+{
+    if (i_InSavingsPhase() && i_SavingsView() == 1)
+    {
+        // The game's camera system sets the camera every frame; its own is put back after the present.
+        ZRV_Engine::RenderAPI& api = *Rendering::GetRenderAPI();
+        m_KeptCameraPosition = api.CameraAPI.GetPosition();
+        m_KeptCameraLookAt = api.CameraAPI.GetLookAt();
+        api.CameraAPI.SetPosition(k_SourceViewPosition);
+        api.CameraAPI.SetLookAt(k_SourceViewDirection);
+        m_CameraMoved = true;
+    }
+    m_PictureCpuStart = CpuSeconds();
+    m_PictureStart = Clock::now();
 }
 
 void GameBench::PictureEnds()
@@ -317,12 +443,38 @@ void GameBench::PictureEnds()
     // Mesa draws on its own threads: the frame is done when they are.
     glFinish();
     const double picture = Seconds(m_PictureStart);
+    const double cpu = CpuSeconds() - m_PictureCpuStart;
     if (Stop != 0 || !m_Started)
         return;
     if (i_Timing())
     {
         m_SimulationTimes[i_SetUp()][i_Round()].push_back(m_Simulation);
         m_PictureTimes[i_SetUp()][i_Round()].push_back(picture);
+    }
+    if (i_InSavingsPhase())
+    {
+        const unsigned frame = i_SavingsPhaseFrame();
+        if (frame >= k_SavingsWarmUpFrames)
+        {
+            SavingsTimes& times = m_SavingsTimes[i_SavingsSize()][i_SavingsView()];
+            times.Wall[i_SavingsOn() ? 1 : 0].push_back(picture);
+            times.Cpu[i_SavingsOn() ? 1 : 0].push_back(cpu);
+            m_LastPassTimed = true;
+            m_LastPassSize = i_SavingsSize();
+            m_LastPassView = i_SavingsView();
+            m_LastPassOn = i_SavingsOn();
+        }
+        // The last frame with the savings on of each view at the aims' size, for review.
+        if (i_SavingsSize() == k_AimSize && frame == k_SavingsPhaseFrames - 2)
+            i_SaveFrame(i_SavingsView() == 0 ? "Savings_AView" : "Savings_SourceView",
+                        k_SavingsViewNames[i_SavingsView()]);
+    }
+    if (m_CameraMoved)
+    {
+        ZRV_Engine::RenderAPI& api = *Rendering::GetRenderAPI();
+        api.CameraAPI.SetPosition(m_KeptCameraPosition);
+        api.CameraAPI.SetLookAt(m_KeptCameraLookAt);
+        m_CameraMoved = false;
     }
     ++m_Frame;
 }
@@ -385,18 +537,18 @@ bool GameBench::i_Check(const Census& census, const char* moment)
     return false;
 }
 
-void GameBench::i_SaveFrame() const
+void GameBench::i_SaveFrame(const std::string& name, const char* what) const
 {
     std::vector<std::uint8_t> pixels;
     unsigned width = 0, height = 0;
     std::string error = "no presented frame to read back";
     std::error_code failure;
     std::filesystem::create_directories(k_OutputFolder, failure);
-    const std::string path = std::string(k_OutputFolder) + k_FrameNames[i_SetUp()] + ".png";
+    const std::string path = std::string(k_OutputFolder) + name + ".png";
     if (Rendering::ReadBackBuffer(pixels, width, height) && WritePngFile(path, width, height, pixels, error))
-        std::printf("game_bench: %s's last frame written to %s\n", k_SetUpNames[i_SetUp()], path.c_str());
+        std::printf("game_bench: %s's last frame written to %s\n", what, path.c_str());
     else
-        std::printf("game_bench: %s's frame was not written: %s\n", k_SetUpNames[i_SetUp()], error.c_str());
+        std::printf("game_bench: %s's frame was not written: %s\n", what, error.c_str());
 }
 
 // The median of the rounds' values with their lowest and highest.
@@ -462,6 +614,40 @@ void GameBench::Report() const
             std::printf("   aim under %.1f: %s", ratio.Aim, r.Median < ratio.Aim ? "met" : "MISSED");
         std::printf("\n");
     }
+    i_ReportSavings();
+}
+
+void GameBench::i_ReportSavings() const
+{
+    std::printf("\nthe picture with the renderer's savings on / off, %u frames each in turns (median frame, lowest "
+                "and highest)\n",
+                k_SavingsTimedFrames / 2);
+    for (unsigned size = 0; size < k_SavingsSizeCount; ++size)
+        for (unsigned view = 0; view < k_SavingsViewCount; ++view)
+        {
+            const SavingsTimes& times = m_SavingsTimes[size][view];
+            const Spread wallOn = Over(times.Wall[1]), wallOff = Over(times.Wall[0]);
+            const Spread cpuOn = Over(times.Cpu[1]), cpuOff = Over(times.Cpu[0]);
+            const Spread passOn = Over(times.Pass[1]), passOff = Over(times.Pass[0]);
+            const double wallRatio = wallOff.Median > 0.0 ? wallOn.Median / wallOff.Median : 0.0;
+            const double cpuRatio = cpuOff.Median > 0.0 ? cpuOn.Median / cpuOff.Median : 0.0;
+            std::printf("  %4u x %-4u %-38s wall on %8.1f ms [%.1f, %.1f] off %8.1f ms [%.1f, %.1f] ratio %.3f\n",
+                        k_SavingsSizes[size].Width, k_SavingsSizes[size].Height, k_SavingsViewNames[view],
+                        wallOn.Median * 1e3, wallOn.Low * 1e3, wallOn.High * 1e3, wallOff.Median * 1e3,
+                        wallOff.Low * 1e3, wallOff.High * 1e3, wallRatio);
+            std::printf("  %4s   %-4s %-38s CPU  on %8.1f ms [%.1f, %.1f] off %8.1f ms [%.1f, %.1f] ratio %.3f", "",
+                        "", "", cpuOn.Median * 1e3, cpuOn.Low * 1e3, cpuOn.High * 1e3, cpuOff.Median * 1e3,
+                        cpuOff.Low * 1e3, cpuOff.High * 1e3, cpuRatio);
+            if (size == k_AimSize)
+                std::printf("   aim at most %.2f: %s", k_SavingsAims[view],
+                            cpuRatio <= k_SavingsAims[view] ? "met" : "MISSED");
+            std::printf("\n");
+            std::printf("  %4s   %-4s %-38s frame rate on %.2f [%.2f, %.2f] off %.2f [%.2f, %.2f] a second\n", "",
+                        "", "", passOn.Median > 0.0 ? 1.0 / passOn.Median : 0.0,
+                        passOn.High > 0.0 ? 1.0 / passOn.High : 0.0, passOn.Low > 0.0 ? 1.0 / passOn.Low : 0.0,
+                        passOff.Median > 0.0 ? 1.0 / passOff.Median : 0.0,
+                        passOff.High > 0.0 ? 1.0 / passOff.High : 0.0, passOff.Low > 0.0 ? 1.0 / passOff.Low : 0.0);
+        }
 }
 }
 
@@ -491,6 +677,7 @@ int main()
     };
     calls.FrametimeMeasure = [] {
         bench.BeforeFrame();
+        Frametime::SetManualDeltaTime(bench.FrameTime());
         Frametime::Measure();
     };
     calls.WindowGetMaxResolutionSupport = [](int& width, int& height) {
@@ -512,7 +699,7 @@ int main()
     calls.AudioUpdate = [] {
         Audio::Update();
         bench.SimulationEnds();
-        soundClock.Advance(k_FrameTime);
+        soundClock.Advance(bench.FrameTime());
     };
     calls.AudioUninitialize = [] { Audio::Uninitialize(); };
     const auto render = calls.Render;
@@ -524,6 +711,10 @@ int main()
     calls.PresentScene = [present](void* api) {
         present(api);
         bench.PictureEnds();
+    };
+
+    bench.Resize = [resize = calls.ResizeRenderTargets, api = calls.RenderingGetRenderAPI](unsigned w, unsigned h) {
+        resize(api(), w, h);
     };
 
     HostOptions options;

@@ -14,11 +14,14 @@
 #include "ZRV_Engine/RenderTargetManager.h"
 #include "ZRV_Engine/ResourceManager.h"
 #include "ZRV_Engine/SamplerStateManager.h"
+#include "ZRV_Engine/ShaderData.h"
 #include "ZRV_Engine/ShaderManager.h"
 #include "ZRV_Engine/TextureResource.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 
 namespace ZRV_CORE
 {
@@ -358,11 +361,16 @@ void DefferedLightingProcess::RenderShadowCastingSpotLights(ID3D11DeviceContext*
     if (!sphere || !sphere->GetMesh())
         return;
     const Matrix4& view = m.Camera->GetViewMatrix();
-    for (const RenderSpotLight* light : casters)
+    // Off, the kept depth stays as it is: it is checked against the casters before any use.
+    if (RenderSavings::IsEnabled())
+        m_ShadowCache.Trim(unsigned(casters.size()));
+    m_ShadowCasterDraws = 0;
+    for (size_t slot = 0; slot < casters.size(); ++slot)
     {
+        const RenderSpotLight* light = casters[slot];
         if (!VolumeVisible(*light, *sphere))
             continue;
-        CreateSpotShadowMap(context, *light);
+        CreateSpotShadowMap(context, *light, unsigned(slot));
 
         m.TargetManager->SetRenderTarget(context, LightingTarget);
         m.RasterizerManager->SetRasterizerState(context, rs_CullFront);
@@ -389,31 +397,125 @@ void DefferedLightingProcess::RenderShadowCastingSpotLights(ID3D11DeviceContext*
     }
 }
 
-void DefferedLightingProcess::CreateSpotShadowMap(ID3D11DeviceContext* context, const RenderSpotLight& light)
+void DefferedLightingProcess::CreateSpotShadowMap(ID3D11DeviceContext* context, const RenderSpotLight& light,
+                                                  unsigned slot)
 {
     RenderManagers& m = *m_Managers;
     ID3D11DepthStencilView* depth = m.DepthTextureManager->GetDepthStencilView(ShadowDepth);
     // The shadow map is bound as a resource at slot 3 by the previous caster.
     m.ShaderManager->PSBindShaderResource(context, 3, 1, nullptr);
-    context->OMSetRenderTargets(0, nullptr, depth);
-    m.DepthTextureManager->ClearDepthStencilView(context, ShadowDepth, D3D11_CLEAR_DEPTH | D3D11_CLEAR_STENCIL, 1.0f,
-                                                 0);
     m.RasterizerManager->SetRasterizerState(context, rs_ShadowBias);
     m.DepthStateManager->SetDepthState(context, ds_DepthWrite);
     m.BlendManager->SetBlendState(context, bs_Opaque);
+    D3D11_VIEWPORT viewport = {0.0f, 0.0f, k_ShadowMapSize, k_ShadowMapSize, 0.0f, 1.0f};
+    context->RSSetViewports(1, &viewport);
+
+    ShadowMapCache::Plan plan;
+    if (RenderSavings::IsEnabled())
+    {
+        std::vector<ShadowMapCache::Caster> casters;
+        CollectShadowCasters(light, casters);
+        ShadowMapCache::Light key;
+        key.View = light.GetLightViewMatrix();
+        key.Projection = light.GetLightProjectionMatrix();
+        const ShaderData& rigid = m.ShaderManager->GetShaderData(PreDepthShader);
+        const ShaderData& skinned = m.ShaderManager->GetShaderData(PreDepthAnimationsShader);
+        ID3D11DeviceChild* stages[ShadowMapCache::Light::k_Stages] = {
+            rigid.InputLayout,   rigid.VertexShader,   rigid.PixelShader,
+            skinned.InputLayout, skinned.VertexShader, skinned.PixelShader};
+        std::copy(std::begin(stages), std::end(stages), key.Stages);
+        m_ShadowCache.Prepare(m.ResourceManager->GetDevice(), slot, unsigned(k_ShadowMapSize), key, casters, plan);
+    }
+    if (plan.Redraw)
+    {
+        // Both draws stage the palette from the same start, as one draw of every caster would.
+        const BoneBufferLayout start = m_Bones;
+        context->OMSetRenderTargets(0, nullptr, plan.Kept);
+        context->ClearDepthStencilView(plan.Kept, D3D11_CLEAR_DEPTH | D3D11_CLEAR_STENCIL, 1.0f, 0);
+        DrawShadowCasters(context, light, &plan.InKept);
+        m_Bones = start;
+    }
+    context->OMSetRenderTargets(0, nullptr, depth);
+    if (!plan.Kept)
+    {
+        m.DepthTextureManager->ClearDepthStencilView(context, ShadowDepth, D3D11_CLEAR_DEPTH | D3D11_CLEAR_STENCIL,
+                                                     1.0f, 0);
+        DrawShadowCasters(context, light, nullptr);
+        return;
+    }
+    ID3D11Resource* map = nullptr;
+    if (depth)
+        depth->GetResource(&map);
+    context->CopyResource(map, plan.KeptTexture);
+    if (map)
+        map->Release();
+    std::vector<char> moving(plan.InKept.size());
+    for (size_t i = 0; i < moving.size(); ++i)
+        moving[i] = !plan.InKept[i];
+    DrawShadowCasters(context, light, &moving);
+}
+
+void DefferedLightingProcess::CollectShadowCasters(const RenderSpotLight& light,
+                                                   std::vector<ShadowMapCache::Caster>& outCasters)
+{
+    RenderManagers& m = *m_Managers;
+    auto add = [&outCasters](const Model& model, const Matrix4& world) -> ShadowMapCache::Caster& {
+        ShadowMapCache::Caster& caster = outCasters.emplace_back();
+        const Mesh& mesh = *model.GetMesh();
+        caster.VertexBuffer = mesh.VertexBuffer;
+        caster.VertexCount = model.GetVertexCount();
+        caster.VertexStride = mesh.VertexStride;
+        caster.VertexOffset = mesh.VertexOffset;
+        if (mesh.VertexBuffer)
+        {
+            D3D11_BUFFER_DESC desc;
+            mesh.VertexBuffer->GetDesc(&desc);
+            caster.Dynamic = desc.Usage != D3D11_USAGE_DEFAULT && desc.Usage != D3D11_USAGE_IMMUTABLE;
+        }
+        caster.World = world;
+        return caster;
+    };
+    for (const RenderModel3D& renderable : m.DataManager->GetModel3DData())
+    {
+        if (!renderable.GetVisible() || !light.GetShadowFrustum().CullAABB(renderable.GetAABB()))
+            continue;
+        const Model* model = m.ResourceManager->GetModel(renderable.GetModelName());
+        if (!model || !model->GetMesh())
+            continue;
+        add(*model, renderable.GetWorldMatrix()).Seal();
+    }
+    for (const RenderAnimationModel& renderable : m.DataManager->GetAnimationModelData())
+    {
+        if (!renderable.GetVisible() || !light.GetShadowFrustum().CullAABB(renderable.GetAABB()))
+            continue;
+        const Model* model = m.ResourceManager->GetModel(renderable.GetModelName());
+        if (!model || !model->GetMesh())
+            continue;
+        ShadowMapCache::Caster& caster = add(*model, renderable.GetWorldMatrix());
+        caster.Skinned = true;
+        const std::vector<Matrix4>& bones = renderable.GetAnimationController().GetFinalBoneTransformations();
+        caster.Bones.assign(bones.begin(), bones.begin() + std::ptrdiff_t(std::min<size_t>(bones.size(), k_MaxBones)));
+        caster.Seal();
+    }
+}
+
+void DefferedLightingProcess::DrawShadowCasters(ID3D11DeviceContext* context, const RenderSpotLight& light,
+                                                const std::vector<char>* draw)
+{
+    RenderManagers& m = *m_Managers;
+    size_t index = 0;
     m.ShaderManager->BindShader(context, PreDepthShader);
     m.ShaderManager->VSBindConstBuffer(context, 0, 1, MatrixBuffer);
     m.ShaderManager->VSBindConstBuffer(context, 1, 1, BoneBuffer);
-    D3D11_VIEWPORT viewport = {0.0f, 0.0f, k_ShadowMapSize, k_ShadowMapSize, 0.0f, 1.0f};
-    context->RSSetViewports(1, &viewport);
-    ProcessRenderModels(context, light);
+    ProcessRenderModels(context, light, draw, index);
     m.ShaderManager->BindShader(context, PreDepthAnimationsShader);
     m.ShaderManager->VSBindConstBuffer(context, 0, 1, ObjectMatrixBuffer);
     m.ShaderManager->VSBindConstBuffer(context, 1, 1, BoneBuffer);
-    ProcessRenderAnimationModels(context, light);
+    ProcessRenderAnimationModels(context, light, draw, index);
 }
 
-void DefferedLightingProcess::ProcessRenderModels(ID3D11DeviceContext* context, const RenderSpotLight& light)
+void DefferedLightingProcess::ProcessRenderModels(ID3D11DeviceContext* context, const RenderSpotLight& light,
+                                                  const std::vector<char>* draw, size_t& index)
 {
     RenderManagers& m = *m_Managers;
     for (const RenderModel3D& renderable : m.DataManager->GetModel3DData())
@@ -423,6 +525,9 @@ void DefferedLightingProcess::ProcessRenderModels(ID3D11DeviceContext* context, 
         const Model* model = m.ResourceManager->GetModel(renderable.GetModelName());
         if (!model || !model->GetMesh())
             continue;
+        if (draw && !(*draw)[index++])
+            continue;
+        ++m_ShadowCasterDraws;
         model->Render(context);
         WriteMatrices(context, renderable.GetWorldMatrix(), light.GetLightViewMatrix(),
                       light.GetLightProjectionMatrix());
@@ -431,7 +536,8 @@ void DefferedLightingProcess::ProcessRenderModels(ID3D11DeviceContext* context, 
 }
 
 void DefferedLightingProcess::ProcessRenderAnimationModels(ID3D11DeviceContext* context,
-                                                           const RenderSpotLight& light)
+                                                           const RenderSpotLight& light,
+                                                           const std::vector<char>* draw, size_t& index)
 {
     RenderManagers& m = *m_Managers;
     for (RenderAnimationModel& renderable : m.DataManager->GetAnimationModelData())
@@ -444,6 +550,9 @@ void DefferedLightingProcess::ProcessRenderAnimationModels(ID3D11DeviceContext* 
         // At most the palette's 80; entries past this model's bones keep earlier casters' values.
         const std::vector<Matrix4>& bones = renderable.GetAnimationController().GetFinalBoneTransformations();
         std::copy_n(bones.begin(), std::min<size_t>(bones.size(), k_MaxBones), m_Bones.Bones);
+        if (draw && !(*draw)[index++])
+            continue;
+        ++m_ShadowCasterDraws;
         m_ObjectMatrices.World = renderable.GetWorldMatrix();
         m_ObjectMatrices.World.Elements[15] = renderable.GetFaceSeperation();
         m_ObjectMatrices.View = light.GetLightViewMatrix();

@@ -3,6 +3,7 @@
 #include "D3D11/D3D11.h"
 #include "ZRV_Engine/Process.h"
 #include "ZRV_Engine/ShaderBufferLayouts.h"
+#include "ZRV_Engine/ShadowMapCache.h"
 
 #include <vector>
 
@@ -31,6 +32,8 @@ public:
     const Matrix4& GetStagedShadowMatrix() const { return m_SpotLight.ShadowMatrix; }
     const Matrix4* GetBonePalette() const { return m_Bones.Bones; }
     const Vector4& GetGodRayClipPosition() const { return m_Occlusion.ClipPosition; }
+    // Casters drawn into shadow maps (kept ones included) by the last frame that drew shadowed spot lights.
+    unsigned GetShadowCasterDraws() const { return m_ShadowCasterDraws; }
 
 private:
     void RenderImageBasedLighting(ID3D11DeviceContext* context);
@@ -40,9 +43,19 @@ private:
     void RenderSpotLights(ID3D11DeviceContext* context);
     void RenderShadowCastingSpotLights(ID3D11DeviceContext* context,
                                        const std::vector<ZRV_Engine::RenderSpotLight*>& casters);
-    void CreateSpotShadowMap(ID3D11DeviceContext* context, const ZRV_Engine::RenderSpotLight& light);
-    void ProcessRenderModels(ID3D11DeviceContext* context, const ZRV_Engine::RenderSpotLight& light);
-    void ProcessRenderAnimationModels(ID3D11DeviceContext* context, const ZRV_Engine::RenderSpotLight& light);
+    // `slot`: the light's place among the shadow casters, which keeps its cached depth.
+    void CreateSpotShadowMap(ID3D11DeviceContext* context, const ZRV_Engine::RenderSpotLight& light, unsigned slot);
+    // The casters in the light's frustum as the two draws below take them, rigid ones first.
+    void CollectShadowCasters(const ZRV_Engine::RenderSpotLight& light,
+                              std::vector<ShadowMapCache::Caster>& outCasters);
+    // Draws the casters whose entry in `draw` is set (every one when null) into
+    // the bound depth; every caster is staged in turn, drawn or not.
+    void DrawShadowCasters(ID3D11DeviceContext* context, const ZRV_Engine::RenderSpotLight& light,
+                           const std::vector<char>* draw);
+    void ProcessRenderModels(ID3D11DeviceContext* context, const ZRV_Engine::RenderSpotLight& light,
+                             const std::vector<char>* draw, size_t& index);
+    void ProcessRenderAnimationModels(ID3D11DeviceContext* context, const ZRV_Engine::RenderSpotLight& light,
+                                      const std::vector<char>* draw, size_t& index);
     void RenderGodRays(ID3D11DeviceContext* context);
     void CreateOcclusionMap(ID3D11DeviceContext* context);
     void CombineGodRays(ID3D11DeviceContext* context);
@@ -78,6 +91,8 @@ private:
     BoneBufferLayout m_Bones;
     OcclusionBufferLayout m_Occlusion{};
     GodRayBufferLayout m_GodRay{};
+    ShadowMapCache m_ShadowCache;
+    unsigned m_ShadowCasterDraws = 0;
     // Set once a full-screen light of this frame gave every surface an alpha of 1.
     bool m_SurfacesOpaque = false;
 };

@@ -430,3 +430,60 @@ void main() { o = texture(t0, vec2(0.5)) + vec4(0.0, 0.0, 1.0, 1.0); }
     context->Draw(3, 0);
     EXPECT_EQ(At(Pixels(target.texture), 1, 0, 0), Rgba(0, 0, 255, 255));
 }
+
+// A depth texture copied into another of its size holds the same depth bit for
+// bit; a copy between textures of different sizes or formats leaves the target.
+TEST_F(TextureFixture, CopyResourceMovesDepthTexelForTexelOnlyBetweenMatchingTextures)
+{
+    auto makeDepth = [&](UINT size, Com<ID3D11Texture2D>& texture, Com<ID3D11DepthStencilView>& view) {
+        D3D11_TEXTURE2D_DESC desc;
+        desc.Width = desc.Height = size;
+        desc.MipLevels = 1;
+        desc.ArraySize = 1;
+        desc.Format = DXGI_FORMAT_R32_TYPELESS;
+        desc.SampleDesc = {1, 0};
+        desc.BindFlags = D3D11_BIND_DEPTH_STENCIL | D3D11_BIND_SHADER_RESOURCE;
+        ASSERT_EQ(device->CreateTexture2D(&desc, nullptr, &texture), S_OK);
+        D3D11_DEPTH_STENCIL_VIEW_DESC dsvDesc{DXGI_FORMAT_D32_FLOAT, D3D11_DSV_DIMENSION_TEXTURE2D, 0, {0}};
+        ASSERT_EQ(device->CreateDepthStencilView(texture, &dsvDesc, &view), S_OK);
+    };
+    Com<ID3D11Texture2D> source, target, smaller;
+    Com<ID3D11DepthStencilView> sourceView, targetView, smallerView;
+    makeDepth(4, source, sourceView);
+    makeDepth(4, target, targetView);
+    makeDepth(2, smaller, smallerView);
+    // Half the source at depth 0.25 (drawn), the rest cleared to 0.7.
+    context->ClearDepthStencilView(sourceView, D3D11_CLEAR_DEPTH, 0.7f, 0);
+    context->ClearDepthStencilView(targetView, D3D11_CLEAR_DEPTH, 1.0f, 0);
+    context->ClearDepthStencilView(smallerView, D3D11_CLEAR_DEPTH, 1.0f, 0);
+    D3D11_DEPTH_STENCIL_DESC state{};
+    state.DepthEnable = TRUE;
+    state.DepthWriteMask = D3D11_DEPTH_WRITE_MASK_ALL;
+    state.DepthFunc = D3D11_COMPARISON_LESS;
+    Com<ID3D11DepthStencilState> write;
+    ASSERT_EQ(device->CreateDepthStencilState(&state, &write), S_OK);
+    context->OMSetRenderTargets(0, nullptr, sourceView);
+    context->OMSetDepthStencilState(write, 0);
+    SetViewport(0, 0, 2, 4);
+    DrawFullScreen({0, 0, 0, 0}, 0.25f);
+    context->OMSetRenderTargets(0, nullptr, nullptr);
+
+    context->CopyResource(target, source);
+    std::vector<float> from, to;
+    ASSERT_TRUE(Vireo::D3D11::ReadPixels(source, from));
+    ASSERT_TRUE(Vireo::D3D11::ReadPixels(target, to));
+    ASSERT_EQ(from.size(), 16u);
+    EXPECT_FLOAT_EQ(from[0], 0.25f);
+    EXPECT_FLOAT_EQ(from[3], 0.7f);
+    EXPECT_EQ(std::memcmp(from.data(), to.data(), from.size() * sizeof(float)), 0);
+
+    context->CopyResource(smaller, source);
+    std::vector<float> untouched;
+    ASSERT_TRUE(Vireo::D3D11::ReadPixels(smaller, untouched));
+    EXPECT_EQ(untouched, std::vector<float>(4, 1.0f));
+    Com<ID3D11Texture2D> colour;
+    colour.p = MakeTexture(4, 4, std::vector<uint32_t>(16, 0xff00ff00u));
+    context->CopyResource(target, colour);
+    ASSERT_TRUE(Vireo::D3D11::ReadPixels(target, to));
+    EXPECT_EQ(std::memcmp(from.data(), to.data(), from.size() * sizeof(float)), 0);
+}

@@ -648,6 +648,9 @@ struct ID3D11DeviceContext : ID3D11DeviceChild
     virtual void Unmap(ID3D11Resource* resource, UINT subresource) = 0;
     virtual void UpdateSubresource(ID3D11Resource* resource, UINT subresource, const D3D11_BOX* box,
                                    const void* data, UINT rowPitch, UINT depthPitch) = 0;
+    // Every texel of every mip level of one 2-D texture into another of the same
+    // size, levels and format; other pairs copy nothing.
+    virtual void CopyResource(ID3D11Resource* destination, ID3D11Resource* source) = 0;
 
     // Work.
     virtual void Draw(UINT vertexCount, UINT startVertex) = 0;

@@ -646,6 +646,23 @@ void DeviceContext::UpdateSubresource(ID3D11Resource* resource, UINT subresource
             texture->Update(subresource, box, data, rowPitch);
 }
 
+void DeviceContext::CopyResource(ID3D11Resource* destination, ID3D11Resource* source)
+{
+    Texture2D* to = AsTexture(destination);
+    const Texture2D* from = AsTexture(source);
+    if (!to || !from || to == from)
+        return;
+    const D3D11_TEXTURE2D_DESC& a = to->Desc();
+    const D3D11_TEXTURE2D_DESC& b = from->Desc();
+    if (a.Width != b.Width || a.Height != b.Height || a.MipLevels != b.MipLevels || a.ArraySize != b.ArraySize ||
+        to->InternalFormat() != from->InternalFormat() || to->Desc().Usage == D3D11_USAGE_IMMUTABLE)
+        return;
+    m_Device.MakeCurrent();
+    for (UINT level = 0; level < to->Levels(); ++level)
+        glCopyImageSubData(from->Name(), GL_TEXTURE_2D, GLint(level), 0, 0, 0, to->Name(), GL_TEXTURE_2D,
+                           GLint(level), 0, 0, 0, GLsizei(to->Width(level)), GLsizei(to->Height(level)), 1);
+}
+
 void DeviceContext::ApplyFramebuffer()
 {
     m_FramebufferDirty = false;

@@ -101,6 +101,7 @@ public:
     void Unmap(ID3D11Resource* resource, UINT subresource) override;
     void UpdateSubresource(ID3D11Resource* resource, UINT subresource, const D3D11_BOX* box, const void* data,
                            UINT rowPitch, UINT depthPitch) override;
+    void CopyResource(ID3D11Resource* destination, ID3D11Resource* source) override;
 
     void Draw(UINT vertexCount, UINT startVertex) override;
     void DrawIndexed(UINT indexCount, UINT startIndex, INT baseVertex) override;
