@@ -84,23 +84,23 @@ std::vector<SoundEffect> SoundEffects()
     using W = Waveform;
     std::vector<SoundEffect> effects{
         // Air gathering round the orb: brightens up to the hold at 0.5 s, then lingers.
-        {"PlayerDraw", Mix(-20.0, {
+        {"PlayerDraw", Mix(-26.0, {
             Noise(0.0, 1.5, 1.0, {0.5, 0.3, 0.55, 0.6}, 250.0, 3000.0, 120.0, 11),
             Filtered(Tone(W::Saw, 0.0, 1.5, 110.0, 330.0, 0.25, {0.5, 0.3, 0.5, 0.6}), 900.0, 0.0, 0.0),
             Tone(W::Sine, 0.0, 1.5, 440.0, 880.0, 0.2, {0.5, 0.2, 0.4, 0.6}),
         })},
         // The held charge: a steady shimmer over a low hum.
-        {"PlayerDrawHold", Mix(-22.0, {
+        {"PlayerDrawHold", Mix(-28.0, {
             Noise(0.0, 1.0, 0.7, {0.1, 0.0, 1.0, 0.35}, 2200.0, 0.0, 600.0, 12),
             Tone(W::Sine, 0.0, 1.0, 330.0, 0.0, 0.35, {0.1, 0.0, 1.0, 0.35}),
             Tone(W::Sine, 0.0, 1.0, 331.5, 0.0, 0.35, {0.1, 0.0, 1.0, 0.35}),
             Tone(W::Sine, 0.0, 1.0, 660.0, 0.0, 0.15, {0.1, 0.0, 1.0, 0.35}),
         })},
         // The release of the throw: a bright snap falling away into a whoosh.
-        {"PlayerFire", Mix(-11.0, {
-            Noise(0.0, 0.4, 1.0, {0.002, 0.07, 0.25, 0.3}, 9000.0, 1500.0, 1500.0, 13),
-            Filtered(Tone(W::Saw, 0.0, 0.3, 1400.0, 260.0, 0.6, Strike(0.25)), 5000.0, 0.0, 0.0),
-            Tone(W::Sine, 0.0, 0.25, 880.0, 180.0, 0.7, Strike(0.2)),
+        {"PlayerFire", Mix(-9.0, {
+            Noise(0.0, 0.4, 1.0, {0.002, 0.12, 0.7, 0.22}, 10000.0, 2000.0, 700.0, 13),
+            Filtered(Tone(W::Saw, 0.0, 0.35, 1400.0, 260.0, 0.5, {0.002, 0.3, 0.2, 0.05}), 5000.0, 0.0, 0.0),
+            Tone(W::Sine, 0.0, 0.3, 880.0, 180.0, 0.5, Strike(0.28)),
         })},
         // The orb called back: a sweep that swells to its end, as if played backwards.
         {"PlayerRecall", Mix(-12.0, {
