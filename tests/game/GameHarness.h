@@ -42,6 +42,9 @@ struct HarnessOptions
     std::uint32_t Seed = 1;
     // Mixes the sound for GetMix; off, nothing is mixed (the mix costs time).
     bool CaptureMix = false;
+    // Music plays without a SoundFont: its notes and markers still reach the
+    // game, but nothing of it is mixed, so the mix holds only the effects.
+    bool MuteMusic = false;
 };
 
 // The module keeps its classes' run-time type information to itself: the
