@@ -112,8 +112,10 @@ TEST_F(ShippedEffects, EverySoundPlaysMonoSamplesOfItsLengthWithItsMarkers)
         EXPECT_NEAR(wave.Duration, expected.Duration, 0.5 / 48000.0);
     }
     // Every sound entry of a bank has samples.
-    for (const auto& [name, timeline] : s_Effects)
+    for (const auto& entry : s_Effects)
     {
+        const std::string& name = entry.first;
+        const SoundBank::Timeline* timeline = entry.second;
         SCOPED_TRACE(name);
         ASSERT_NE(timeline->Samples, nullptr) << "a sound without samples is silent";
         EXPECT_GT(timeline->Samples->FrameCount(), 0u);
