@@ -130,14 +130,11 @@ TEST_F(HeardInTheLevel, AThrowARecallADiveADeathAndAMenuClickEachStandOutOfTheSo
     const Handle<Entity> bot = LiveBot();
     ASSERT_TRUE(bot.IsValid()) << "no spider bot came";
     Run(120);
-    unsigned died = 0;
-    if (bot.IsValid() && !bot->IsRemoved())
-    {
-        const Handle<CHealth> health = bot->GetComponent<CHealth>();
-        ASSERT_TRUE(health.IsValid());
-        health->Health = 0.0f;
-    }
-    died = RunUntilPosted(k_UnitDeath, 10);
+    ASSERT_FALSE(bot->IsRemoved()) << "the bot died before its health ran out";
+    const Handle<CHealth> health = bot->GetComponent<CHealth>();
+    ASSERT_TRUE(health.IsValid());
+    health->Health = 0.0f;
+    const unsigned died = RunUntilPosted(k_UnitDeath, 10);
     Run(90);
 
     // Escape pauses; Down moves to the next button, Return clicks it.

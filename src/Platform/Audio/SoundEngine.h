@@ -138,6 +138,7 @@ private:
   void SetState(uint32_t group, uint32_t state);
 
   void StartTimeline(Voice& voice, uint32_t playlistIndex);
+  // The item a play starts on: the first, or one at random of a playlist of takes.
   uint32_t FirstItem(const SoundBank::Playable& playable);
   void Play(Voice& voice, double elapsed);
   void PassItems(Voice& voice, double upTo, bool includeEnd, double clockAtPosition);
