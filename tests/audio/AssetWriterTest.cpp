@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Vireo::AssetGenerator;
@@ -160,6 +161,54 @@ TEST(SoundWriter, FilteredNoiseIsSmootherThanRawNoise)
   EXPECT_NEAR(meanStep(raw), 2.0 / 3.0, 0.02);
   EXPECT_LT(meanStep(filtered), 0.1 * meanStep(raw));
   EXPECT_GT(meanLevel(filtered), 0.02);
+}
+
+// A one-pole high-pass at 2 kHz leaves about 50 / 2000 of a 50 Hz tone and
+// nearly all of a 5 kHz one; a low-pass swept from 8 kHz down to 200 Hz
+// leaves noise far smoother at its end than at its start; a peak scales the
+// mix so that its loudest sample is exactly that peak.
+TEST(SoundWriter, HighPassSweptLowPassAndPeakShapeTheSound)
+{
+  auto rms = [](const std::vector<float>& v, size_t first, size_t count) {
+    double sum = 0.0;
+    for (size_t i = first; i < first + count; ++i)
+      sum += double(v[i]) * v[i];
+    return std::sqrt(sum / double(count));
+  };
+  SoundDescription sound;
+  SoundLayer tone;
+  tone.duration = 0.5;
+  tone.frequency = 50.0;
+  tone.highPass = 2000.0;
+  sound.layers = {tone};
+  // Past the first 0.1 s, where the filter settles.
+  EXPECT_LT(rms(RenderSound(sound), 4800, 19200), 0.05 * std::sqrt(0.5));
+  tone.frequency = 5000.0;
+  tone.highPass = 200.0;
+  sound.layers = {tone};
+  EXPECT_GT(rms(RenderSound(sound), 4800, 19200), 0.95 * std::sqrt(0.5));
+
+  auto meanStep = [](const std::vector<float>& v, size_t first, size_t count) {
+    double sum = 0.0;
+    for (size_t i = first + 1; i < first + count; ++i)
+      sum += std::fabs(v[i] - v[i - 1]);
+    return sum / double(count - 1);
+  };
+  SoundLayer noise;
+  noise.waveform = Waveform::Noise;
+  noise.duration = 1.0;
+  noise.lowPass = 8000.0;
+  noise.endLowPass = 200.0;
+  sound.layers = {noise};
+  const std::vector<float> swept = RenderSound(sound);
+  ASSERT_EQ(swept.size(), 48000u);
+  EXPECT_GT(meanStep(swept, 0, 4800), 10.0 * meanStep(swept, 43200, 4800));
+
+  sound.peak = 0.25;
+  float loudest = 0.0f;
+  for (float sample : RenderSound(sound))
+    loudest = std::max(loudest, std::fabs(sample));
+  EXPECT_NEAR(loudest, 0.25f, 1e-6f);
 }
 
 TEST(SoundWriter, TheTestSoundIsAValidMonoFile)

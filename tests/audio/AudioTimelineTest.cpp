@@ -1,7 +1,8 @@
 // What playback passes and in which order: loop regions with markers on their
-// edges, two voices in one pass, and playlists that loop.
+// edges, two voices in one pass, playlists that loop, and takes chosen at random.
 #include "AudioTestSupport.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,8 @@ const char* k_Bank = R"({
   ],
   "Playlists": [
     { "Name": "Round", "Items": [ "Slow", "Pad" ], "Loop": true },
-    { "Name": "Once", "Items": [ "Slow", "Pad" ] }
+    { "Name": "Once", "Items": [ "Slow", "Pad" ] },
+    { "Name": "Takes", "Items": [ "Slow", "Quick", "Pad" ], "Random": true }
   ],
   "Events": [
     { "Id": 1, "Actions": [ { "Type": "Play", "Target": "Region" } ] },
@@ -28,7 +30,8 @@ const char* k_Bank = R"({
     { "Id": 3, "Actions": [ { "Type": "Play", "Target": "Slow" } ] },
     { "Id": 4, "Actions": [ { "Type": "Play", "Target": "Quick" } ] },
     { "Id": 5, "Actions": [ { "Type": "Play", "Target": "Round" } ] },
-    { "Id": 6, "Actions": [ { "Type": "Play", "Target": "Once" } ] }
+    { "Id": 6, "Actions": [ { "Type": "Play", "Target": "Once" } ] },
+    { "Id": 7, "Actions": [ { "Type": "Play", "Target": "Takes" } ] }
   ]
 })";
 
@@ -144,4 +147,49 @@ TEST_F(AudioTimeline, ALoopingPlaylistStartsOverAfterItsLastItem)
                                    {act_EndOfPlaylistItem, 2.75, ""},
                                    {act_EndOfEvent, 2.75, ""},
                                });
+}
+
+// Each post of a playlist of takes plays one of them whole and ends with it; over
+// many posts every take is heard, and none takes most of the posts.
+TEST_F(AudioTimeline, APlaylistOfTakesPlaysOneTakeChosenAtRandomEachTime)
+{
+    constexpr int k_Posts = 60;
+    int slow = 0, quick = 0, pad = 0;
+    for (int i = 0; i < k_Posts; ++i)
+    {
+        SCOPED_TRACE(i);
+        Recorder takes;
+        Post(7, k_Object, k_Kinds, takes);
+        Frame(1.0);
+        const std::vector<Received> received = takes.All();
+        ASSERT_FALSE(received.empty());
+        ASSERT_EQ(received.back().Kind, act_EndOfEvent);
+        const double start = 1.0 * i;
+        const double length = received.back().Time - start;
+        // One item, then the end: a marker for the slow take, nothing for the others.
+        if (std::abs(length - 0.25) < 1e-6)
+        {
+            ++slow;
+            ExpectTimeline(received, {{act_Marker, start + 0.1, "SlowMark"},
+                                      {act_EndOfPlaylistItem, start + 0.25, ""},
+                                      {act_EndOfEvent, start + 0.25, ""}});
+        }
+        else if (std::abs(length - 0.15) < 1e-6)
+        {
+            ++quick;
+            ExpectTimeline(received, {{act_Marker, start + 0.05, "QuickMark"},
+                                      {act_EndOfPlaylistItem, start + 0.15, ""},
+                                      {act_EndOfEvent, start + 0.15, ""}});
+        }
+        else
+        {
+            ++pad;
+            ExpectTimeline(received, {{act_EndOfPlaylistItem, start + 0.5, ""}, {act_EndOfEvent, start + 0.5, ""}});
+        }
+    }
+    for (int count : {slow, quick, pad})
+    {
+        EXPECT_GE(count, 5);
+        EXPECT_LE(count, k_Posts / 2);
+    }
 }

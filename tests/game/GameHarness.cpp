@@ -124,6 +124,10 @@ void GameHarness::i_StartUp(const HarnessOptions& options)
     m_Sound.Install();
     AudioSettings settings;
     settings.Clock = &m_SoundClock;
+    if (options.CaptureMix)
+        settings.Sink = &m_Mix;
+    if (options.MuteMusic)
+        settings.SoundFonts.clear();
     EXPECT_TRUE(Audio::Initialize(settings)) << "the sound engine did not start";
     Editor::Initialize(int(m_Window->GetWidth()), int(m_Window->GetHeight()));
     m_Game.GameInitialize();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MixCapture.h"
 #include "PostRecorder.h"
 #include "ScriptInputBackend.h"
 
@@ -39,6 +40,11 @@ struct HarnessOptions
     // Seconds per frame; every frame runs on this fixed time.
     double FrameTime = 1.0 / 60.0;
     std::uint32_t Seed = 1;
+    // Mixes the sound for GetMix; off, nothing is mixed (the mix costs time).
+    bool CaptureMix = false;
+    // Music plays without a SoundFont: its notes and markers still reach the
+    // game, but nothing of it is mixed, so the mix holds only the effects.
+    bool MuteMusic = false;
 };
 
 // The module keeps its classes' run-time type information to itself: the
@@ -112,6 +118,9 @@ public:
     ScriptInputBackend& GetInput() { return m_Input; }
     PostRecorder& GetSound() { return m_Sound; }
     ManualAudioClock& GetSoundClock() { return m_SoundClock; }
+    // What the sound engine mixed, by sound-clock time; empty unless the
+    // options asked for CaptureMix.
+    const MixCapture& GetMix() const { return m_Mix; }
 
     // The last presented frame; empty (and a failure) when there is none.
     FrameImage ReadFrame() const;
@@ -139,6 +148,7 @@ private:
     ScriptInputBackend m_Input;
     PostRecorder m_Sound;
     ManualAudioClock m_SoundClock;
+    MixCapture m_Mix;
     Handle<Window> m_Window;
     double m_FrameTime = 1.0 / 60.0;
     unsigned m_Frame = 0;

@@ -1,11 +1,13 @@
 // The opening's content: its music as the sound engine reads it from the
 // shipped bank (the event the sequence posts plays one piece whose note 1
 // spells ten letters between a fade in and a fade out, with its three
-// markers) and its two pictures.
+// markers, under an arrangement on the other channels heard from the start)
+// and its two pictures.
 
 #include "GameAssets.h"
 #include "TitleSequenceLogos.h"
 #include "TitleSequenceMusic.h"
+#include "MusicLevels.h"
 
 #include "Audio/SoundBank.h"
 
@@ -20,6 +22,7 @@
 namespace
 {
 using namespace Vireo::AssetGenerator;
+using namespace Vireo::Test;
 
 std::string FileBytes(const char* path)
 {
@@ -74,8 +77,9 @@ TEST(TitleSequenceMusic, TheOpeningsEventPlaysTenLettersBetweenAFadeInAndAFadeOu
             continue;
         }
         SCOPED_TRACE(item.Time);
-        // Everything on channel 0: note 1 and controller 1.
-        EXPECT_EQ(item.Status & 0x0F, 0);
+        // The sequence reads channel 0: note 1 and controller 1; the others are what is heard.
+        if ((item.Status & 0x0F) != 0)
+            continue;
         const int kind = item.Status & 0xF0;
         if (kind == 0x90 && item.Data2 > 0)
         {
@@ -127,6 +131,18 @@ TEST(TitleSequenceMusic, TheOpeningsEventPlaysTenLettersBetweenAFadeInAndAFadeOu
     {
         EXPECT_EQ(markers[i].first, expected[i].first);
         EXPECT_NEAR(markers[i].second, expected[i].second, 1e-6) << markers[i].first;
+    }
+
+    // Heard from the first moment to the last letter: every half second of the
+    // first 8 s holds sound, as the mix plays music that is not placed in the world.
+    if (!GameSoundFont().empty())
+    {
+        const std::vector<float> heard = RenderMusic(music, 8.0, error);
+        ASSERT_FALSE(heard.empty()) << error;
+        const std::size_t window = k_MixRate / 2 * 2;
+        for (std::size_t first = 0; first + window <= heard.size(); first += window)
+            EXPECT_GT(Decibels(Rms(heard, first, window)), -35.0) << "at " << double(first) / (2 * k_MixRate) << " s";
+        EXPECT_LT(Peak(heard), 0.99);
     }
 
     // The build wrote what the generator describes.

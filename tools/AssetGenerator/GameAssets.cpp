@@ -11,6 +11,7 @@
 #include "PodModel.h"
 #include "PromptPictures.h"
 #include "SentryRig.h"
+#include "SoundEffects.h"
 #include "Soundtrack.h"
 #include "SpiderBotRig.h"
 #include "TitleScreenAssets.h"
@@ -88,6 +89,8 @@ std::vector<GeneratedFile> GameAssets()
     for (GeneratedFile& file : TitleSequenceMusicFiles())
         files.push_back(std::move(file));
     for (GeneratedFile& file : ArenaDoorFiles())
+        files.push_back(std::move(file));
+    for (GeneratedFile& file : SoundEffectFiles())
         files.push_back(std::move(file));
     return files;
 }

@@ -14,6 +14,7 @@
 //   the prompt volumes' help pictures (PromptPictures.h)
 //   the opening sequence's pictures and music (TitleSequenceLogos.h, TitleSequenceMusic.h)
 //   the arena doors' leaf (ArenaDoorShape.h)
+//   the sound effects the banks name (SoundEffects.h)
 
 #include "BuiltInAssets.h"
 #include "DdsWriter.h"

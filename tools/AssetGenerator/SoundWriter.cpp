@@ -36,12 +36,16 @@ void AddLayer(const SoundLayer& layer, uint32_t rate, std::vector<float>& out)
     const double endFrequency = layer.endFrequency > 0.0 ? layer.endFrequency : layer.frequency;
     const double twoPi = 2.0 * M_PI;
     double phase = 0.0;   // cycles
-    double filtered = 0.0;
+    double filtered = 0.0, lowOfFiltered = 0.0;
     uint32_t noise = layer.seed ? layer.seed : 1;
-    const double smoothing = layer.lowPass > 0.0 ? 1.0 - std::exp(-twoPi * layer.lowPass / rate) : 1.0;
+    const double endLowPass = layer.endLowPass > 0.0 ? layer.endLowPass : layer.lowPass;
+    const double highSmoothing = layer.highPass > 0.0 ? 1.0 - std::exp(-twoPi * layer.highPass / rate) : 0.0;
     for (size_t i = 0; i < count; ++i)
     {
         const double t = double(i) / rate;
+        const double progress = layer.duration > 0.0 ? t / layer.duration : 0.0;
+        const double cutOff = layer.lowPass > 0.0 ? layer.lowPass * std::pow(endLowPass / layer.lowPass, progress) : 0.0;
+        const double smoothing = cutOff > 0.0 ? 1.0 - std::exp(-twoPi * cutOff / rate) : 1.0;
         double value = 0.0;
         switch (layer.waveform)
         {
@@ -57,10 +61,12 @@ void AddLayer(const SoundLayer& layer, uint32_t rate, std::vector<float>& out)
                 break;
         }
         filtered += (value - filtered) * smoothing;
-        const double frequency =
-            layer.frequency * std::pow(endFrequency / layer.frequency, layer.duration > 0.0 ? t / layer.duration : 0.0);
+        // The high-pass is what the low-pass of the filtered signal leaves out.
+        lowOfFiltered += (filtered - lowOfFiltered) * highSmoothing;
+        const double shaped = filtered - lowOfFiltered;
+        const double frequency = layer.frequency * std::pow(endFrequency / layer.frequency, progress);
         phase += frequency / rate;
-        out[first + i] += float(filtered * layer.amplitude * Level(layer.envelope, t, layer.duration));
+        out[first + i] += float(shaped * layer.amplitude * Level(layer.envelope, t, layer.duration));
     }
 }
 }
@@ -70,6 +76,15 @@ std::vector<float> RenderSound(const SoundDescription& sound)
     std::vector<float> samples;
     for (const SoundLayer& layer : sound.layers)
         AddLayer(layer, sound.sampleRate, samples);
+    if (sound.peak > 0.0)
+    {
+        float loudest = 0.0f;
+        for (float sample : samples)
+            loudest = std::max(loudest, std::fabs(sample));
+        if (loudest > 0.0f)
+            for (float& sample : samples)
+                sample = float(sample * sound.peak / loudest);
+    }
     return samples;
 }
 

@@ -38,6 +38,8 @@ struct SoundLayer
     double amplitude = 1.0;
     Envelope envelope;
     double lowPass = 0.0;        // cut-off of a one-pole low-pass (Hz); 0: none
+    double endLowPass = 0.0;     // the low-pass cut-off at the end (exponential sweep, Hz); 0 keeps lowPass
+    double highPass = 0.0;       // cut-off of a one-pole high-pass after the low-pass (Hz); 0: none
     uint32_t seed = 1;           // of the noise
 };
 
@@ -45,6 +47,7 @@ struct SoundDescription
 {
     uint32_t sampleRate = 48000;
     std::vector<SoundLayer> layers;
+    double peak = 0.0;  // the mix scaled to this peak (0 to 1); 0 leaves it as the layers sum
 };
 
 enum class SampleEncoding

@@ -345,7 +345,7 @@ namespace
 
     void ReadPlaylist(const Value& object, const std::string& where)
     {
-      CheckKeys(object, where, {"Name", "Items", "Loop"});
+      CheckKeys(object, where, {"Name", "Items", "Loop", "Random"});
       SoundBank::Playable playable;
       playable.Name = String(object, "Name", where);
       playable.IsPlaylist = true;
@@ -354,6 +354,14 @@ namespace
         if (!loop->IsBool())
           Throw(Child(where, "Loop"), "expected true or false");
         playable.LoopPlaylist = loop->GetBool();
+      }
+      if (const Value* random = Find(object, "Random"))
+      {
+        if (!random->IsBool())
+          Throw(Child(where, "Random"), "expected true or false");
+        playable.RandomPlaylist = random->GetBool();
+        if (playable.RandomPlaylist && playable.LoopPlaylist)
+          Throw(where, "a random playlist plays one item and cannot loop");
       }
       const Value& items = Array(object, "Items", where);
       if (items.GetArraySize() == 0)

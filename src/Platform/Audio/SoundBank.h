@@ -56,6 +56,7 @@ public:
     std::vector<uint32_t> Timelines;  // indices into Timelines
     bool IsPlaylist = false;
     bool LoopPlaylist = false;
+    bool RandomPlaylist = false;  // each play is one item chosen at random (takes of one sound)
   };
 
   enum ActionType : uint8_t

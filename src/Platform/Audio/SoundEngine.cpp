@@ -214,7 +214,7 @@ void SoundEngine::RunAction(const SoundBank::Action& action, const BankEvent& so
     voice.Owner = &instance;
     voice.GameObject = instance.GameObject;
     voice.Serial = i_NextSerial++;
-    StartTimeline(voice, 0);
+    StartTimeline(voice, FirstItem(*voice.Playable));
     ++instance.LiveVoices;
     i_Voices.push_back(std::move(voice));
     return;
@@ -320,6 +320,17 @@ void SoundEngine::SetState(uint32_t group, uint32_t state)
   i_States[group] = state;
 }
 
+uint32_t SoundEngine::FirstItem(const SoundBank::Playable& playable)
+{
+  if (!playable.RandomPlaylist)
+    return 0;
+  // xorshift32
+  i_RandomState ^= i_RandomState << 13;
+  i_RandomState ^= i_RandomState >> 17;
+  i_RandomState ^= i_RandomState << 5;
+  return i_RandomState % uint32_t(playable.Timelines.size());
+}
+
 void SoundEngine::StartTimeline(Voice& voice, uint32_t playlistIndex)
 {
   voice.PlaylistIndex = playlistIndex;
@@ -393,7 +404,7 @@ void SoundEngine::Play(Voice& voice, double elapsed)
     {
       Notify(*voice.Owner, act_EndOfPlaylistItem, clock, nullptr);
       const uint32_t next = voice.PlaylistIndex + 1;
-      if (next < playable.Timelines.size() || playable.LoopPlaylist)
+      if ((next < playable.Timelines.size() && !playable.RandomPlaylist) || playable.LoopPlaylist)
       {
         StartTimeline(voice, next < playable.Timelines.size() ? next : 0);
         continue;

@@ -138,6 +138,8 @@ private:
   void SetState(uint32_t group, uint32_t state);
 
   void StartTimeline(Voice& voice, uint32_t playlistIndex);
+  // The item a play starts on: the first, or one at random of a playlist of takes.
+  uint32_t FirstItem(const SoundBank::Playable& playable);
   void Play(Voice& voice, double elapsed);
   void PassItems(Voice& voice, double upTo, bool includeEnd, double clockAtPosition);
   void EndVoice(Voice& voice, double time);
@@ -175,4 +177,5 @@ private:
   float i_MasterGain = 1.0f;
   float i_LimiterGain = 1.0f;
   uint64_t i_NextSerial = 0;
+  uint32_t i_RandomState = 0x9E3779B9u;  // random playlists' choices: the same on every run
 };

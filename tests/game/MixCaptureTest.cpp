@@ -1,0 +1,126 @@
+// The harness's capture of the mix: every frame the sound clock plays, at the
+// level a known tone reaches the output with.
+
+#include "GameHarness.h"
+
+#include "Audio/Audio.h"
+#include "Audio/WaveFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using Vireo::Test::GameHarness;
+using Vireo::Test::HarnessOptions;
+using Vireo::Test::MixCapture;
+
+namespace
+{
+constexpr std::uint32_t k_ToneEvent = 0x70E5E001;
+constexpr double k_ToneAmplitude = 0.5;
+constexpr double k_ToneSeconds = 0.5;
+
+void Le(std::string& out, std::uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(char(value >> (8 * i)));
+}
+
+// A bank of one event playing a 1 kHz sine on 16-bit mono samples; returns its path.
+std::string WriteToneBank()
+{
+    const std::filesystem::path folder = std::filesystem::absolute("test-output/game/MixCapture/ToneBank");
+    std::filesystem::create_directories(folder);
+    const int frames = int(48000 * k_ToneSeconds);
+    std::string wave = "RIFF";
+    Le(wave, 36 + frames * 2, 4);
+    wave += "WAVEfmt ";
+    Le(wave, 16, 4);
+    Le(wave, 1, 2);
+    Le(wave, 1, 2);
+    Le(wave, 48000, 4);
+    Le(wave, 96000, 4);
+    Le(wave, 2, 2);
+    Le(wave, 16, 2);
+    wave += "data";
+    Le(wave, frames * 2, 4);
+    for (int k = 0; k < frames; ++k)
+    {
+        const double value = k_ToneAmplitude * std::sin(2.0 * M_PI * 1000.0 * k / 48000.0);
+        Le(wave, std::uint32_t(std::int16_t(std::lround(32767.0 * value))), 2);
+    }
+    std::ofstream(folder / "tone.wav", std::ios::binary) << wave;
+    std::ofstream(folder / "Tone.json") << R"({ "Name": "Tone",
+  "Sounds": [ { "Name": "Tone", "File": "tone.wav" } ],
+  "Events": [ { "Id": "0x70E5E001", "Name": "Play_Tone", "Actions": [ { "Type": "Play", "Target": "Tone" } ] } ] })";
+    return (folder / "Tone.json").string();
+}
+
+TEST(MixCapture, HoldsEveryFrameOfTheSoundClockAtTheLevelItWasMixedAt)
+{
+    HarnessOptions options;
+    options.Width = 320;
+    options.Height = 180;
+    options.CaptureMix = true;
+    GameHarness game(options);
+    ASSERT_TRUE(game.IsStarted());
+    ASSERT_TRUE(Audio::LoadBank(WriteToneBank()));
+    // Object 0 is heard unplaced: the tone reaches both channels at its own level.
+    ASSERT_TRUE(Audio::RegisterGameObject(0));
+    game.RunFrames(60);
+    const double start = game.GetSoundClock().Now();
+    ASSERT_NE(Audio::PostEvent(k_ToneEvent, 0), 0u);
+    game.RunFrames(60);
+    const MixCapture& mix = game.GetMix();
+    // Every frame up to the clock's time, to the nearest frame.
+    EXPECT_NEAR(mix.GetSeconds(), game.GetSoundClock().Now(), 0.5 / 48000.0);
+    EXPECT_NEAR(mix.GetSeconds(), 2.0, 0.5 / 48000.0);
+
+    // A sine of amplitude A: RMS A / sqrt(2), -9.03 dBFS for 0.5; its peak -6.02 dBFS.
+    const double toneRms = 20.0 * std::log10(k_ToneAmplitude / std::sqrt(2.0));
+    const double before = mix.RmsDbfs(start - 0.4, start);
+    ASSERT_LT(before, toneRms - 20.0) << "the first scene is too loud to measure the tone on";
+    EXPECT_NEAR(mix.RmsDbfs(start + 0.05, start + 0.45), toneRms, 0.1);
+    EXPECT_NEAR(mix.RmsDbfs(start + 0.05, start + 0.45, MixCapture::mc_Left), toneRms, 0.1);
+    EXPECT_NEAR(mix.RmsDbfs(start + 0.05, start + 0.45, MixCapture::mc_Right), toneRms, 0.1);
+    EXPECT_NEAR(mix.PeakDbfs(start, start + k_ToneSeconds), 20.0 * std::log10(k_ToneAmplitude), 0.05);
+    EXPECT_LT(mix.RmsDbfs(start + 0.55, start + 0.95), toneRms - 20.0);
+    EXPECT_EQ(mix.CountClipped(0.0, 2.0), 0u);
+    // Windows of 0.1 s: the tone begins on the clock time the post was handed over at.
+    const std::vector<double> windows = mix.WindowRmsDbfs(start - 0.1, start + 0.6, 0.1);
+    ASSERT_EQ(windows.size(), 7u);
+    EXPECT_LT(windows[0], toneRms - 20.0);
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_NEAR(windows[size_t(i)], toneRms, 0.1) << "window " << i;
+    EXPECT_LT(windows[6], toneRms - 20.0);
+    // Past the capture there is nothing to measure.
+    EXPECT_EQ(mix.RmsDbfs(2.0, 3.0), MixCapture::k_Silence);
+    EXPECT_EQ(mix.GetFrames(start, start + 0.25).size(), 2u * 12000u);
+
+    const std::string path = mix.SaveWave("Tone");
+    EXPECT_EQ(path, "test-output/game/MixCapture/Tone.wav");
+    WaveFile saved;
+    std::string error;
+    ASSERT_TRUE(saved.Load(path, error)) << error;
+    EXPECT_EQ(saved.Channels, 2u);
+    EXPECT_EQ(saved.SampleRate, 48000u);
+    EXPECT_EQ(saved.FrameCount, 96000u);
+}
+
+TEST(MixCapture, NothingIsMixedUnlessAskedFor)
+{
+    HarnessOptions options;
+    options.Width = 320;
+    options.Height = 180;
+    GameHarness game(options);
+    ASSERT_TRUE(game.IsStarted());
+    game.RunFrames(30);
+    EXPECT_EQ(game.GetMix().GetSeconds(), 0.0);
+    EXPECT_EQ(game.GetMix().RmsDbfs(0.0, 0.5), MixCapture::k_Silence);
+}
+}
