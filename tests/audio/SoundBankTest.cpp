@@ -53,9 +53,16 @@ namespace
                                                     Event(96, {0x81, 0, 0}), EndOfTrack(0)})}));
     }
 
+    // The bank when every entry was read; else null, with the first skipped entry in error.
     std::shared_ptr<const SoundBank> Parse(const std::string& text, std::string& error)
     {
-      return SoundBank::Parse(text, folder.Path, error);
+      auto bank = SoundBank::Parse(text, folder.Path, error);
+      if (bank && !bank->SkippedEntries.empty())
+      {
+        error = bank->SkippedEntries[0];
+        return nullptr;
+      }
+      return bank;
     }
 
     TempFolder folder;
@@ -306,7 +313,10 @@ TEST(ShippedSoundBanks, EveryBankOfTheResourceFolderLoads)
     if (entry.path().extension() != ".json")
       continue;
     std::string error;
-    EXPECT_TRUE(SoundBank::Load(entry.path().string(), error)) << entry.path() << ": " << error;
+    auto bank = SoundBank::Load(entry.path().string(), error);
+    EXPECT_TRUE(bank) << entry.path() << ": " << error;
+    if (bank)
+      EXPECT_TRUE(bank->SkippedEntries.empty()) << entry.path() << ": " << bank->SkippedEntries[0];
     ++banks;
   }
   EXPECT_GE(banks, 1u);

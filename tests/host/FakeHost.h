@@ -35,6 +35,9 @@ struct FakeHost
     Vireo::WindowObserver* Observer = nullptr;
     bool ActiveWindowMissing = false;
     bool ScreenshotFails = false;
+    bool SoundFileFails = false;
+    // Window::IsDisplayLost answers true from this pass on (0: never).
+    unsigned DisplayLostInPass = 0;
     int RenderApiToken = 0;
 
     // The entries of the trace from `first` to the one before `last`.

@@ -219,6 +219,27 @@ TEST_F(HostLifecycle, UnwritableScreenshotFailsAfterTheNormalShutDown)
     EXPECT_EQ(Fake.Between("GameUninitialize", "no such entry"), k_ShutDown);
 }
 
+TEST_F(HostLifecycle, ALostDisplayEndsTheRunThroughTheNormalShutDownWithFailure)
+{
+    Screenshot = "out/frame.png";
+    Fake.DisplayLostInPass = 3;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Run(0), Host::k_Failure);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(errors, "Vireo: the display was lost; the run ends.\n");
+    EXPECT_EQ(Count(Fake.Trace, "Frametime::Measure"), 3u);
+    EXPECT_EQ(Count(Fake.Trace, "WriteScreenshot out/frame.png"), 1u);
+    EXPECT_EQ(Fake.Between("GameUninitialize", "no such entry"), k_ShutDown);
+}
+
+TEST_F(HostLifecycle, AnUnwritableSoundFileFailsAfterTheNormalShutDown)
+{
+    Fake.SoundFileFails = true;
+    EXPECT_EQ(Run(2), Host::k_Failure);
+    EXPECT_EQ(Count(Fake.Trace, "Frametime::Measure"), 2u);
+    EXPECT_EQ(Fake.Between("GameUninitialize", "no such entry"), k_ShutDown);
+}
+
 TEST_F(HostLifecycle, StopRequestEndsTheLoopAfterThePass)
 {
     volatile std::sig_atomic_t stop = 0;

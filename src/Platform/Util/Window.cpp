@@ -6,8 +6,11 @@
 #include "Util/WindowObserver.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -118,6 +121,31 @@ bool InitializeVideo()
     return false;
 }
 
+std::atomic<bool> g_DisplayLost{false};
+
+// Xlib's default ends the process with exit() from inside the failing call; returning
+// instead lets that call fail, and the next Update ends the run the normal way.
+int NoteLostDisplay(Display*)
+{
+    g_DisplayLost.store(true);
+    return 0;
+}
+
+void ContinueAfterLostDisplay(Display*, void*)
+{
+    g_DisplayLost.store(true);
+}
+
+void WatchForLostDisplay(SDL_Window* native)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(native, &info) || info.subsystem != SDL_SYSWM_X11)
+        return;
+    XSetIOErrorHandler(&NoteLostDisplay);
+    XSetIOErrorExitHandler(info.info.x11.display, &ContinueAfterLostDisplay, nullptr);
+}
+
 void RefreshSize(unsigned& width, unsigned& height, void* native)
 {
     int w = 0, h = 0;
@@ -177,6 +205,14 @@ void Window::Uninitialize()
 void Window::Update()
 {
     WindowRegistry& registry = WindowRegistry::Get();
+    if (g_DisplayLost.load())
+    {
+        // Nothing more reaches the server: every window reads as closed, which ends the frame loop.
+        registry.pending.clear();
+        while (!registry.windows.empty())
+            Destroy(Handle<Window>(registry.windows.back()));
+        return;
+    }
     SdlEventPump::Pump();
     std::vector<WindowRegistry::Pending> events;
     events.swap(registry.pending);
@@ -253,6 +289,7 @@ Window* Window::i_Open(const char* title, int width, int height, int x, int y, c
         return window;
     }
     window->m_Native = native;
+    WatchForLostDisplay(native);
     window->m_Id = SDL_GetWindowID(native);
     window->m_Focused = (SDL_GetWindowFlags(native) & SDL_WINDOW_INPUT_FOCUS) != 0;
     RefreshSize(window->m_Width, window->m_Height, native);
@@ -305,7 +342,7 @@ void Window::Destroy(const Handle<Window>& window)
     // Every handle reads as removed at once; the memory and the native window
     // go in Uninitialize.
     window.GetControlBlock()->Removed = true;
-    if (auto* native = static_cast<SDL_Window*>(target->m_Native))
+    if (auto* native = static_cast<SDL_Window*>(target->m_Native); native && !g_DisplayLost.load())
         SDL_HideWindow(native);
     registry.closed.push_back(target);
     registry.Prune();
@@ -335,6 +372,11 @@ void Window::SetFullScreen(bool fullScreen)
         SDL_SetWindowFullscreen(native, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         RefreshSize(window->m_Width, window->m_Height, native);
     }
+}
+
+bool Window::IsDisplayLost()
+{
+    return g_DisplayLost.load();
 }
 
 bool Window::IsHeadless()
