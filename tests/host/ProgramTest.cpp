@@ -251,15 +251,29 @@ TEST(Program, ALostDisplayEndsTheRunThroughTheNormalShutDown)
     if (access("/usr/bin/Xvfb", X_OK) != 0)
         GTEST_SKIP() << "no Xvfb";
     TestFolder folder;
-    const int display = 70 + int(getpid() % 200);
-    const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
+    // A display number no other server holds: the lock file must come to name our server.
     ChildProcess server;
-    ASSERT_TRUE(server.Start({"/usr/bin/Xvfb", ":" + std::to_string(display), "-nolisten", "tcp", "-screen", "0",
-                              "320x180x24"}));
-    while (server.Poll() == ChildProcess::State::Running && access(socket.c_str(), F_OK) != 0)
+    int display = 0;
+    for (int candidate = 70 + int(getpid() % 200); candidate < 400 && display == 0; ++candidate)
     {
+        const std::string lock = "/tmp/.X" + std::to_string(candidate) + "-lock";
+        if (access(lock.c_str(), F_OK) == 0)
+            continue;
+        ASSERT_TRUE(server.Start({"/usr/bin/Xvfb", ":" + std::to_string(candidate), "-nolisten", "tcp", "-screen", "0",
+                                  "320x180x24"}));
+        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(candidate);
+        auto ours = [&] {
+            std::ifstream file(lock);
+            long pid = 0;
+            return file >> pid && pid == long(server.GetProcessId()) && access(socket.c_str(), F_OK) == 0;
+        };
+        while (server.Poll() == ChildProcess::State::Running && !ours())
+        {
+        }
+        if (server.IsRunning())
+            display = candidate;
     }
-    ASSERT_TRUE(server.IsRunning()) << "Xvfb did not start on :" << display;
+    ASSERT_NE(display, 0) << "Xvfb did not start";
 
     const std::string image = folder.Path + "out.png";
     const std::string sound = folder.Path + "out.wav";

@@ -156,8 +156,10 @@ protected:
 TEST_F(SceneResourcesTest, SceneLoadsItsResourcesAndRefusesTheBrokenOnesByName)
 {
     ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
     const bool loaded = Core::LoadScene("resources/test.scene");
-    const std::string output = ::testing::internal::GetCapturedStdout();
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    const std::string output = ::testing::internal::GetCapturedStdout() + errors;
     ASSERT_TRUE(loaded) << output;
     const Handle<Texture> wall = Resources::Get<Texture>("wall");
     ASSERT_TRUE(wall.IsValid());

@@ -136,6 +136,16 @@ void ContinueAfterLostDisplay(Display*, void*)
     g_DisplayLost.store(true);
 }
 
+int (*g_PreviousErrorHandler)(Display*, XErrorEvent*) = nullptr;
+
+// Once the display is lost, requests fail with errors the GL layer makes up itself.
+int IgnoreErrorsOfLostDisplay(Display* display, XErrorEvent* error)
+{
+    if (g_DisplayLost.load() || !g_PreviousErrorHandler)
+        return 0;
+    return g_PreviousErrorHandler(display, error);
+}
+
 void WatchForLostDisplay(SDL_Window* native)
 {
     SDL_SysWMinfo info;
@@ -143,6 +153,8 @@ void WatchForLostDisplay(SDL_Window* native)
     if (!SDL_GetWindowWMInfo(native, &info) || info.subsystem != SDL_SYSWM_X11)
         return;
     XSetIOErrorHandler(&NoteLostDisplay);
+    if (!g_PreviousErrorHandler)
+        g_PreviousErrorHandler = XSetErrorHandler(&IgnoreErrorsOfLostDisplay);
     XSetIOErrorExitHandler(info.info.x11.display, &ContinueAfterLostDisplay, nullptr);
 }
 
@@ -196,7 +208,8 @@ void Window::Uninitialize()
         if (Input::GetBackend() == &registry.input)
             Input::SetBackend(nullptr);
         SdlEventPump::Stop();
-        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_VIDEO);
+        // Closing the video of a lost display would wait for the server's answers for ever.
+        SDL_QuitSubSystem(g_DisplayLost.load() ? SDL_INIT_GAMECONTROLLER : SDL_INIT_GAMECONTROLLER | SDL_INIT_VIDEO);
     }
     registry.initialized = false;
     registry.headless = true;
@@ -298,7 +311,8 @@ Window* Window::i_Open(const char* title, int width, int height, int x, int y, c
 
 void Window::i_Close(Window* window)
 {
-    if (window->m_Native)
+    // A window of a lost display is gone with it; destroying it would wait on the server.
+    if (window->m_Native && !g_DisplayLost.load())
         SDL_DestroyWindow(static_cast<SDL_Window*>(window->m_Native));
     delete window;
 }
