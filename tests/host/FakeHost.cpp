@@ -151,7 +151,7 @@ FakeHost::FakeHost() : ModulePath(VIREO_HOST_TEST_MODULE_PATH)
     c.AudioUpdate = [rec] { rec("Audio::Update"); };
     c.AudioUninitialize = [this, rec] {
         rec("Audio::Uninitialize");
-        return !SoundFileFails;
+        return !SoundFileUnfinished;
     };
     c.EditorInitialize = [rec](int w, int h) { rec("Editor::Initialize " + std::to_string(w) + " " + std::to_string(h)); };
     c.EditorUpdate = [rec] { rec("Editor::Update"); };

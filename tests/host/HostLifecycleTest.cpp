@@ -232,12 +232,20 @@ TEST_F(HostLifecycle, ALostDisplayEndsTheRunThroughTheNormalShutDownWithFailure)
     EXPECT_EQ(Fake.Between("GameUninitialize", "no such entry"), k_ShutDown);
 }
 
-TEST_F(HostLifecycle, AnUnwritableSoundFileFailsAfterTheNormalShutDown)
+TEST_F(HostLifecycle, ASoundFileThatCannotBeMadeOrCompletedFailsAfterTheNormalShutDown)
 {
-    Fake.SoundFileFails = true;
-    EXPECT_EQ(Run(2), Host::k_Failure);
-    EXPECT_EQ(Count(Fake.Trace, "Frametime::Measure"), 2u);
-    EXPECT_EQ(Fake.Between("GameUninitialize", "no such entry"), k_ShutDown);
+    for (const bool atStart : {true, false})
+    {
+        FakeHost fake;
+        fake.SoundFileFails = atStart;
+        fake.SoundFileUnfinished = !atStart;
+        HostOptions options;
+        options.Frames = 2;
+        Host host(fake.Calls, g_Allocator);
+        EXPECT_EQ(host.Run(options), Host::k_Failure) << atStart;
+        EXPECT_EQ(Count(fake.Trace, "Frametime::Measure"), 2u) << atStart;
+        EXPECT_EQ(fake.Between("GameUninitialize", "no such entry"), k_ShutDown) << atStart;
+    }
 }
 
 TEST_F(HostLifecycle, StopRequestEndsTheLoopAfterThePass)

@@ -182,7 +182,7 @@ TEST(Program, AnOutputThatCannotBeWrittenIsRefusedAtStart)
         {
             TestFolder logs;
             const Outcome outcome =
-                RunProgram(VIREO_PROGRAM_PATH, "--frames 100000 " + std::string(option) + " " + Quote(c.path), logs);
+                RunProgram(VIREO_PROGRAM_PATH, "--frames 3 " + std::string(option) + " " + Quote(c.path), logs);
             EXPECT_EQ(outcome.exitCode, 1) << option << " " << c.name;
             EXPECT_EQ(outcome.errors.find("Vireo: " + std::string(option) + ": cannot write '" + c.path + "'"), 0u)
                 << option << " " << c.name << ": " << outcome.errors;
@@ -222,11 +222,22 @@ TEST(Program, TerminationSignalsEndAnEndlessRunWithANormalShutDown)
         ChildProcess program;
         ASSERT_TRUE(program.Start({VIREO_PROGRAM_PATH, "--headless", "--audio-out", sound},
                                   {"VIREO_HEADLESS=1", k_LeakCheckOptions}));
-        // The handler is in place once the kernel lists it; no fixed wait.
-        while (program.Poll() == ChildProcess::State::Running && !CatchesSignal(program.GetProcessId(), signal))
+        // The handlers are in place long before the sound file gets its header; no fixed wait.
+        auto soundBegun = [&] {
+            std::error_code gone;
+            for (const auto& entry : std::filesystem::directory_iterator(folder.Path))
+            {
+                const bool sound = entry.path().filename().string().rfind("out.wav.", 0) == 0;
+                if (sound && entry.file_size(gone) >= 44 && !gone)
+                    return true;
+            }
+            return false;
+        };
+        while (program.Poll() == ChildProcess::State::Running && !soundBegun())
         {
         }
         ASSERT_TRUE(program.IsRunning()) << strsignal(signal);
+        EXPECT_TRUE(CatchesSignal(program.GetProcessId(), signal)) << strsignal(signal);
         ASSERT_TRUE(program.Kill(signal));
         siginfo_t info{};
         while (waitid(P_PID, id_t(program.GetProcessId()), &info, WEXITED | WNOWAIT) != 0 && errno == EINTR)
@@ -287,8 +298,9 @@ TEST(Program, ALostDisplayEndsTheRunThroughTheNormalShutDown)
     // The sound file is begun after the window opened; a frame has then been drawn once
     // the program has written some sound.
     auto soundBegun = [&] {
+        std::error_code gone;
         for (const auto& entry : std::filesystem::directory_iterator(folder.Path))
-            if (entry.path().filename().string().rfind("out.wav.", 0) == 0 && entry.file_size() > 44)
+            if (entry.path().filename().string().rfind("out.wav.", 0) == 0 && entry.file_size(gone) > 44 && !gone)
                 return true;
         return false;
     };

@@ -9,6 +9,7 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 using namespace Vireo;
 
@@ -80,19 +82,23 @@ TEST(ReplacementFile, OnlyRegularFilesAndFreeNamesAreReplaced)
     const std::string fifo = folder.File("pipe");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     std::filesystem::create_directory(folder.File("sub"));
+    // A device node of the test's own (as root), so a fault here never replaces the system's.
+    const std::string device = folder.File("null");
+    const bool madeDevice = mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
     struct Case
     {
         const char* name;
         std::string path;
         const char* reason;
     };
-    const Case refused[] = {
+    std::vector<Case> refused = {
         {"a FIFO", fifo, "not a regular file"},
-        {"a device", "/dev/null", "not a regular file"},
         {"a folder", folder.File("sub"), "folder"},
         {"a folder with its separator", folder.File("sub") + "/", "folder"},
         {"a missing folder", folder.File("missing/out.wav"), std::strerror(ENOENT)},
     };
+    if (madeDevice)
+        refused.push_back({"a device", device, "not a regular file"});
     for (const Case& c : refused)
     {
         std::string error;
@@ -107,14 +113,18 @@ TEST(ReplacementFile, OnlyRegularFilesAndFreeNamesAreReplaced)
     struct stat info;
     ASSERT_EQ(lstat(fifo.c_str(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
-    ASSERT_EQ(stat("/dev/null", &info), 0);
-    EXPECT_TRUE(S_ISCHR(info.st_mode));
-    EXPECT_EQ(Entries(folder.Path()), 2u);
+    if (madeDevice)
+    {
+        ASSERT_EQ(lstat(device.c_str(), &info), 0);
+        EXPECT_TRUE(S_ISCHR(info.st_mode));
+    }
+    const std::size_t entries = madeDevice ? 3u : 2u;
+    EXPECT_EQ(Entries(folder.Path()), entries);
 
     std::string error;
     EXPECT_TRUE(ReplacementFile::CheckTarget(folder.File("new.png"), error)) << error;
     EXPECT_FALSE(std::filesystem::exists(folder.File("new.png")));
-    EXPECT_EQ(Entries(folder.Path()), 2u);
+    EXPECT_EQ(Entries(folder.Path()), entries);
 }
 
 TEST(ReplacementFile, TheTargetChangesOnlyOnCommit)
