@@ -187,7 +187,8 @@ TEST(Program, AnOutputThatCannotBeWrittenIsRefusedAtStart)
             EXPECT_EQ(outcome.errors.find("Vireo: " + std::string(option) + ": cannot write '" + c.path + "'"), 0u)
                 << option << " " << c.name << ": " << outcome.errors;
             EXPECT_NE(outcome.errors.find(c.reason), std::string::npos) << option << " " << c.name << ": " << outcome.errors;
-            EXPECT_EQ(std::count(outcome.errors.begin(), outcome.errors.end(), '\n'), 1) << outcome.errors;
+            // One line of the program's own (the leak checker of a sanitized build may add its report).
+            EXPECT_EQ(outcome.errors.find("\nVireo"), std::string::npos) << outcome.errors;
         }
     struct stat info;
     ASSERT_EQ(lstat(fifo.c_str(), &info), 0);
