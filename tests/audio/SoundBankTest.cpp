@@ -316,7 +316,9 @@ TEST(ShippedSoundBanks, EveryBankOfTheResourceFolderLoads)
     auto bank = SoundBank::Load(entry.path().string(), error);
     EXPECT_TRUE(bank) << entry.path() << ": " << error;
     if (bank)
-      EXPECT_TRUE(bank->SkippedEntries.empty()) << entry.path() << ": " << bank->SkippedEntries[0];
+    {
+      EXPECT_EQ(bank->SkippedEntries, std::vector<std::string>{}) << entry.path();
+    }
     ++banks;
   }
   EXPECT_GE(banks, 1u);
