@@ -269,7 +269,9 @@ TEST(Program, ALostDisplayEndsTheRunThroughTheNormalShutDown)
     for (int candidate = 70 + int(getpid() % 200); candidate < 400 && display == 0; ++candidate)
     {
         const std::string lock = "/tmp/.X" + std::to_string(candidate) + "-lock";
-        if (access(lock.c_str(), F_OK) == 0)
+        // A lock left by a server that was killed is taken over by the next one.
+        long holder = 0;
+        if (std::ifstream(lock) >> holder && holder > 0 && kill(pid_t(holder), 0) == 0)
             continue;
         ASSERT_TRUE(server.Start({"/usr/bin/Xvfb", ":" + std::to_string(candidate), "-nolisten", "tcp", "-screen", "0",
                                   "320x180x24"}));
@@ -313,6 +315,9 @@ TEST(Program, ALostDisplayEndsTheRunThroughTheNormalShutDown)
     while (server.Poll() == ChildProcess::State::Running)
     {
     }
+    // A killed server leaves its lock and socket behind.
+    std::filesystem::remove("/tmp/.X" + std::to_string(display) + "-lock");
+    std::filesystem::remove("/tmp/.X11-unix/X" + std::to_string(display));
     while (program.Poll() == ChildProcess::State::Running)
     {
     }
