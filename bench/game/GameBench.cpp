@@ -695,13 +695,17 @@ int main()
         settings.Clock = &soundClock;
         if (!Audio::Initialize(settings))
             std::fprintf(stderr, "game_bench: the sound engine did not start\n");
+        return true;
     };
     calls.AudioUpdate = [] {
         Audio::Update();
         bench.SimulationEnds();
         soundClock.Advance(bench.FrameTime());
     };
-    calls.AudioUninitialize = [] { Audio::Uninitialize(); };
+    calls.AudioUninitialize = [] {
+        Audio::Uninitialize();
+        return true;
+    };
     const auto render = calls.Render;
     calls.Render = [render](void* api) {
         bench.PictureBegins();

@@ -1015,6 +1015,19 @@ bool Core::LoadScene(Object& scene)
                 FromObject(*settings, RefVariant(*system));
             }
         }
+        // Settings for a system that does not run would otherwise vanish without a word.
+        if (systems->IsComposition())
+            for (auto member = systems->ChildrenBegin(); member != systems->ChildrenEnd(); ++member)
+            {
+                const std::string& name = member->GetName();
+                const bool runs = std::any_of(s_Tables->systems.begin(), s_Tables->systems.end(), [&](System* system) {
+                    const Handle<Class> type = system->GetType();
+                    return type.IsValid() && type->GetName() == name;
+                });
+                if (!runs)
+                    std::printf("Skipping the settings of system '%s'%s: no system of that name is registered.\n",
+                                name.c_str(), ReadContext::Suffix().c_str());
+            }
     }
     return true;
 }

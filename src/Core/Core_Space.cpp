@@ -295,8 +295,9 @@ Space::EntityMap::iterator Space::i_MemberCollection_Entities_Deserialize(const 
         const auto nameMember = element.FindChild(CStrRef("EntityName"));
         if (nameMember == element.ChildrenEnd() || !nameMember->GetValue().IsString())
         {
-            std::printf("Skipping an entity of space '%s'%s: the element lacks \"EntityName\".\n", i_Name.c_str(),
-                        ReadContext::Suffix().c_str());
+            std::printf("Skipping an entity of space '%s'%s: %s.\n", i_Name.c_str(), ReadContext::Suffix().c_str(),
+                        nameMember == element.ChildrenEnd() ? "the element lacks \"EntityName\""
+                                                            : "its \"EntityName\" is not a text");
             return i_Entities.end();
         }
         name = nameMember->GetValue().GetString();

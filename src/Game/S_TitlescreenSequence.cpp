@@ -1,11 +1,14 @@
 #include "Game/S_TitlescreenSequence.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "Core/Core_Registration.h"
 #include "Core/Resources/Core_Resources.h"
 #include "Editor/Editor.h"
+#include "Audio/AudioCallbackInfo.h"
 #include "Rendering/Rendering.h"
+#include "Util/Frametime.h"
 #include "ZRV_Engine/RenderAPI.h"
 
 using Vireo::STitlescreenSequence;
@@ -39,6 +42,18 @@ void STitlescreenSequence::TupleAdded(Handle<Space>, const UniqueId&, const Enti
     sprite->SetTexture(Resources::Get<Texture>(k_FirstLogo));
     RevealedCount = 0;
     LogoHidden = false;
+    Elapsed = 0.0f;
+    PieceHeard = false;
+    HandedOver = false;
+}
+
+void STitlescreenSequence::i_HandOver(const char* why)
+{
+    if (HandedOver)
+        return;
+    HandedOver = true;
+    std::fprintf(stderr, "Title sequence: %s; the title screen follows.\n", why);
+    Editor::LoadScene(k_TitleScene);
 }
 
 void STitlescreenSequence::UpdateSpace(Handle<Space>, TitlescreenSequenceTuple::Range sequences)
@@ -79,8 +94,14 @@ void STitlescreenSequence::i_Update(const TitlescreenSequenceTuple::Entry& entry
     if (!LogoHidden)
         sprite.Opacity = level;
 
+    Elapsed += Frametime::GetDeltaTimeF();
+    bool musicEnded = false;
     for (const EmitterTrigger& trigger : entry.Get<CSoundEmitter>()->GetTriggers())
     {
+        if ((trigger.CallbackType & act_Marker) != 0)
+            PieceHeard = true;
+        if ((trigger.CallbackType & act_EndOfEvent) != 0 && trigger.Id == k_PlayMusic)
+            musicEnded = true;
         if (trigger.Text == k_SwapMarker)
             sprite.SetTexture(Resources::Get<Texture>(k_SecondLogo));
         else if (trigger.Text == k_HideMarker)
@@ -89,8 +110,15 @@ void STitlescreenSequence::i_Update(const TitlescreenSequenceTuple::Entry& entry
             LogoHidden = true;
         }
         else if (trigger.Text == k_EndMarker)
+        {
+            HandedOver = true;
             Editor::LoadScene(k_TitleScene);
+        }
     }
+    if (musicEnded && PieceHeard)
+        i_HandOver("the music ended without its \"Glitch\" marker");
+    else if (!PieceHeard && Elapsed >= k_OwnLength)
+        i_HandOver("no music played the sequence (its sound bank entry is missing or bad)");
 }
 
 Handle<Class> STitlescreenSequence::GetType() const

@@ -81,6 +81,7 @@ HostCalls MakeEngineCalls(DirectoryWatcher& watcher, Loader::GameModuleRebuild& 
     c.WindowUpdate = [] { Window::Update(); };
     c.WindowGetActiveWindow = [] { return Window::GetActiveWindow(); };
     c.WindowDestroy = &Window::Destroy;
+    c.WindowIsDisplayLost = [] { return Window::IsDisplayLost(); };
     c.WindowUninitialize = [] { Window::Uninitialize(); };
 
     c.ReflectionSetAllocator = &Reflection::SetAllocator;
@@ -123,9 +124,9 @@ HostCalls MakeEngineCalls(DirectoryWatcher& watcher, Loader::GameModuleRebuild& 
     c.WriteScreenshot = [](void*, const std::string& path) { return WriteScreenshot(path); };
 
     static HostAudio audio;
-    c.AudioInitialize = [](const HostOptions& options) { audio.Start(options); };
+    c.AudioInitialize = [](const HostOptions& options) { return audio.Start(options); };
     c.AudioUpdate = [] { audio.Update(); };
-    c.AudioUninitialize = [] { audio.Stop(); };
+    c.AudioUninitialize = [] { return audio.Stop(); };
 
     c.EditorInitialize = &Editor::Initialize;
     c.EditorUpdate = &Editor::Update;

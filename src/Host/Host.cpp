@@ -62,7 +62,7 @@ int Host::Run(const HostOptions& options)
     c.GraphicsResourceProviderInitialize(c.RenderingGetRenderAPI());
     m_Game.GameLoad();
     c.CoreInitialize();
-    c.AudioInitialize(options);
+    int result = c.AudioInitialize(options) ? k_Success : k_Failure;
     const int editorWidth = int(c.WindowGetWidth(window));
     const int editorHeight = int(c.WindowGetHeight(window));
     c.EditorInitialize(editorWidth, editorHeight);
@@ -91,13 +91,17 @@ int Host::Run(const HostOptions& options)
 
         ++passes;
         const bool enough = options.Frames != 0 && passes >= options.Frames;
-        const bool stop = options.StopRequested && *options.StopRequested;
+        const bool stop = (options.StopRequested && *options.StopRequested) || c.WindowIsDisplayLost();
         // Quitting takes the path a closed window takes.
         if ((enough || stop) && window.IsValid())
             c.WindowDestroy(window);
     }
 
-    int result = k_Success;
+    if (c.WindowIsDisplayLost())
+    {
+        std::fprintf(stderr, "Vireo: the display was lost; the run ends.\n");
+        result = k_Failure;
+    }
     if (!options.ScreenshotPath.empty() &&
         !c.WriteScreenshot(c.RenderingGetRenderAPI(), options.ScreenshotPath))
         result = k_Failure;
@@ -106,7 +110,8 @@ int Host::Run(const HostOptions& options)
     c.ShaderRecompilerUninitialize();
     c.SoundBankReloaderUninitialize();
     c.EditorUninitialize();
-    c.AudioUninitialize();
+    if (!c.AudioUninitialize())
+        result = k_Failure;
     c.CoreUninitialize();
     m_Game.GameUnload();
     c.ResourcesUninitialize();

@@ -21,8 +21,8 @@ public:
 
     // Starts everything, runs frames until the window goes and shuts down.
     // k_Failure when the game module or an entry point is missing (nothing of
-    // the module runs) or the screenshot cannot be written (after the normal
-    // shut-down).
+    // the module runs), or the display was lost, or the screenshot or the sound
+    // file cannot be written (after the normal shut-down).
     int Run(const HostOptions& options);
 
     bool IsEditorOn() const { return m_EditorOn; }

@@ -17,13 +17,14 @@ HostAudio::~HostAudio()
     Stop();
 }
 
-void HostAudio::Start(const HostOptions& options, const std::string& bankFolder)
+bool HostAudio::Start(const HostOptions& options, const std::string& bankFolder)
 {
     AudioSettings settings;
     settings.BankFolder = bankFolder;
     // Headless by the command line, VIREO_HEADLESS=1 or for want of a display.
     const bool headless = options.Headless || Window::IsHeadless();
     std::string error;
+    bool fileOpened = true;
     if (!options.AudioOutPath.empty())
     {
         m_File = std::make_unique<WaveFileSink>();
@@ -33,6 +34,7 @@ void HostAudio::Start(const HostOptions& options, const std::string& bankFolder)
         {
             Audio::Report("Vireo: the sound is not written: " + error);
             m_File.reset();
+            fileOpened = false;
         }
         if (headless)
         {
@@ -60,6 +62,7 @@ void HostAudio::Start(const HostOptions& options, const std::string& bankFolder)
         m_Device.reset();
         m_OfflineClock.reset();
     }
+    return fileOpened;
 }
 
 void HostAudio::Update()
@@ -69,13 +72,15 @@ void HostAudio::Update()
         m_OfflineClock->Advance(Frametime::GetDeltaTime());
 }
 
-void HostAudio::Stop()
+bool HostAudio::Stop()
 {
     Audio::Uninitialize();
-    if (m_File && !m_File->Close())
-        Audio::Report("Vireo: the sound file was not completely written");
+    const bool written = !m_File || m_File->Close();
+    if (!written)
+        Audio::Report("Vireo: the sound file was not written: " + m_File->GetCloseError());
     m_File.reset();
     m_Device.reset();
     m_OfflineClock.reset();
+    return written;
 }
 }

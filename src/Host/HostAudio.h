@@ -25,12 +25,14 @@ public:
     HostAudio();
     ~HostAudio();
 
-    // Starts the sound engine on the banks of bankFolder.
-    void Start(const HostOptions& options, const std::string& bankFolder = "resources/sounds/");
+    // Starts the sound engine on the banks of bankFolder. False (reported) when
+    // the sound file asked for cannot be made; the engine then runs without it.
+    bool Start(const HostOptions& options, const std::string& bankFolder = "resources/sounds/");
     // Once a frame, after the frame's sound calls.
     void Update();
-    // Stops the sound engine and completes the file.
-    void Stop();
+    // Stops the sound engine and puts the completed file in place. False
+    // (reported) when the file could not be written whole.
+    bool Stop();
 
 private:
     std::unique_ptr<WaveFileSink> m_File;

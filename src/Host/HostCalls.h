@@ -41,6 +41,8 @@ struct HostCalls
     std::function<void()> WindowUpdate;
     std::function<Handle<Window>()> WindowGetActiveWindow;
     std::function<void(const Handle<Window>&)> WindowDestroy;
+    // True once the connection to the display broke.
+    std::function<bool()> WindowIsDisplayLost;
     std::function<void()> WindowUninitialize;
 
     // Reflection
@@ -71,9 +73,10 @@ struct HostCalls
     std::function<bool(void*, const std::string& path)> WriteScreenshot;
 
     // Audio
-    std::function<void(const HostOptions&)> AudioInitialize;
+    // False (reported) when the sound file asked for cannot be made or completed.
+    std::function<bool(const HostOptions&)> AudioInitialize;
     std::function<void()> AudioUpdate;
-    std::function<void()> AudioUninitialize;
+    std::function<bool()> AudioUninitialize;
 
     // Editor
     std::function<void(int, int)> EditorInitialize;

@@ -1,8 +1,11 @@
 #include "Host/HostOptions.h"
 
+#include "Util/ReplacementFile.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace Vireo
 {
@@ -53,6 +56,22 @@ bool ParseHostArguments(int argc, const char* const* argv, HostOptions& options,
         else
         {
             error = "unknown argument '" + argument + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CheckHostOutputs(const HostOptions& options, std::string& error)
+{
+    const std::pair<const char*, const std::string*> outputs[] = {{"--screenshot", &options.ScreenshotPath},
+                                                                  {"--audio-out", &options.AudioOutPath}};
+    for (const auto& [option, path] : outputs)
+    {
+        std::string reason;
+        if (!path->empty() && !ReplacementFile::CheckTarget(*path, reason))
+        {
+            error = std::string(option) + ": " + reason;
             return false;
         }
     }

@@ -22,6 +22,10 @@ struct HostOptions
 // Reads "--frames N", "--screenshot PATH", "--audio-out PATH" and "--headless". False, with the
 // reason in error, for anything else.
 bool ParseHostArguments(int argc, const char* const* argv, HostOptions& options, std::string& error);
+// Whether the files the run writes at its end can be written: each a regular
+// file or a free name in a folder that takes new files. False, with the reason
+// in error, naming the option.
+bool CheckHostOutputs(const HostOptions& options, std::string& error);
 // The usage text printed for a bad command line.
 const char* GetHostUsage();
 }

@@ -1,12 +1,12 @@
 #include "Host/PngFile.h"
 
+#include "Util/FileSystem.h"
+
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
 #include <stb/stb_image_write.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <string_view>
 
 namespace Vireo
 {
@@ -35,20 +35,7 @@ bool WritePngFile(const std::string& path, unsigned width, unsigned height, cons
         error = "the frame cannot be encoded as PNG";
         return false;
     }
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-    {
-        error = "cannot write '" + path + "': " + std::strerror(errno);
-        return false;
-    }
-    const bool written = std::fwrite(encoded.data(), 1, encoded.size(), file) == encoded.size();
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed)
-    {
-        error = "cannot write '" + path + "'";
-        std::remove(path.c_str());
-        return false;
-    }
-    return true;
+    const std::string_view bytes(reinterpret_cast<const char*>(encoded.data()), encoded.size());
+    return FileSystem::WriteFile(path.c_str(), bytes, &error);
 }
 }

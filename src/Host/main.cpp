@@ -49,12 +49,18 @@ int main(int argc, char** argv)
     }
     if (options.Headless)
         setenv("VIREO_HEADLESS", "1", 1);
+    if (!Vireo::CheckHostOutputs(options, error))
+    {
+        std::fprintf(stderr, "Vireo: %s\n", error.c_str());
+        return Vireo::Host::k_Failure;
+    }
     options.StopRequested = &g_StopRequested;
     struct sigaction action = {};
     action.sa_handler = &RequestStop;
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
 
     struct stat info;
     if (stat("../src/Game/", &info) == 0 && S_ISDIR(info.st_mode))

@@ -383,3 +383,33 @@ TEST_F(MusicPlayback, WithoutASoundFontMusicKeepsItsTimesInSilence)
   for (size_t i = 0; i < 6; ++i)
     EXPECT_NEAR(received[i].Time, times[i], 1e-9) << i;
 }
+
+// A bank with one bad entry (a truncated MIDI file, as a cut-short download
+// leaves it) loads the rest: the good sound plays at its level, the bad entry
+// and the event that names it are reported once each with bank, entry and
+// reason, and posting that event plays nothing.
+TEST_F(Playback, OneBadEntryCostsOnlyItselfAndWhatNamesIt)
+{
+  folder.Write("a.wav", WaveBytes(Generate(48000, Cosine440), 1, 48000, SampleEncoding::Float32));
+  const Bytes midi = File(0, 96, {Track({Event(0, {0x90, 60, 100}), Event(96, {0x80, 60, 0}), EndOfTrack(0)})});
+  folder.Write("cut.mid", Bytes(midi.begin(), midi.end() - 6));
+  folder.Write("bank.json", R"({
+    "Music": [ { "Name": "Cut", "Midi": "cut.mid" } ],
+    "Sounds": [ { "Name": "A", "File": "a.wav" } ],
+    "Events": [ { "Id": 5, "Actions": [ { "Type": "Play", "Target": "Cut" } ] },
+                { "Id": 1, "Actions": [ { "Type": "Play", "Target": "A" } ] } ] })");
+  Start();
+  Audio::PostEvent(5, 0);
+  Frame(0.5);
+  Audio::PostEvent(1, 0);
+  Frame(1.0);
+  Finish();
+  EXPECT_EQ(PeakOf(left, 0, 24000), 0.0f);
+  EXPECT_NEAR(PeakOf(left, 24000, 72000), 0.5f, 1e-4f);
+  const std::vector<std::string> messages = ReportedMessages::Take();
+  const std::string bank = "Audio: sound bank '" + folder.Path + "bank.json': ";
+  EXPECT_EQ(ReportedMessages::CountContaining(messages, bank + "Music[0] \"Cut\" skipped: Music[0].Midi: 'cut.mid'"),
+            1u);
+  EXPECT_EQ(ReportedMessages::CountContaining(messages, bank + "Events[0] skipped: Events[0].Actions[0].Target"), 1u);
+  EXPECT_EQ(ReportedMessages::CountContaining(messages, "sound bank '"), 2u);
+}

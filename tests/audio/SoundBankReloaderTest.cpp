@@ -107,3 +107,18 @@ TEST(SoundBankReloader, RefusesAFolderItCannotWatchAndASecondStart)
   SoundBankReloader::Uninitialize();
   SoundBankReloader::Poll();  // harmless once stopped
 }
+
+// exit() while the reloader polls on its thread (as Xlib's handler of a lost
+// display does) ends the process with that status, not in terminate().
+TEST(SoundBankReloaderDeathTest, ExitWhileItsThreadPollsEndsWithTheExitStatus)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  TempFolder folder;
+  EXPECT_EXIT(
+      {
+        if (SoundBankReloader::Initialize(folder.Path.c_str()))
+          std::exit(3);
+        std::exit(4);
+      },
+      ::testing::ExitedWithCode(3), "");
+}

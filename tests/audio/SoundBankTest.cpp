@@ -53,9 +53,16 @@ namespace
                                                     Event(96, {0x81, 0, 0}), EndOfTrack(0)})}));
     }
 
+    // The bank when every entry was read; else null, with the first skipped entry in error.
     std::shared_ptr<const SoundBank> Parse(const std::string& text, std::string& error)
     {
-      return SoundBank::Parse(text, folder.Path, error);
+      auto bank = SoundBank::Parse(text, folder.Path, error);
+      if (bank && !bank->SkippedEntries.empty())
+      {
+        error = bank->SkippedEntries[0];
+        return nullptr;
+      }
+      return bank;
     }
 
     TempFolder folder;
@@ -205,10 +212,10 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"NumberNoDoubleHolds", R"({ "Sounds": [ { "Name": "A", "Duration": -21e308 } ] })",
                       "line 1: number out of the range"},
         MalformedCase{"InfiniteDuration", R"({ "Sounds": [ { "Name": "A", "Duration": Infinity } ] })",
-                      "Sounds[0].Duration: expected a finite number"},
+                      "line 1: Invalid value. at offset 41"},
         MalformedCase{"MarkerAtNaN",
                       R"({ "Sounds": [ { "Name": "A", "Duration": 1, "Markers": [ { "Time": NaN } ] } ] })",
-                      "Sounds[0].Markers[0].Time: expected a finite number"},
+                      "line 1: Invalid value. at offset 67"},
         MalformedCase{"ThreeChannels", R"({ "Sounds": [ { "Name": "A", "File": "three.wav" } ] })",
                       "Sounds[0].File: 'three.wav': only mono and stereo"},
         MalformedCase{"TwelveBitSamples", R"({ "Sounds": [ { "Name": "A", "File": "twelve.wav" } ] })",
@@ -309,7 +316,12 @@ TEST(ShippedSoundBanks, EveryBankOfTheResourceFolderLoads)
     if (entry.path().extension() != ".json")
       continue;
     std::string error;
-    EXPECT_TRUE(SoundBank::Load(entry.path().string(), error)) << entry.path() << ": " << error;
+    auto bank = SoundBank::Load(entry.path().string(), error);
+    EXPECT_TRUE(bank) << entry.path() << ": " << error;
+    if (bank)
+    {
+      EXPECT_EQ(bank->SkippedEntries, std::vector<std::string>{}) << entry.path();
+    }
     ++banks;
   }
   EXPECT_GE(banks, 1u);

@@ -355,6 +355,15 @@ TEST_F(SceneTest, RefusalsAndMemberWarningsNameTheFileAndTheElement)
         {"component of no registered type", LinkedScene("1.0", R"("NoSuchComponent")"),
          {"Skipping component 'NoSuchComponent' of entity 'Leaf' in file '" + path +
           "', space 'Gameplay', Entities[1] '00000000-0000-0000-0000-000000000002', Components[0]"}},
+        {"entity name of the wrong kind and settings of a system that is not registered",
+         R"({ "Resources": { "Model": [] }, "Spaces": [
+              { "__serialized": { "SpaceId": "00000000-0000-0000-0000-0000000000f1", "SpaceName": "A" },
+                "__object": { "Entities": [ { "__serialized": { "EntityName": 7 }, "__object": { "Components": [] } } ] } } ],
+              "Systems": { "SNoSuchSystem": { "Speed": 2 } } })",
+         {"Skipping an entity of space 'A' in file '" + path + "'", "its \"EntityName\" is not a text",
+          "Skipping the settings of system 'SNoSuchSystem' in file '" + path + "'"}},
+        // A player at NaN would draw nothing at all.
+        {"position at NaN", LinkedScene("NaN", k_LinkedLeaf), {"'" + path + "'", "at offset"}},
     };
     for (const Case& c : cases)
     {

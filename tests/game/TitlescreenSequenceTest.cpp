@@ -92,7 +92,8 @@ class TitleSequenceYard : public testing::Test
 protected:
     // Writes the piece and a bank that plays it on the sequence's event,
     // puts that bank in place of the shipped one and loads the fixture.
-    void Start(const MidiPiece& piece, const char* fixture = "TitleSequenceYard.scene")
+    // cutBytes cuts the file short by that many bytes, as an interrupted copy leaves it.
+    void Start(const MidiPiece& piece, const char* fixture = "TitleSequenceYard.scene", std::size_t cutBytes = 0)
     {
         ASSERT_TRUE(game.IsStarted());
         const std::string folder =
@@ -101,12 +102,13 @@ protected:
         std::filesystem::create_directories(folder);
         std::string bytes, error;
         ASSERT_TRUE(WriteMidi(piece, bytes, error)) << error;
+        bytes.resize(bytes.size() - std::min(cutBytes, bytes.size()));
         std::ofstream(folder + "/Sequence.mid", std::ios::binary) << bytes;
         std::ofstream(folder + "/Sequence.json")
             << R"({ "Name": "SequenceTest", "Music": [ { "Name": "Opening", "Midi": "Sequence.mid" } ],
   "Events": [ { "Id": "0x2BB342DA", "Name": "Play_Opening", "Actions": [ { "Type": "Play", "Target": "Opening" } ] } ] })";
         ASSERT_TRUE(Audio::UnloadBank("resources/sounds/Game.json"));
-        ASSERT_TRUE(Audio::LoadBank(folder + "/Sequence.json"));
+        Audio::LoadBank(folder + "/Sequence.json");
         // The sequence must place the camera itself every frame.
         game.SetBeforeFrame([](unsigned) {
             if (const Handle<ZRV_Engine::RenderAPI>& api = Rendering::GetRenderAPI(); api.IsValid())
@@ -369,5 +371,63 @@ TEST_F(TitleSequenceYard, WithoutItsPicturesTheLogoStaysBareAndTheTitleStillGrow
     EXPECT_GT(present, 50u);
     EXPECT_EQ(samples.back().text, "B\n");
     EXPECT_NEAR(samples.back().level, 64.0f / 127.0f, 1e-6f);
+}
+
+// The first frame that shows the title screen, 0 when none does.
+unsigned TitleScreenFrame(const std::vector<SequenceSample>& samples)
+{
+    for (const SequenceSample& s : samples)
+        if (s.titleScreen && s.scene == "resources//scenes//TitleScreen.scene")
+            return s.frame;
+    return 0;
+}
+
+// A misspelt "Glitch" cannot end the sequence: the title screen follows when
+// the piece has played out, with one message.
+TEST_F(TitleSequenceYard, MusicThatEndsWithoutItsLastMarkerStillReachesTheTitleScreen)
+{
+    MidiPiece piece = Piece(2.0);
+    Control(piece, 0.0, 127);
+    Marker(piece, 0.5, "Switch 1");
+    Marker(piece, 1.0, "glitch");
+    Start(piece);
+    testing::internal::CaptureStderr();
+    RunMusic(2.0);
+    for (unsigned i = 0; i < 4 * k_Lag; ++i)
+        game.RunFrame();
+    const std::string said = testing::internal::GetCapturedStderr();
+
+    const unsigned shown = TitleScreenFrame(samples);
+    ASSERT_NE(shown, 0u) << "the opening never handed over";
+    // Not before the piece's end (the frame after the hand-over shows it).
+    EXPECT_GE(shown, PostFrame() + unsigned(2.0 / k_Dt));
+    EXPECT_LE(shown, PostFrame() + unsigned(2.0 / k_Dt) + 2 * k_Lag);
+    const std::string line = "Title sequence: the music ended without its \"Glitch\" marker";
+    EXPECT_NE(said.find(line), std::string::npos) << said;
+    EXPECT_EQ(said.find(line), said.rfind(line)) << said;
+}
+
+// A truncated piece leaves the sequence without music: it runs its own length
+// in the dark and then shows the title screen, with one message.
+TEST_F(TitleSequenceYard, WithoutMusicTheSequenceHandsOverAfterItsOwnLength)
+{
+    MidiPiece piece = Piece(4.0);
+    Marker(piece, 0.5, "Switch 1");
+    Marker(piece, 2.5, "Glitch");
+    testing::internal::CaptureStderr();
+    Start(piece, "TitleSequenceYard.scene", 9);
+    RunMusic(STitlescreenSequence::k_OwnLength + 0.25);
+    const std::string said = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(MarkerFrame(samples, "Glitch"), 0u);
+    const unsigned shown = TitleScreenFrame(samples);
+    ASSERT_NE(shown, 0u) << "the opening never handed over: " << said;
+    const unsigned due = PostFrame() + unsigned(STitlescreenSequence::k_OwnLength / k_Dt);
+    EXPECT_GE(shown + 2, due);
+    EXPECT_LE(shown, due + 2);
+    EXPECT_NE(said.find("Sequence.json': Music[0] \"Opening\" skipped"), std::string::npos) << said;
+    const std::string line = "Title sequence: no music played the sequence";
+    EXPECT_NE(said.find(line), std::string::npos) << said;
+    EXPECT_EQ(said.find(line), said.rfind(line)) << said;
 }
 }

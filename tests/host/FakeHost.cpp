@@ -103,6 +103,7 @@ FakeHost::FakeHost() : ModulePath(VIREO_HOST_TEST_MODULE_PATH)
         rec("Window::Destroy");
         Window::Destroy(w);
     };
+    c.WindowIsDisplayLost = [this] { return DisplayLostInPass != 0 && Pass >= DisplayLostInPass; };
     c.WindowUninitialize = [rec] {
         rec("Window::Uninitialize");
         Window::Uninitialize();
@@ -143,9 +144,15 @@ FakeHost::FakeHost() : ModulePath(VIREO_HOST_TEST_MODULE_PATH)
         return !ScreenshotFails;
     };
 
-    c.AudioInitialize = [rec](const HostOptions&) { rec("Audio::Initialize"); };
+    c.AudioInitialize = [this, rec](const HostOptions&) {
+        rec("Audio::Initialize");
+        return !SoundFileFails;
+    };
     c.AudioUpdate = [rec] { rec("Audio::Update"); };
-    c.AudioUninitialize = [rec] { rec("Audio::Uninitialize"); };
+    c.AudioUninitialize = [this, rec] {
+        rec("Audio::Uninitialize");
+        return !SoundFileUnfinished;
+    };
     c.EditorInitialize = [rec](int w, int h) { rec("Editor::Initialize " + std::to_string(w) + " " + std::to_string(h)); };
     c.EditorUpdate = [rec] { rec("Editor::Update"); };
     c.EditorOnEnable = [rec] { rec("Editor::OnEnable"); };

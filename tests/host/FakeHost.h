@@ -35,6 +35,11 @@ struct FakeHost
     Vireo::WindowObserver* Observer = nullptr;
     bool ActiveWindowMissing = false;
     bool ScreenshotFails = false;
+    // The sound file cannot be made at start, or cannot be completed at the end.
+    bool SoundFileFails = false;
+    bool SoundFileUnfinished = false;
+    // Window::IsDisplayLost answers true from this pass on (0: never).
+    unsigned DisplayLostInPass = 0;
     int RenderApiToken = 0;
 
     // The entries of the trace from `first` to the one before `last`.

@@ -9,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cmath>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -103,7 +107,7 @@ TEST_F(HostAudioRun, AHeadlessRunWritesOneFixedStepOfSoundAFrame)
     EXPECT_EQ(after, 0.0f);
 }
 
-TEST_F(HostAudioRun, AnUnwritableFileIsReportedAndTheRunGoesOn)
+TEST_F(HostAudioRun, AnUnwritableFileIsReportedAndTheRunGoesOnWithFailure)
 {
     HostOptions options;
     options.Headless = true;
@@ -112,11 +116,51 @@ TEST_F(HostAudioRun, AnUnwritableFileIsReportedAndTheRunGoesOn)
     messages.clear();
     Audio::SetMessageHook([](const char* m) { messages.push_back(m); });
     HostAudio audio;
-    audio.Start(options, folder.string() + "/");
+    EXPECT_FALSE(audio.Start(options, folder.string() + "/"));
     EXPECT_TRUE(Audio::IsInitialized());
     audio.Update();
-    audio.Stop();
+    EXPECT_TRUE(audio.Stop());
     Audio::SetMessageHook(nullptr);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find("out.wav"), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("No such file or directory"), std::string::npos) << messages[0];
+}
+
+// A sound file that cannot be written whole (here: past the size files may
+// grow to) leaves the file that was there as it was, and no partial one.
+TEST_F(HostAudioRun, AFileThatCannotBeCompletedLeavesTheOldFile)
+{
+    const std::string path = (folder / "out.wav").string();
+    std::ofstream(path) << "old";
+    HostOptions options;
+    options.Headless = true;
+    options.AudioOutPath = path;
+    static std::vector<std::string> messages;
+    messages.clear();
+    Audio::SetMessageHook([](const char* m) { messages.push_back(m); });
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = old;
+    limited.rlim_cur = 20000;
+    setrlimit(RLIMIT_FSIZE, &limited);
+    HostAudio audio;
+    Frametime::Initialize();
+    EXPECT_TRUE(audio.Start(options, folder.string() + "/"));
+    for (int frame = 0; frame < 60; ++frame)
+    {
+        Frametime::Measure();
+        audio.Update();
+    }
+    const bool stopped = audio.Stop();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    Audio::SetMessageHook(nullptr);
+    EXPECT_FALSE(stopped);
+    std::ifstream file(path);
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_NE(messages.back().find(std::strerror(EFBIG)), std::string::npos) << messages.back();
 }

@@ -219,6 +219,35 @@ TEST_F(HostLifecycle, UnwritableScreenshotFailsAfterTheNormalShutDown)
     EXPECT_EQ(Fake.Between("GameUninitialize", "no such entry"), k_ShutDown);
 }
 
+TEST_F(HostLifecycle, ALostDisplayEndsTheRunThroughTheNormalShutDownWithFailure)
+{
+    Screenshot = "out/frame.png";
+    Fake.DisplayLostInPass = 3;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Run(0), Host::k_Failure);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(errors, "Vireo: the display was lost; the run ends.\n");
+    EXPECT_EQ(Count(Fake.Trace, "Frametime::Measure"), 3u);
+    EXPECT_EQ(Count(Fake.Trace, "WriteScreenshot out/frame.png"), 1u);
+    EXPECT_EQ(Fake.Between("GameUninitialize", "no such entry"), k_ShutDown);
+}
+
+TEST_F(HostLifecycle, ASoundFileThatCannotBeMadeOrCompletedFailsAfterTheNormalShutDown)
+{
+    for (const bool atStart : {true, false})
+    {
+        FakeHost fake;
+        fake.SoundFileFails = atStart;
+        fake.SoundFileUnfinished = !atStart;
+        HostOptions options;
+        options.Frames = 2;
+        Host host(fake.Calls, g_Allocator);
+        EXPECT_EQ(host.Run(options), Host::k_Failure) << atStart;
+        EXPECT_EQ(Count(fake.Trace, "Frametime::Measure"), 2u) << atStart;
+        EXPECT_EQ(fake.Between("GameUninitialize", "no such entry"), k_ShutDown) << atStart;
+    }
+}
+
 TEST_F(HostLifecycle, StopRequestEndsTheLoopAfterThePass)
 {
     volatile std::sig_atomic_t stop = 0;

@@ -6,9 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -134,12 +139,66 @@ TEST(Program, AudioOutWritesTheRunsSoundFrameByFrame)
     EXPECT_EQ(outcome.errors.find("plays no sound"), std::string::npos) << outcome.errors;
 }
 
-TEST(Program, UnwritableScreenshotFailsAfterTheNormalShutDown)
+std::size_t Entries(const std::string& folder)
+{
+    return std::size_t(std::distance(std::filesystem::directory_iterator(folder), {}));
+}
+
+std::string Contents(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// Each output that cannot be written is refused before the first frame: one
+// line naming the option, the path and the reason, exit 1, and nothing
+// touched. A FIFO would block the open for ever; a device node (made here, so
+// the system's own is never at stake) used to be deleted after the failed write.
+TEST(Program, AnOutputThatCannotBeWrittenIsRefusedAtStart)
 {
     TestFolder folder;
-    const Outcome outcome = RunProgram(VIREO_PROGRAM_PATH, "--frames 2 --screenshot /no/such/folder/out.png", folder);
-    EXPECT_EQ(outcome.exitCode, 1);
-    EXPECT_NE(outcome.errors.find("/no/such/folder/out.png"), std::string::npos) << outcome.errors;
+    const std::string fifo = folder.Path + "pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_directory(folder.Path + "sub");
+    const std::string full = folder.Path + "full";
+    const bool madeDevice = mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0;
+    struct Case
+    {
+        const char* name;
+        std::string path;
+        const char* reason;
+    };
+    std::vector<Case> cases = {
+        {"a missing folder", "/no/such/folder/out", "No such file or directory"},
+        {"a FIFO", fifo, "not a regular file"},
+        {"a folder", folder.Path + "sub", "folder"},
+    };
+    if (madeDevice)
+        cases.push_back({"a device", full, "not a regular file"});
+    for (const char* option : {"--screenshot", "--audio-out"})
+        for (const Case& c : cases)
+        {
+            TestFolder logs;
+            const Outcome outcome =
+                RunProgram(VIREO_PROGRAM_PATH, "--frames 3 " + std::string(option) + " " + Quote(c.path), logs);
+            EXPECT_EQ(outcome.exitCode, 1) << option << " " << c.name;
+            EXPECT_EQ(outcome.errors.find("Vireo: " + std::string(option) + ": cannot write '" + c.path + "'"), 0u)
+                << option << " " << c.name << ": " << outcome.errors;
+            EXPECT_NE(outcome.errors.find(c.reason), std::string::npos) << option << " " << c.name << ": " << outcome.errors;
+            // One line of the program's own (the leak checker of a sanitized build may add its report).
+            EXPECT_EQ(outcome.errors.find("\nVireo"), std::string::npos) << outcome.errors;
+        }
+    struct stat info;
+    ASSERT_EQ(lstat(fifo.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    if (madeDevice)
+    {
+        ASSERT_EQ(lstat(full.c_str(), &info), 0);
+        EXPECT_TRUE(S_ISCHR(info.st_mode));
+    }
+    EXPECT_EQ(Entries(folder.Path), madeDevice ? 3u : 2u);
 }
 
 TEST(Program, MissingGameModuleExitsWithOne)
@@ -153,22 +212,125 @@ TEST(Program, MissingGameModuleExitsWithOne)
     EXPECT_NE(outcome.errors.find(folder.Path + "libGame.so"), std::string::npos) << outcome.errors;
 }
 
-TEST(Program, TerminationSignalEndsAnEndlessRunWithANormalShutDown)
+// SIGTERM, SIGINT and SIGHUP (the terminal closed) end the run through the
+// normal shut-down: exit 0 and a complete sound file.
+TEST(Program, TerminationSignalsEndAnEndlessRunWithANormalShutDown)
 {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+    {
+        TestFolder folder;
+        const std::string sound = folder.Path + "out.wav";
+        ChildProcess program;
+        ASSERT_TRUE(program.Start({VIREO_PROGRAM_PATH, "--headless", "--audio-out", sound},
+                                  {"VIREO_HEADLESS=1", k_LeakCheckOptions}));
+        // The handlers are in place long before the sound file gets its header; no fixed wait.
+        auto soundBegun = [&] {
+            std::error_code gone;
+            for (const auto& entry : std::filesystem::directory_iterator(folder.Path))
+            {
+                const bool sound = entry.path().filename().string().rfind("out.wav.", 0) == 0;
+                if (sound && entry.file_size(gone) >= 44 && !gone)
+                    return true;
+            }
+            return false;
+        };
+        while (program.Poll() == ChildProcess::State::Running && !soundBegun())
+        {
+        }
+        ASSERT_TRUE(program.IsRunning()) << strsignal(signal);
+        EXPECT_TRUE(CatchesSignal(program.GetProcessId(), signal)) << strsignal(signal);
+        ASSERT_TRUE(program.Kill(signal));
+        siginfo_t info{};
+        while (waitid(P_PID, id_t(program.GetProcessId()), &info, WEXITED | WNOWAIT) != 0 && errno == EINTR)
+        {
+        }
+        EXPECT_EQ(program.Poll(), ChildProcess::State::Exited) << strsignal(signal);
+        EXPECT_EQ(program.GetExitCode(), 0) << strsignal(signal);
+        const std::string bytes = Contents(sound);
+        ASSERT_GE(bytes.size(), 44u) << strsignal(signal);
+        const std::uint32_t riffSize = std::uint8_t(bytes[4]) | std::uint8_t(bytes[5]) << 8 |
+                                       std::uint8_t(bytes[6]) << 16 | std::uint32_t(std::uint8_t(bytes[7])) << 24;
+        EXPECT_EQ(riffSize + 8, bytes.size()) << strsignal(signal);
+        EXPECT_EQ(Entries(folder.Path), 1u) << strsignal(signal);
+    }
+}
+
+// A real X server that goes away under a windowed run: the run ends through
+// the normal shut-down, writes its screenshot and sound file, says once that
+// the display was lost and exits with 1 (not SIGABRT from exit() in Xlib).
+TEST(Program, ALostDisplayEndsTheRunThroughTheNormalShutDown)
+{
+    if (access("/usr/bin/Xvfb", X_OK) != 0)
+        GTEST_SKIP() << "no Xvfb";
+    TestFolder folder;
+    // A display number no other server holds: the lock file must come to name our server.
+    ChildProcess server;
+    int display = 0;
+    for (int candidate = 70 + int(getpid() % 200); candidate < 400 && display == 0; ++candidate)
+    {
+        const std::string lock = "/tmp/.X" + std::to_string(candidate) + "-lock";
+        // A lock left by a server that was killed is taken over by the next one.
+        long holder = 0;
+        if (std::ifstream(lock) >> holder && holder > 0 && kill(pid_t(holder), 0) == 0)
+            continue;
+        ASSERT_TRUE(server.Start({"/usr/bin/Xvfb", ":" + std::to_string(candidate), "-nolisten", "tcp", "-screen", "0",
+                                  "320x180x24"}));
+        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(candidate);
+        auto ours = [&] {
+            std::ifstream file(lock);
+            long pid = 0;
+            return file >> pid && pid == long(server.GetProcessId()) && access(socket.c_str(), F_OK) == 0;
+        };
+        while (server.Poll() == ChildProcess::State::Running && !ours())
+        {
+        }
+        if (server.IsRunning())
+            display = candidate;
+    }
+    ASSERT_NE(display, 0) << "Xvfb did not start";
+
+    const std::string image = folder.Path + "out.png";
+    const std::string sound = folder.Path + "out.wav";
+    const std::string errors = folder.Path + "stderr.txt";
     ChildProcess program;
-    ASSERT_TRUE(program.Start({VIREO_PROGRAM_PATH, "--headless"}, {"VIREO_HEADLESS=1", k_LeakCheckOptions}));
-    // The handler is in place once the kernel lists it; no fixed wait.
-    while (program.Poll() == ChildProcess::State::Running && !CatchesSignal(program.GetProcessId(), SIGTERM))
+    ASSERT_TRUE(program.Start({"/bin/sh", "-c",
+                               "exec env -u VIREO_HEADLESS -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 DISPLAY=:" +
+                                   std::to_string(display) + " " + k_LeakCheckOptions + " " +
+                                   Quote(VIREO_PROGRAM_PATH) + " --screenshot " + Quote(image) + " --audio-out " +
+                                   Quote(sound) + " 2>" + Quote(errors)}));
+    // The sound file is begun after the window opened; a frame has then been drawn once
+    // the program has written some sound.
+    auto soundBegun = [&] {
+        std::error_code gone;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path))
+            if (entry.path().filename().string().rfind("out.wav.", 0) == 0 && entry.file_size(gone) > 44 && !gone)
+                return true;
+        return false;
+    };
+    while (program.Poll() == ChildProcess::State::Running && !soundBegun())
     {
     }
-    ASSERT_TRUE(program.IsRunning());
-    ASSERT_TRUE(program.Kill(SIGTERM));
-    siginfo_t info{};
-    while (waitid(P_PID, id_t(program.GetProcessId()), &info, WEXITED | WNOWAIT) != 0 && errno == EINTR)
+    ASSERT_TRUE(program.IsRunning()) << Contents(errors);
+    ASSERT_TRUE(server.Kill(SIGKILL));
+    while (server.Poll() == ChildProcess::State::Running)
     {
     }
-    EXPECT_EQ(program.Poll(), ChildProcess::State::Exited);
-    EXPECT_EQ(program.GetExitCode(), 0);
+    // A killed server leaves its lock and socket behind.
+    std::filesystem::remove("/tmp/.X" + std::to_string(display) + "-lock");
+    std::filesystem::remove("/tmp/.X11-unix/X" + std::to_string(display));
+    while (program.Poll() == ChildProcess::State::Running)
+    {
+    }
+    const std::string said = Contents(errors);
+    ASSERT_EQ(program.GetState(), ChildProcess::State::Exited) << "signal " << program.GetSignal() << ": " << said;
+    EXPECT_EQ(program.GetExitCode(), 1) << said;
+    const std::string line = "Vireo: the display was lost; the run ends.\n";
+    EXPECT_NE(said.find(line), std::string::npos) << said;
+    EXPECT_EQ(said.find(line), said.rfind(line)) << said;
+    EXPECT_EQ(said.find("XIO"), std::string::npos) << said;
+    int width = 0, height = 0, channels = 0;
+    EXPECT_TRUE(stbi_info(image.c_str(), &width, &height, &channels)) << said;
+    EXPECT_EQ(Contents(sound).compare(0, 4, "RIFF"), 0) << said;
 }
 
 // The program opens on the title sequence: its frame is what the window shows.

@@ -337,11 +337,9 @@ TEST(FromObject, EnumConstantsFlagUnionsAndFloatLimitsAreRead)
     EXPECT_EQ(settings.Fire, btn_Invalid);
     EXPECT_EQ(int(settings.Window), 0);
     EXPECT_EQ(settings.Scale, FLT_MAX);
-    EXPECT_TRUE(FromObject(Parse(R"({"Window":4133,"Scale":-Infinity})"), RefVariant(settings)));
+    EXPECT_TRUE(FromObject(Parse(R"({"Window":4133,"Scale":-3.4028235e38})"), RefVariant(settings)));
     EXPECT_EQ(settings.Window, wco_FullscreenDesktop | wco_Resizable | wco_Shown);
-    EXPECT_EQ(settings.Scale, -HUGE_VALF);
-    EXPECT_TRUE(FromObject(Parse(R"({"Scale":NaN})"), RefVariant(settings)));
-    EXPECT_TRUE(std::isnan(settings.Scale));
+    EXPECT_EQ(settings.Scale, -FLT_MAX);
     Moody moody;
     EXPECT_TRUE(FromObject(Parse(R"({"Temper":2})"), RefVariant(moody)));
     EXPECT_EQ(moody.Temper, md_Angry);

@@ -326,9 +326,9 @@ TEST_F(RegistryTest, PathRule)
     {
         SCOPED_TRACE(c.file);
         provider.calls.clear();
-        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
         const Handle<Resource> resource = Resources::Load(ResourceType::Texture, c.file, c.file, c.fullPath, FixedId());
-        const std::string output = ::testing::internal::GetCapturedStdout();
+        const std::string output = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(c.allowed, resource.IsValid());
         EXPECT_EQ(c.allowed ? 1u : 0u, provider.calls.size());
         if (!c.allowed)

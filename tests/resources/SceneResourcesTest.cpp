@@ -156,8 +156,10 @@ protected:
 TEST_F(SceneResourcesTest, SceneLoadsItsResourcesAndRefusesTheBrokenOnesByName)
 {
     ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
     const bool loaded = Core::LoadScene("resources/test.scene");
-    const std::string output = ::testing::internal::GetCapturedStdout();
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    const std::string output = ::testing::internal::GetCapturedStdout() + errors;
     ASSERT_TRUE(loaded) << output;
     const Handle<Texture> wall = Resources::Get<Texture>("wall");
     ASSERT_TRUE(wall.IsValid());
@@ -252,8 +254,12 @@ TEST_F(SceneResourcesTest, WrongCaseNamesBelowTheRootLoadWhatTheyName)
       "Spaces": { "Title": { "Entities": [ { "__serialized": { "EntityName": "Logo" }, "__object": { "Components": [ "CTransform" ] } } ] } }
     })");
     ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
     const bool loaded = Core::LoadScene("resources//scenes//Titlescreen.scene");
-    const std::string output = ::testing::internal::GetCapturedStdout();
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    const std::string output = ::testing::internal::GetCapturedStdout() + errors;
+    // Refusals are errors, said where every other load error is.
+    EXPECT_NE(errors.find("leaves the resource root"), std::string::npos) << errors;
     ASSERT_TRUE(loaded) << output;
     ASSERT_TRUE(Resources::Get<Texture>("wall").IsValid());
     EXPECT_TRUE(Resources::Get<Texture>("wall")->IsLoaded());

@@ -292,13 +292,29 @@ TEST_F(JSONFile, NumbersNoDoubleCanHoldAreAnError)
     EXPECT_NE(error.find("range"), std::string::npos) << error;
 }
 
-TEST_F(JSONFile, NonFiniteTokensAreStillAccepted)
+// NaN and the infinities are no JSON: refused where they stand, and never written.
+TEST_F(JSONFile, NonFiniteTokensAreRefusedAtTheirOffset)
 {
-    Object tree;
-    ASSERT_TRUE(JSONSerializer::DeserializeObjectFromString(tree, "[NaN, Infinity, -Infinity]"));
-    EXPECT_TRUE(std::isnan(tree[0].GetDouble()));
-    EXPECT_EQ(tree[1].GetDouble(), HUGE_VAL);
-    EXPECT_EQ(tree[2].GetDouble(), -HUGE_VAL);
+    const std::pair<const char*, std::size_t> texts[] = {
+        {"[NaN]", 1}, {"[1, Infinity]", 4}, {"{\"x\": -Infinity}", 6}, {"{\"Position\": [0, NaN, 0]}", 17}};
+    for (const auto& [text, at] : texts)
+    {
+        Object tree = SampleTree();
+        std::string error;
+        std::size_t offset = 0;
+        EXPECT_FALSE(JSONSerializer::DeserializeObjectFromString(tree, text, &error, &offset)) << text;
+        EXPECT_GE(offset, at) << text;
+        EXPECT_LE(offset, at + 1) << text;
+        EXPECT_NE(error.find("at offset"), std::string::npos) << error;
+        EXPECT_EQ(tree, SampleTree()) << text;
+    }
+    for (const double value : {std::nan(""), HUGE_VAL, -HUGE_VAL})
+    {
+        Object tree;
+        tree.SetDouble(value);
+        std::string text;
+        EXPECT_FALSE(JSONSerializer::SerializeObjectToString(tree, text, true)) << value;
+    }
 }
 
 // Written doubles read back bit for bit, over random bit patterns of every

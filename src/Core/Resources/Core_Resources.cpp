@@ -224,7 +224,7 @@ Handle<Resource> Resources::Load(ResourceType type, const std::string& file, con
     if (!IsPathAllowed(file, fullPath))
     {
         // Named with the file that asked for it (a scene, a material) when one is being read.
-        std::printf("Refusing %s '%s'%s: the path leaves the resource root '%s'.\n", GetResourceTypeName(type),
+        std::fprintf(stderr, "Refusing %s '%s'%s: the path leaves the resource root '%s'.\n", GetResourceTypeName(type),
                     path.c_str(), ReadContext::Suffix().c_str(), registry->root.c_str());
         return Handle<Resource>();
     }

@@ -39,6 +39,12 @@ namespace
   std::atomic<AudioMessageHook> g_MessageHook{nullptr};
   std::atomic<AudioCommandHook> g_CommandHook{nullptr};
 
+  void ReportSkippedEntries(const SoundBank& bank)
+  {
+    for (const std::string& entry : bank.SkippedEntries)
+      Audio::Report("Audio: sound bank '" + bank.Path + "': " + entry);
+  }
+
   void SoundThread(AudioState& state, double startTime)
   {
     SoundEngine engine(*state.Sink, startTime, state.Settings);
@@ -112,6 +118,7 @@ bool Audio::Initialize(const AudioSettings& settings)
       Report("Audio: sound bank '" + path + "' skipped: " + error);
       continue;
     }
+    ReportSkippedEntries(*command.Bank);
     state->Commands.Push(std::move(command));
   }
   state->Commands.Push(AudioCommand{});
@@ -238,6 +245,7 @@ bool Audio::LoadBank(const std::string& path)
     Report("Audio: sound bank '" + path + "' not loaded: " + error);
     return false;
   }
+  ReportSkippedEntries(*bank);
   return Queue([&](AudioCommand& c) {
     c.Type = AudioCommand::ack_LoadBank;
     c.Bank = std::move(bank);

@@ -226,8 +226,22 @@ namespace
     void ReadEach(const Value& root, const char* key, void (BankReader::*read)(const Value&, const std::string&))
     {
       const Value& entries = Array(root, key, "");
+      // One bad entry costs only itself (and what names it); the rest of the bank plays.
       for (unsigned i = 0; i < entries.GetArraySize(); ++i)
-        (this->*read)(entries[i], Element(key, i));
+      {
+        try
+        {
+          (this->*read)(entries[i], Element(key, i));
+        }
+        catch (const BankError& error)
+        {
+          std::string entry = Element(key, i);
+          const Value* name = entries[i].IsComposition() ? Find(entries[i], "Name") : nullptr;
+          if (name && name->IsString())
+            entry += " \"" + name->GetString() + "\"";
+          i_Bank.SkippedEntries.push_back(entry + " skipped: " + error.Message);
+        }
+      }
     }
 
     // Files a bank names stay inside its folder.
@@ -409,12 +423,13 @@ namespace
       CheckKeys(object, where, {"Id", "Name", "Actions"});
       SoundBank::Event event;
       event.Id = RequiredId(object, "Id", where);
-      if (!i_EventIds.insert(event.Id).second)
+      if (i_EventIds.count(event.Id))
         Throw(Child(where, "Id"), "the event id is used twice");
       event.Name = String(object, "Name", where, false);
       const Value& actions = Array(object, "Actions", where);
       for (unsigned i = 0; i < actions.GetArraySize(); ++i)
         event.Actions.push_back(ReadAction(actions[i], Element(Child(where, "Actions"), i)));
+      i_EventIds.insert(event.Id);
       i_Bank.Events.push_back(std::move(event));
     }
 

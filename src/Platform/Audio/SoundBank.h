@@ -97,7 +97,8 @@ public:
   };
 
   /// Reads the bank file at path (sound and MIDI files relative to its folder);
-  /// returns null with a message in outError when the file or anything it names is invalid.
+  /// returns null with a message in outError when the file is no bank. An entry
+  /// that is invalid (or names a file that is) is left out and listed in SkippedEntries.
   static std::shared_ptr<const SoundBank> Load(const std::string& path, std::string& outError);
   /// Reads a bank from JSON text; files are looked up in folder (ends in '/' or is empty).
   static std::shared_ptr<const SoundBank> Parse(const std::string& text, const std::string& folder,
@@ -116,4 +117,6 @@ public:
   std::vector<Playable> Playables;
   std::vector<Event> Events;
   std::vector<StateGroup> StateGroups;
+  /// Entries left out for a fault of their own: "Music[0] \"Name\" skipped: reason".
+  std::vector<std::string> SkippedEntries;
 };

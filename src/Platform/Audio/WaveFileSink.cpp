@@ -1,6 +1,7 @@
 #include "Audio/WaveFileSink.h"
 
 #include "Audio/Audio.h"
+#include "Util/ReplacementFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -20,7 +21,10 @@ namespace
   constexpr uint64_t k_MaxDataBytes = 0xFFFFFFFFull - 64;
 }
 
-WaveFileSink::WaveFileSink(uint32_t sampleRate, SampleFormat format) : i_SampleRate(sampleRate), i_Format(format) {}
+WaveFileSink::WaveFileSink(uint32_t sampleRate, SampleFormat format)
+  : i_SampleRate(sampleRate), i_Format(format), i_Output(std::make_unique<Vireo::ReplacementFile>())
+{
+}
 
 WaveFileSink::~WaveFileSink()
 {
@@ -30,19 +34,17 @@ WaveFileSink::~WaveFileSink()
 bool WaveFileSink::Open(const std::string& path, std::string& outError)
 {
   Close();
-  i_File = std::fopen(path.c_str(), "wb");
-  if (!i_File)
-  {
-    outError = "cannot create '" + path + "': " + std::strerror(errno);
+  if (!i_Output->Open(path, outError))
     return false;
-  }
+  i_File = i_Output->GetFile();
   i_Path = path;
   i_Frames = 0;
   i_Failed = false;
+  i_WriteErrno = 0;
   if (!i_WriteHeader())
   {
-    outError = "cannot write '" + path + "'";
-    std::fclose(i_File);
+    outError = "cannot write '" + path + "': " + std::strerror(errno);
+    i_Output->Abandon();
     i_File = nullptr;
     return false;
   }
@@ -91,6 +93,7 @@ void WaveFileSink::Write(const float* frames, size_t frameCount)
   if (std::fwrite(bytes.data(), 1, bytes.size(), i_File) != bytes.size())
   {
     i_Failed = true;
+    i_WriteErrno = errno;
     Audio::Report("Audio: cannot write the sound file '" + i_Path + "'; the rest of the run is not recorded");
     return;
   }
@@ -101,8 +104,23 @@ bool WaveFileSink::Close()
 {
   if (!i_File)
     return true;
-  bool written = !i_Failed && i_WriteHeader();
-  written = std::fclose(i_File) == 0 && written;
   i_File = nullptr;
-  return written;
+  i_CloseError.clear();
+  if (i_Failed)
+  {
+    i_CloseError = "cannot write '" + i_Path + "': " + std::strerror(i_WriteErrno ? i_WriteErrno : EIO);
+    i_Output->Abandon();
+    return false;
+  }
+  i_File = i_Output->GetFile();
+  const bool header = i_WriteHeader();
+  const int headerErrno = errno;
+  i_File = nullptr;
+  if (!header)
+  {
+    i_CloseError = "cannot write '" + i_Path + "': " + std::strerror(headerErrno ? headerErrno : EIO);
+    i_Output->Abandon();
+    return false;
+  }
+  return i_Output->Commit(i_CloseError);
 }

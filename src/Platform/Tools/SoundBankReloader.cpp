@@ -84,6 +84,20 @@ namespace
   struct ReloaderState
   {
     explicit ReloaderState(const std::string& folder) : Watcher(k_MaxWatchedFolders), Changes(folder) {}
+    // Also at exit() without Uninitialize: a joinable thread would end the process in terminate().
+    ~ReloaderState() { StopThread(); }
+
+    void StopThread()
+    {
+      if (!Thread.joinable())
+        return;
+      {
+        std::lock_guard<std::mutex> lock(Mutex);
+        Stopping = true;
+      }
+      Wake.notify_one();
+      Thread.join();
+    }
 
     void PollNow()
     {
@@ -142,15 +156,7 @@ void SoundBankReloader::Uninitialize()
 {
   if (!g_Reloader)
     return;
-  if (g_Reloader->Thread.joinable())
-  {
-    {
-      std::lock_guard<std::mutex> lock(g_Reloader->Mutex);
-      g_Reloader->Stopping = true;
-    }
-    g_Reloader->Wake.notify_one();
-    g_Reloader->Thread.join();
-  }
+  g_Reloader->StopThread();
   g_Reloader->Watcher.Unwatch(&g_Reloader->Changes);
   g_Reloader.reset();
 }

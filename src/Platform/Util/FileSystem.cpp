@@ -1,5 +1,6 @@
 #include "Util/FileSystem.h"
 
+#include "Util/ReplacementFile.h"
 #include "Util/UniqueId.h"
 
 #include <algorithm>
@@ -106,23 +107,6 @@ bool CopyOut(const std::string& text, char* out, unsigned size)
         return false;
     }
     std::memcpy(out, text.c_str(), text.size() + 1);
-    return true;
-}
-
-bool WriteAll(int fd, std::string_view contents)
-{
-    const char* data = contents.data();
-    std::size_t left = contents.size();
-    while (left > 0)
-    {
-        ssize_t written = ::write(fd, data, left);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        data += written;
-        left -= std::size_t(written);
-    }
     return true;
 }
 }
@@ -260,27 +244,19 @@ bool FileSystem::ReadFile(const char* path, std::string& outContents)
     return true;
 }
 
-bool FileSystem::WriteFile(const char* path, std::string_view contents)
+bool FileSystem::WriteFile(const char* path, std::string_view contents, std::string* outError)
 {
-    if (!path || !*path)
-        return false;
-    std::string target = NormalizePath(path);
-    if (target.back() == '/')
-        return false;
-
-    std::string temporary = target + ".XXXXXX";
-    int fd = mkstemp(temporary.data());
-    if (fd < 0)
-        return false;
-    // Keep the mode of the file being replaced; new files get the usual one.
-    struct stat info;
-    fchmod(fd, stat(target.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0644);
-
-    bool ok = WriteAll(fd, contents);
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && std::rename(temporary.c_str(), target.c_str()) == 0;
-    if (!ok)
-        ::unlink(temporary.c_str());
+    std::string error;
+    ReplacementFile file;
+    bool ok = path && *path && file.Open(path, error);
+    if (ok && !contents.empty() && std::fwrite(contents.data(), 1, contents.size(), file.GetFile()) != contents.size())
+    {
+        error = "cannot write '" + std::string(path) + "': " + std::strerror(errno);
+        ok = false;
+    }
+    ok = ok && file.Commit(error);
+    if (!ok && outError)
+        *outError = path && *path ? error : "no file path";
     return ok;
 }
 

@@ -43,9 +43,9 @@ public:
     // when it cannot be read.
     static bool ReadFile(const char* path, std::string& outContents);
     // Replaces the file with `contents` through a temporary file in the same
-    // folder, so a failed write never leaves a truncated file; false when the
-    // file cannot be written.
-    static bool WriteFile(const char* path, std::string_view contents);
+    // folder, so a failed write never leaves a truncated file; false (with the
+    // reason in outError) when the file cannot be written or is no regular file.
+    static bool WriteFile(const char* path, std::string_view contents, std::string* outError = nullptr);
 
     // Writes the temporary folder ($TMPDIR when it names a folder, else
     // "/tmp/"), ending in '/', into buffer. Returns its length, or 0 (buffer

@@ -147,7 +147,7 @@ namespace
 // full-precision conversion misreads some numbers, and without it doubles do
 // not read back bit for bit.
 constexpr unsigned k_ParseFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag |
-                                  rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseNanAndInfFlag;
+                                  rapidjson::kParseNumbersAsStringsFlag;
 // Text already known to be UTF-8 is read in place: strings and keys are
 // decoded inside the buffer and copied once, into the tree.
 constexpr unsigned k_InPlaceFlags = (k_ParseFlags & ~rapidjson::kParseValidateEncodingFlag) | rapidjson::kParseInsituFlag;
@@ -171,14 +171,11 @@ bool IsValidUTF8(const std::string& text)
     return true;
 }
 
-// Non-finite values in the form the reader accepts.
+// JSON has no NaN or infinity: a file holding one could not be read back.
 template <typename Writer>
 bool WriteDouble(Writer& writer, double value)
 {
-    if (std::isfinite(value))
-        return writer.Double(value);
-    const char* text = std::isnan(value) ? "NaN" : (value > 0 ? "Infinity" : "-Infinity");
-    return writer.RawValue(text, rapidjson::SizeType(std::strlen(text)), rapidjson::kNumberType);
+    return std::isfinite(value) && writer.Double(value);
 }
 
 // A float is written in its shortest float form ("0.1", not the double
@@ -343,7 +340,7 @@ private:
     std::string m_KeyCopy;
 };
 
-// The reader has already checked the JSON number grammar (plus NaN and
+// The reader has already checked the JSON number grammar (no NaN or
 // Infinity). Integers keep their kind as long as they fit 64 bits; everything
 // else becomes the nearest double, and a magnitude no double can hold is an
 // error rather than an infinity or a zero.
@@ -533,12 +530,13 @@ bool SerializeObject(const Object& object, const char* path, bool compact)
     std::string text;
     if (!SerializeObjectToString(object, text, compact))
     {
-        Report(path, "write", "a text is not valid UTF-8");
+        Report(path, "write", "a text is not valid UTF-8 or a number is not finite");
         return false;
     }
-    if (!FileSystem::WriteFile(path, text))
+    std::string error;
+    if (!FileSystem::WriteFile(path, text, &error))
     {
-        Report(path, "write", std::strerror(errno));
+        std::fprintf(stderr, "JSON: %s\n", error.c_str());
         return false;
     }
     return true;

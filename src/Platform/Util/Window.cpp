@@ -6,8 +6,11 @@
 #include "Util/WindowObserver.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -118,6 +121,43 @@ bool InitializeVideo()
     return false;
 }
 
+std::atomic<bool> g_DisplayLost{false};
+
+// Xlib's default ends the process with exit() from inside the failing call; returning
+// instead lets that call fail, and the next Update ends the run the normal way.
+int NoteLostDisplay(Display*)
+{
+    g_DisplayLost.store(true);
+    return 0;
+}
+
+void ContinueAfterLostDisplay(Display*, void*)
+{
+    g_DisplayLost.store(true);
+}
+
+int (*g_PreviousErrorHandler)(Display*, XErrorEvent*) = nullptr;
+
+// Once the display is lost, requests fail with errors the GL layer makes up itself.
+int IgnoreErrorsOfLostDisplay(Display* display, XErrorEvent* error)
+{
+    if (g_DisplayLost.load() || !g_PreviousErrorHandler)
+        return 0;
+    return g_PreviousErrorHandler(display, error);
+}
+
+void WatchForLostDisplay(SDL_Window* native)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(native, &info) || info.subsystem != SDL_SYSWM_X11)
+        return;
+    XSetIOErrorHandler(&NoteLostDisplay);
+    if (!g_PreviousErrorHandler)
+        g_PreviousErrorHandler = XSetErrorHandler(&IgnoreErrorsOfLostDisplay);
+    XSetIOErrorExitHandler(info.info.x11.display, &ContinueAfterLostDisplay, nullptr);
+}
+
 void RefreshSize(unsigned& width, unsigned& height, void* native)
 {
     int w = 0, h = 0;
@@ -168,7 +208,8 @@ void Window::Uninitialize()
         if (Input::GetBackend() == &registry.input)
             Input::SetBackend(nullptr);
         SdlEventPump::Stop();
-        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_VIDEO);
+        // Closing the video of a lost display would wait for the server's answers for ever.
+        SDL_QuitSubSystem(g_DisplayLost.load() ? SDL_INIT_GAMECONTROLLER : SDL_INIT_GAMECONTROLLER | SDL_INIT_VIDEO);
     }
     registry.initialized = false;
     registry.headless = true;
@@ -177,6 +218,14 @@ void Window::Uninitialize()
 void Window::Update()
 {
     WindowRegistry& registry = WindowRegistry::Get();
+    if (g_DisplayLost.load())
+    {
+        // Nothing more reaches the server: every window reads as closed, which ends the frame loop.
+        registry.pending.clear();
+        while (!registry.windows.empty())
+            Destroy(Handle<Window>(registry.windows.back()));
+        return;
+    }
     SdlEventPump::Pump();
     std::vector<WindowRegistry::Pending> events;
     events.swap(registry.pending);
@@ -253,6 +302,7 @@ Window* Window::i_Open(const char* title, int width, int height, int x, int y, c
         return window;
     }
     window->m_Native = native;
+    WatchForLostDisplay(native);
     window->m_Id = SDL_GetWindowID(native);
     window->m_Focused = (SDL_GetWindowFlags(native) & SDL_WINDOW_INPUT_FOCUS) != 0;
     RefreshSize(window->m_Width, window->m_Height, native);
@@ -261,7 +311,8 @@ Window* Window::i_Open(const char* title, int width, int height, int x, int y, c
 
 void Window::i_Close(Window* window)
 {
-    if (window->m_Native)
+    // A window of a lost display is gone with it; destroying it would wait on the server.
+    if (window->m_Native && !g_DisplayLost.load())
         SDL_DestroyWindow(static_cast<SDL_Window*>(window->m_Native));
     delete window;
 }
@@ -305,7 +356,7 @@ void Window::Destroy(const Handle<Window>& window)
     // Every handle reads as removed at once; the memory and the native window
     // go in Uninitialize.
     window.GetControlBlock()->Removed = true;
-    if (auto* native = static_cast<SDL_Window*>(target->m_Native))
+    if (auto* native = static_cast<SDL_Window*>(target->m_Native); native && !g_DisplayLost.load())
         SDL_HideWindow(native);
     registry.closed.push_back(target);
     registry.Prune();
@@ -335,6 +386,11 @@ void Window::SetFullScreen(bool fullScreen)
         SDL_SetWindowFullscreen(native, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         RefreshSize(window->m_Width, window->m_Height, native);
     }
+}
+
+bool Window::IsDisplayLost()
+{
+    return g_DisplayLost.load();
 }
 
 bool Window::IsHeadless()

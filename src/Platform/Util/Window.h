@@ -64,6 +64,9 @@ public:
 
     // Whether windows are off-screen in this run.
     static bool IsHeadless();
+    // Whether the connection to the display broke during the run; every window
+    // then reads as closed from the next Update.
+    static bool IsDisplayLost();
     // Test hook: resizes the window as a user would; the size-changed event
     // reaches the observers at the next Update.
     static void InjectResize(const Handle<Window>& window, unsigned width, unsigned height);
