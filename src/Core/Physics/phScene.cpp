@@ -9,6 +9,7 @@
 #include "phBoxQueryDispatcher.h"
 #include "phContact.h"
 #include "phDistance.h"
+#include "phGrowArray.h"
 #include "phRayCastDispatcher.h"
 #include "phTimeOfImpact.h"
 #include "phHull.h"
@@ -294,14 +295,19 @@ phScene::~phScene()
 	RemoveAllBodies();
 	pool.Stop();
 	std::free(islands);
+	std::free(bodyArray);
 }
 
 phBody* phScene::CreateBody(const phBodyDef& def)
 {
+	if (bodyArrayCount == bodyArrayCapacity && !phGrowArray(bodyArray, bodyArrayCapacity))
+		return nullptr;
 	void* memory = heap.Allocate(int(sizeof(phBody)));
 	if (!memory)
 		return nullptr;
 	phBody* body = new (memory) phBody(def, this);
+	body->sceneIndex = bodyArrayCount;
+	bodyArray[bodyArrayCount++] = body;
 	body->prev = nullptr;
 	body->next = bodyList;
 	if (bodyList)
@@ -323,6 +329,8 @@ void phScene::RemoveBody(phBody* body)
 	if (bodyList == body)
 		bodyList = body->next;
 	--bodyCount;
+	bodyArray[body->sceneIndex] = nullptr;
+	bodyArrayHoles = true;
 	body->~phBody();
 	heap.Free(body);
 }
@@ -340,6 +348,23 @@ void phScene::RemoveAllBodies()
 		body = next;
 	}
 	bodyList = nullptr;
+	bodyArrayCount = 0;
+	bodyArrayHoles = false;
+}
+
+void phScene::CompactBodyArray()
+{
+	if (!bodyArrayHoles)
+		return;
+	int kept = 0;
+	for (int i = 0; i < bodyArrayCount; ++i)
+		if (phBody* b = bodyArray[i])
+		{
+			b->sceneIndex = kept;
+			bodyArray[kept++] = b;
+		}
+	bodyArrayCount = kept;
+	bodyArrayHoles = false;
 }
 
 phIsland* phScene::AddIslandRecord()
@@ -360,16 +385,25 @@ phIsland* phScene::AddIslandRecord()
 
 void phScene::SolveIslands()
 {
-	// Contacts carry no island flag between phases (each phase clears the flags it set), so only
-	// bodies need clearing here.
-	for (phBody* b = bodyList; b; b = b->next)
-		b->flags &= ~phBody::e_islandFlag;
-
+	CompactBodyArray();
 	phIsland island;
 	bool ready = island.Init(this, bodyCount, contactManager.contactCount);
 	phBody** pending = static_cast<phBody**>(stack.Allocate(int(sizeof(phBody*)) * bodyCount));
 	phBody** sleepers = static_cast<phBody**>(stack.Allocate(int(sizeof(phBody*)) * bodyCount));
+	phBody** seeds = static_cast<phBody**>(stack.Allocate(int(sizeof(phBody*)) * bodyCount));
 	int sleeperCount = 0;
+	int seedCount = 0;
+
+	// Contacts carry no island flag between phases (each phase clears the flags it set), so only
+	// bodies need clearing here; the awake ones seed islands, in the body list's order.
+	for (int i = bodyArrayCount - 1; i >= 0; --i)
+	{
+		phBody* b = bodyArray[i];
+		if (b->flags & phBody::e_islandFlag)
+			b->flags &= ~phBody::e_islandFlag;
+		if (seeds && (b->flags & (phBody::e_awakeFlag | phBody::e_staticFlag)) == phBody::e_awakeFlag)
+			seeds[seedCount++] = b;
+	}
 
 	// The contacts flagged while an island grew are exactly its contacts.
 	auto clearContactFlags = [](const phIsland& solved) {
@@ -397,10 +431,11 @@ void phScene::SolveIslands()
 		deferStaticSleep(now);
 	};
 
-	if (ready && pending && sleepers)
+	if (ready && pending && sleepers && seeds)
 	{
-		for (phBody* seed = bodyList; seed; seed = seed->next)
+		for (int s = 0; s < seedCount; ++s)
 		{
+			phBody* seed = seeds[s];
 			if ((seed->flags & phBody::e_islandFlag) || !seed->IsAwake() || seed->IsStatic())
 				continue;
 
@@ -563,6 +598,8 @@ void phScene::SolveIslands()
 		islands[i].Release();
 	}
 	islandCount = 0;
+	if (seeds)
+		stack.Free();
 	if (sleepers)
 		stack.Free();
 	if (pending)
@@ -581,15 +618,44 @@ void phScene::Step()
 	}
 
 	phProfile::Begin("Narrow Phase");
-	contactManager.Collide();
+	CompactBodyArray();
+	contactManager.Collide(bodyArray, bodyArrayCount);
 	phProfile::End();
 
 	phProfile::Begin(enableThreading ? "Island Creation" : "Island Creation and Solving");
 	SolveIslands();
 
 	phProfile::Begin("Update Broadphase");
-	for (phBody* b = bodyList; b; b = b->next)
+	UpdateProxies();
+	contactManager.broadPhase.FindNewPairs();
+	contactManager.RefreshTriangles();
+	phProfile::End();
+
+	if (enableContinuous)
 	{
+		SolveTOI();
+		// The listener may push bodies during the continuous step: the forces of this step end here.
+		for (phBody* b = bodyList; b; b = b->next)
+		{
+			b->force.SetZero();
+			b->torque.SetZero();
+		}
+	}
+}
+
+void phScene::UpdateProxies()
+{
+	CompactBodyArray();
+	const phVec3 zero;
+	for (int i = bodyArrayCount - 1; i >= 0; --i)
+	{
+		phBody* b = bodyArray[i];
+		// A sleeping body keeps the forces cleared when it fell asleep unless the game pushed it.
+		if (!(b->force == zero) || !(b->torque == zero))
+		{
+			b->force.SetZero();
+			b->torque.SetZero();
+		}
 		if (b->IsStatic())
 			continue;
 		// A sleeping body's pose only changes through calls that move its proxies themselves, so
@@ -605,18 +671,6 @@ void phScene::Step()
 			b->flags |= phBody::e_proxiesAtRestFlag;
 		}
 		b->SynchronizeProxies();
-	}
-	contactManager.broadPhase.FindNewPairs();
-	contactManager.RefreshTriangles();
-	phProfile::End();
-
-	if (enableContinuous)
-		SolveTOI();
-
-	for (phBody* b = bodyList; b; b = b->next)
-	{
-		b->force.SetZero();
-		b->torque.SetZero();
 	}
 }
 

@@ -82,6 +82,12 @@ public:
 	int islandCapacity = 0;
 	int bodyCount = 0;
 	phBody* bodyList = nullptr;
+	// Every body, oldest first (the body list read backwards), so a step's walks over all bodies
+	// read one flag word each in order; a removed body leaves a null that the next step closes.
+	phBody** bodyArray = nullptr;
+	int bodyArrayCount = 0;
+	int bodyArrayCapacity = 0;
+	bool bodyArrayHoles = false;
 	phStackAllocator stack;
 	phHeap heap;
 	phVec3 gravity;
@@ -97,6 +103,10 @@ public:
 	bool drawTree = false;
 
 private:
+	// Closes the holes removed bodies left in the body array.
+	void CompactBodyArray();
+	// Moves the proxies of every body that moved, clears the forces of the step.
+	void UpdateProxies();
 	void SolveIslands();
 	phIsland* AddIslandRecord();
 	void DrawShape(phRender& renderer, const phShape* shape);
