@@ -644,11 +644,11 @@ void phContactManager::Update(phContact* c)
 		return;
 	}
 
-	// Touching hull pairs whose bodies barely moved against each other since the manifold was
+	// Touching convex pairs whose bodies barely moved against each other since the manifold was
 	// made keep it: its points are in the bodies' frames, and the solver measures them anew.
-	bool hulls = c->routine == phCollideHulls && !c->shapeA->sensor && !c->shapeB->sensor;
+	bool reuse = c->routine && !c->shapeA->sensor && !c->shapeB->sensor;
 	phTransform pose;
-	if (hulls)
+	if (reuse)
 	{
 		pose = phMulT(c->bodyA->transform, c->bodyB->transform);
 		if (c->reusable && c->IsTouching() && IsSamePose(pose, c->evaluatedPose))
@@ -658,7 +658,7 @@ void phContactManager::Update(phContact* c)
 		}
 	}
 	c->Update(nullptr);
-	if (hulls && c->IsTouching())
+	if (reuse && c->IsTouching())
 	{
 		c->evaluatedPose = pose;
 		c->reusable = true;
