@@ -769,7 +769,7 @@ void phContactManager::Collide()
 	PruneMeshContacts();
 }
 
-void phContactManager::Collide(phBody* const* bodies, int bodyCount)
+void phContactManager::Collide(phBody* const* bodies, int bodyCount, phBody** const* woken, const int* wokenCount)
 {
 	if (contactCount == 0)
 		return;
@@ -781,9 +781,10 @@ void phContactManager::Collide(phBody* const* bodies, int bodyCount)
 	{
 		// Each contact once: from body A when both are awake, else from its awake body.
 		int count = 0;
-		for (int i = 0; i < bodyCount; ++i)
+		int extra = woken ? *wokenCount : 0;
+		for (int i = 0; i < bodyCount + extra; ++i)
 		{
-			const phBody* b = bodies[i];
+			const phBody* b = i < bodyCount ? bodies[i] : (*woken)[i - bodyCount];
 			if (!b->IsAwake())
 				continue;
 			for (phContactEdge* edge = b->contactList; edge; edge = edge->next)

@@ -33,9 +33,10 @@ public:
 	void DestroyMeshContact(phMeshContact* meshContact);
 	// The narrow phase of one step over every contact.
 	void Collide();
-	// The narrow phase of one step over the contacts of the awake ones of bodies: a contact of two
-	// sleeping bodies keeps its manifold and is not looked at.
-	void Collide(phBody* const* bodies, int bodyCount);
+	// The narrow phase of one step over the contacts of the awake bodies: bodies holds every body
+	// awake when the step began, and *woken (when given) those woken since, which the filter's
+	// removals may add to. A contact of two sleeping bodies keeps its manifold and is not looked at.
+	void Collide(phBody* const* bodies, int bodyCount, phBody** const* woken, const int* wokenCount);
 	// Refreshes every mesh contact's triangle list and creates its child contacts.
 	void RefreshTriangles();
 	void RefreshTriangles(phMeshContact* meshContact);
