@@ -6,6 +6,7 @@
 
 #include "PhysicsTestScenes.h"
 #include "phContact.h"
+#include "phContactFilter.h"
 
 using namespace PhysicsTest;
 
@@ -99,10 +100,15 @@ TEST(SleepingStepTest, WakingAfterLongSleepCarriesOnExactly)
 
 // The game wakes a body by its flag and pushes it by its force: the next step moves it, and a
 // body removed while asleep leaves the rest stepping.
-TEST(SleepingStepTest, BodyWokenByItsFlagMovesNextStep)
+class FlagWakeTest : public ::testing::TestWithParam<bool>
+{
+};
+
+TEST_P(FlagWakeTest, BodyWokenByItsFlagMovesNextStep)
 {
 	SleepingScene s;
 	ASSERT_TRUE(AllAsleep(s.scene));
+	s.scene.SetEnableContinuous(GetParam());
 	phBody* removed = s.Body(5);
 	s.scene.RemoveBody(removed);
 	phBody* ball = s.Body(3);
@@ -114,5 +120,81 @@ TEST(SleepingStepTest, BodyWokenByItsFlagMovesNextStep)
 	// (40 - 9.8) m/s^2 for one step.
 	EXPECT_NEAR(ball->linearVelocity.y, 30.2f / 60.0f, 0.02f);
 	EXPECT_EQ(ball->force, phVec3()) << "the step's force is spent";
+}
+
+// Pushed without waking: the push ends with the step, as for every body.
+TEST_P(FlagWakeTest, APushOnASleeperEndsWithTheStep)
+{
+	SleepingScene s;
+	ASSERT_TRUE(AllAsleep(s.scene));
+	s.scene.SetEnableContinuous(GetParam());
+	phBody* sleeper = s.Body(16);
+	ASSERT_NE(sleeper->hulls, nullptr) << "a box of the stack";
+	phVec3 rest = sleeper->GetPosition();
+	sleeper->force = phVec3(0.0f, 40.0f * sleeper->mass, 0.0f);
+	sleeper->torque = phVec3(0.0f, 1.0f, 0.0f);
+	s.scene.Step();
+	EXPECT_FALSE(sleeper->IsAwake());
+	EXPECT_EQ(sleeper->GetPosition(), rest);
+	EXPECT_EQ(sleeper->force, phVec3());
+	EXPECT_EQ(sleeper->torque, phVec3());
+}
+
+INSTANTIATE_TEST_SUITE_P(Continuous, FlagWakeTest, ::testing::Bool());
+
+// Refuses every pair once told to.
+class SwitchFilter : public phContactFilter
+{
+public:
+	bool ShouldCollide(phShape*, phShape*) override { return !refuse; }
+	bool refuse = false;
+};
+
+// A contact the filter drops wakes its sleeping body within the step, and that step moves it.
+TEST(SleepingStepTest, BodyWokenWithinTheStepIsSolvedInIt)
+{
+	phScene scene(kTimeStep, phVec3(0, -9.8f, 0), 0);
+	SwitchFilter filter;
+	scene.SetContactFilter(&filter);
+	AddGround(scene);
+	phBody* ball = AddBody(scene, e_dynamicBody, phVec3(0, 0.5f, 0));
+	AddSphere(ball, 0.5f);
+	for (int i = 0; i < 600 && !AllAsleep(scene); ++i)
+		scene.Step();
+	ASSERT_TRUE(AllAsleep(scene));
+	filter.refuse = true;
+	scene.Step();
+	EXPECT_TRUE(ball->IsAwake());
+	EXPECT_NEAR(ball->linearVelocity.y, -9.8f / 60.0f, 1e-4f) << "falls from this step on";
+}
+}
+
+namespace
+{
+// A ball and a box asleep side by side, their boxes close enough for a contact that does not
+// touch. The box is woken and slid into the ball: the pair's ball (shape A, the lower kind) sleeps
+// and only the box is awake, yet the contact is looked at, wakes the ball and stops the box.
+TEST(SleepingStepTest, AwakeBodyRunningIntoASleeperWakesIt)
+{
+	phScene scene(kTimeStep, phVec3(0, -9.8f, 0), 0);
+	AddGround(scene);
+	phBody* ball = AddBody(scene, e_dynamicBody, phVec3(0, 0.5f, 0));
+	AddSphere(ball, 0.5f);
+	phBody* box = AddBody(scene, e_dynamicBody, phVec3(0.8f, 0.25f, 0));
+	AddBox(box, MakeBoxHull(scene, phVec3(0.5f, 0.5f, 0.5f)));
+	for (int i = 0; i < 600 && !AllAsleep(scene); ++i)
+		scene.Step();
+	ASSERT_TRUE(AllAsleep(scene));
+	bool paired = false;
+	for (phContactEdge* edge = ball->contactList; edge; edge = edge->next)
+		paired = paired || edge->other == box;
+	ASSERT_TRUE(paired) << "the pair needs its contact before the box wakes";
+
+	box->linearVelocity = phVec3(-3.0f, 0, 0);
+	box->WakeUp();
+	StepFor(scene, 10);
+	EXPECT_TRUE(ball->IsAwake());
+	EXPECT_LT(ball->GetPosition().x, -0.05f) << "the ball was pushed";
+	EXPECT_GT(box->GetPosition().x - ball->GetPosition().x, 0.7f) << "the box went into the ball";
 }
 }
