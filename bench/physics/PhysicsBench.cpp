@@ -448,11 +448,18 @@ int main(int argc, char** argv)
 			}
 		return 0;
 	}
-	// --steps NAME COUNT [WORKERS]: only our engine on one scene, for a profiler.
+	// --steps NAME COUNT [WORKERS | bullet]: only one engine on one scene, for a profiler.
 	if (argc > 3 && std::string(argv[1]) == "--steps")
 	{
 		for (const auto& [name, make] : Scenes())
-			if (name == argv[2])
+			if (name == argv[2] && argc > 4 && std::string(argv[4]) == "bullet")
+			{
+				BulletWorld world(make());
+				for (int i = 0, n = std::atoi(argv[3]); i < n; ++i)
+					world.Step();
+				std::printf("%s bullet awake %d\n", name.c_str(), world.AwakeCount());
+			}
+			else if (name == argv[2])
 			{
 				OurWorld world(make(), argc > 4 ? std::atoi(argv[4]) : 0);
 				for (int i = 0, n = std::atoi(argv[3]); i < n; ++i)
