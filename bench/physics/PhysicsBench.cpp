@@ -2,7 +2,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 #include <btBulletDynamicsCommon.h>
 
@@ -15,6 +18,7 @@
 #include <vector>
 
 #include "phHull.h"
+#include "phProfile.h"
 #include "phScene.h"
 
 namespace
@@ -337,6 +341,93 @@ double Median(std::vector<double> values)
 	size_t half = values.size() / 2;
 	return values.size() % 2 ? values[half] : 0.5 * (values[half - 1] + values[half]);
 }
+
+// Mean milliseconds per step of each phase, over the steps that began with some dynamic body awake
+// and, apart, over those that began with all asleep.
+struct PhaseTimes
+{
+	enum Phase
+	{
+		e_narrow,
+		e_islands,
+		e_broad,
+		e_continuous,
+		e_step,
+		e_phaseCount
+	};
+	double awake[e_phaseCount] = {};
+	double asleep[e_phaseCount] = {};
+	int awakeSteps = 0;
+	int asleepSteps = 0;
+};
+
+int PhaseOf(const char* label)
+{
+	if (std::strcmp(label, "Narrow Phase") == 0)
+		return PhaseTimes::e_narrow;
+	if (std::strncmp(label, "Island", 6) == 0)
+		return PhaseTimes::e_islands;
+	if (std::strcmp(label, "Update Broadphase") == 0)
+		return PhaseTimes::e_broad;
+	return PhaseTimes::e_continuous;
+}
+
+PhaseTimes MeasurePhases(const SceneDesc& desc)
+{
+	OurWorld world(desc, 0);
+	PhaseTimes times;
+	for (int i = 0; i < kSteps; ++i)
+	{
+		bool awake = world.AwakeCount() > 0;
+		auto start = std::chrono::steady_clock::now();
+		world.Step();
+		double step = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+		double* sums = awake ? times.awake : times.asleep;
+		(awake ? times.awakeSteps : times.asleepSteps) += 1;
+		const phProfile& profile = phProfile::Get();
+		for (int k = 0; k < profile.count; ++k)
+			sums[PhaseOf(profile.entries[k].label)] += std::atof(profile.entries[k].text);
+		sums[PhaseTimes::e_step] += step;
+	}
+	for (int k = 0; k < PhaseTimes::e_phaseCount; ++k)
+	{
+		times.awake[k] /= times.awakeSteps > 0 ? times.awakeSteps : 1;
+		times.asleep[k] /= times.asleepSteps > 0 ? times.asleepSteps : 1;
+	}
+	return times;
+}
+
+// Per-phase table of every scene at 0 workers, each figure the median of a few runs.
+void PrintPhaseTable()
+{
+	constexpr int kRuns = 5;
+	std::printf("\nPhases at 0 workers, mean ms per step (median of %d runs): narrow phase, islands and solve, "
+	            "broad phase, continuous, whole step\n",
+	            kRuns);
+	for (const auto& [name, make] : Scenes())
+	{
+		SceneDesc desc = make();
+		std::vector<PhaseTimes> runs;
+		for (int r = 0; r < kRuns; ++r)
+			runs.push_back(MeasurePhases(desc));
+		auto median = [&runs](bool awake, int phase) {
+			std::vector<double> values;
+			for (const PhaseTimes& t : runs)
+				values.push_back(awake ? t.awake[phase] : t.asleep[phase]);
+			return Median(values);
+		};
+		for (bool awake : {true, false})
+		{
+			int steps = awake ? runs[0].awakeSteps : runs[0].asleepSteps;
+			if (steps == 0)
+				continue;
+			std::printf("%-12s %-6s %3d steps  narrow %8.4f  islands %8.4f  broad %8.4f  continuous %8.4f  step %8.4f\n",
+			            name.c_str(), awake ? "awake" : "asleep", steps, median(awake, PhaseTimes::e_narrow),
+			            median(awake, PhaseTimes::e_islands), median(awake, PhaseTimes::e_broad),
+			            median(awake, PhaseTimes::e_continuous), median(awake, PhaseTimes::e_step));
+		}
+	}
+}
 }
 
 int main(int argc, char** argv)
@@ -355,6 +446,33 @@ int main(int argc, char** argv)
 				std::printf("%-12s workers %2d checksum %016llx\n", name.c_str(), workers,
 				            static_cast<unsigned long long>(world.Checksum()));
 			}
+		return 0;
+	}
+	// --steps NAME COUNT [WORKERS | bullet]: only one engine on one scene, for a profiler.
+	if (argc > 3 && std::string(argv[1]) == "--steps")
+	{
+		for (const auto& [name, make] : Scenes())
+			if (name == argv[2] && argc > 4 && std::string(argv[4]) == "bullet")
+			{
+				BulletWorld world(make());
+				for (int i = 0, n = std::atoi(argv[3]); i < n; ++i)
+					world.Step();
+				std::printf("%s bullet awake %d\n", name.c_str(), world.AwakeCount());
+			}
+			else if (name == argv[2])
+			{
+				OurWorld world(make(), argc > 4 ? std::atoi(argv[4]) : 0);
+				for (int i = 0, n = std::atoi(argv[3]); i < n; ++i)
+					world.Step();
+				std::printf("%s awake %d checksum %016llx\n", name.c_str(), world.AwakeCount(),
+				            static_cast<unsigned long long>(world.Checksum()));
+			}
+		return 0;
+	}
+	// --phases: only the per-phase table.
+	if (argc > 1 && std::string(argv[1]) == "--phases")
+	{
+		PrintPhaseTable();
 		return 0;
 	}
 	for (const auto& [name, make] : Scenes())
@@ -395,6 +513,7 @@ int main(int argc, char** argv)
 		            name.c_str(), serial, threaded, bullet, bullet / serial, bullet / threaded,
 		            gAwake[name + "/ours_0_workers"], gAwake[name + "/ours_all_workers"], gAwake[name + "/bullet"]);
 	}
+	PrintPhaseTable();
 	benchmark::Shutdown();
 	return 0;
 }

@@ -328,6 +328,8 @@ void phBody::WakeUp()
 	{
 		flags |= e_awakeFlag;
 		sleepTime = 0.0f;
+		if (scene && scene->stepping)
+			scene->NoteWoken(this);
 	}
 }
 

@@ -73,6 +73,12 @@ public:
 	void ApplyForce(const phVec3& inForce) { force += inForce; }
 	void ApplyTorque(const phVec3& inTorque) { torque += inTorque; }
 
+	// First: the step's walks over every body read the flags and clear the forces, one cache line.
+	unsigned flags = 0;
+	phVec3 force;
+	phVec3 torque;
+	// Place in the scene's body array.
+	int sceneIndex = -1;
 	phMat3 invI;       // inverse inertia about the centre of mass, body frame
 	phMat3 invIWorld;  // the same in world axes, refreshed by every island solve
 	float mass = 0.0f; // kg
@@ -80,8 +86,6 @@ public:
 	phSweep sweep;
 	phVec3 linearVelocity;
 	phVec3 angularVelocity;
-	phVec3 force;
-	phVec3 torque;
 	phTransform transform;
 	float sleepTime = 0.0f;
 	// Pose at the start of the current still spell (while sleepTime > 0): sleep is judged by how far
@@ -90,7 +94,6 @@ public:
 	phQuat sleepRotation;
 	float gravityScale = 1.0f;
 	int layers = 1;
-	unsigned flags = 0;
 	phShape* spheres = nullptr;
 	phShape* capsules = nullptr;
 	phShape* hulls = nullptr;

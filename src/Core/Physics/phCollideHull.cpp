@@ -460,28 +460,7 @@ void phCollideSphereHull(phManifold& manifold, const phShape* shapeA, const phSh
 	phVec3 center = phMul(shapeA->body->transform, shapeA->transform.position);
 	float r = shapeA->radius + shapeB->radius;
 
-	phDistanceInput input;
-	input.proxyA.Set(&center, 1, 0.0f);
-	input.proxyB.Set(hull->vertices, hull->vertexCount, 0.0f);
-	input.transformA.SetIdentity();
-	input.transformB = hullXf;
-	input.useRadii = false;
-	phDistanceOutput output;
-	phDistance(input, output);
-
-	if (output.distance > kCoreOverlap)
-	{
-		if (phDistanceSquared(output.pointA, output.pointB) > r * r)
-			return;
-		manifold.type = e_spheres;
-		manifold.localPoint = shapeA->transform.position;
-		manifold.points[0].localPoint = phMulT(shapeB->body->transform, output.pointB);
-		manifold.points[0].id = phContactId();
-		manifold.pointCount = 1;
-		return;
-	}
-
-	// The centre is inside: push out through the face of least penetration.
+	// The face the centre lies farthest outside of: beyond reach of one face plane is apart.
 	phVec3 local = phMulT(hullXf, center);
 	int bestFace = -1;
 	float bestSeparation = -FLT_MAX;
@@ -498,6 +477,56 @@ void phCollideSphereHull(phManifold& manifold, const phShape* shapeA, const phSh
 	}
 	if (bestFace < 0)
 		return;
+
+	if (bestSeparation > 0.0f)
+	{
+		// The centre's foot on that face, when within the face, is the hull's closest point: the
+		// hull lies behind the plane. Else the closest point is on an edge or a corner.
+		const phHalfSpace& plane = hull->planes[bestFace];
+		phVec3 foot = local - bestSeparation * plane.normal;
+		bool onFace = true;
+		int first = hull->faces[bestFace].edge;
+		int edge = first;
+		do
+		{
+			phVec3 start = Start(hull, edge);
+			if (phDot(phCross(End(hull, edge) - start, plane.normal), foot - start) > 0.0f)
+			{
+				onFace = false;
+				break;
+			}
+			edge = hull->edges[edge].next;
+		} while (edge != first);
+
+		phVec3 closest = foot;
+		float distance = bestSeparation;
+		if (!onFace)
+		{
+			phDistanceInput input;
+			input.proxyA.Set(&local, 1, 0.0f);
+			input.proxyB.Set(hull->vertices, hull->vertexCount, 0.0f);
+			input.transformA.SetIdentity();
+			input.transformB.SetIdentity();
+			input.useRadii = false;
+			phDistanceOutput output;
+			phDistance(input, output);
+			closest = output.pointB;
+			distance = output.distance;
+			if (distance > kCoreOverlap && phDistanceSquared(output.pointA, output.pointB) > r * r)
+				return;
+		}
+		if (distance > kCoreOverlap)
+		{
+			manifold.type = e_spheres;
+			manifold.localPoint = shapeA->transform.position;
+			manifold.points[0].localPoint = phMul(shapeB->transform, closest);
+			manifold.points[0].id = phContactId();
+			manifold.pointCount = 1;
+			return;
+		}
+	}
+
+	// The centre is inside: push out through the face of least penetration.
 	manifold.type = e_faceB;
 	manifold.localNormal = shapeB->transform.rotation * hull->planes[bestFace].normal;
 	manifold.localPoint = phMul(shapeB->transform, End(hull, hull->faces[bestFace].edge));

@@ -80,19 +80,64 @@ void phCollideSphereCapsule(phManifold& manifold, const phShape* shapeA, const p
 	SetSpheresManifold(manifold, shapeA->transform.position, closest);
 }
 
+void phClosestPointsOfSegments(const phVec3& p1, const phVec3& q1, const phVec3& p2, const phVec3& q2, phVec3& outA,
+                               phVec3& outB)
+{
+	// Below this squared length a segment is a point.
+	constexpr float kPoint = 1e-12f;
+	auto clamp = [](float x) { return x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x); };
+	phVec3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
+	float a = phDot(d1, d1), e = phDot(d2, d2), f = phDot(d2, r);
+	float s = 0.0f, t = 0.0f;
+	if (a <= kPoint && e <= kPoint)
+	{
+	}
+	else if (a <= kPoint)
+	{
+		t = clamp(f / e);
+	}
+	else
+	{
+		float c = phDot(d1, r);
+		if (e <= kPoint)
+		{
+			s = clamp(-c / a);
+		}
+		else
+		{
+			// The lines' closest parameter on the first segment, clamped; then the second's for
+			// that point, clamped, and the first's again for the clamped one.
+			float b = phDot(d1, d2);
+			float denominator = a * e - b * b;
+			s = denominator > 0.0f ? clamp((b * f - c * e) / denominator) : 0.0f;
+			t = (b * s + f) / e;
+			if (t < 0.0f)
+			{
+				t = 0.0f;
+				s = clamp(-c / a);
+			}
+			else if (t > 1.0f)
+			{
+				t = 1.0f;
+				s = clamp((b - c) / a);
+			}
+		}
+	}
+	outA = p1 + s * d1;
+	outB = p2 + t * d2;
+}
+
 void phCollideCapsules(phManifold& manifold, const phShape* shapeA, const phShape* shapeB)
 {
-	phDistanceInput input;
-	input.proxyA.Set(shapeA, 0);
-	input.proxyB.Set(shapeB, 0);
-	input.transformA = shapeA->body->transform;
-	input.transformB = shapeB->body->transform;
-	input.useRadii = false;
-	phDistanceOutput output;
-	phDistance(input, output);
-	if (!(shapeA->radius + shapeB->radius > output.distance))
+	const phTransform& xfA = shapeA->body->transform;
+	const phTransform& xfB = shapeB->body->transform;
+	phVec3 onA, onB;
+	phClosestPointsOfSegments(phMul(xfA, shapeA->pointA), phMul(xfA, shapeA->pointB), phMul(xfB, shapeB->pointA),
+	                          phMul(xfB, shapeB->pointB), onA, onB);
+	float r = shapeA->radius + shapeB->radius;
+	if (!(r * r > phDistanceSquared(onA, onB)))
 		return;
-	SetSpheresManifold(manifold, phMulT(input.transformA, output.pointA), phMulT(input.transformB, output.pointB));
+	SetSpheresManifold(manifold, phMulT(xfA, onA), phMulT(xfB, onB));
 }
 
 phVec3 phClosestPointOnTriangle(const phVec3& p, const phVec3& a, const phVec3& b, const phVec3& c)

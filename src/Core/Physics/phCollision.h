@@ -21,6 +21,10 @@ void phCollideHullsWithin(phManifold& manifold, const phShape* shapeA, const phS
 // routine gives for that triangle's two-faced hull.
 void phCollideSphereTriangle(phManifold& manifold, const phShape* sphere, const phShape* meshShape,
                              const phMeshTriangle& triangle);
+// Closest points of segments p1-q1 (outA) and p2-q2 (outB); a segment shorter than 1e-6 counts as
+// its start point.
+void phClosestPointsOfSegments(const phVec3& p1, const phVec3& q1, const phVec3& p2, const phVec3& q2, phVec3& outA,
+                               phVec3& outB);
 // The point of triangle (a, b, c) closest to p.
 phVec3 phClosestPointOnTriangle(const phVec3& p, const phVec3& a, const phVec3& b, const phVec3& c);
 

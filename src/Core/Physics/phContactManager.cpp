@@ -644,11 +644,11 @@ void phContactManager::Update(phContact* c)
 		return;
 	}
 
-	// Touching hull pairs whose bodies barely moved against each other since the manifold was
+	// Touching convex pairs whose bodies barely moved against each other since the manifold was
 	// made keep it: its points are in the bodies' frames, and the solver measures them anew.
-	bool hulls = c->routine == phCollideHulls && !c->shapeA->sensor && !c->shapeB->sensor;
+	bool reuse = c->routine && !c->shapeA->sensor && !c->shapeB->sensor;
 	phTransform pose;
-	if (hulls)
+	if (reuse)
 	{
 		pose = phMulT(c->bodyA->transform, c->bodyB->transform);
 		if (c->reusable && c->IsTouching() && IsSamePose(pose, c->evaluatedPose))
@@ -658,7 +658,7 @@ void phContactManager::Update(phContact* c)
 		}
 	}
 	c->Update(nullptr);
-	if (hulls && c->IsTouching())
+	if (reuse && c->IsTouching())
 	{
 		c->evaluatedPose = pose;
 		c->reusable = true;
@@ -739,43 +739,72 @@ uint8_t phContactManager::Examine(phContact* c) const
 	return action;
 }
 
+void phContactManager::FilterContacts()
+{
+	// The filter is the owner's and is asked on its thread only, in list order.
+	phContact* c = contactList;
+	while (c)
+	{
+		phContact* next = c->next;
+		if (!ShouldCollide(c->shapeA, c->shapeB))
+			Destroy(c);
+		c = next;
+	}
+}
+
 void phContactManager::Collide()
 {
 	if (contactCount == 0)
 		return;
-
-	// The filter is the owner's and is asked on its thread only, in list order.
 	if (filter)
+		FilterContacts();
+	int n = contactCount;
+	phContact** array = n > 0 ? static_cast<phContact**>(stack->Allocate(int(sizeof(phContact*)) * n)) : nullptr;
+	if (array)
 	{
-		phContact* c = contactList;
-		while (c)
-		{
-			phContact* next = c->next;
-			if (!ShouldCollide(c->shapeA, c->shapeB))
-				Destroy(c);
-			c = next;
-		}
+		std::memcpy(array, contactArray, sizeof(phContact*) * size_t(n));
+		CollideContacts(array, n);
+		stack->Free();
 	}
-	if (contactCount > 0)
-		CollideContacts();
 	PruneMeshContacts();
 }
 
-void phContactManager::CollideContacts()
+void phContactManager::Collide(phBody* const* bodies, int bodyCount, phBody** const* woken, const int* wokenCount)
 {
-	int n = contactCount;
-	phContact** array = static_cast<phContact**>(stack->Allocate(int(sizeof(phContact*)) * n));
-	if (!array)
+	if (contactCount == 0)
 		return;
-	std::memcpy(array, contactArray, sizeof(phContact*) * size_t(n));
+	if (filter)
+		FilterContacts();
+	int n = contactCount;
+	phContact** array = n > 0 ? static_cast<phContact**>(stack->Allocate(int(sizeof(phContact*)) * n)) : nullptr;
+	if (array)
+	{
+		// Each contact once: from body A when both are awake, else from its awake body.
+		int count = 0;
+		int extra = woken ? *wokenCount : 0;
+		for (int i = 0; i < bodyCount + extra; ++i)
+		{
+			const phBody* b = i < bodyCount ? bodies[i] : (*woken)[i - bodyCount];
+			if (!b->IsAwake())
+				continue;
+			for (phContactEdge* edge = b->contactList; edge; edge = edge->next)
+				if (&edge->contact->edgeA == edge || !edge->other->IsAwake())
+					array[count++] = edge->contact;
+		}
+		CollideContacts(array, count);
+		stack->Free();
+	}
+	PruneMeshContacts();
+}
 
+void phContactManager::CollideContacts(phContact** array, int n)
+{
+	if (n == 0)
+		return;
 	int chunks = (n + kContactChunk - 1) / kContactChunk;
 	int* chunkMarked = static_cast<int*>(stack->Allocate(int(sizeof(int)) * chunks));
 	if (!chunkMarked)
-	{
-		stack->Free();
 		return;
-	}
 	CollidePhase phase;
 	phase.manager = this;
 	phase.contacts = array;
@@ -812,7 +841,6 @@ void phContactManager::CollideContacts()
 	for (int i = 0; i < marked; ++i)
 		if (array[i]->action & e_farAction)
 			Destroy(array[i]);
-	stack->Free();
 }
 
 void phContactManager::PruneMeshContacts()

@@ -31,8 +31,12 @@ public:
 	void Destroy(phContact* contact);
 	void CreateMeshContact(phBody* bodyA, phShape* shapeA, phBody* bodyB, phShape* meshShape);
 	void DestroyMeshContact(phMeshContact* meshContact);
-	// The narrow phase of one step.
+	// The narrow phase of one step over every contact.
 	void Collide();
+	// The narrow phase of one step over the contacts of the awake bodies: bodies holds every body
+	// awake when the step began, and *woken (when given) those woken since, which the filter's
+	// removals may add to. A contact of two sleeping bodies keeps its manifold and is not looked at.
+	void Collide(phBody* const* bodies, int bodyCount, phBody** const* woken, const int* wokenCount);
 	// Refreshes every mesh contact's triangle list and creates its child contacts.
 	void RefreshTriangles();
 	void RefreshTriangles(phMeshContact* meshContact);
@@ -77,8 +81,11 @@ public:
 	void ExamineTriangles(phMeshContact* meshContact) const;
 
 private:
-	// The narrow phase's update of the contacts, with the listener calls.
-	void CollideContacts();
+	// Asks the filter about every contact, in list order, and destroys those it turns down.
+	void FilterContacts();
+	// The narrow phase's update of the n contacts in array (scratch, reordered), with the
+	// listener calls.
+	void CollideContacts(phContact** array, int n);
 	// Drops the mesh contacts whose pair no longer passes or whose proxies parted.
 	void PruneMeshContacts();
 	// Jobs to cut a phase of n items into, from what it cost last time.

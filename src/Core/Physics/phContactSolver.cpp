@@ -62,6 +62,8 @@ void phContactSolver::InitializeVelocityConstraints(int first, int last)
 		vc.axes[0] = phToFloat4(vc.tangents[0]);
 		vc.axes[1] = phToFloat4(vc.tangents[1]);
 		vc.axes[2] = phToFloat4(vc.normal);
+		vc.massA = vc.invMassA != 0.0f || !IsZero(vc.invIA);
+		vc.massB = vc.invMassB != 0.0f || !IsZero(vc.invIB);
 		const bool sameBasis = t1.x == vc.tangents[0].x && t1.y == vc.tangents[0].y && t1.z == vc.tangents[0].z &&
 		                       t2.x == vc.tangents[1].x && t2.y == vc.tangents[1].y && t2.z == vc.tangents[1].z;
 
@@ -134,60 +136,84 @@ void phContactSolver::WarmStart()
 	}
 }
 
+namespace
+{
+// One constraint's iteration. A body without mass (static or kinematic) takes no impulse: its side
+// is read, never written, which leaves every result as it was.
+template <bool kMovesA, bool kMovesB>
+void SolveVelocityConstraint(phVelocityConstraint& vc, phVelocity* velocities, bool enableFriction, bool backwards)
+{
+	// Local copies: the impulse stores below could otherwise alias them and force reloads.
+	const phFloat4 axes[3] = {vc.axes[0], vc.axes[1], vc.axes[2]};
+	const float friction = vc.friction;
+	const int pointCount = vc.pointCount;
+	const float mA = vc.invMassA, mB = vc.invMassB;
+
+	phFloat4 wA = phToFloat4(velocities[vc.indexA].w), vA = phToFloat4(velocities[vc.indexA].v);
+	phFloat4 wB = phToFloat4(velocities[vc.indexB].w), vB = phToFloat4(velocities[vc.indexB].v);
+	// Relative velocity along a row's axis: (vB + wB x rB - vA - wA x rA) . axis, summed
+	// across the lanes once (the fourth lane is zero).
+	auto speed = [&](const phVelocityRow& row, const phFloat4& axis) {
+		phFloat4 d = (vB - vA) * axis + wB * row.rnB - wA * row.rnA;
+		return d[0] + d[1] + d[2];
+	};
+	auto apply = [&](const phVelocityRow& row, const phFloat4& axis, float impulse) {
+		if (kMovesA)
+		{
+			vA -= (mA * impulse) * axis;
+			wA -= impulse * row.iArnA;
+		}
+		if (kMovesB)
+		{
+			vB += (mB * impulse) * axis;
+			wB += impulse * row.iBrnB;
+		}
+	};
+
+	for (int n = 0; n < pointCount; ++n)
+	{
+		phVelocityConstraintPoint& vcp = vc.points[backwards ? pointCount - 1 - n : n];
+		if (enableFriction)
+		{
+			float maxFriction = friction * vcp.normalImpulse;
+			for (int k = 0; k < 2; ++k)
+			{
+				float lambda = -vcp.tangentMass[k] * speed(vcp.rows[k], axes[k]);
+				float impulse = vcp.tangentImpulse[k] + lambda;
+				impulse = impulse < -maxFriction ? -maxFriction : (impulse > maxFriction ? maxFriction : impulse);
+				apply(vcp.rows[k], axes[k], impulse - vcp.tangentImpulse[k]);
+				vcp.tangentImpulse[k] = impulse;
+			}
+		}
+
+		float lambda = -vcp.normalMass * (speed(vcp.rows[2], axes[2]) - vcp.velocityBias);
+		float impulse = vcp.normalImpulse + lambda;
+		if (impulse < 0.0f)
+			impulse = 0.0f;
+		apply(vcp.rows[2], axes[2], impulse - vcp.normalImpulse);
+		vcp.normalImpulse = impulse;
+	}
+	if (kMovesA)
+		velocities[vc.indexA] = {phToVec3(wA), phToVec3(vA)};
+	if (kMovesB)
+		velocities[vc.indexB] = {phToVec3(wB), phToVec3(vB)};
+}
+}
+
 void phContactSolver::SolveVelocityConstraints()
 {
+	// Every other iteration walks the points backwards: always solving the same point first
+	// leaves a resting box's load uneven and turns it, and a stack then leans and rocks.
+	const bool backwards = (iteration & 1) != 0;
 	for (int i = 0; i < count; ++i)
 	{
 		phVelocityConstraint& vc = velocityConstraints[i];
-		// Local copies: the impulse stores below could otherwise alias them and force reloads.
-		const phFloat4 axes[3] = {vc.axes[0], vc.axes[1], vc.axes[2]};
-		const float friction = vc.friction;
-		const int pointCount = vc.pointCount;
-		const float mA = vc.invMassA, mB = vc.invMassB;
-
-		phFloat4 wA = phToFloat4(velocities[vc.indexA].w), vA = phToFloat4(velocities[vc.indexA].v);
-		phFloat4 wB = phToFloat4(velocities[vc.indexB].w), vB = phToFloat4(velocities[vc.indexB].v);
-		// Relative velocity along a row's axis: (vB + wB x rB - vA - wA x rA) . axis, summed
-		// across the lanes once (the fourth lane is zero).
-		auto speed = [&](const phVelocityRow& row, const phFloat4& axis) {
-			phFloat4 d = (vB - vA) * axis + wB * row.rnB - wA * row.rnA;
-			return d[0] + d[1] + d[2];
-		};
-		auto apply = [&](const phVelocityRow& row, const phFloat4& axis, float impulse) {
-			vA -= (mA * impulse) * axis;
-			wA -= impulse * row.iArnA;
-			vB += (mB * impulse) * axis;
-			wB += impulse * row.iBrnB;
-		};
-
-		// Every other iteration walks the points backwards: always solving the same point first
-		// leaves a resting box's load uneven and turns it, and a stack then leans and rocks.
-		const bool backwards = (iteration & 1) != 0;
-		for (int n = 0; n < pointCount; ++n)
-		{
-			phVelocityConstraintPoint& vcp = vc.points[backwards ? pointCount - 1 - n : n];
-			if (enableFriction)
-			{
-				float maxFriction = friction * vcp.normalImpulse;
-				for (int k = 0; k < 2; ++k)
-				{
-					float lambda = -vcp.tangentMass[k] * speed(vcp.rows[k], axes[k]);
-					float impulse = vcp.tangentImpulse[k] + lambda;
-					impulse = impulse < -maxFriction ? -maxFriction : (impulse > maxFriction ? maxFriction : impulse);
-					apply(vcp.rows[k], axes[k], impulse - vcp.tangentImpulse[k]);
-					vcp.tangentImpulse[k] = impulse;
-				}
-			}
-
-			float lambda = -vcp.normalMass * (speed(vcp.rows[2], axes[2]) - vcp.velocityBias);
-			float impulse = vcp.normalImpulse + lambda;
-			if (impulse < 0.0f)
-				impulse = 0.0f;
-			apply(vcp.rows[2], axes[2], impulse - vcp.normalImpulse);
-			vcp.normalImpulse = impulse;
-		}
-		velocities[vc.indexA] = {phToVec3(wA), phToVec3(vA)};
-		velocities[vc.indexB] = {phToVec3(wB), phToVec3(vB)};
+		if (!vc.massA)
+			SolveVelocityConstraint<false, true>(vc, velocities, enableFriction, backwards);
+		else if (!vc.massB)
+			SolveVelocityConstraint<true, false>(vc, velocities, enableFriction, backwards);
+		else
+			SolveVelocityConstraint<true, true>(vc, velocities, enableFriction, backwards);
 	}
 	++iteration;
 }

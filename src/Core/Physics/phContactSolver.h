@@ -67,6 +67,9 @@ struct phVelocityConstraint
 	int indexB = 0;
 	int pointCount = 0;
 	int contactIndex = 0;
+	// Whether impulses move the body (it has mass or inertia); set with the rows.
+	bool massA = true;
+	bool massB = true;
 };
 
 struct phPositionConstraint

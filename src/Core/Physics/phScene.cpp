@@ -1,6 +1,9 @@
 #include "phScene.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 #include <new>
 #include <utility>
@@ -9,6 +12,7 @@
 #include "phBoxQueryDispatcher.h"
 #include "phContact.h"
 #include "phDistance.h"
+#include "phGrowArray.h"
 #include "phRayCastDispatcher.h"
 #include "phTimeOfImpact.h"
 #include "phHull.h"
@@ -294,14 +298,30 @@ phScene::~phScene()
 	RemoveAllBodies();
 	pool.Stop();
 	std::free(islands);
+	std::free(bodyArray);
+	std::free(wokenBodies);
+}
+
+void phScene::NoteWoken(phBody* body)
+{
+	if (wokenCount == wokenCapacity && !phGrowArray(wokenBodies, wokenCapacity))
+	{
+		stepBodies.valid = false;
+		return;
+	}
+	wokenBodies[wokenCount++] = body;
 }
 
 phBody* phScene::CreateBody(const phBodyDef& def)
 {
+	if (bodyArrayCount == bodyArrayCapacity && !phGrowArray(bodyArray, bodyArrayCapacity))
+		return nullptr;
 	void* memory = heap.Allocate(int(sizeof(phBody)));
 	if (!memory)
 		return nullptr;
 	phBody* body = new (memory) phBody(def, this);
+	body->sceneIndex = bodyArrayCount;
+	bodyArray[bodyArrayCount++] = body;
 	body->prev = nullptr;
 	body->next = bodyList;
 	if (bodyList)
@@ -323,6 +343,9 @@ void phScene::RemoveBody(phBody* body)
 	if (bodyList == body)
 		bodyList = body->next;
 	--bodyCount;
+	bodyArray[body->sceneIndex] = nullptr;
+	bodyArrayHoles = true;
+	stepBodies.valid = false;
 	body->~phBody();
 	heap.Free(body);
 }
@@ -340,6 +363,55 @@ void phScene::RemoveAllBodies()
 		body = next;
 	}
 	bodyList = nullptr;
+	bodyArrayCount = 0;
+	bodyArrayHoles = false;
+	stepBodies.valid = false;
+}
+
+bool phScene::ScanBodies()
+{
+	CompactBodyArray();
+	StepBodies& sb = stepBodies;
+	const int n = bodyArrayCount;
+	sb = StepBodies();
+	phBody** scratch = static_cast<phBody**>(stack.Allocate(int(sizeof(phBody*)) * (3 * n + 1)));
+	if (!scratch)
+		return false;
+	sb.awake = scratch;
+	sb.restless = scratch + n;
+	sb.members = scratch + 2 * n;
+	sb.scanned = n;
+	for (int i = n - 1; i >= 0; --i)
+	{
+		phBody* b = bodyArray[i];
+		unsigned f = b->flags;
+		if (f & phBody::e_awakeFlag)
+			sb.awake[sb.awakeCount++] = b;
+		// Any bit set in the force or the torque (a negative zero too) counts as a push.
+		uint32_t push[6];
+		std::memcpy(push, &b->force, sizeof(phVec3));
+		std::memcpy(push + 3, &b->torque, sizeof(phVec3));
+		if (!(f & (phBody::e_awakeFlag | phBody::e_staticFlag | phBody::e_proxiesAtRestFlag)) ||
+		    (push[0] | push[1] | push[2] | push[3] | push[4] | push[5]) != 0)
+			sb.restless[sb.restlessCount++] = b;
+	}
+	sb.valid = true;
+	return true;
+}
+
+void phScene::CompactBodyArray()
+{
+	if (!bodyArrayHoles)
+		return;
+	int kept = 0;
+	for (int i = 0; i < bodyArrayCount; ++i)
+		if (phBody* b = bodyArray[i])
+		{
+			b->sceneIndex = kept;
+			bodyArray[kept++] = b;
+		}
+	bodyArrayCount = kept;
+	bodyArrayHoles = false;
 }
 
 phIsland* phScene::AddIslandRecord()
@@ -360,16 +432,51 @@ phIsland* phScene::AddIslandRecord()
 
 void phScene::SolveIslands()
 {
-	// Contacts carry no island flag between phases (each phase clears the flags it set), so only
-	// bodies need clearing here.
-	for (phBody* b = bodyList; b; b = b->next)
-		b->flags &= ~phBody::e_islandFlag;
-
+	CompactBodyArray();
 	phIsland island;
 	bool ready = island.Init(this, bodyCount, contactManager.contactCount);
 	phBody** pending = static_cast<phBody**>(stack.Allocate(int(sizeof(phBody*)) * bodyCount));
 	phBody** sleepers = static_cast<phBody**>(stack.Allocate(int(sizeof(phBody*)) * bodyCount));
+	phBody** seeds = static_cast<phBody**>(stack.Allocate(int(sizeof(phBody*)) * (bodyCount + wokenCount + 1)));
 	int sleeperCount = 0;
+	int seedCount = 0;
+	StepBodies& sb = stepBodies;
+
+	// The awake bodies seed islands, in the body list's order: those awake at the step's start,
+	// those woken since and those made since. Seen twice, a body seeds once (its island flag).
+	// Bodies carry no island flag from an earlier phase.
+	auto later = [](const phBody* a, const phBody* b) { return a->sceneIndex > b->sceneIndex; };
+	if (seeds && sb.valid)
+	{
+		for (int i = bodyArrayCount - 1; i >= sb.scanned; --i)
+			seeds[seedCount++] = bodyArray[i];
+		int fresh = seedCount;
+		for (int i = 0; i < sb.awakeCount; ++i)
+			if (!sb.awake[i]->IsStatic())
+				seeds[seedCount++] = sb.awake[i];
+		int scannedEnd = seedCount;
+		for (int i = 0; i < wokenCount; ++i)
+			if (!wokenBodies[i]->IsStatic())
+				seeds[seedCount++] = wokenBodies[i];
+		if (seedCount > scannedEnd)
+		{
+			std::sort(seeds + scannedEnd, seeds + seedCount, later);
+			std::inplace_merge(seeds + fresh, seeds + scannedEnd, seeds + seedCount, later);
+		}
+	}
+	else if (seeds)
+	{
+		for (int i = bodyArrayCount - 1; i >= 0; --i)
+		{
+			phBody* b = bodyArray[i];
+			if (b->flags & phBody::e_islandFlag)
+				b->flags &= ~phBody::e_islandFlag;
+			if ((b->flags & (phBody::e_awakeFlag | phBody::e_staticFlag)) == phBody::e_awakeFlag)
+				seeds[seedCount++] = b;
+		}
+	}
+	// Room for every island body of the step; without it the later phases walk all bodies.
+	int memberCapacity = sb.valid ? sb.scanned : 0;
 
 	// The contacts flagged while an island grew are exactly its contacts.
 	auto clearContactFlags = [](const phIsland& solved) {
@@ -397,10 +504,11 @@ void phScene::SolveIslands()
 		deferStaticSleep(now);
 	};
 
-	if (ready && pending && sleepers)
+	if (ready && pending && sleepers && seeds)
 	{
-		for (phBody* seed = bodyList; seed; seed = seed->next)
+		for (int s = 0; s < seedCount; ++s)
 		{
+			phBody* seed = seeds[s];
 			if ((seed->flags & phBody::e_islandFlag) || !seed->IsAwake() || seed->IsStatic())
 				continue;
 
@@ -416,6 +524,10 @@ void phScene::SolveIslands()
 				b->WakeUp();
 				if (b->IsStatic())
 					continue;
+				if (sb.memberCount < memberCapacity)
+					sb.members[sb.memberCount++] = b;
+				else
+					sb.valid = false;
 				for (phContactEdge* edge = b->touchingList; edge; edge = edge->nextTouching)
 				{
 					phContact* c = edge->contact;
@@ -563,6 +675,20 @@ void phScene::SolveIslands()
 		islands[i].Release();
 	}
 	islandCount = 0;
+	// Island flags end with the phase.
+	if (sb.valid)
+	{
+		for (int i = 0; i < sb.memberCount; ++i)
+			sb.members[i]->flags &= ~phBody::e_islandFlag;
+	}
+	else
+	{
+		for (int i = 0; i < bodyArrayCount; ++i)
+			if (bodyArray[i] && (bodyArray[i]->flags & phBody::e_islandFlag))
+				bodyArray[i]->flags &= ~phBody::e_islandFlag;
+	}
+	if (seeds)
+		stack.Free();
 	if (sleepers)
 		stack.Free();
 	if (pending)
@@ -581,15 +707,83 @@ void phScene::Step()
 	}
 
 	phProfile::Begin("Narrow Phase");
-	contactManager.Collide();
+	stepping = true;
+	wokenCount = 0;
+	bool scanned = ScanBodies();
+	if (stepBodies.valid)
+		contactManager.Collide(stepBodies.awake, stepBodies.awakeCount, &wokenBodies, &wokenCount);
+	else
+		contactManager.Collide(bodyArray, bodyArrayCount, nullptr, nullptr);
 	phProfile::End();
 
 	phProfile::Begin(enableThreading ? "Island Creation" : "Island Creation and Solving");
 	SolveIslands();
 
 	phProfile::Begin("Update Broadphase");
-	for (phBody* b = bodyList; b; b = b->next)
+	UpdateProxies();
+	contactManager.broadPhase.FindNewPairs();
+	contactManager.RefreshTriangles();
+	phProfile::End();
+
+	if (enableContinuous)
 	{
+		SolveTOI();
+		// The listener may push bodies during the continuous step: the forces of this step end here.
+		for (phBody* b = bodyList; b; b = b->next)
+		{
+			b->force.SetZero();
+			b->torque.SetZero();
+		}
+	}
+	stepBodies.valid = false;
+	stepping = false;
+	if (scanned)
+		stack.Free();
+}
+
+void phScene::UpdateProxies()
+{
+	CompactBodyArray();
+	const phVec3 zero;
+	StepBodies& sb = stepBodies;
+	phBody** list = nullptr;
+	int count = 0;
+	// Few bodies to look at: the islands' bodies, the restless ones and those made during the step,
+	// in body list order; else one walk over all.
+	int fresh = bodyArrayCount - sb.scanned;
+	if (sb.valid && 4 * (sb.memberCount + sb.restlessCount + fresh) < bodyArrayCount)
+		list = static_cast<phBody**>(stack.Allocate(int(sizeof(phBody*)) * (sb.memberCount + sb.restlessCount + fresh + 1)));
+	if (list)
+	{
+		auto later = [](const phBody* a, const phBody* b) { return a->sceneIndex > b->sceneIndex; };
+		std::sort(sb.members, sb.members + sb.memberCount, later);
+		for (int i = bodyArrayCount - 1; i >= sb.scanned; --i)
+			list[count++] = bodyArray[i];
+		// Members made during the step are in the list already.
+		int m = 0, r = 0;
+		while (m < sb.memberCount && sb.members[m]->sceneIndex >= sb.scanned)
+			++m;
+		while (m < sb.memberCount || r < sb.restlessCount)
+		{
+			phBody* next;
+			if (r == sb.restlessCount || (m < sb.memberCount && later(sb.members[m], sb.restless[r])))
+				next = sb.members[m++];
+			else
+				next = sb.restless[r++];
+			if (count == 0 || list[count - 1] != next)
+				list[count++] = next;
+		}
+	}
+	int total = list ? count : bodyArrayCount;
+	for (int i = 0; i < total; ++i)
+	{
+		phBody* b = list ? list[i] : bodyArray[bodyArrayCount - 1 - i];
+		// A sleeping body keeps the forces cleared when it fell asleep unless the game pushed it.
+		if (!(b->force == zero) || !(b->torque == zero))
+		{
+			b->force.SetZero();
+			b->torque.SetZero();
+		}
 		if (b->IsStatic())
 			continue;
 		// A sleeping body's pose only changes through calls that move its proxies themselves, so
@@ -606,18 +800,8 @@ void phScene::Step()
 		}
 		b->SynchronizeProxies();
 	}
-	contactManager.broadPhase.FindNewPairs();
-	contactManager.RefreshTriangles();
-	phProfile::End();
-
-	if (enableContinuous)
-		SolveTOI();
-
-	for (phBody* b = bodyList; b; b = b->next)
-	{
-		b->force.SetZero();
-		b->torque.SetZero();
-	}
+	if (list)
+		stack.Free();
 }
 
 void phScene::SolveTOI()

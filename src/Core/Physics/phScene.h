@@ -82,6 +82,20 @@ public:
 	int islandCapacity = 0;
 	int bodyCount = 0;
 	phBody* bodyList = nullptr;
+	// Every body, oldest first (the body list read backwards), so a step's walks over all bodies
+	// read one flag word each in order; a removed body leaves a null that the next step closes.
+	phBody** bodyArray = nullptr;
+	int bodyArrayCount = 0;
+	int bodyArrayCapacity = 0;
+	bool bodyArrayHoles = false;
+	// Bodies the engine woke during the step under way, so that its later phases take them up.
+	phBody** wokenBodies = nullptr;
+	int wokenCount = 0;
+	int wokenCapacity = 0;
+	bool stepping = false;
+
+	// Records a body that woke during a step.
+	void NoteWoken(phBody* body);
 	phStackAllocator stack;
 	phHeap heap;
 	phVec3 gravity;
@@ -97,6 +111,27 @@ public:
 	bool drawTree = false;
 
 private:
+	// What the step's first walk over the bodies found, in body list order, for its later phases;
+	// void once a body is removed during the step.
+	struct StepBodies
+	{
+		phBody** awake = nullptr; // awake bodies of every type
+		int awakeCount = 0;
+		phBody** restless = nullptr; // pushed bodies, and sleeping ones whose proxies are not at rest
+		int restlessCount = 0;
+		phBody** members = nullptr; // bodies of the islands, static ones aside
+		int memberCount = 0;
+		int scanned = 0; // bodies in the array at the walk; those after it were made during the step
+		bool valid = false;
+	};
+	StepBodies stepBodies;
+
+	// Fills stepBodies from one walk over the body array; false when out of scratch memory.
+	bool ScanBodies();
+	// Closes the holes removed bodies left in the body array.
+	void CompactBodyArray();
+	// Moves the proxies of every body that moved, clears the forces of the step.
+	void UpdateProxies();
 	void SolveIslands();
 	phIsland* AddIslandRecord();
 	void DrawShape(phRender& renderer, const phShape* shape);
