@@ -223,6 +223,8 @@ void RemovePauseMenu()
 
 void QuitGame()
 {
+    // The flag outlives the window: a game started again in this process starts unpaused.
+    GamePaused = false;
     const Handle<Window> window = Window::GetActiveWindow();
     if (window.IsValid())
         Window::Destroy(window);

@@ -8,6 +8,7 @@
 #include "Game/EventAs.h"
 #include "Game/GameCameraState.h"
 #include "Game/GameEntityTags.h"
+#include "Game/PlayerSpawnEvent.h"
 #include "Util/Input.h"
 
 VIREO_REGISTER_TYPE(Vireo::SCameraTransition, "SCameraTransition")
@@ -129,19 +130,25 @@ void SCameraTransition::UpdateSpace(Handle<Space> space, TransitionCameraTuple::
             }
         for (const Event* record : EventDispatcher::GetEvents(space->GetName(), 0xFFFFFFFFu))
         {
+            // Numbers overlap (MIDI notes of the arena's music): only the senders' records count.
+            const bool plain = IsPlainEvent(record);
             switch (record->Id)
             {
             case 13:
-                Handle13(camera);
+                // The debug key sends a bare 13.
+                if (plain || EventAs<PlayerSpawnEvent>(record) != nullptr)
+                    Handle13(camera);
                 break;
             case 15:
                 Handle15(camera, record);
                 break;
             case 22:
-                Handle22(camera, orbs);
+                if (plain)
+                    Handle22(camera, orbs);
                 break;
             case 24:
-                Handle24(camera);
+                if (plain)
+                    Handle24(camera);
                 break;
             default:
                 break;

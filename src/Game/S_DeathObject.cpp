@@ -44,8 +44,8 @@ void SDeathObject::UpdateSpace(Handle<Space> space, Remains::Range remains)
     {
         DeathObjectState& state = DeathObjectStates[entry.GetId()];
         const CDeathObject& settings = *entry.Get<CDeathObject>();
-        // No life to spread the effects over: the end state, and gone in this update.
-        const float t = settings.DeathTimerMax > 0.0f ? 1.0f - state.Timer / settings.DeathTimerMax : 1.0f;
+        // Exactly no life would divide by zero: the end state, and gone in this update.
+        const float t = settings.DeathTimerMax != 0.0f ? 1.0f - state.Timer / settings.DeathTimerMax : 1.0f;
         state.Timer -= deltaTime;
         entry.Get<CTransform>()->SetScale(state.StartScale + (settings.EndScaleMultiplier - state.StartScale) * t);
         SetFaceSeparation(*entry.Get<CModel>(), settings.FaceSeparationMax * t);

@@ -4,6 +4,7 @@
 #include "Core/Core_EventDispatcher.h"
 #include "Core/Core_Registration.h"
 #include "Core/Core_Space.h"
+#include "Game/EventAs.h"
 
 using Vireo::SPlayerDeathPlane;
 
@@ -32,7 +33,8 @@ void SPlayerDeathPlane::UpdateSpace(Handle<Space> space, Players::Range players,
         CTransform& planeTransform = *plane.Get<CTransform>();
         for (Event* event : EventDispatcher::GetEvents(space->GetName(), k_AscendChannels))
         {
-            if (event != nullptr && event->Id == k_AscendEvent)
+            // A MIDI note or controller 22 of the arena's music is not the ascend.
+            if (IsPlainEvent(event) && event->Id == k_AscendEvent)
                 planeTransform.SetPosition(planeTransform.GetWorldPosition() + k_AscendDrop);
         }
         const float height = planeTransform.GetPosition().y;

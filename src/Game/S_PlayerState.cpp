@@ -5,6 +5,7 @@
 #include "Core/Core_EventDispatcher.h"
 #include "Core/Core_Registration.h"
 #include "Game/C_Orb.h"
+#include "Game/EventAs.h"
 #include "Util/Frametime.h"
 #include "Util/Input.h"
 
@@ -89,7 +90,8 @@ void SPlayerState::UpdateSpace(Handle<Space> space, PlayerStateTuple::Range play
     bool ascend = false;
     for (Event* event : EventDispatcher::GetEvents(space->GetName(), k_AscendChannels))
     {
-        if (event != nullptr && event->Id == k_AscendEvent)
+        // A MIDI note or controller 22 of the arena's music is not the ascend.
+        if (IsPlainEvent(event) && event->Id == k_AscendEvent)
             ascend = true;
     }
     const float deltaTime = Frametime::GetDeltaTimeF();

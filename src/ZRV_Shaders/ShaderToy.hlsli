@@ -10,10 +10,3 @@ struct ShaderToyOut
 
 Texture2D Scene : register(t0);
 SamplerState PointWrap : register(s0);
-
-float4 TintedScene(ShaderToyOut input, float3 tint)
-{
-    float4 scene = Scene.Sample(PointWrap, input.TexCoord);
-    // Opaque: the back buffer is never cleared, so a see-through pixel would keep the previous frame.
-    return float4(scene.rgb * tint, 1.0);
-}

@@ -23,6 +23,15 @@ using ZRV_Math::Vector3;
 
 namespace
 {
+double MeanLuminance(const FrameImage& image)
+{
+    double sum = 0;
+    for (unsigned y = 0; y < image.Height; y += 2)
+        for (unsigned x = 0; x < image.Width; x += 2)
+            sum += image.Luminance(x, y);
+    return sum / double(((image.Height + 1) / 2) * ((image.Width + 1) / 2));
+}
+
 void ExpectNearTheCentre(const Vector3& world, const char* what)
 {
     const auto screen = GameHarness::WorldToScreen(world);
@@ -44,7 +53,30 @@ TEST(CameraScenario, DeathAndRespawnOnTheFirstScene)
     ASSERT_TRUE(manager.IsValid());
     const Vector3 start = GameHarness::GetComponent<CTransform>("Gameplay", "Player")->GetWorldPosition();
 
-    game.RunFrames(59);
+    // The camera's first update flashes: channel 0 to 0.9, channel 1 to 0.5,
+    // that is the scene 0.5 x 0.5 of the way to white, then x 0.9.
+    unsigned first = 0;
+    while (camera->frameCount == 0 && first < 5)
+    {
+        game.RunFrame();
+        ++first;
+    }
+    ASSERT_EQ(1, camera->frameCount);
+    {
+        const FrameImage shown = game.ReadFrame();
+        const FrameImage scene = game.ReadSceneBeforeEffect();
+        ASSERT_EQ(shown.Width, scene.Width);
+        double expected = 0;
+        unsigned count = 0;
+        for (unsigned y = 0; y < scene.Height; y += 2)
+            for (unsigned x = 0; x < scene.Width; x += 2, ++count)
+                expected += (scene.Luminance(x, y) + (255.0 - scene.Luminance(x, y)) * 0.25) * 0.9;
+        expected /= count;
+        EXPECT_NEAR(MeanLuminance(shown), expected, 2.0);
+        EXPECT_GT(MeanLuminance(shown), MeanLuminance(scene) + 20.0) << "the first frame flashes";
+        EXPECT_FALSE(GameHarness::SaveImage(shown, "FirstFrameFlash").empty());
+    }
+    game.RunFrames(59 - first);
     // The camera has come down onto the player and frames him.
     Handle<CTransform> player = GameHarness::GetComponent<CTransform>("Gameplay", "Player");
     ASSERT_TRUE(player.IsValid());
@@ -69,8 +101,16 @@ TEST(CameraScenario, DeathAndRespawnOnTheFirstScene)
         EXPECT_EQ(10.0f, camera->dataTweenTime);
         EXPECT_EQ(0.1f, camera->shaderChannels[0].target);
     });
+    // A second after the death the screen is dimmed towards a tenth.
+    game.RunFrames(59);
+    {
+        const FrameImage shown = game.ReadFrame();
+        const double scene = MeanLuminance(game.ReadSceneBeforeEffect());
+        EXPECT_LT(MeanLuminance(shown), 0.35 * scene) << "dimmed a second after the death";
+        EXPECT_FALSE(GameHarness::SaveImage(shown, "DimmedAfterDeath").empty());
+    }
     // No player until the frame times since the death reach 3 s.
-    unsigned waited = 1;
+    unsigned waited = 60;
     while (!GameHarness::GetEntity("Gameplay", "Player").IsValid() && waited < 400)
     {
         game.RunFrame();

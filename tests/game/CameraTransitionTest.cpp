@@ -5,8 +5,10 @@
 
 #include "Core/Core_Event.h"
 #include "Core/Core_EventDispatcher.h"
+#include "Game/ArenaMidiEvent.h"
 #include "Game/DeathEvent.h"
 #include "Game/GameEntityTags.h"
+#include "Game/PlayerSpawnEvent.h"
 #include "Util/Input.h"
 
 #include <vector>
@@ -22,6 +24,17 @@ void PostBare(unsigned id)
     Event record;
     record.Id = id;
     record.Channels = 1;
+    EventDispatcher::Broadcast(record);
+}
+
+// A note of the arena's music, numbered as the scripted moments are.
+void PostNote(unsigned note)
+{
+    ArenaMidiEvent record;
+    record.Id = note;
+    record.Channels = 1;
+    record.ParamFloat = 1.0f;
+    record.ParamChar = 127;
     EventDispatcher::Broadcast(record);
 }
 
@@ -121,6 +134,39 @@ TEST_F(CameraTransitions, ARespawnAfterTheArenasLastPhaseIsOnlyRecorded)
         EXPECT_EQ(0.01f, camera->shaderChannels[1].rate);
         // Nothing else writes the follow rate.
         EXPECT_EQ(0.08f, camera->LerpSpeed);
+    });
+}
+
+TEST_F(CameraTransitions, MusicNotesNumberedAsTheMomentsMoveNothingAndTheSpawnRecordRefocuses)
+{
+    Step([&] {
+        camera->SetFocus(Handle<CTransform>());
+        camera->nodeRequests.clear();
+        camera->LerpSpeed = 0.5f;
+        for (int channel = 0; channel < 3; ++channel)
+            camera->shaderChannels[channel].target = 0.75f;
+    });
+    Step([] {
+        for (unsigned note : {13u, 22u, 24u})
+            PostNote(note);
+    });
+    Step([&] {
+        EXPECT_FALSE(camera->focusTarget.IsValid());
+        EXPECT_TRUE(camera->nodeRequests.empty());
+        EXPECT_EQ(0.5f, camera->LerpSpeed);
+        ExpectChannels({0.75f, 0.75f, 0.75f});
+    });
+    // The checkpoint's record of a respawn is the one a 13 is read as.
+    Step([] {
+        PlayerSpawnEvent spawn;
+        spawn.Id = 13;
+        spawn.Channels = 1;
+        EventDispatcher::Broadcast(spawn);
+    });
+    Step([&] {
+        EXPECT_EQ(player.Get(), camera->focusTarget.Get());
+        EXPECT_EQ((std::vector<std::pair<int, float>>{{-1, -1.0f}}), Requests());
+        ExpectChannels({1.0f, 0.0f, 0.0f});
     });
 }
 

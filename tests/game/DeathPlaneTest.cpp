@@ -5,6 +5,7 @@
 
 #include "Core/Core_Event.h"
 #include "Core/Core_EventDispatcher.h"
+#include "Game/ArenaMidiEvent.h"
 
 using namespace Vireo;
 using namespace Vireo::Test;
@@ -84,5 +85,22 @@ TEST_F(DeathPlanes, AnAscendOutsideChannelOneMovesNothing)
     RunTo(4);
     EXPECT_FLOAT_EQ(TransformOf("PlaneA")->GetPosition().y, 10.0f);
     EXPECT_FALSE(Present("AtPlane"));
+    EXPECT_FALSE(Present("High"));
+}
+
+TEST_F(DeathPlanes, ANoteTwentyTwoOfTheArenasMusicIsNoAscend)
+{
+    TransformOf("PlaneA")->SetPosition(0.0f, 10.0f, 0.0f);
+    game.GetInput().At(Frame(2), [] {
+        ArenaMidiEvent note;
+        note.Id = 22;
+        note.Channels = 1;
+        note.ParamFloat = 1.0f;
+        note.ParamChar = 127;
+        EventDispatcher::Broadcast(note);
+    });
+    RunTo(4);
+    EXPECT_FLOAT_EQ(TransformOf("PlaneA")->GetPosition().y, 10.0f);
+    EXPECT_FLOAT_EQ(TransformOf("PlaneB")->GetPosition().y, -100.0f);
     EXPECT_FALSE(Present("High"));
 }

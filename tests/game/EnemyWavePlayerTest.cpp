@@ -440,17 +440,30 @@ TEST_F(EnemyWavePlayerTest, ATrackWithoutPassesCompletesAtOnceWithoutABeat)
     composition->Tracks = {};
     composition->Tracks.push_back(TrackOf({Instance("SpiderBot", 4, 4)}, 0));
     composition->Tracks.push_back(TrackOf({Instance("SpiderBot", 5, 5)}, -2));
+    composition->Tracks.push_back(TrackOf({Instance("SpiderBot", 6, 6)}, 0));
     notes[1] = {true};
-    game.RunFrames(6);
-    // Both complete in the first frame each is current; no beat fires for them.
+    game.RunFrames(8);
+    // Each completes in the first frame it is current; no beat fires for them.
     const std::vector<unsigned> types = [&] {
         std::vector<unsigned> t;
         for (const WaveEvent& e : events)
             t.push_back(e.Type);
         return t;
     }();
-    EXPECT_EQ(std::vector<unsigned>({26, 28, 29, 28, 29, 27}), types);
-    EXPECT_EQ(2, composition->CurrentTrack);
+    EXPECT_EQ(std::vector<unsigned>({26, 28, 29, 28, 29, 28, 29, 27}), types);
+    // Every hand-over names the track left and the track begun.
+    const std::vector<WaveEvent> starts = EventsOfType(28);
+    ASSERT_EQ(3u, starts.size());
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(i - 1, starts[std::size_t(i)].OldTrack) << i;
+        EXPECT_EQ(i, starts[std::size_t(i)].NewTrack) << i;
+    }
+    const std::vector<WaveEvent> completions = EventsOfType(29);
+    ASSERT_EQ(3u, completions.size());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(i, completions[std::size_t(i)].OldTrack) << i;
+    EXPECT_EQ(3, composition->CurrentTrack);
     EXPECT_TRUE(EventsOfType(30).empty());
     EXPECT_TRUE(PostFrames(0x8C529BFDu).empty());
 }

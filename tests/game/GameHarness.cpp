@@ -9,6 +9,7 @@
 #include "Core/Resources/Core_CoreResourceProvider.h"
 #include "Core/Resources/Core_GraphicsResourceProvider.h"
 #include "Core/Resources/Core_Resources.h"
+#include "D3D11/TestHooks.h"
 #include "Editor/Editor.h"
 #include "Host/PngFile.h"
 #include "Reflection/Reflection.h"
@@ -19,6 +20,7 @@
 #include "Windows/Library.h"
 #include "ZRV_Engine/RenderAPI.h"
 #include "ZRV_Engine/RenderSystem.h"
+#include "ZRV_Engine/RenderTargetManager.h"
 
 #include <gtest/gtest.h>
 
@@ -269,6 +271,23 @@ FrameImage GameHarness::ReadFrame() const
     FrameImage image;
     if (!Rendering::ReadBackBuffer(image.Pixels, image.Width, image.Height))
         ADD_FAILURE() << "no presented frame to read back";
+    return image;
+}
+
+FrameImage GameHarness::ReadSceneBeforeEffect() const
+{
+    FrameImage image;
+    ZRV_CORE::RenderTargetManager* targets = ZRV_CORE::RenderSystem::GetRenderTargetManager();
+    ZRV_CORE::RenderTextureTarget* scene = targets != nullptr ? targets->GetTarget(ZRV_CORE::SceneTarget) : nullptr;
+    if (scene == nullptr || !Vireo::D3D11::ReadPixels(scene->GetTexture(), image.Pixels))
+    {
+        ADD_FAILURE() << "no scene target to read back";
+        return FrameImage();
+    }
+    D3D11_TEXTURE2D_DESC desc;
+    scene->GetTexture()->GetDesc(&desc);
+    image.Width = desc.Width;
+    image.Height = desc.Height;
     return image;
 }
 

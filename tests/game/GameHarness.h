@@ -124,6 +124,9 @@ public:
 
     // The last presented frame; empty (and a failure) when there is none.
     FrameImage ReadFrame() const;
+    // The last frame's scene as drawn before the full-screen effect (tints,
+    // fades and flashes) made the presented frame of it.
+    FrameImage ReadSceneBeforeEffect() const;
     // Reads back the last frame and writes it as
     // test-output/game/<suite>/<name>.png under the build folder, the suite
     // being the running test's. Returns the path, or "" (a failure).

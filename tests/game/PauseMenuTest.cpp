@@ -182,6 +182,26 @@ TEST_F(PauseYard, YesOnTheQuitPromptEndsTheLoop)
     EXPECT_EQ(GamePosts(yes), std::vector<std::uint32_t>{k_Click});
 }
 
+TEST_F(PauseYard, AGameStartedAfterQuittingWhilePausedStartsUnpaused)
+{
+    Escape();
+    Tap(key_Down);
+    Tap(key_Down);
+    Tap(key_Return);
+    Tap(key_Left);
+    Tap(key_Return);
+    ASSERT_FALSE(Game->IsWindowOpen());
+
+    // The same process plays again: Escape pauses the new game.
+    Game.reset();
+    PauseSession::SetUp();
+    ASSERT_TRUE(Game->LoadScene(GameHarness::FixturePath("PauseYard.scene")));
+    Game->RunFrames(2);
+    Escape();
+    EXPECT_TRUE(Core::IsPaused());
+    EXPECT_EQ(MenuSpaces(), 1u);
+}
+
 TEST_F(PauseYard, TheHelpPictureFollowsThePad)
 {
     const Handle<Texture> keyboard = Resources::Get<Texture>("PauseMenu_Keyboard");

@@ -5,6 +5,7 @@
 
 #include "Core/Core_Event.h"
 #include "Core/Core_EventDispatcher.h"
+#include "Game/ArenaMidiEvent.h"
 #include "Util/Input.h"
 
 #include <string>
@@ -229,6 +230,24 @@ TEST_F(PlayerYard, AscendEventIsReplacedByAMovementRequestOfTheSameFrame)
     // The second event, with the stick steady: nothing else asks, so the ascend takes.
     RunTo(9);
     EXPECT_EQ(Body()->GetStateBegin(), pbs_Ascend);
+    game.SetProbe(nullptr);
+}
+
+TEST_F(PlayerYard, ANoteTwentyTwoOfTheArenasMusicIsNoAscend)
+{
+    game.SetProbe([&](unsigned frame) {
+        if (frame == Frame(4))
+        {
+            ArenaMidiEvent note;
+            note.Id = 22;
+            note.Channels = 1;
+            note.ParamFloat = 1.0f;
+            note.ParamChar = 127;
+            EventDispatcher::Broadcast(note);
+        }
+    });
+    RunTo(8);
+    EXPECT_EQ(Body()->GetState(), pbs_Idle);
     game.SetProbe(nullptr);
 }
 

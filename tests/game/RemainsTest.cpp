@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -138,24 +139,40 @@ TEST_F(RemainsTest, AFaceSeparationEntryOfAnotherKindIsSkippedAndTheRestGoesOn)
     EXPECT_FALSE(Get(id).IsValid());
 }
 
-class RemainsTimeTest : public RemainsTest, public ::testing::WithParamInterface<float>
+struct NoTimeCase
+{
+    const char* Name;
+    float Time;
+    Vector3 Scale;
+    float Faces;
+};
+
+void PrintTo(const NoTimeCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
+class RemainsTimeTest : public RemainsTest, public ::testing::WithParamInterface<NoTimeCase>
 {
 };
 
-TEST_P(RemainsTimeTest, NoTimeShowsTheEndStateOnceAndRemovesThem)
+TEST_P(RemainsTimeTest, NoTimeShowsOneStateOnceAndRemovesThem)
 {
-    const UniqueId id = SpawnRemains(GetParam());
+    const NoTimeCase& c = GetParam();
+    const UniqueId id = SpawnRemains(c.Time);
     const std::vector<Sample> samples = Watch(id, 5);
     ASSERT_EQ(1u, samples.size());
-    EXPECT_EQ(Vector3(1.0f, 1.0f, 1.0f), samples[0].Scale);
-    EXPECT_EQ(10.0f, samples[0].Faces);
+    EXPECT_EQ(c.Scale, samples[0].Scale);
+    EXPECT_EQ(c.Faces, samples[0].Faces);
     EXPECT_EQ(0.0f, samples[0].Intensity);
     EXPECT_FALSE(Get(id).IsValid());
 }
 
-INSTANTIATE_TEST_SUITE_P(Times, RemainsTimeTest, ::testing::Values(0.0f, -1.0f),
-                         [](const ::testing::TestParamInfo<float>& info) {
-                             return info.param == 0.0f ? std::string("Zero") : std::string("Negative");
-                         });
+// Zero would divide by zero: the end state. A negative time divides as any
+// other, 1 - (-1 / -1): the start state, progress 0.
+INSTANTIATE_TEST_SUITE_P(Times, RemainsTimeTest,
+                         ::testing::Values(NoTimeCase{"Zero", 0.0f, Vector3(1.0f, 1.0f, 1.0f), 10.0f},
+                                           NoTimeCase{"Negative", -1.0f, Vector3(2.0f, 2.0f, 2.0f), 0.0f}),
+                         [](const ::testing::TestParamInfo<NoTimeCase>& info) { return std::string(info.param.Name); });
 }
 }

@@ -185,6 +185,31 @@ TEST_F(SentryState, TheHoldTimerRunsOnlyWhileTheTargetIsNotDrawing)
     EXPECT_EQ(sns_ShieldRetract, State());
 }
 
+TEST_F(SentryState, EveryHoldLastsTheFullHoldTime)
+{
+    // Half the default: the timer's own start value is not the hold's length.
+    Sentry()->ShieldHoldTimeMax = 0.5f;
+    game.SetFrameTime(0.125);
+    SetDrawing(false);
+    for (int hold = 1; hold <= 3; ++hold)
+    {
+        SCOPED_TRACE(hold);
+        RaiseShield();
+        // The frame the hold began took the first eighth.
+        EXPECT_FLOAT_EQ(0.375f, Sentry()->ShieldHoldTimer);
+        int frames = 0;
+        while (State() == sns_ShieldHold && frames < 40)
+        {
+            game.RunFrame();
+            ++frames;
+        }
+        // Three more eighths run it out; the retract begins in the frame after.
+        EXPECT_EQ(4, frames);
+        EXPECT_EQ(sns_ShieldRetract, State());
+        Enter(sns_Engage);
+    }
+}
+
 TEST_F(SentryState, LosingTheTargetEndsTheHold)
 {
     SetDrawing(true);

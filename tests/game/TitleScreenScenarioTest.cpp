@@ -1,7 +1,7 @@
 // The shipped title screen as a player meets it: the theme starts, the
 // prompt pulses 1 -> 0 -> 1 over two seconds, the credits roll, and Space
-// fades into the gameplay scene, loaded once. The prompt is read back at
-// full and at no opacity.
+// fades to black into the gameplay scene, loaded once. The prompt is read
+// back at full and at no opacity, the logo before and through the fade.
 
 #include <gtest/gtest.h>
 
@@ -129,10 +129,26 @@ TEST(TitleScreenScenario, PulsingPromptRollingCreditsAndSpaceIntoTheGame)
     EXPECT_NE(title->GetEntity(credits->LineIds[1])->GetComponent<CText>()->Text.find(" | Composer, Gameplay"),
               std::string::npos);
 
-    // Space: sixty frames of fade, then the game.
+    // Space: sixty frames of fade to black, then the game. The logo stands
+    // still: x 160-480, rows 60-140 of its 0.6 x 0.27 of the screen about (0, 0.22).
+    const auto logo = [](const FrameImage& image) { return Brightness(image, 160, 60, 480, 140); };
+    const double before = logo(game.ReadFrame());
+    ASSERT_GT(before, 20.0) << "the logo shows before Space";
     const unsigned press = game.GetFrame() + 1;
     game.GetInput().TapKey(press, key_Space);
-    game.RunFrames(60);
+    // The fade's factor in frame press + k is 1 - (k + 1) / 60.
+    std::map<unsigned, double> fading;
+    game.RunFrames(60, [&](unsigned frame) {
+        if (frame == press + 29 || frame == press + 59)
+        {
+            const FrameImage image = game.ReadFrame();
+            fading[frame - press] = logo(image);
+            EXPECT_FALSE(GameHarness::SaveImage(image, "TitleFade" + std::to_string(frame - press)).empty());
+        }
+    });
+    ASSERT_EQ(fading.size(), 2u);
+    EXPECT_NEAR(fading[29] / before, 0.5, 0.025) << fading[29] << " against " << before;
+    EXPECT_LE(fading[59], 0.05 * before) << "black at the fade's end";
     EXPECT_TRUE(SceneIs("TitleScreen.scene")) << "still fading after frame " << game.GetFrame();
     game.RunFrame();
     ASSERT_TRUE(SceneIs("Gameplay.scene")) << Core::GetCurrentScene();

@@ -7,6 +7,8 @@
 #include "GameHarness.h"
 #include "TitleSequenceWatch.h"
 
+#include "Util/Window.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -119,5 +121,79 @@ TEST(TitleSequenceScenario, TheOpeningSpellsTheTitleToItsMusicAndHandsOverToTheT
                                    [&](const SequenceSample& s) { return s.frame == ended; });
     ASSERT_NE(last, samples.end());
     EXPECT_EQ(last->text, "BRIGHTVALE\n");
+}
+// How a window reaches its size before the sequence's title is read back.
+enum class Showing
+{
+    // Made at 1920 x 1080, then full screen on a 960 x 540 display: the size
+    // settles while the window has no focus, and the focus comes afterwards.
+    FullScreenAt960x540,
+    WindowedAt960x540,
+    At1920x1080,
+};
+
+// The share of the frame's width that "BRIGHTVALE" spans, 8 s into the
+// music (the title whole, the logo gone), in the band of rows about its line.
+double TitleShare(Showing showing)
+{
+    HarnessOptions options;
+    // Notes of 0.2 s, 0.5 s apart: frames of 1/16 s see each one.
+    options.FrameTime = 1.0 / 16.0;
+    options.Width = showing == Showing::WindowedAt960x540 ? 960 : 1920;
+    options.Height = showing == Showing::WindowedAt960x540 ? 540 : 1080;
+    GameHarness game(options);
+    EXPECT_TRUE(game.IsStarted());
+    if (!game.IsStarted())
+        return 0.0;
+    if (showing == Showing::FullScreenAt960x540)
+    {
+        const Handle<Window> window = Window::GetActiveWindow();
+        EXPECT_TRUE(window.IsValid());
+        Window::SetFullScreen(true);
+        Window::InjectFocus(window, false);
+        Window::InjectResize(window, 960, 540);
+        // The program's size observer answers the size event so.
+        Rendering::GetRenderAPI()->ResourceAPI.ResizeRenderTargets(960, 540);
+        game.RunFrame();
+        Window::InjectFocus(window, true);
+    }
+    unsigned posted = 0;
+    while (game.GetFrame() < 200 && (posted == 0 || game.GetFrame() < posted + 8 * 16))
+    {
+        game.RunFrame();
+        for (const auto& post : game.GetSound().GetPosts())
+            if (posted == 0 && post.Call.EventId == k_PlayMusic)
+                posted = post.Frame;
+    }
+    EXPECT_NE(posted, 0u);
+    const FrameImage image = game.ReadFrame();
+    const unsigned expectedWidth = showing == Showing::At1920x1080 ? 1920 : 960;
+    EXPECT_EQ(image.Width, expectedWidth);
+    if (image.Width != expectedWidth)
+        return 0.0;
+    GameHarness::SaveImage(image, "Title" + std::to_string(int(showing)));
+    // The text stands at 0.1 of the screen above the centre: row 0.4 of the height.
+    unsigned first = image.Width, last = 0;
+    for (unsigned y = image.Height / 4; y < image.Height * 11 / 20; ++y)
+        for (unsigned x = 0; x < image.Width; ++x)
+            if (image.Luminance(x, y) > 100.0)
+            {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    EXPECT_LT(first, last) << "no title in the frame";
+    return first < last ? double(last - first + 1) / double(image.Width) : 0.0;
+}
+
+TEST(TitleSequenceScenario, TheTitleSpansOneShareOfTheWidthFullScreenWindowedAndLarge)
+{
+    const double large = TitleShare(Showing::At1920x1080);
+    const double windowed = TitleShare(Showing::WindowedAt960x540);
+    const double fullScreen = TitleShare(Showing::FullScreenAt960x540);
+    // It fits, with room at both edges.
+    EXPECT_GT(large, 0.2);
+    EXPECT_LT(large, 0.9);
+    EXPECT_NEAR(windowed, large, 0.03) << "windowed at 960 x 540";
+    EXPECT_NEAR(fullScreen, large, 0.03) << "full screen at 960 x 540";
 }
 }

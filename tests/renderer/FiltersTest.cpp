@@ -170,4 +170,45 @@ TEST_F(FiltersTest, ShaderToyDataAndClockReachTheBuffer)
             bound->Release();
     }
 }
+// Effect 0 on a flat grey scene of 0.5, against values worked by hand:
+// out = lerp(scene, white, flash) x brightness x (1 - fade).
+TEST_F(FiltersTest, EffectZeroDimsFlashesAndFadesTheScene)
+{
+    struct Case
+    {
+        const char* name;
+        Vector4 data;
+        float expected;
+    };
+    const Case cases[] = {
+        {"nothing set yet: x 0 reads as 1", {0, 0, 0, 0}, 0.5f},
+        {"the camera at rest, its frame time in w", {1, 0, 0, 0.016f}, 0.5f},
+        {"a slow frame changes nothing", {1, 0, 0, 0.5f}, 0.5f},
+        {"the death dimming at 0.1", {0.1f, 0, 0, 0.016f}, 0.05f},
+        {"the arena transition's tint at 0.5", {0.5f, 0, 0, 0.016f}, 0.25f},
+        // Flash 0.5 x 0.5 = 0.25 towards white: 0.5 + 0.5 x 0.25 = 0.625, then x 0.9.
+        {"the camera's first frame", {0.9f, 0, 0.5f, 0.016f}, 0.5625f},
+        // Flash 0.1 x 0.5 = 0.05: 0.5 + 0.5 x 0.05.
+        {"the death effect's pulse on channel 2", {1, 0.1f, 0, 0.016f}, 0.525f},
+        {"the title's fade at its middle", {1, 1, 1, 0.5f}, 0.25f},
+        {"the title's fade at its end", {1, 1, 1, 1}, 0.0f},
+        {"a long last frame of the fade", {1, 1, 1, 1.3f}, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        Targets()->ClearRenderTarget(Context(), SceneTarget, 0.5f, 0.5f, 0.5f, 1);
+        Targets()->ClearRenderTarget(Context(), ScratchTargetA, 0.2f, 0.7f, 0.1f, 0);
+        Filters::ShaderToyTest(Context(), SceneTarget, ScratchTargetA, Managers(), c.data, 0);
+        const Image image = Target(ScratchTargetA);
+        for (const auto& [x, y] : {std::pair<unsigned, unsigned>{0, 0}, {k_Width / 2, k_Height / 2},
+                                   {k_Width - 1, k_Height - 1}})
+        {
+            const Rgba p = image.At(x, y);
+            EXPECT_NEAR(p.r, c.expected * 255.0f, 1.5f) << c.name;
+            EXPECT_NEAR(p.g, c.expected * 255.0f, 1.5f) << c.name;
+            EXPECT_NEAR(p.b, c.expected * 255.0f, 1.5f) << c.name;
+            EXPECT_EQ(p.a, 255) << c.name;
+        }
+    }
+}
 }

@@ -574,10 +574,9 @@ TEST_F(SpriteFeedTest, TextIsPlacedOnTheScreenOnlyWhenItsPositionMoves)
     EXPECT_EQ(1u, Renderables(ZRV_Engine::rt_TextObject).size());
 }
 
-TEST_F(SpriteFeedTest, TextSizeFollowsTheWindowFromTheNextSizeEvent)
+TEST_F(SpriteFeedTest, TextSizeFollowsTheActiveWindowFromTheNextFrame)
 {
-    STextRendering* system = TextSystem();
-    ASSERT_NE(nullptr, system);
+    ASSERT_NE(nullptr, TextSystem());
     Handle<Entity> big = MakeEntity("big");
     big->AddComponent<CText>("big");
     TransformOf(big)->SetScale(Vector3(2, 3, 1));
@@ -604,17 +603,25 @@ TEST_F(SpriteFeedTest, TextSizeFollowsTheWindowFromTheNextSizeEvent)
     {
         const std::string what = std::to_string(c.width) + "x" + std::to_string(c.height);
         Window::InjectResize(window, c.width, c.height);
-        // Before the event is delivered the old size stands.
-        system->OnWindowEvent(12);
-        const std::vector<float> before = sizes();
-        Frame();
-        EXPECT_EQ(before, sizes()) << what;
-        Window::Update();
         Frame();
         ASSERT_EQ(2u, sizes().size());
         EXPECT_NEAR(c.big, sizes()[0], 1e-4f) << what;
         EXPECT_NEAR(c.plain, sizes()[1], 1e-4f) << what;
     }
+
+    // A window without focus while its size settles, as a full screen at
+    // start: no size event follows the focus, the next frame takes the size.
+    Window::InjectFocus(window, false);
+    Window::Update();
+    Window::InjectResize(window, 960, 540);
+    Window::Update();
+    Frame();
+    EXPECT_NEAR(36.0f, sizes()[0], 1e-4f) << "no active window: the stored size stays";
+    Window::InjectFocus(window, true);
+    Window::Update();
+    Frame();
+    EXPECT_NEAR(18.0f, sizes()[0], 1e-4f);
+    EXPECT_NEAR(6.0f, sizes()[1], 1e-4f);
 }
 
 class SpriteFeedNoWindowTest : public SpriteFeedTest

@@ -116,6 +116,9 @@ void STextRendering::UpdateSpace(Handle<Space> space, Tuple::Range tuples)
 {
     if (!i_Api.IsValid())
         return;
+    // Asked every frame as the GUI sprites do: a window that had no focus when its
+    // size last changed (a full screen at start) sends no further size event.
+    i_TakeWindowSize();
     ZRV_Engine::ModelAPI& models = i_Api->ModelAPI;
     const UniqueId& spaceId = space->GetId();
     for (const auto entry : tuples)

@@ -17,8 +17,9 @@ class RenderTextObject;
 namespace Vireo
 {
 // Copies every text component into a text object of the renderer each frame.
-// The text is placed on the screen; its size follows the window relative to
-// 1920 × 1080 and the larger of the transform's x and y world scale.
+// The text is placed on the screen; its size follows the active window,
+// taken every frame, relative to 1920 × 1080 and the larger of the
+// transform's x and y world scale.
 class STextRendering : public ISystem<-101, EntityComponentTuple<const CTransform, const CText>>,
                        public WindowObserver
 {
