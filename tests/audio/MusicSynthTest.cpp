@@ -41,6 +41,15 @@ namespace
     void Write(const float*, size_t) override {}
   };
 
+  class KeepingSink : public IAudioSink
+  {
+  public:
+    bool WantsSamples() const override { return true; }
+    uint32_t SampleRate() const override { return k_Rate; }
+    void Write(const float* frames, size_t count) override { Frames.insert(Frames.end(), frames, frames + 2 * count); }
+    std::vector<float> Frames;
+  };
+
   // As the soundtrack is made: bar-long pad chords and short notes on other
   // channels, and channel 0 busy with controllers on every thirty-second.
   std::string SoundtrackLikePiece(uint32_t bars)
@@ -230,4 +239,84 @@ TEST(MusicSynthReset, AReusedSynthesizerPlaysAsANewOne)
   reused->Render(0, 4800, scratch.data());
   EXPECT_TRUE(std::all_of(scratch.begin(), scratch.end(), [](float v) { return v == 0.0f; }));
   EXPECT_EQ(reused->ActiveVoices(), 0);
+}
+
+namespace
+{
+  // The piece posted on `copies` game objects in one pass; after `leaderGoes` s
+  // the first object is unregistered. The mix and the voices every 0.1 s.
+  struct UnisonRun
+  {
+    std::vector<float> Mix;
+    std::vector<int> Voices;
+  };
+  UnisonRun PlayInUnison(const std::shared_ptr<const SoundBank>& bank, const std::string& soundFont, int copies,
+                         double leaderGoes, double seconds)
+  {
+    KeepingSink sink;
+    AudioSettings settings;
+    settings.SoundFonts = {soundFont};
+    SoundEngine engine(sink, 0.0, settings);
+    AudioCommand load;
+    load.Type = AudioCommand::ack_LoadBank;
+    load.Bank = bank;
+    engine.Apply(load);
+    for (int copy = 0; copy < copies; ++copy)
+    {
+      AudioCommand object;
+      object.Type = AudioCommand::ack_Register;
+      object.GameObject = uint32_t(copy + 1);
+      engine.Apply(object);
+      AudioCommand post;
+      post.Type = AudioCommand::ack_Post;
+      post.EventId = 1;
+      post.GameObject = uint32_t(copy + 1);
+      post.Value = uint32_t(copy + 1);
+      engine.Apply(post);
+    }
+    UnisonRun run;
+    for (int pass = 1; pass * 0.005 <= seconds + 1.0e-9; ++pass)
+    {
+      if (pass == int(std::lround(leaderGoes / 0.005)))
+      {
+        AudioCommand gone;
+        gone.Type = AudioCommand::ack_Unregister;
+        gone.GameObject = 1;
+        engine.Apply(gone);
+      }
+      engine.Advance(pass * 0.005);
+      if (pass % 20 == 0)
+        run.Voices.push_back(int(engine.SynthVoiceCount()));
+    }
+    run.Mix = std::move(sink.Frames);
+    return run;
+  }
+}
+
+// Two visualizers each play the level's music on their own emitter: heard once.
+TEST(MusicSynthVoices, TheSameUnplacedPieceStartedTwiceInOnePassSoundsOnce)
+{
+  const std::string soundFont = SoundFont();
+  if (soundFont.empty())
+    GTEST_SKIP() << "no General MIDI SoundFont installed";
+  TempFolder folder;
+  folder.Write("piece.mid", SoundtrackLikePiece(4));
+  folder.Write("bank.json", std::string(R"({ "Music": [ { "Name": "Piece", "Midi": "piece.mid", "Positioned": false } ],
+    "Events": [ { "Id": 1, "Actions": [ { "Type": "Play", "Target": "Piece" } ] } ] })"));
+  std::string error;
+  const auto bank = SoundBank::Load(folder.Path + "bank.json", error);
+  ASSERT_TRUE(bank) << error;
+  // The first copy's object goes after 3 s: the other keeps the music going unchanged.
+  const UnisonRun once = PlayInUnison(bank, soundFont, 1, 100.0, 6.0);
+  const UnisonRun twice = PlayInUnison(bank, soundFont, 2, 3.0, 6.0);
+  ASSERT_EQ(once.Mix.size(), twice.Mix.size());
+  float peak = 0.0f, difference = 0.0f;
+  for (size_t i = 0; i < once.Mix.size(); ++i)
+  {
+    peak = std::max(peak, std::fabs(once.Mix[i]));
+    difference = std::max(difference, std::fabs(once.Mix[i] - twice.Mix[i]));
+  }
+  ASSERT_GT(peak, 0.01f);
+  EXPECT_LE(difference, 1.0e-6f);
+  EXPECT_EQ(twice.Voices, once.Voices);
 }

@@ -337,6 +337,13 @@ void SoundEngine::StartTimeline(Voice& voice, uint32_t playlistIndex)
   // A playlist's later music keeps the synthesizer of the first.
   if (voice.Timeline->IsMusic && !voice.Synth && i_Sink.WantsSamples())
   {
+    // The same unplaced piece started twice in one pass would sound twice as
+    // loud at twice the cost: the later one follows the first in silence.
+    if (!voice.Timeline->Positioned)
+      for (const Voice& other : i_Voices)
+        if (!other.Ended && other.Synth && other.Timeline == voice.Timeline && other.Position == 0.0 &&
+            other.Cursor == 0 && !other.Paused)
+          return;
     voice.SoundFont = voice.Timeline->SoundFont;
     voice.Synth = AcquireSynth(voice.SoundFont);
   }
@@ -599,6 +606,19 @@ void SoundEngine::StartTail(Voice& voice, int64_t firstFrame)
   const double rate = i_Sink.SampleRate();
   if (!i_Sink.WantsSamples())
     return;
+  // A piece heard once for voices in step goes on for the one still playing.
+  if (voice.Synth && !voice.Timeline->Positioned)
+    for (Voice& other : i_Voices)
+      if (&other != &voice && !other.Ended && !other.Synth && other.Timeline == voice.Timeline &&
+          other.Position == voice.Position && other.Cursor == voice.Cursor && other.Paused == voice.Paused &&
+          i_GameObjects.count(other.GameObject))
+      {
+        other.Synth = std::move(voice.Synth);
+        other.SoundFont = voice.SoundFont;
+        other.Last = voice.Last;
+        other.HasLast = voice.HasLast;
+        return;
+      }
   Tail tail;
   tail.Bank = voice.Bank;
   tail.FirstFrame = firstFrame;
