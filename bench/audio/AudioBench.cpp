@@ -8,12 +8,18 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <spawn.h>
 #include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
+#include <vector>
+
+extern char** environ;
 
 namespace
 {
@@ -139,7 +145,15 @@ namespace
     return SoundBank::Parse(json, folder, error);
   }
 
-  // Seconds of work to render 60 s of sound in 5 ms passes.
+  double ThreadCpuSeconds()
+  {
+    timespec now = {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+  }
+
+  // Seconds of this thread's CPU time to render 60 s of sound in 5 ms passes:
+  // the cost on one core, whatever else the machine runs.
   double RenderMinute(const std::shared_ptr<const SoundBank>& bank, int voices, bool music)
   {
     DiscardingSink sink;
@@ -174,15 +188,60 @@ namespace
     engine.Apply(global);
     if (music)
       post(2, 0);
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadCpuSeconds();
     for (int pass = 1; pass <= 12000; ++pass)
       engine.Advance(pass * 0.005);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return ThreadCpuSeconds() - start;
   }
 }
 
+namespace
+{
+  std::string FirstSoundFont()
+  {
+    for (const std::string& path : AudioSettings().SoundFonts)
+    {
+      struct stat status;
+      if (stat(path.c_str(), &status) == 0)
+        return path;
+    }
+    return "";
+  }
+
+  // CPU seconds the library's own command-line player takes to render the piece
+  // to a file with the engine's synthesizer settings; a negative value when it
+  // is not installed or fails.
+  double PeerRenderSeconds(const std::string& folder, const std::string& soundFont)
+  {
+    const std::string program = "/usr/bin/fluidsynth";
+    struct stat status;
+    if (soundFont.empty() || stat(program.c_str(), &status) != 0)
+      return -1.0;
+    // Linear interpolation as the engine's, through the player's start-up commands.
+    std::ofstream(folder + "peer.cfg") << "interp 1\n";
+    std::vector<std::string> arguments{program, "-n", "-i", "-q", "-f", folder + "peer.cfg", "-F", folder + "peer.wav", "-r", "48000", "-g", "0.4",
+                                       "-R", "0", "-C", "0", "-o", "synth.polyphony=64", "-o", "synth.cpu-cores=1",
+                                       "-o", "player.reset-synth=0", soundFont, folder + "piece.mid"};
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+      argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+      return -1.0;
+    int exitStatus = 0;
+    struct rusage usage = {};
+    if (wait4(child, &exitStatus, 0, &usage) != child || !WIFEXITED(exitStatus) || WEXITSTATUS(exitStatus) != 0)
+      return -1.0;
+    return double(usage.ru_utime.tv_sec) + double(usage.ru_utime.tv_usec) * 1e-6 + double(usage.ru_stime.tv_sec) +
+           double(usage.ru_stime.tv_usec) * 1e-6;
+  }
+
+}
+
 // 32 positioned sample voices and one General MIDI piece of 16 channels: the
-// cost of mixing as a share of real time, and the synthesizer's part of it.
+// cost of mixing as a share of real time, and the synthesizer's part of it,
+// beside the library's own command-line render of the same piece.
 static void BM_MixMinuteOfSound(benchmark::State& state)
 {
   const std::string folder = (std::filesystem::temp_directory_path() / "vireo-audio-bench/").string();
@@ -193,14 +252,23 @@ static void BM_MixMinuteOfSound(benchmark::State& state)
     state.SkipWithError("the bench's bank did not load");
     return;
   }
-  double all = 0.0, synth = 0.0;
+  double all = 0.0, synth = 0.0, peer = -1.0;
   for (auto _ : state)
   {
     synth = RenderMinute(bank, 0, true);
     all = RenderMinute(bank, 32, true);
+    peer = PeerRenderSeconds(folder, FirstSoundFont());
   }
   state.counters["ratio_of_real_time"] = all / 60.0;
   state.counters["synth_share"] = synth / all;
+  // The piece is the engine's minute of music: the peer renders the same file.
+  if (peer > 0.0)
+  {
+    state.counters["peer_ratio_of_real_time"] = peer / 60.0;
+    state.counters["music_cpu_vs_peer"] = synth / peer;
+  }
+  else
+    state.SetLabel("the library's command-line player is not installed: no peer figure");
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_MixMinuteOfSound)->Iterations(1)->Unit(benchmark::kSecond);

@@ -32,7 +32,7 @@ void Footsteps(CSoundEmitter& emitter, const CAnimationObserver& observer, int f
 }
 }
 
-void SPlayerSound::UpdateSpace(Handle<Space>, Tuple::Range tuples)
+void SPlayerSound::UpdateSpace(Handle<Space>, Tuple::Range tuples, CameraTuple::Range cameras)
 {
     for (const auto entry : tuples)
     {
@@ -44,6 +44,19 @@ void SPlayerSound::UpdateSpace(Handle<Space>, Tuple::Range tuples)
         // With several players the last one holds the listener.
         const ZRV_Math::Vector3 ears = entry.Get<const CTransform>()->GetWorldPosition();
         Audio::SetListenerPosition(ears.x, ears.y, ears.z, 0);
+        // As the movement basis: the camera later in the list decides; none keeps the last.
+        const CTransform* view = nullptr;
+        for (const auto camera : cameras)
+        {
+            if (camera.Get<1>().IsValid())
+                view = camera.Get<1>().Get();
+        }
+        if (view != nullptr)
+        {
+            const ZRV_Math::Vector3 front = view->GetWorldForward();
+            const ZRV_Math::Vector3 up = view->GetWorldUp();
+            Audio::SetListenerOrientation(front.x, front.y, front.z, up.x, up.y, up.z, 0);
+        }
 
         if (body != nullptr)
         {

@@ -4,23 +4,28 @@
 #include "Core/Audio/Core_CSoundEmitter.h"
 #include "Core/Core_CTransform.h"
 #include "Core/Core_ISystem.h"
+#include "Core/SceneRendering/Core_CCamera.h"
 #include "Core/StateMachines/Core_CStateMachineManager.h"
 #include "Game/GameEntityTags.h"
 
 namespace Vireo
 {
-// The player's sounds and ears: the listener follows the player, and the
-// body and launcher machines, the footstep marks of the clips and the draw
+// The player's sounds and ears: the listener follows the player and faces as
+// the camera does (the one the player's movement steers by), and the body and
+// launcher machines, the footstep marks of the clips and the draw
 // sound's "Hold" marker queue the player's sound events.
 class SPlayerSound
-    : public ISystem<10, EntityComponentTuple<TupleTags<tag_Player>, CSoundEmitter, const CTransform,
-                                              const CAnimationObserver, const CStateMachineManager>>
+    : public ISystem<10,
+                     EntityComponentTuple<TupleTags<tag_Player>, CSoundEmitter, const CTransform,
+                                          const CAnimationObserver, const CStateMachineManager>,
+                     EntityComponentTuple<const CCamera, const CTransform>>
 {
 public:
     using Tuple = EntityComponentTuple<TupleTags<tag_Player>, CSoundEmitter, const CTransform,
                                        const CAnimationObserver, const CStateMachineManager>;
+    using CameraTuple = EntityComponentTuple<const CCamera, const CTransform>;
 
-    void UpdateSpace(Handle<Space> space, Tuple::Range tuples) override;
+    void UpdateSpace(Handle<Space> space, Tuple::Range tuples, CameraTuple::Range cameras) override;
     Handle<Class> GetType() const override;
 };
 

@@ -52,7 +52,7 @@ bool HostAudio::Start(const HostOptions& options, const std::string& bankFolder)
             settings.Sink = m_Device.get();
         else
         {
-            Audio::Report("Vireo: no sound: " + error);
+            Audio::Report("Vireo: no sound device to play on; the game runs without sound (" + error + ")");
             m_Device.reset();
         }
     }

@@ -220,8 +220,11 @@ struct SpaceCase
   uint32_t GameObject;
   float Position[3];
   float Listener[3];
-  const char* MaxDistance;
+  const char* Keys;     // more keys of the sound
   double Left, Right;  // gains by hand: 1/d, then cos and sin of (side + 1) pi/4
+  // The listener's front and up; the right is up x front.
+  float Front[3] = {0, 0, 1};
+  float Up[3] = {0, 1, 0};
 };
 
 void PrintTo(const SpaceCase& c, std::ostream* os) { *os << c.Name; }
@@ -233,10 +236,11 @@ class Space : public Playback, public ::testing::WithParamInterface<SpaceCase>
 TEST_P(Space, DistanceAndDirectionGiveTheGains)
 {
   const SpaceCase& c = GetParam();
-  StartWithSound(std::vector<float>(4800, 0.5f), c.MaxDistance);
+  StartWithSound(std::vector<float>(4800, 0.5f), c.Keys);
   Audio::RegisterGameObject(c.GameObject);
   Audio::SetGameObjectTransform(c.GameObject, c.Position[0], c.Position[1], c.Position[2], 0, 0, 0);
   Audio::SetListenerPosition(c.Listener[0], c.Listener[1], c.Listener[2]);
+  Audio::SetListenerOrientation(c.Front[0], c.Front[1], c.Front[2], c.Up[0], c.Up[1], c.Up[2]);
   Audio::PostEvent(1, c.GameObject);
   Frame(0.1);
   Finish();
@@ -256,7 +260,16 @@ INSTANTIATE_TEST_SUITE_P(
         SpaceCase{"BeyondTheDefaultMaximum", 7, {0, 0, 101}, {0, 0, 0}, "", 0.0, 0.0},
         SpaceCase{"BeyondItsOwnMaximum", 7, {0, 0, 11}, {0, 0, 0}, R"(, "MaxDistance": 10)", 0.0, 0.0},
         SpaceCase{"WithinItsOwnMaximum", 7, {0, 0, 5}, {0, 0, 0}, R"(, "MaxDistance": 10)", 0.2 * 0.70710678,
-                  0.2 * 0.70710678}),
+                  0.2 * 0.70710678},
+        SpaceCase{"UnpositionedFarBeyondItsMaximum", 7, {0, 0, 500}, {0, 0, 0}, R"(, "Positioned": false)", 1.0, 1.0},
+        SpaceCase{"UnpositionedBesideTheListener", 7, {3, 0, 0}, {0, 0, 0}, R"(, "Positioned": false)", 1.0, 1.0},
+        SpaceCase{"PositionedSaidOutright", 7, {0, 0, 2}, {0, 0, 0}, R"(, "Positioned": true)", 0.35355339,
+                  0.35355339},
+        SpaceCase{"FacingMinusZPlusXIsOnTheLeft", 7, {3, 0, 0}, {0, 0, 0}, "", 1.0 / 3.0, 0.0, {0, 0, -1}},
+        SpaceCase{"FacingPlusXMinusZIsOnTheRight", 7, {0, 0, -2}, {0, 0, 0}, "", 0.0, 0.5, {1, 0, 0}},
+        SpaceCase{"LookingDownTheRightStaysLevel", 7, {10.6, 5, 3.8}, {10, 5, 3}, "", 0.30901699, 0.95105652,
+                  {0, -1.2f, 1.6f}, {0, 0.8f, 0.6f}},
+        SpaceCase{"FrontAlongUpKeepsPlusXOnTheRight", 7, {2, 0, 0}, {0, 0, 0}, "", 0.0, 0.5, {0, 1, 0}}),
     [](const ::testing::TestParamInfo<SpaceCase>& info) { return std::string(info.param.Name); });
 
 TEST_F(Playback, ThirtyTwoFullScaleVoicesNeverLeaveTheRange)

@@ -232,6 +232,9 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"MaxDistanceBelowAMetre",
                       R"({ "Sounds": [ { "Name": "A", "Duration": 1, "MaxDistance": 0.5 } ] })",
                       "Sounds[0].MaxDistance"},
+        MalformedCase{"PositionedNotTrueOrFalse",
+                      R"({ "Music": [ { "Name": "A", "Midi": "theme.mid", "Positioned": 0 } ] })",
+                      "Music[0].Positioned: expected true or false"},
         MalformedCase{"NestedTooDeeply", "{ \"Sounds\": \n" + std::string(150000, '[') , "line 2: nested too deeply"}),
     [](const ::testing::TestParamInfo<MalformedCase>& info) { return std::string(info.param.Name); });
 
@@ -337,8 +340,9 @@ TEST_F(SoundBankFiles, ReadsSamplesSoundFontsAndHearingDistances)
 {
   std::string error;
   auto bank = Parse(R"({
-    "Sounds": [ { "Name": "Click", "File": "click.wav", "MaxDistance": 12.5 }, { "Name": "Beat", "Duration": 1 } ],
-    "Music": [ { "Name": "Theme", "Midi": "theme.mid", "SoundFont": "piano.sf2" }, { "Name": "Plain", "Midi": "theme.mid" } ]
+    "Sounds": [ { "Name": "Click", "File": "click.wav", "MaxDistance": 12.5 }, { "Name": "Beat", "Duration": 1, "Positioned": false } ],
+    "Music": [ { "Name": "Theme", "Midi": "theme.mid", "SoundFont": "piano.sf2" },
+               { "Name": "Plain", "Midi": "theme.mid", "Positioned": false } ]
   })", error);
   ASSERT_TRUE(bank) << error;
   const auto& click = bank->Timelines[0];
@@ -347,12 +351,16 @@ TEST_F(SoundBankFiles, ReadsSamplesSoundFontsAndHearingDistances)
   EXPECT_EQ(click.Samples->SampleRate, 8000u);
   EXPECT_EQ(click.Samples->FrameCount(), 2000u);
   EXPECT_FLOAT_EQ(click.MaxDistance, 12.5f);
+  EXPECT_TRUE(click.Positioned);
   EXPECT_FALSE(click.IsMusic);
   EXPECT_FALSE(bank->Timelines[1].Samples);
   EXPECT_FLOAT_EQ(bank->Timelines[1].MaxDistance, 100.0f);
   EXPECT_TRUE(bank->Timelines[2].IsMusic);
   EXPECT_EQ(bank->Timelines[2].SoundFont, SoundBank::NormalisePath(folder.Path + "piano.sf2"));
   EXPECT_EQ(bank->Timelines[3].SoundFont, "");
+  EXPECT_FALSE(bank->Timelines[1].Positioned);
+  EXPECT_TRUE(bank->Timelines[2].Positioned);
+  EXPECT_FALSE(bank->Timelines[3].Positioned);
 }
 
 // Hand-made sample bytes of every accepted encoding decode to the values they stand for.

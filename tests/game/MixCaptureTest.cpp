@@ -2,6 +2,7 @@
 // level a known tone reaches the output with.
 
 #include "GameHarness.h"
+#include "ToneBank.h"
 
 #include "Audio/Audio.h"
 #include "Audio/WaveFile.h"
@@ -10,8 +11,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -21,45 +20,8 @@ using Vireo::Test::MixCapture;
 
 namespace
 {
-constexpr std::uint32_t k_ToneEvent = 0x70E5E001;
 constexpr double k_ToneAmplitude = 0.5;
 constexpr double k_ToneSeconds = 0.5;
-
-void Le(std::string& out, std::uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        out.push_back(char(value >> (8 * i)));
-}
-
-// A bank of one event playing a 1 kHz sine on 16-bit mono samples; returns its path.
-std::string WriteToneBank()
-{
-    const std::filesystem::path folder = std::filesystem::absolute("test-output/game/MixCapture/ToneBank");
-    std::filesystem::create_directories(folder);
-    const int frames = int(48000 * k_ToneSeconds);
-    std::string wave = "RIFF";
-    Le(wave, 36 + frames * 2, 4);
-    wave += "WAVEfmt ";
-    Le(wave, 16, 4);
-    Le(wave, 1, 2);
-    Le(wave, 1, 2);
-    Le(wave, 48000, 4);
-    Le(wave, 96000, 4);
-    Le(wave, 2, 2);
-    Le(wave, 16, 2);
-    wave += "data";
-    Le(wave, frames * 2, 4);
-    for (int k = 0; k < frames; ++k)
-    {
-        const double value = k_ToneAmplitude * std::sin(2.0 * M_PI * 1000.0 * k / 48000.0);
-        Le(wave, std::uint32_t(std::int16_t(std::lround(32767.0 * value))), 2);
-    }
-    std::ofstream(folder / "tone.wav", std::ios::binary) << wave;
-    std::ofstream(folder / "Tone.json") << R"({ "Name": "Tone",
-  "Sounds": [ { "Name": "Tone", "File": "tone.wav" } ],
-  "Events": [ { "Id": "0x70E5E001", "Name": "Play_Tone", "Actions": [ { "Type": "Play", "Target": "Tone" } ] } ] })";
-    return (folder / "Tone.json").string();
-}
 
 TEST(MixCapture, HoldsEveryFrameOfTheSoundClockAtTheLevelItWasMixedAt)
 {
@@ -69,12 +31,12 @@ TEST(MixCapture, HoldsEveryFrameOfTheSoundClockAtTheLevelItWasMixedAt)
     options.CaptureMix = true;
     GameHarness game(options);
     ASSERT_TRUE(game.IsStarted());
-    ASSERT_TRUE(Audio::LoadBank(WriteToneBank()));
+    ASSERT_TRUE(Audio::LoadBank(Vireo::Test::WriteToneBank("MixCapture/ToneBank", k_ToneAmplitude, k_ToneSeconds)));
     // Object 0 is heard unplaced: the tone reaches both channels at its own level.
     ASSERT_TRUE(Audio::RegisterGameObject(0));
     game.RunFrames(60);
     const double start = game.GetSoundClock().Now();
-    ASSERT_NE(Audio::PostEvent(k_ToneEvent, 0), 0u);
+    ASSERT_NE(Audio::PostEvent(Vireo::Test::k_ToneEvent, 0), 0u);
     game.RunFrames(60);
     const MixCapture& mix = game.GetMix();
     // Every frame up to the clock's time, to the nearest frame.

@@ -107,6 +107,28 @@ TEST(Program, ARunWithoutADisplaySaysSoOnceAndPrintsNoDriverNoise)
     EXPECT_EQ(outcome.errors.find("off-screen"), std::string::npos) << "asked for, so not announced: " << outcome.errors;
 }
 
+// With a display but no sound card the program says once, in its own words,
+// that it plays no sound; the sound library prints none of its own lines.
+TEST(Program, ARunWithoutASoundCardSaysSoOnceAndPrintsNoLibraryLines)
+{
+    const char* const virtualDisplay = "/usr/bin/xvfb-run";
+    if (!std::filesystem::exists(virtualDisplay))
+        GTEST_SKIP() << "no virtual display to run a window on";
+    std::ifstream cards("/proc/asound/cards");
+    std::string first;
+    if (cards && std::getline(cards, first) && first.find("no soundcards") == std::string::npos)
+        GTEST_SKIP() << "this machine has a sound card";
+    TestFolder folder;
+    const Outcome outcome = RunProgram(virtualDisplay, "-a " + Quote(VIREO_PROGRAM_PATH) + " --frames 3", folder,
+                                       "-u VIREO_HEADLESS SDL_AUDIODRIVER=alsa");
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.errors;
+    const std::string said = "Vireo: no sound device to play on; the game runs without sound";
+    EXPECT_NE(outcome.errors.find(said), std::string::npos) << outcome.errors;
+    EXPECT_EQ(outcome.errors.find(said), outcome.errors.rfind(said)) << outcome.errors;
+    EXPECT_EQ(outcome.errors.find("ALSA lib"), std::string::npos) << outcome.errors;
+    EXPECT_EQ(std::count(outcome.errors.begin(), outcome.errors.end(), '\n'), 1) << outcome.errors;
+}
+
 TEST(Program, ScreenshotIsTheLastFrameAtTheDisplaysSize)
 {
     TestFolder folder;

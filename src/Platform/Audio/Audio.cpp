@@ -227,6 +227,17 @@ bool Audio::SetListenerPosition(float x, float y, float z, uint32_t listener)
   });
 }
 
+bool Audio::SetListenerOrientation(float frontX, float frontY, float frontZ, float upX, float upY, float upZ,
+                                   uint32_t listener)
+{
+  return Queue([&](AudioCommand& c) {
+    c.Type = AudioCommand::ack_ListenerOrientation;
+    c.GameObject = listener;
+    const float values[6] = {frontX, frontY, frontZ, upX, upY, upZ};
+    std::copy(values, values + 6, c.Values);
+  });
+}
+
 bool Audio::SetState(uint32_t group, uint32_t state)
 {
   return Queue([&](AudioCommand& c) {

@@ -46,6 +46,11 @@ public:
                                      float angleX, float angleY, float angleZ);
   /// Places a listener (the game uses listener 0).
   static bool SetListenerPosition(float x, float y, float z, uint32_t listener = 0);
+  /// Turns a listener: the direction it faces and its up (world vectors, any length).
+  /// Sounds to the side of front along up x front are heard on the right. A listener
+  /// never turned faces +z with +y up.
+  static bool SetListenerOrientation(float frontX, float frontY, float frontZ, float upX, float upY, float upZ,
+                                     uint32_t listener = 0);
   /// Switches a state group to a state; actions conditioned on states follow it.
   static bool SetState(uint32_t group, uint32_t state);
 

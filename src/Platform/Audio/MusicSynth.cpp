@@ -56,10 +56,15 @@ std::unique_ptr<MusicSynth> MusicSynth::Create(const std::string& soundFont, uin
     outError = "'" + soundFont + "' is not a SoundFont the synthesizer can load";
     return nullptr;
   }
+  synth->i_Configure();
+  return synth;
+}
+
+void MusicSynth::i_Configure()
+{
   // Linear interpolation: a fraction of the default's cost, and the game's music
   // plays beside effects, not alone.
-  fluid_synth_set_interp_method(synth->i_Synth, -1, FLUID_INTERP_LINEAR);
-  return synth;
+  fluid_synth_set_interp_method(i_Synth, -1, FLUID_INTERP_LINEAR);
 }
 
 MusicSynth::~MusicSynth()
@@ -147,6 +152,16 @@ void MusicSynth::Reset()
   i_Incoming.clear();
   i_Queue.clear();
   fluid_synth_system_reset(i_Synth);
+  // A reset only releases what sounds (and drops a silencing sent before it): the
+  // last piece's notes would ring on into the next.
+  fluid_synth_all_sounds_off(i_Synth, -1);
+  // A reset takes the channels back to the library's defaults.
+  i_Configure();
   i_Used = k_Block;
   i_Frame = 0;
+}
+
+int MusicSynth::ActiveVoices() const
+{
+  return fluid_synth_get_active_voice_count(i_Synth);
 }

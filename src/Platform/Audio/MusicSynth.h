@@ -31,6 +31,8 @@ public:
   void AllNotesOff();
   /// Back to the state of a new synthesizer, for the next piece.
   void Reset();
+  /// Synthesizer voices sounding, releases included (for tests and statistics).
+  int ActiveVoices() const;
 
 private:
   struct Message
@@ -42,6 +44,8 @@ private:
 
   MusicSynth() = default;
   void Send(const Message& message);
+  // What the synthesizer's channels are set to beyond its settings.
+  void i_Configure();
 
   _fluid_hashtable_t* i_Settings = nullptr;
   _fluid_synth_t* i_Synth = nullptr;

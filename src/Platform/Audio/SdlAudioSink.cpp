@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <dlfcn.h>
+#include <mutex>
 
 namespace
 {
@@ -15,6 +17,28 @@ namespace
   // the device's own without an audible jump.
   constexpr size_t k_LowLevel = size_t(SdlAudioSink::k_Ahead * SdlAudioSink::k_SampleRate / 2);
   constexpr size_t k_HighLevel = size_t(SdlAudioSink::k_Ahead * SdlAudioSink::k_SampleRate * 2);
+}
+
+namespace
+{
+  void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+  // Without a sound card the ALSA library prints its own lines while SDL looks
+  // for a device; the outcome is reported once, in the engine's words, instead.
+  // The library stays loaded, so the handler holds when SDL loads it in turn.
+  void SilenceAlsa()
+  {
+    static std::once_flag once;
+    std::call_once(once, [] {
+      void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+      if (!alsa)
+        return;
+      using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+      using SetHandler = int (*)(Handler);
+      if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(&IgnoreAlsaMessage);
+    });
+  }
 }
 
 SdlAudioSink::SdlAudioSink() : i_Ring(k_Capacity * 2, 0.0f) {}
@@ -28,6 +52,7 @@ bool SdlAudioSink::Open(std::string& outError)
 {
   if (i_Open)
     return true;
+  SilenceAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
   {
     outError = std::string("no sound system: ") + SDL_GetError();

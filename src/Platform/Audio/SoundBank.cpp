@@ -182,6 +182,16 @@ namespace
     }
   }
 
+  void ReadPositioned(const Value& object, const std::string& where, SoundBank::Timeline& timeline)
+  {
+    if (const Value* positioned = Find(object, "Positioned"))
+    {
+      if (!positioned->IsBool())
+        Throw(Child(where, "Positioned"), "expected true or false");
+      timeline.Positioned = positioned->GetBool();
+    }
+  }
+
   // A SoundFont 2 file starts as a RIFF form of type "sfbk".
   bool IsSoundFont(const std::string& path, std::string& outError)
   {
@@ -274,7 +284,7 @@ namespace
 
     void ReadSound(const Value& object, const std::string& where)
     {
-      CheckKeys(object, where, {"Name", "Duration", "File", "Loop", "Markers", "MaxDistance"});
+      CheckKeys(object, where, {"Name", "Duration", "File", "Loop", "Markers", "MaxDistance", "Positioned"});
       SoundBank::Timeline timeline;
       timeline.Name = String(object, "Name", where);
       const Value* duration = Find(object, "Duration");
@@ -298,6 +308,7 @@ namespace
         timeline.Samples = std::move(samples);
       }
       ReadMaxDistance(object, where, timeline);
+      ReadPositioned(object, where, timeline);
       ReadLoop(object, where, timeline);
       ReadMarkers(object, where, timeline);
       AddTimeline(std::move(timeline), where);
@@ -305,7 +316,8 @@ namespace
 
     void ReadMusic(const Value& object, const std::string& where)
     {
-      CheckKeys(object, where, {"Name", "Midi", "Duration", "Loop", "Markers", "SoundFont", "MaxDistance"});
+      CheckKeys(object, where, {"Name", "Midi", "Duration", "Loop", "Markers", "SoundFont", "MaxDistance",
+                                  "Positioned"});
       SoundBank::Timeline timeline;
       timeline.Name = String(object, "Name", where);
       timeline.IsMusic = true;
@@ -319,6 +331,7 @@ namespace
           Throw(at, "'" + soundFont + "': " + error);
       }
       ReadMaxDistance(object, where, timeline);
+      ReadPositioned(object, where, timeline);
       const std::string file = String(object, "Midi", where);
       MidiFile midi;
       std::string error;

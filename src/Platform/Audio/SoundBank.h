@@ -47,6 +47,7 @@ public:
     bool IsMusic = false;    // channel messages go to a synthesizer
     std::string SoundFont;   // music: the bank's own SoundFont file; empty: the default one
     float MaxDistance = k_DefaultMaxDistance;  // m; silent beyond it
+    bool Positioned = true;  // false: heard at its own level wherever the listener is
   };
 
   // What a play action starts: one timeline, or a playlist of timelines in order.

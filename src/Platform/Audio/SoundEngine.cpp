@@ -145,6 +145,13 @@ void SoundEngine::Apply(AudioCommand& command)
     case AudioCommand::ack_Listener:
       std::copy(command.Values, command.Values + 3, i_Listeners[command.GameObject].Position);
       break;
+    case AudioCommand::ack_ListenerOrientation:
+    {
+      Listener& listener = i_Listeners[command.GameObject];
+      std::copy(command.Values, command.Values + 3, listener.Front);
+      std::copy(command.Values + 3, command.Values + 6, listener.Up);
+      break;
+    }
     case AudioCommand::ack_SetState:
       SetState(command.EventId, command.Value);
       break;
@@ -341,6 +348,13 @@ void SoundEngine::StartTimeline(Voice& voice, uint32_t playlistIndex)
   // A playlist's later music keeps the synthesizer of the first.
   if (voice.Timeline->IsMusic && !voice.Synth && i_Sink.WantsSamples())
   {
+    // The same unplaced piece started twice in one pass would sound twice as
+    // loud at twice the cost: the later one follows the first in silence.
+    if (!voice.Timeline->Positioned)
+      for (const Voice& other : i_Voices)
+        if (!other.Ended && other.Synth && other.Timeline == voice.Timeline && other.Position == 0.0 &&
+            other.Cursor == 0 && !other.Paused)
+          return;
     voice.SoundFont = voice.Timeline->SoundFont;
     voice.Synth = AcquireSynth(voice.SoundFont);
   }
@@ -494,20 +508,36 @@ void SoundEngine::Render(double from, double to)
   i_Sink.Write(i_MixBuffer.data(), frames);
 }
 
-SoundEngine::Gains SoundEngine::GainsOf(uint32_t gameObject, float maxDistance) const
+SoundEngine::Gains SoundEngine::GainsOf(uint32_t gameObject, const SoundBank::Timeline& timeline) const
 {
   Gains gains;
   auto object = i_GameObjects.find(gameObject);
-  if (gameObject == 0 || object == i_GameObjects.end())
+  if (gameObject == 0 || !timeline.Positioned || object == i_GameObjects.end())
     return gains;
-  auto listener = i_Listeners.find(0);
+  const Listener none;
+  auto found = i_Listeners.find(0);
+  const Listener& listener = found == i_Listeners.end() ? none : found->second;
   float offset[3];
   for (int i = 0; i < 3; ++i)
-    offset[i] = object->second.Position[i] - (listener == i_Listeners.end() ? 0.0f : listener->second.Position[i]);
+    offset[i] = object->second.Position[i] - listener.Position[i];
   const float distance = std::sqrt(offset[0] * offset[0] + offset[1] * offset[1] + offset[2] * offset[2]);
-  const float gain = distance > maxDistance ? 0.0f : k_MinDistance / std::max(distance, k_MinDistance);
-  // Constant power: the listener faces +z with +x on the right.
-  const float side = distance > 1.0e-6f ? offset[0] / distance : 0.0f;
+  const float gain = distance > timeline.MaxDistance ? 0.0f : k_MinDistance / std::max(distance, k_MinDistance);
+  // Constant power between the listener's left and right, right being up x front;
+  // a front along up (or none) leaves the world's +x on the right.
+  const float* f = listener.Front;
+  const float* u = listener.Up;
+  float right[3] = {u[1] * f[2] - u[2] * f[1], u[2] * f[0] - u[0] * f[2], u[0] * f[1] - u[1] * f[0]};
+  const float length = std::sqrt(right[0] * right[0] + right[1] * right[1] + right[2] * right[2]);
+  if (length > 1.0e-6f && std::isfinite(length))
+    for (float& r : right)
+      r /= length;
+  else
+  {
+    right[0] = 1.0f;
+    right[1] = right[2] = 0.0f;
+  }
+  const float along = offset[0] * right[0] + offset[1] * right[1] + offset[2] * right[2];
+  const float side = distance > 1.0e-6f ? std::clamp(along / distance, -1.0f, 1.0f) : 0.0f;
   const float angle = (side + 1.0f) * float(M_PI) / 4.0f;
   gains.Left = gain * std::cos(angle);
   gains.Right = gain * std::sin(angle);
@@ -526,7 +556,7 @@ void SoundEngine::StealVoices()
   std::vector<std::pair<float, Voice*>> loudness;
   for (Voice* voice : heard)
   {
-    const Gains gains = GainsOf(voice->GameObject, voice->Timeline->MaxDistance);
+    const Gains gains = GainsOf(voice->GameObject, *voice->Timeline);
     loudness.emplace_back(std::max(gains.Left, gains.Right), voice);
   }
   // The quietest go first, the oldest of equally quiet ones before the newer.
@@ -544,7 +574,7 @@ void SoundEngine::RenderVoice(Voice& voice, int64_t first, size_t frames)
   if (voice.Paused || (voice.Segments.empty() && !voice.Synth))
     return;
   const double rate = i_Sink.SampleRate();
-  const Gains gains = GainsOf(voice.GameObject, voice.Timeline->MaxDistance);
+  const Gains gains = GainsOf(voice.GameObject, *voice.Timeline);
   const Gains from = voice.HasLast ? voice.Last : gains;
   voice.Last = gains;
   voice.HasLast = true;
@@ -587,11 +617,24 @@ void SoundEngine::StartTail(Voice& voice, int64_t firstFrame)
   const double rate = i_Sink.SampleRate();
   if (!i_Sink.WantsSamples())
     return;
+  // A piece heard once for voices in step goes on for the one still playing.
+  if (voice.Synth && !voice.Timeline->Positioned)
+    for (Voice& other : i_Voices)
+      if (&other != &voice && !other.Ended && !other.Synth && other.Timeline == voice.Timeline &&
+          other.Position == voice.Position && other.Cursor == voice.Cursor && other.Paused == voice.Paused &&
+          i_GameObjects.count(other.GameObject))
+      {
+        other.Synth = std::move(voice.Synth);
+        other.SoundFont = voice.SoundFont;
+        other.Last = voice.Last;
+        other.HasLast = voice.HasLast;
+        return;
+      }
   Tail tail;
   tail.Bank = voice.Bank;
   tail.FirstFrame = firstFrame;
   tail.GameObject = voice.GameObject;
-  tail.Start = voice.HasLast ? voice.Last : GainsOf(voice.GameObject, voice.Timeline->MaxDistance);
+  tail.Start = voice.HasLast ? voice.Last : GainsOf(voice.GameObject, *voice.Timeline);
   if (voice.Synth && voice.Paused)
   {
     ReleaseSynth(std::move(voice.Synth), voice.SoundFont);
@@ -723,6 +766,16 @@ void SoundEngine::ReleaseSynth(std::unique_ptr<MusicSynth> synth, const std::str
 {
   synth->Reset();
   i_SynthPool[soundFont.empty() ? i_DefaultSoundFont : soundFont].push_back(std::move(synth));
+}
+
+size_t SoundEngine::SynthVoiceCount() const
+{
+  size_t count = 0;
+  for (const Voice& voice : i_Voices)
+    count += voice.Synth ? size_t(voice.Synth->ActiveVoices()) : 0;
+  for (const Tail& tail : i_Tails)
+    count += tail.Synth ? size_t(tail.Synth->ActiveVoices()) : 0;
+  return count;
 }
 
 void SoundEngine::ReportOnce(uint64_t key, const std::string& message)

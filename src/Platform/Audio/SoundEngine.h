@@ -39,6 +39,8 @@ public:
 
   /// The number of voices playing or paused (for tests and statistics).
   size_t VoiceCount() const { return i_Voices.size(); }
+  /// Synthesizer voices sounding in every piece of music and its release (for tests and statistics).
+  size_t SynthVoiceCount() const;
 
 private:
   struct Instance
@@ -117,6 +119,13 @@ private:
     AudioCallbackInfo Info;
   };
 
+  struct Listener
+  {
+    float Position[3] = {};
+    float Front[3] = {0.0f, 0.0f, 1.0f};
+    float Up[3] = {0.0f, 1.0f, 0.0f};
+  };
+
   struct BankEvent
   {
     std::shared_ptr<const SoundBank> Bank;
@@ -147,7 +156,7 @@ private:
   void ReportOnce(uint64_t key, const std::string& message);
   void Deliver();
   void Render(double from, double to);
-  Gains GainsOf(uint32_t gameObject, float maxDistance) const;
+  Gains GainsOf(uint32_t gameObject, const SoundBank::Timeline& timeline) const;
   void RenderVoice(Voice& voice, int64_t firstFrame, size_t frames);
   void RenderTails(int64_t firstFrame, size_t frames);
   void StealVoices();
@@ -165,7 +174,7 @@ private:
   std::unordered_map<uint32_t, Instance> i_Instances;    // by playing id; node-based, so voices keep pointers
   std::vector<Voice> i_Voices;
   std::vector<Notification> i_Pending;
-  std::unordered_map<uint32_t, GameObject> i_Listeners;  // only the position is used
+  std::unordered_map<uint32_t, Listener> i_Listeners;
   std::unordered_set<uint64_t> i_Reported;
   std::vector<float> i_MixBuffer;
   std::vector<float> i_SynthBuffer;
