@@ -32,7 +32,7 @@ void SArenaDoor::UpdateSpace(Handle<Space>, ArenaDoorTuple::Range doors, ArenaDo
         if (!doorHandle.IsValid() || !transform.IsValid())
             continue;
         CArenaDoor& door = *doorHandle;
-        const auto move = [&] {
+        const auto slide = [&] {
             if (door.MoveTime < door.TimeOpening)
             {
                 const float share = door.MoveTime / door.TimeOpening;
@@ -60,7 +60,7 @@ void SArenaDoor::UpdateSpace(Handle<Space>, ArenaDoorTuple::Range doors, ArenaDo
                 door.OpenerInRange = false;
                 door.MoveTime = 0.0f;
             }
-            move();
+            slide();
         }
         // An opener that is gone (the player taken away or dead) counts as one out of range: the door shuts.
         if (!anyOpener)
@@ -70,7 +70,7 @@ void SArenaDoor::UpdateSpace(Handle<Space>, ArenaDoorTuple::Range doors, ArenaDo
                 door.OpenerInRange = false;
                 door.MoveTime = 0.0f;
             }
-            move();
+            slide();
         }
     }
 }
