@@ -32,11 +32,22 @@ void SArenaDoor::UpdateSpace(Handle<Space>, ArenaDoorTuple::Range doors, ArenaDo
         if (!doorHandle.IsValid() || !transform.IsValid())
             continue;
         CArenaDoor& door = *doorHandle;
+        const auto slide = [&] {
+            if (door.MoveTime < door.TimeOpening)
+            {
+                const float share = door.MoveTime / door.TimeOpening;
+                transform->SetPosition(
+                    ZRV_Math::Lerp(door.StartPosition, door.EndPosition, door.OpenerInRange ? share : 1.0f - share));
+                door.MoveTime += dt;
+            }
+        };
+        bool anyOpener = false;
         for (const auto openerEntry : openers)
         {
             const Handle<CTransform>& opener = openerEntry.Get<CTransform>();
             if (!opener.IsValid())
                 continue;
+            anyOpener = true;
             // Measured from the closed position, wherever the door is now.
             const float distance = (opener->GetPosition() - door.StartPosition).Length();
             if (!door.OpenerInRange && distance < door.ActivationDistance)
@@ -49,13 +60,17 @@ void SArenaDoor::UpdateSpace(Handle<Space>, ArenaDoorTuple::Range doors, ArenaDo
                 door.OpenerInRange = false;
                 door.MoveTime = 0.0f;
             }
-            if (door.MoveTime < door.TimeOpening)
+            slide();
+        }
+        // An opener that is gone (the player taken away or dead) counts as one out of range: the door shuts.
+        if (!anyOpener)
+        {
+            if (door.OpenerInRange)
             {
-                const float share = door.MoveTime / door.TimeOpening;
-                transform->SetPosition(
-                    ZRV_Math::Lerp(door.StartPosition, door.EndPosition, door.OpenerInRange ? share : 1.0f - share));
-                door.MoveTime += dt;
+                door.OpenerInRange = false;
+                door.MoveTime = 0.0f;
             }
+            slide();
         }
     }
 }

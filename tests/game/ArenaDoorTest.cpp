@@ -138,9 +138,32 @@ TEST_F(ArenaDoorYard, ADoorDistanceCountsFromTheClosedPlaceNotWhereTheDoorIs)
     EXPECT_FALSE(door->OpenerInRange);
 }
 
+TEST_F(ArenaDoorYard, ADoorWhoseOpenerIsGoneShutsAsIfTheOpenerHadLeft)
+{
+    // Gone while the door closes: it closes on to a frame's share short, as after any leaving.
+    MakeDoor(Vector3(0, 0, 0));
+    MoveOpener(Vector3(5, 0, 0));
+    game.RunFrames(9);
+    MoveOpener(Vector3(25, 0, 0));
+    EXPECT_EQ((std::vector<float>{8, 7, 6}), Heights(3));
+    space->RemoveEntity(openerId);
+    EXPECT_EQ((std::vector<float>{5, 4, 3, 2, 1, 1, 1}), Heights(7));
+    EXPECT_FALSE(door->OpenerInRange);
+    space->RemoveEntity(doorId);
+    game.RunFrame();
+
+    // Gone while the door stands open: it shuts from its open end.
+    MakeDoor(Vector3(0, 0, 0));
+    MoveOpener(Vector3(5, 0, 0));
+    EXPECT_EQ((std::vector<float>{0, 1, 2}), Heights(3));
+    space->RemoveEntity(openerId);
+    EXPECT_EQ((std::vector<float>{8, 7, 6, 5, 4, 3, 2, 1, 1}), Heights(9));
+    EXPECT_FALSE(door->OpenerInRange);
+}
+
 TEST_F(ArenaDoorYard, NoOpenerOrNoOpeningTimeMovesNothing)
 {
-    // No opener in the space at all.
+    // No opener in the space at all, and the door never opened: it stays shut where it stands.
     const UniqueId lone = Make("Door", Vector3(1, 2, 3), {"CArenaDoor"});
     game.RunFrames(6);
     EXPECT_EQ(Vector3(1, 2, 3), TransformOf(lone)->GetPosition());

@@ -5,6 +5,7 @@
 
 #include "FrameSteps.h"
 #include "PlayerYard.h"
+#include "StickSteering.h"
 
 #include "Game/C_GameCamera.h"
 #include "Game/C_GameCameraNode.h"
@@ -144,21 +145,6 @@ TEST(CameraScenario, DeathAndRespawnOnTheFirstScene)
 
 namespace
 {
-// The left stick pushed from the next frame towards a point, taken on the game
-// camera's flattened view and its right as the player's movement reads them.
-void PushTowards(GameHarness& game, const Vector3& from, const Vector3& point)
-{
-    const Handle<CTransform> camera = GameHarness::GetComponent<CTransform>("Gameplay", "Camera");
-    const Vector3 view = camera->GetWorldForward();
-    const Vector3 ahead = Vector3(view.x, 0.0f, view.z).Normalized();
-    const Vector3 right(-ahead.z, 0.0f, ahead.x);
-    Vector3 towards = point - from;
-    towards.y = 0.0f;
-    towards = towards.Normalized();
-    game.GetInput().SetGamepadAxis(game.GetFrame() + 1, ga_LeftX, towards.Dot(right));
-    game.GetInput().SetGamepadAxis(game.GetFrame() + 1, ga_LeftY, towards.Dot(ahead));
-}
-
 void ExpectFraming(const CGameCameraData& expected, const CGameCameraData& actual, const char* what)
 {
     EXPECT_EQ(expected.DistFromFocus, actual.DistFromFocus) << what;
@@ -178,6 +164,10 @@ TEST(CameraScenario, WalkingIntoTheCornerNodeAndOutAgain)
     const Handle<CGameCameraNode> node =
         GameComponent<CGameCameraNode>(GameHarness::GetEntity("Gameplay", "CameraNodeCorner"), "CGameCameraNode");
     const Handle<CTransform> nodeAt = GameHarness::GetComponent<CTransform>("Gameplay", "CameraNodeCorner");
+    // The yard's own node holds the whole yard; the corner's, later in the list, wins inside it.
+    const Handle<CGameCameraNode> yard =
+        GameComponent<CGameCameraNode>(GameHarness::GetEntity("Gameplay", "CameraNodeYard"), "CGameCameraNode");
+    ASSERT_TRUE(yard.IsValid());
     const Handle<CTransform> player = GameHarness::GetComponent<CTransform>("Gameplay", "Player");
     ASSERT_TRUE(camera.IsValid());
     ASSERT_TRUE(node.IsValid());
@@ -232,20 +222,22 @@ TEST(CameraScenario, WalkingIntoTheCornerNodeAndOutAgain)
     });
     game.RunFrames(60);
 
-    // Out again: the default comes back over half a second from what is on screen.
+    // Out again: the yard's framing comes back over its tween time from what is on screen.
     const unsigned left = walk({beside}, [&] { return !inside(); });
     ASSERT_NE(0u, left) << "never left the node's area";
     halt();
+    const CGameCameraData& back = yard->data;
+    ASSERT_EQ(0.5f, back.TweenTime);
     StepWith(game, [&] {
-        ExpectFraming(camera->dataDefault, camera->dataFinal, "the frame after leaving");
+        ExpectFraming(back, camera->dataFinal, "the frame after leaving");
         EXPECT_EQ(0.5f, camera->dataTweenTime);
-        EXPECT_NE(camera->dataDefault.DistFromFocus, camera->dataLastFrame.DistFromFocus);
+        EXPECT_NE(back.DistFromFocus, camera->dataLastFrame.DistFromFocus);
     });
     // 0.5 s of 1/60 is 30 frames, the starting one included.
     game.RunFrames(28);
-    EXPECT_NE(camera->dataDefault.DistFromFocus, camera->dataLastFrame.DistFromFocus);
+    EXPECT_NE(back.DistFromFocus, camera->dataLastFrame.DistFromFocus);
     game.RunFrame();
-    ExpectFraming(camera->dataDefault, camera->dataLastFrame, "half a second after leaving");
+    ExpectFraming(back, camera->dataLastFrame, "half a second after leaving");
 }
 
 // The level as the window shows it once the camera has come down, at the

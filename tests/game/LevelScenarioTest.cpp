@@ -152,7 +152,7 @@ TEST_F(LevelSession, TheGallerysTargetsFallToThreeThrowsAndItsGateRises)
     const Handle<CTransform> gate = space->GetEntity("GalleryGate")->GetComponent<CTransform>();
     const float closed = gate->GetPosition().y;
     // The player comes down into the gallery, within the spawner's radius.
-    StepWith(game, [&] { PlacePlayer(Vector3(0, -2.4f, -116)); });
+    StepWith(game, [&] { PlacePlayer(Vector3(0, 0.6f, -116)); });
     std::vector<size_t> counts;
     for (int i = 0; i < 6; ++i)
     {

@@ -45,8 +45,8 @@ TEST(LevelShapes, EachPieceIsAClosedOutwardFlatShadedSolidOfItsSize)
         {"core", PowerNodeCoreModel, "PowerNodeCore", 4.0 / 3.0 * 0.027, 1e-6, 0.3},
         // A square tube of half-diagonal 0.1 round a 12-gon of radius 0.8, within a few per cent.
         {"shell", PowerNodeShellModel, "PowerNodeShell", 0.02 * 2 * k_Pi * 0.8, 0.005, 0.9},
-        // The deck 6 x 0.5 x 10 and two rails 0.3 x 0.8 x 10.
-        {"bridge", BridgeModel, "Bridge", 30.0 + 2 * 2.4, 1e-4, std::sqrt(9.0 + 0.64 + 25.0)},
+        // The deck 6 x 0.5 x 10 and two kerbs 0.3 x 0.25 x 10; the deck's lower corners reach farthest.
+        {"bridge", BridgeModel, "Bridge", 30.0 + 2 * 0.75, 1e-4, std::sqrt(9.0 + 0.25 + 25.0)},
         // The slab 10 x 8 x 0.8 and three bars 10 x 0.5 x 1 (their overlap counted twice).
         {"gate", GateModel, "Gate", 64.0 + 3 * 5.0, 1e-4, std::sqrt(25.0 + 64.0 + 0.16)},
         // The slab 5 x 7 x 0.6 and two ribs 0.4 x 7 x 0.8; the slab's corners reach farthest.

@@ -91,8 +91,9 @@ StaticModel BridgeModel()
 {
     Triangles triangles;
     AddBox(triangles, {-3.0f, -0.5f, -5.0f}, {3.0f, 0.0f, 5.0f});
-    AddBox(triangles, {-3.0f, 0.0f, -5.0f}, {-2.7f, 0.8f, 5.0f});
-    AddBox(triangles, {2.7f, 0.0f, -5.0f}, {3.0f, 0.8f, 5.0f});
+    // Kerbs low enough to stay under the far path's surface while the bridge lies retracted beneath it.
+    AddBox(triangles, {-3.0f, 0.0f, -5.0f}, {-2.7f, 0.25f, 5.0f});
+    AddBox(triangles, {2.7f, 0.0f, -5.0f}, {3.0f, 0.25f, 5.0f});
     return MakeFaceted(triangles, Keyed("Bridge", {0.6f, 0.5f, 0.4f}, {0.0f, 0.0f, 0.0f}));
 }
 

@@ -90,11 +90,20 @@ Image PauseMenuControllerPicture()
     Caption(image, left - 10, top - 16, 300, "Lock on (hold)");
     Caption(image, 390, 230, 300, "Move");
     Caption(image, right, top - 41, 724, "Throw the orb / recall it");
+    DrawText(image, "ahead, or at the lock", 732, top - 28, Style(22, k_Line));
     Caption(image, 623, 196, 724, "Fixed camera");
     Caption(image, 623, 250, 724, "Dive");
-    Caption(image, 610, 290, 724, "Aim; switch lock target");
+    Caption(image, 610, 290, 724, "Turn the camera (not fixed);");
+    DrawText(image, "with Lock on: next target", 732, 304, Style(22, k_Line));
     DrawText(image, "Start: pause", 543, 372, Style(22, k_Line, TextAlign::Centre));
     return image;
+}
+
+// The pointer steers nothing: a throw follows the player's facing, or the target a full draw locks on to.
+std::vector<std::string> PauseMenuMouseCaption()
+{
+    return {"Left button: hold to draw,", "let go to throw; again", "to recall the orb", "", "Right button: dive", "",
+            "The orb flies where you face,", "or at the target a full", "draw locks on to"};
 }
 
 // The keys and mouse buttons the game reads, each named beside it.
@@ -131,10 +140,7 @@ Image PauseMenuKeyboardPicture()
     FrameRect(image, mx, my, mx + mw, my + 160, 2, k_Line);
     DrawText(image, "L", mx + mw / 4, my + 16, Style(26, 0xFF101010u, TextAlign::Centre));
     DrawText(image, "R", mx + 3 * mw / 4, my + 16, Style(26, 0xFF101010u, TextAlign::Centre));
-    DrawTextLines(image,
-                  {"Left button: hold to draw,", "let go to throw; again", "to recall the orb", "",
-                   "Right button: dive", "", "Pointer: aim"},
-                  mx + mw + 20, my - 4, Style(22, k_Line));
+    DrawTextLines(image, PauseMenuMouseCaption(), mx + mw + 20, my - 4, Style(22, k_Line));
     return image;
 }
 

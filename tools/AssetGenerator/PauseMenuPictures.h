@@ -9,6 +9,7 @@
 #include "BuiltInAssets.h"
 #include "DdsWriter.h"
 
+#include <string>
 #include <vector>
 
 namespace Vireo::AssetGenerator
@@ -16,6 +17,8 @@ namespace Vireo::AssetGenerator
 Image PauseMenuButtonPane();
 Image PauseMenuControllerPicture();
 Image PauseMenuKeyboardPicture();
+// The lines beside the mouse on the keyboard's picture, top to bottom.
+std::vector<std::string> PauseMenuMouseCaption();
 
 std::vector<GeneratedFile> PauseMenuFiles();
 }
