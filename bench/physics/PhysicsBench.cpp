@@ -496,8 +496,9 @@ int main(int argc, char** argv)
 	std::printf("\nMean step time over %d steps, median of the repetitions (%d workers for 'all'); "
 	            "ratio = Bullet / ours, above 1 is faster\n",
 	            kSteps, allWorkers);
-	for (const auto& [name, make] : Scenes())
+	for (const auto& scene : Scenes())
 	{
+		const std::string& name = scene.first;
 		auto find = [&](const std::string& suffix) {
 			auto it = gMeans.find(name + "/" + suffix);
 			if (it != gMeans.end())

@@ -113,9 +113,11 @@ void phIsland::Prepare()
 	PrepareAssigned();
 }
 
-void phIsland::AssignIndices()
+void phIsland::AssignIndices() { AssignIndices(0, contactCount); }
+
+void phIsland::AssignIndices(int first, int last)
 {
-	for (int i = 0; i < contactCount; ++i)
+	for (int i = first; i < last; ++i)
 	{
 		velocityConstraints[i].indexA = contacts[i]->bodyA->islandIndex;
 		velocityConstraints[i].indexB = contacts[i]->bodyB->islandIndex;
@@ -298,6 +300,15 @@ void phIsland::UpdateSleep(int first, int last)
 
 void phIsland::Solve()
 {
+	phIslandRange whole;
+	whole.bodyEnd = bodyCount;
+	whole.contactEnd = contactCount;
+	SolveRanges(&whole, 1);
+	fellAsleep = whole.fellAsleep;
+}
+
+void phIsland::SolveRanges(phIslandRange* ranges, int rangeCount)
+{
 	ForRange(bodyCount, [this](int first, int last) { StartBodies(first, last); });
 
 	phContactSolver solver(MakeSolverDef());
@@ -315,42 +326,56 @@ void phIsland::Solve()
 			Integrate(bodyBegin - contactCount, last - contactCount);
 	});
 
-	bool positionSolved = false;
-	for (int i = 0; i < positionIterations; ++i)
+	// Each island stops correcting positions once its own points are close enough.
+	for (int r = 0; r < rangeCount; ++r)
 	{
-		if (solver.SolvePositionConstraints())
+		phContactSolverDef def = MakeSolverDef();
+		def.velocityConstraints += ranges[r].contactBegin;
+		def.positionConstraints += ranges[r].contactBegin;
+		def.count = ranges[r].contactEnd - ranges[r].contactBegin;
+		phContactSolver positions(def);
+		bool solved = false;
+		for (int i = 0; i < positionIterations; ++i)
 		{
-			positionSolved = true;
-			break;
+			if (positions.SolvePositionConstraints())
+			{
+				solved = true;
+				break;
+			}
 		}
+		ranges[r].positionSolved = solved;
+		ranges[r].fellAsleep = false;
 	}
 
-	fellAsleep = false;
 	ForRange(bodyCount, [this](int first, int last) {
 		for (int i = first; i < last; ++i)
 			WriteBack(i);
 		if (allowSleep)
 			UpdateSleep(first, last);
 	});
-	if (!allowSleep)
-		return;
-	float minSleep = 3.4028235e38f;
-	bool allStill = true;
-	for (int i = 0; i < bodyCount; ++i)
+	if (allowSleep)
 	{
-		const phBody* body = bodies[i];
-		if (body->IsStatic())
-			continue;
-		allStill = allStill && Still(body);
-		minSleep = minSleep < body->sleepTime ? minSleep : body->sleepTime;
-	}
-	// Sleeping zeroes the velocities, so every body must also be slow right now.
-	if (minSleep > kTimeToSleep && allStill && positionSolved)
-	{
-		for (int i = 0; i < bodyCount; ++i)
-			if (!bodies[i]->IsStatic())
-				bodies[i]->PutToSleep();
-		fellAsleep = true;
+		for (int r = 0; r < rangeCount; ++r)
+		{
+			float minSleep = 3.4028235e38f;
+			bool allStill = true;
+			for (int i = ranges[r].bodyBegin; i < ranges[r].bodyEnd; ++i)
+			{
+				const phBody* body = bodies[i];
+				if (body->IsStatic())
+					continue;
+				allStill = allStill && Still(body);
+				minSleep = minSleep < body->sleepTime ? minSleep : body->sleepTime;
+			}
+			// Sleeping zeroes the velocities, so every body must also be slow right now.
+			if (minSleep > kTimeToSleep && allStill && ranges[r].positionSolved)
+			{
+				for (int i = ranges[r].bodyBegin; i < ranges[r].bodyEnd; ++i)
+					if (!bodies[i]->IsStatic())
+						bodies[i]->PutToSleep();
+				ranges[r].fellAsleep = true;
+			}
+		}
 	}
 }
 

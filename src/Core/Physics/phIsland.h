@@ -9,6 +9,17 @@ class phStackAllocator;
 class phThreadPool;
 struct phContact;
 
+// One island's share of a batch: its bodies and contacts are runs of the batch's arrays.
+struct phIslandRange
+{
+	int bodyBegin = 0;
+	int bodyEnd = 0;
+	int contactBegin = 0;
+	int contactEnd = 0;
+	bool positionSolved = false;
+	bool fellAsleep = false;
+};
+
 // Bodies joined by touching contacts, solved on their own; all arrays come from the stack allocator.
 struct phIsland
 {
@@ -49,6 +60,12 @@ struct phIsland
 	void AssignIndices();
 	void PrepareAssigned();
 	void Solve();
+	// Solves several islands held one after another in this one's arrays (a batch of small ones),
+	// each as Solve would on its own: the iterations run over all contacts at once, the position
+	// correction and the sleep test island by island. Sets each range's fellAsleep.
+	void SolveRanges(phIslandRange* ranges, int rangeCount);
+	// AssignIndices for the contacts [first, last) only.
+	void AssignIndices(int first, int last);
 	void SolveSubStep(int toiIndexA, int toiIndexB);
 	// Puts the island's static bodies to sleep after a solve that slept the island.
 	void SleepStaticBodies();

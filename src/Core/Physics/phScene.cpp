@@ -504,6 +504,61 @@ void phScene::SolveIslands()
 		deferStaticSleep(now);
 	};
 
+	// Small islands of a solve on this thread alone go in batches: each stage then makes one pass
+	// over many islands instead of one short pass per island.
+	constexpr int kSmallIsland = 8;
+	constexpr int kBatchCapacity = 512;
+	phIsland batch;
+	phIslandRange* ranges = nullptr;
+	int rangeCount = 0;
+	if (!enableThreading && ready && batch.Init(this, kBatchCapacity, kBatchCapacity))
+		ranges = static_cast<phIslandRange*>(stack.Allocate(int(sizeof(phIslandRange)) * kBatchCapacity));
+	auto flushBatch = [&]() {
+		if (rangeCount == 0)
+			return;
+		batch.PrepareAssigned();
+		batch.SolveRanges(ranges, rangeCount);
+		clearContactFlags(batch);
+		for (int r = 0; r < rangeCount; ++r)
+		{
+			if (!ranges[r].fellAsleep)
+				continue;
+			for (int i = ranges[r].bodyBegin; i < ranges[r].bodyEnd; ++i)
+			{
+				phBody* b = batch.bodies[i];
+				if (b->IsStatic() && !(b->flags & kSleepPendingFlag))
+				{
+					b->flags |= kSleepPendingFlag;
+					sleepers[sleeperCount++] = b;
+				}
+			}
+		}
+		batch.bodyCount = 0;
+		batch.contactCount = 0;
+		rangeCount = 0;
+	};
+	auto solveOrBatch = [&](phIsland& now) {
+		if (!ranges || now.bodyCount > kSmallIsland || now.contactCount > kSmallIsland)
+		{
+			solveNow(now);
+			return;
+		}
+		if (batch.bodyCount + now.bodyCount > kBatchCapacity || batch.contactCount + now.contactCount > kBatchCapacity ||
+		    rangeCount == kBatchCapacity)
+			flushBatch();
+		phIslandRange& range = ranges[rangeCount++];
+		range = phIslandRange();
+		range.bodyBegin = batch.bodyCount;
+		range.contactBegin = batch.contactCount;
+		for (int i = 0; i < now.bodyCount; ++i)
+			batch.Add(now.bodies[i]);
+		for (int i = 0; i < now.contactCount; ++i)
+			batch.Add(now.contacts[i]);
+		batch.AssignIndices(range.contactBegin, batch.contactCount);
+		range.bodyEnd = batch.bodyCount;
+		range.contactEnd = batch.contactCount;
+	};
+
 	if (ready && pending && sleepers && seeds)
 	{
 		for (int s = 0; s < seedCount; ++s)
@@ -575,7 +630,7 @@ void phScene::SolveIslands()
 			}
 			else
 			{
-				solveNow(island);
+				solveOrBatch(island);
 			}
 
 			for (int i = 0; i < island.bodyCount; ++i)
@@ -583,6 +638,10 @@ void phScene::SolveIslands()
 					island.bodies[i]->flags &= ~phBody::e_islandFlag;
 		}
 	}
+	flushBatch();
+	if (ranges)
+		stack.Free();
+	batch.Release();
 	phProfile::End();
 
 	if (enableThreading)
