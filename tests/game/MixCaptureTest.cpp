@@ -29,6 +29,8 @@ TEST(MixCapture, HoldsEveryFrameOfTheSoundClockAtTheLevelItWasMixedAt)
     options.Width = 320;
     options.Height = 180;
     options.CaptureMix = true;
+    // The opening's music would sound under the tone.
+    options.MuteMusic = true;
     GameHarness game(options);
     ASSERT_TRUE(game.IsStarted());
     ASSERT_TRUE(Audio::LoadBank(Vireo::Test::WriteToneBank("MixCapture/ToneBank", k_ToneAmplitude, k_ToneSeconds)));

@@ -49,9 +49,14 @@ std::vector<Bank> LoadBanks(const std::string& folder, std::vector<std::string>&
         std::string bankError;
         std::shared_ptr<const SoundBank> bank = SoundBank::Load(file, bankError);
         if (bank == nullptr)
+        {
             errors.push_back(file + ": " + bankError);
-        else
-            banks.push_back({file, bank});
+            continue;
+        }
+        // A bad entry costs only itself: the bank loads, the entry is a finding.
+        for (const std::string& skipped : bank->SkippedEntries)
+            errors.push_back(file + ": " + skipped);
+        banks.push_back({file, bank});
     }
     if (!error.empty())
         errors.push_back(error);
@@ -464,7 +469,8 @@ protected:
 
 TEST_F(MisfitBanks, TheBrokenMidiFileIsFoundByTheBankAndOnItsOwn)
 {
-    EXPECT_EQ(m_Banks.size(), 2u);
+    // C's one entry is skipped, not the bank.
+    EXPECT_EQ(m_Banks.size(), 3u);
     EXPECT_TRUE(Holds(m_Errors, "C.json")) << Listed(m_Errors);
     unsigned parsed = 0;
     const std::vector<std::string> findings = MidiFindings(Folder(), parsed);
