@@ -360,4 +360,31 @@ TEST_F(SceneResourcesTest, MissingFilesAndTheSceneItselfAreSaidOnceWithTheScene)
     const std::string again = ::testing::internal::GetCapturedStderr();
     EXPECT_TRUE(Resources::Get<Model>("gone").IsValid()) << again;
 }
+
+// A texture a material could not load is tried again when the material is reloaded.
+TEST_F(SceneResourcesTest, AReloadedMaterialTriesItsMissingTextureAgain)
+{
+    root->Write("materials/late.material",
+                R"({ "PhongMaterial": { "Opacity": 0.5,
+                     "DiffuseMap": { "ResourceFile": "resources\\textures\\late.dds", "ResourceName": "late" },
+                     "NormalMap": { "ResourceFile": "", "ResourceName": "" },
+                     "EmissiveMap": { "ResourceFile": "", "ResourceName": "" } } })");
+    root->Write("scenes/Late.scene", R"({
+      "Resources": { "Material": [ { "ResourceFile": "resources\\materials\\late.material", "ResourceName": "late" } ] },
+      "Spaces": { "Yard": { "Entities": [ { "__serialized": { "EntityName": "Box" }, "__object": { "Components": [ "CTransform" ] } } ] } }
+    })");
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(Core::LoadScene("resources/scenes/Late.scene"));
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    const Handle<PhongMaterial> material = Resources::Get<PhongMaterial>("late");
+    ASSERT_TRUE(material.IsValid()) << errors;
+    EXPECT_FALSE(Resources::Get<Texture>("late").IsValid()) << errors;
+
+    root->Write("textures/late.dds", Dds());
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(Resources::Reload(material));
+    const std::string again = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(Resources::Get<Texture>("late").IsValid()) << again;
+    EXPECT_EQ(Resources::Get<Texture>("late").Get(), material->GetDiffuseMap().Get());
+}
 }
