@@ -4,6 +4,7 @@
 #include <cstring>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <unordered_set>
@@ -33,6 +34,7 @@
 #include "Reflection/Reflection.h"
 #include "Reflection/Serialization.h"
 #include "Util/JSONSerializer.h"
+#include "Util/FileSystem.h"
 #include "Util/Frametime.h"
 #include "Util/Object.h"
 
@@ -883,6 +885,13 @@ bool ReadScene(const Object& scene, std::vector<SceneResources>& resources, std:
     return true;
 }
 
+// Two names of one existing file, in whatever case and separators they are written.
+bool IsSameFile(const std::string& first, const std::string& second)
+{
+    std::error_code error;
+    return std::filesystem::equivalent(FileSystem::ResolvePath(first), FileSystem::ResolvePath(second), error);
+}
+
 // Links every transform that names a parent id to that entity of its own space.
 void RelinkTransforms()
 {
@@ -989,10 +998,22 @@ bool Core::LoadScene(Object& scene)
     if (!ReadScene(scene, resources, spaces))
         return false;
 
+    // Files that failed for an earlier scene may be there now.
+    Resources::ForgetFailedLoads();
+    const std::string& sceneFile = ReadingContext::Get(ReadingContext::rc_File);
     for (const SceneResources& group : resources)
     {
         for (auto entry = group.entries->ArrayBegin(); entry != group.entries->ArrayEnd(); ++entry)
+        {
+            if (!sceneFile.empty() && IsSameFile(*TextMember(*entry, "ResourceFile"), sceneFile))
+            {
+                std::fprintf(stderr, "Skipping %s '%s' in file '%s': the entry names the scene itself.\n",
+                             GetResourceTypeName(group.type), TextMember(*entry, "ResourceName")->c_str(),
+                             sceneFile.c_str());
+                continue;
+            }
             Resources::LoadResourceEntry(group.type, *entry);
+        }
     }
     ClearSpaces();
     for (const SceneSpace& sceneSpace : spaces)

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -300,5 +301,90 @@ TEST_F(SceneResourcesTest, AModelsTexturesOutsideTheRootAreNotRead)
     ZRV_CORE::ResourceManager& textures = *ZRV_CORE::RenderSystem::GetResourceManager();
     EXPECT_EQ(textures.GetTexture("outside\\wall.dds"), nullptr);
     EXPECT_NE(textures.GetTexture("resources\\textures\\wall.dds"), nullptr);
+}
+
+// A scene naming a missing model, a missing archetype and itself: each is said once on
+// stderr with the scene, the entity using the missing model adds no second report, and
+// the rest of the scene loads.
+TEST_F(SceneResourcesTest, MissingFilesAndTheSceneItselfAreSaidOnceWithTheScene)
+{
+    root->Write("scenes/Holes.scene", R"({
+      "Resources": {
+        "Material": [ { "ResourceFile": "resources\\scenes\\Holes.scene", "ResourceName": "itself" } ],
+        "Model": [ { "ResourceFile": "resources\\models\\gone.zrv", "ResourceName": "gone" },
+                   { "ResourceFile": "resources\\Scenes\\holes.scene", "ResourceName": "itself" },
+                   { "ResourceFile": "resources\\models\\crate.zrv", "ResourceName": "crate" } ],
+        "Archetype": [ { "ResourceFile": "resources\\archetypes\\Gone.archetype", "ResourceName": "Gone" },
+                       { "ResourceFile": "resources\\scenes\\.\\Holes.scene", "ResourceName": "itself" } ] },
+      "Spaces": { "Yard": { "Entities": [ { "__serialized": { "EntityName": "Box" }, "__object": { "Components": [ "CTransform",
+        { "__serialized": { "ComponentId": "00000000-0000-0000-0000-0000000000e1", "ComponentType": "CModel" },
+          "__object": { "Model": { "ResourceFile": "resources\\models\\gone.zrv", "ResourceName": "gone" } } } ] } } ] } }
+    })");
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    const bool loaded = Core::LoadScene("resources/scenes/Holes.scene");
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    const std::string output = ::testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(loaded) << output << errors;
+    EXPECT_TRUE(Resources::Get<Model>("crate").IsValid());
+    ASSERT_TRUE(Core::GetSpace("Yard").IsValid());
+
+    std::vector<std::string> lines;
+    for (std::size_t start = 0, end; start < errors.size(); start = end + 1)
+    {
+        end = errors.find('\n', start);
+        end = end == std::string::npos ? errors.size() : end;
+        lines.push_back(errors.substr(start, end - start));
+    }
+    const auto count = [&](const std::string& a, const std::string& b) {
+        return std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.find(a) != std::string::npos && line.find(b) != std::string::npos;
+        });
+    };
+    const std::string scene = "resources/scenes/Holes.scene";
+    EXPECT_EQ(1, count("models\\gone.zrv", scene)) << errors;
+    // At most the reader's reason beside that line.
+    EXPECT_GE(2, count("models\\gone.zrv", "")) << errors;
+    EXPECT_EQ(1, count("archetypes\\Gone.archetype", scene)) << errors;
+    for (const char* kind : {"Material 'itself'", "Model 'itself'", "Archetype 'itself'"})
+        EXPECT_EQ(1, count(kind, "names the scene itself")) << kind << "\n" << errors;
+    // The scene is never read as one of its own resources.
+    for (ResourceType kind : {ResourceType::Material, ResourceType::Model, ResourceType::Archetype})
+        EXPECT_FALSE(Resources::Get(kind, "itself").IsValid());
+    EXPECT_EQ(output.find("Holes.scene'"), std::string::npos) << output;
+
+    // The next scene load tries the file again: it is there now.
+    root->Write("models/gone.zrv", Crate());
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(Core::LoadScene("resources/scenes/Holes.scene"));
+    const std::string again = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(Resources::Get<Model>("gone").IsValid()) << again;
+}
+
+// A texture a material could not load is tried again when the material is reloaded.
+TEST_F(SceneResourcesTest, AReloadedMaterialTriesItsMissingTextureAgain)
+{
+    root->Write("materials/late.material",
+                R"({ "PhongMaterial": { "Opacity": 0.5,
+                     "DiffuseMap": { "ResourceFile": "resources\\textures\\late.dds", "ResourceName": "late" },
+                     "NormalMap": { "ResourceFile": "", "ResourceName": "" },
+                     "EmissiveMap": { "ResourceFile": "", "ResourceName": "" } } })");
+    root->Write("scenes/Late.scene", R"({
+      "Resources": { "Material": [ { "ResourceFile": "resources\\materials\\late.material", "ResourceName": "late" } ] },
+      "Spaces": { "Yard": { "Entities": [ { "__serialized": { "EntityName": "Box" }, "__object": { "Components": [ "CTransform" ] } } ] } }
+    })");
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(Core::LoadScene("resources/scenes/Late.scene"));
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    const Handle<PhongMaterial> material = Resources::Get<PhongMaterial>("late");
+    ASSERT_TRUE(material.IsValid()) << errors;
+    EXPECT_FALSE(Resources::Get<Texture>("late").IsValid()) << errors;
+
+    root->Write("textures/late.dds", Dds());
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(Resources::Reload(material));
+    const std::string again = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(Resources::Get<Texture>("late").IsValid()) << again;
+    EXPECT_EQ(Resources::Get<Texture>("late").Get(), material->GetDiffuseMap().Get());
 }
 }

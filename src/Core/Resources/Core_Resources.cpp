@@ -3,6 +3,7 @@
 #include <array>
 #include <cctype>
 #include <cstdio>
+#include <set>
 #include <unordered_map>
 
 #include "Core/Core_Core.h"
@@ -72,6 +73,8 @@ struct Registry
     std::string root;
     std::array<std::string, k_ResourceTypeCount> folders;
     std::array<KindTable, k_ResourceTypeCount> tables;
+    // Paths a file being read asked for that could not be loaded, per kind.
+    std::array<std::set<std::string>, k_ResourceTypeCount> failed;
 };
 
 Registry* s_Registry = nullptr;
@@ -231,9 +234,22 @@ Handle<Resource> Resources::Load(ResourceType type, const std::string& file, con
     IResourceProvider* provider = ProviderFor("load", type, path);
     if (provider == nullptr)
         return Handle<Resource>();
+    // Every entity naming a missing file would otherwise repeat its report.
+    const std::string asker = ReadContext::Describe();
+    std::set<std::string>& failed = registry->failed[Index(type)];
+    if (!asker.empty() && failed.count(path) != 0)
+        return Handle<Resource>();
     Handle<Resource> resource = provider->LoadResource(type, path);
     if (resource.GetControlBlock() == nullptr || resource.Get() == nullptr)
+    {
+        if (!asker.empty())
+        {
+            failed.insert(path);
+            std::fprintf(stderr, "Skipping %s '%s' ('%s') in %s: it cannot be loaded.\n", GetResourceTypeName(type),
+                         name.c_str(), path.c_str(), asker.c_str());
+        }
         return Handle<Resource>();
+    }
     if (resource->GetResourceType() != type)
     {
         std::printf("Refusing %s '%s': its provider made a %s.\n", GetResourceTypeName(type), path.c_str(),
@@ -268,6 +284,13 @@ Handle<Resource> Resources::LoadResourceEntry(ResourceType type, const Object& e
         return Handle<Resource>();
     }
     return Load(type, *file, *name, true, EntryId(entry));
+}
+
+void Resources::ForgetFailedLoads()
+{
+    if (s_Registry != nullptr)
+        for (std::set<std::string>& failed : s_Registry->failed)
+            failed.clear();
 }
 
 Handle<Resource> Resources::Get(ResourceType type, const std::string& name)
@@ -321,6 +344,8 @@ bool Resources::Reload(const Handle<Resource>& resource)
     if (RegistryFor("reload", type, resource->GetResourceFile()) == nullptr)
         return false;
     IResourceProvider* provider = ProviderFor("reload", type, resource->GetResourceFile());
+    // A file edited to mend what it names may name files that failed before.
+    ForgetFailedLoads();
     return provider != nullptr && provider->ReloadResource(resource);
 }
 

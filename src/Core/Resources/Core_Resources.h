@@ -40,7 +40,10 @@ public:
     // The registered resource of that kind and name; otherwise the file (joined
     // to the root and kind folders unless fullPath) is loaded by the kind's
     // provider and registered under name, the path and id. Empty when the path
-    // leaves the root or the provider cannot load it.
+    // leaves the root or the provider cannot load it. While a file is being
+    // read (a scene, a material) a failed load is reported once with that file,
+    // and the same kind and path is not tried again until ForgetFailedLoads
+    // (each scene load and each Reload).
     static Handle<Resource> Load(ResourceType type, const std::string& file, const std::string& name, bool fullPath,
                                  const UniqueId& id);
     // Reads {"ResourceId", "ResourceFile", "ResourceName"}: the registered resource
@@ -48,6 +51,8 @@ public:
     // Empty for a plain value; an entry that must load but lacks the text
     // "ResourceName" or "ResourceFile" is refused.
     static Handle<Resource> LoadResourceEntry(ResourceType type, const Object& entry);
+    // Lets every path that failed to load while a file was read be tried again.
+    static void ForgetFailedLoads();
     // A new handle to the registered resource, or an empty handle.
     static Handle<Resource> Get(ResourceType type, const std::string& name);
     // The kind's resources in name order, read-only.
