@@ -119,8 +119,11 @@ TEST(Program, ARunWithoutASoundCardSaysSoOnceAndPrintsNoLibraryLines)
     if (cards && std::getline(cards, first) && first.find("no soundcards") == std::string::npos)
         GTEST_SKIP() << "this machine has a sound card";
     TestFolder folder;
+    // A real window's libraries (D-Bus, SDL's X11 path) keep blocks until the
+    // process ends: this run is about what is printed, so the sanitized build
+    // checks no leaks here.
     const Outcome outcome = RunProgram(virtualDisplay, "-a " + Quote(VIREO_PROGRAM_PATH) + " --frames 3", folder,
-                                       "-u VIREO_HEADLESS SDL_AUDIODRIVER=alsa");
+                                       "-u VIREO_HEADLESS SDL_AUDIODRIVER=alsa ASAN_OPTIONS=detect_leaks=0");
     EXPECT_EQ(outcome.exitCode, 0) << outcome.errors;
     const std::string said = "Vireo: no sound device to play on; the game runs without sound";
     EXPECT_NE(outcome.errors.find(said), std::string::npos) << outcome.errors;
