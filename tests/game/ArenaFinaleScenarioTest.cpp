@@ -2,7 +2,8 @@
 // through the arena's doors, the harness breaks every wave object as it
 // stands, the arena completes and the transition draws him in with the camera
 // on the orb, carries the game 600 down and brings him back at the next
-// arena's checkpoint; the master turret beyond it wakes on him and its
+// arena's checkpoint, where its combat track's node frames him and the harness
+// keeps him whole; the master turret beyond it wakes on him and its
 // theme's "Fire" loads the title screen, after which nothing of the level is
 // left: the title stands exactly as when loaded on its own.
 
@@ -19,6 +20,7 @@
 #include "Game/C_ArenaController.h"
 #include "Game/C_ArenaDoor.h"
 #include "Game/C_GameCamera.h"
+#include "Game/C_GameCameraNode.h"
 #include "Game/C_Health.h"
 #include "Game/EventAs.h"
 #include "Util/Input.h"
@@ -236,6 +238,12 @@ TEST(ArenaFinale, FromTheArenaDownToTheMasterTurretAndBackAtTheTitle)
             for (const Leaf& leaf : leaves)
                 leavesClosedAtRespawn &= (leaf.Transform->GetPosition() - leaf.Closed).Length() < 0.05f;
         }
+        // He stands idle in the next arena while its waves run: the harness keeps him whole,
+        // or the dives of its spider bots would decide whether he lives to the end.
+        if (respawnFrame != 0)
+            for (const Handle<Entity>& back : Named(gameplay, "Player"))
+                if (const Handle<CHealth> health = GameComponent<CHealth>(back, "CHealth"); health.IsValid())
+                    health->Health = health->GetMaxHealth();
         if (respawnFrame != 0 && cameraOnPlayer == 0 && respawnedTransform.IsValid() &&
             view->focusTarget.Get() == respawnedTransform.Get())
             cameraOnPlayer = frame;
@@ -299,6 +307,16 @@ TEST(ArenaFinale, FromTheArenaDownToTheMasterTurretAndBackAtTheTitle)
     ASSERT_NE(0u, respawnFrame) << "the player never came back";
     game.RunFrames(120);
     EXPECT_FALSE(game.SaveFrame("NextArena").empty());
+    // Back in the next arena, its combat track's node frames him once the tweens have run out.
+    game.RunFrames(120);
+    Handle<CGameCameraNode> combatView;
+    for (const Handle<Entity>& e : Live(space))
+        if (e->GetTags().HasTag(34) && e->GetComponent("CGameCameraNode").IsValid())
+            combatView = GameComponent<CGameCameraNode>(e, "CGameCameraNode");
+    ASSERT_TRUE(combatView.IsValid()) << "the next arena's track carries no camera node";
+    EXPECT_EQ(combatView->data.DistFromFocus, view->dataLastFrame.DistFromFocus);
+    EXPECT_EQ(combatView->data.AngleWithGround, view->dataLastFrame.AngleWithGround);
+    EXPECT_NEAR(combatView->data.ViewDirection.Normalized().z, view->dataLastFrame.ViewDirection.z, 1e-6f);
     for (int i = 0; i < 60 * 40 && titleFrame == 0; ++i)
         game.RunFrame();
     ASSERT_NE(0u, titleFrame) << "the title never came";

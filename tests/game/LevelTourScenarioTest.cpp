@@ -4,8 +4,8 @@
 // composition uses have ground under them; the gap is open until the bridge
 // spans it. Then the player is set down in each zone in turn: he stands, the
 // zone's checkpoint takes him, the floor around him reads lit and he shows in
-// a read-back frame of each, which is saved. The arena frames him from its
-// combat track's node, and its doors shut once he is taken away.
+// a read-back frame of each, which is saved. The arenas frame him from their
+// combat track's node, and their doors shut once he is taken away.
 
 #include <gtest/gtest.h>
 
@@ -493,7 +493,7 @@ float CameraDistance(const CGameCamera& camera)
 }
 }
 
-TEST_F(LevelTour, InsideTheArenaTheCameraTakesTheNodeItsCombatTrackCarries)
+TEST_F(LevelTour, InsideEitherArenaTheCameraTakesTheNodeItsCombatTrackCarries)
 {
     game.GetInput().TapKey(game.GetFrame() + 1, key_F1);
     const Handle<CGameCamera> camera = GameComponent<CGameCamera>(space->GetEntity("Camera"), "CGameCamera");
@@ -527,6 +527,28 @@ TEST_F(LevelTour, InsideTheArenaTheCameraTakesTheNodeItsCombatTrackCarries)
     standAt(Vector3(0.0f, 0.51f, -345.0f));
     game.RunFrames(60);
     ExpectFramedBy(camera->dataDefault, *camera);
+
+    // The next arena, made from its archetype 600 below as the transition makes it.
+    const Handle<Archetype> archetype = Resources::Get<Archetype>("Arena");
+    ASSERT_TRUE(archetype.IsValid());
+    archetype->GetComponent<CTransform>()->SetPosition(Vector3(0.0f, -600.0f, -420.0f));
+    Space::CreateEntity(space, "Arena", *archetype);
+    // The death plane goes below it, as the ascend at the transition's end takes it.
+    const Handle<CTransform> plane = space->GetEntity("DeathPlane")->GetComponent<CTransform>();
+    plane->SetPosition(plane->GetPosition() + Vector3(0.0f, -300.0f, 0.0f));
+    game.RunFrame();
+    Handle<CGameCameraNode> next;
+    EntityTags trackTag;
+    trackTag.AddTag(34);
+    for (const Handle<Entity>& entity : space->GetEntitiesWithTags(trackTag))
+        if (entity->GetComponent("CGameCameraNode").IsValid())
+            next = GameComponent<CGameCameraNode>(entity, "CGameCameraNode");
+    ASSERT_TRUE(next.IsValid()) << "the next arena's track carries no camera node";
+    standAt(Vector3(-10.0f, -599.49f, -430.0f));
+    game.RunFrames(160);
+    ExpectFramedBy(next->data, *camera);
+    EXPECT_NEAR(next->data.DistFromFocus, CameraDistance(*camera), 0.5f);
+    game.SaveFrame("InTheNextArena");
 }
 
 TEST_F(LevelTour, TheArenaDoorsShutOnceThePlayerIsTakenAway)
