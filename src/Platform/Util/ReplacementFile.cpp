@@ -56,10 +56,17 @@ bool ResolveTarget(const std::string& path, std::string& outTarget, std::string&
     return true;
 }
 
-int MakeTemporary(const std::string& target, std::string& outTemporary)
+// A new file beside the one a write of path replaces: its descriptor, or -1
+// with the reason.
+int MakeTemporary(const std::string& path, std::string& outTarget, std::string& outTemporary, std::string& outError)
 {
-    outTemporary = target + ".XXXXXX";
-    return mkstemp(outTemporary.data());
+    if (!ResolveTarget(path, outTarget, outError))
+        return -1;
+    outTemporary = outTarget + ".XXXXXX";
+    const int fd = mkstemp(outTemporary.data());
+    if (fd < 0)
+        outError = Reason(path, "write", errno);
+    return fd;
 }
 }
 
@@ -70,17 +77,12 @@ ReplacementFile::~ReplacementFile()
 
 bool ReplacementFile::CheckTarget(const std::string& path, std::string& outError)
 {
-    std::string target;
-    if (!ResolveTarget(path, target, outError))
-        return false;
     // Only a file made here tells whether the folder takes new files.
+    std::string target;
     std::string temporary;
-    const int fd = MakeTemporary(target, temporary);
+    const int fd = MakeTemporary(path, target, temporary, outError);
     if (fd < 0)
-    {
-        outError = Reason(path, "write", errno);
         return false;
-    }
     ::close(fd);
     ::unlink(temporary.c_str());
     return true;
@@ -90,15 +92,10 @@ bool ReplacementFile::Open(const std::string& path, std::string& outError)
 {
     Abandon();
     std::string target;
-    if (!ResolveTarget(path, target, outError))
-        return false;
     std::string temporary;
-    const int fd = MakeTemporary(target, temporary);
+    const int fd = MakeTemporary(path, target, temporary, outError);
     if (fd < 0)
-    {
-        outError = Reason(path, "write", errno);
         return false;
-    }
     // Keep the mode of the file being replaced; new files get the usual one.
     struct stat info;
     fchmod(fd, stat(target.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0644);
