@@ -101,7 +101,7 @@ void SSAOProcess::BlurOcclusion(ID3D11DeviceContext* context)
     m_Blur.ScreenWidth = m_Config->ScreenWidth;
     m_Blur.ScreenHeight = m_Config->ScreenHeight;
     m.ShaderManager->WriteBuffer(context, SSAOBlurBuffer, &m_Blur, sizeof m_Blur);
-    m.ShaderManager->BindShader(context, SSAOBlurShader);
+    m.ShaderManager->BindShader(context, RenderSavings::IsEnabled() ? SSAOBlurCornersShader : SSAOBlurShader);
     // The full-screen triangle needs no input layout.
     context->IASetInputLayout(nullptr);
     context->Draw(3, 0);

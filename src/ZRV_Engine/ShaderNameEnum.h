@@ -49,7 +49,8 @@ enum ShaderNameEnum
     SpotLightShadowLitShader,
     SSAOGeometryShader,
     OpaqueAlphaShader,
+    SSAOBlurCornersShader,
     ShaderCount,
 };
-static_assert(ShaderCount == 44);
+static_assert(ShaderCount == 45);
 }

@@ -4,6 +4,95 @@
 #include "LightVertex.hlsli"
 #include "SSAO.hlsli"
 
+// The kernel size the game runs with: its loop is unrolled with fixed kernel indices.
+static const uint k_UnrolledKernelSize = 16u;
+
+// What every kernel sample of one pixel shares: the surface point and its
+// basis scaled by the radius, in view space and projected.
+struct OcclusionBasis
+{
+    float3 Position;
+    float3 Normal;
+    float3 T, B, N;
+    float4 ClipP, ClipT, ClipB, ClipN;
+    float FrontZ;
+    float AboveLimit;
+    float2 ToView;
+    float2 Screen;
+};
+
+// One kernel sample's share as AmbientOcclusion counts it, with the work cut
+// down: the clip position from the projected basis (three scaled adds in
+// place of a matrix product), one reciprocal of w, and the range weight from
+// the squared distance.
+float SampleOcclusion(OcclusionBasis o, float3 k)
+{
+    float4 clip = o.ClipP + o.ClipT * k.x + o.ClipB * k.y + o.ClipN * k.z;
+    if (clip.w <= 1e-6)
+        return 0.0;
+    float2 ndc = clip.xy * (1.0 / clip.w);
+    float2 uv = ndc * float2(0.5, -0.5) + 0.5;
+    if (any(uv < 0.0) || any(uv >= 1.0))
+        return 0.0;
+    float sd = SceneDepthMap.Load(int3(int2(uv * o.Screen), 0));
+    if (IsBackground(sd))
+        return 0.0;
+    float sceneZ = ViewDepthFromDepth(sd, DepthProjection10, DepthProjection11);
+    float sampleZ = o.FrontZ + o.T.z * k.x + o.B.z * k.y + o.N.z * k.z;
+    float3 scene = float3(ndc * o.ToView * sceneZ, sceneZ);
+    float3 offset = scene - o.Position;
+    if (sceneZ < sampleZ || dot(scene, o.Normal) <= o.AboveLimit)
+        return 0.0;
+    // smoothstep(0, 1, radius / distance).
+    float closeness = saturate(SSAORadius * rsqrt(max(dot(offset, offset), 1e-8)));
+    return closeness * closeness * (3.0 - 2.0 * closeness);
+}
+
+float4 AmbientOcclusionOfGeometry(LightOut input, int3 texel, float d)
+{
+    OcclusionBasis o;
+    o.Position = ViewPositionFromDepth(input.ViewRay, d, DepthProjection10, DepthProjection11);
+    float3 normal = normalize(GBufferB.Load(texel).xyz);
+    // One noise texel per pixel, repeating every 4.
+    float3 random = float3(NoiseMap.Load(int3(texel.xy & 3, 0)).xy, 0.0);
+    float3 tangent = random - normal * dot(random, normal);
+    if (dot(tangent, tangent) < 1e-6)
+        tangent = abs(normal.x) < 0.9 ? float3(1, 0, 0) : float3(0, 1, 0);
+    tangent = normalize(tangent - normal * dot(tangent, normal));
+    float3 bitangent = cross(normal, tangent);
+
+    o.Normal = normal;
+    o.T = tangent * SSAORadius;
+    o.B = bitangent * SSAORadius;
+    o.N = normal * SSAORadius;
+    o.ClipT = mul(SSAOProjection, float4(o.T, 0.0));
+    o.ClipB = mul(SSAOProjection, float4(o.B, 0.0));
+    o.ClipN = mul(SSAOProjection, float4(o.N, 0.0));
+    o.ClipP = mul(SSAOProjection, float4(o.Position, 1.0));
+    o.FrontZ = o.Position.z + 0.02 * SSAORadius;
+    o.AboveLimit = dot(o.Position, normal) + 0.05 * SSAORadius;
+    o.ToView = -1.0 / float2(SSAOProjection[0][0], SSAOProjection[1][1]);
+    // The noise tiles once every 4 pixels: its scale is a quarter of the screen.
+    o.Screen = SSAONoiseScale * 4.0;
+
+    uint count = min(SSAOKernelSize, 128u);
+    float occlusion = 0.0;
+    if (count == k_UnrolledKernelSize)
+    {
+        [unroll] for (uint i = 0; i < k_UnrolledKernelSize; ++i)
+            occlusion += SampleOcclusion(o, SSAOKernel[i * (128u / k_UnrolledKernelSize)].xyz);
+    }
+    else
+    {
+        // The stored samples grow in length along the array: spread over all of it.
+        for (uint i = 0; i < count; ++i)
+            occlusion += SampleOcclusion(o, SSAOKernel[(i * 128u) / count].xyz);
+    }
+    float visible = count > 0 ? 1.0 - occlusion / float(count) : 1.0;
+    float result = pow(saturate(visible), max(SSAOPower, 0.0));
+    return float4(result, result, result, 1.0);
+}
+
 // For a target cleared to white (no occlusion) first: a pixel without
 // geometry keeps that white and is neither written nor blended.
 float4 main(LightOut input) : SV_TARGET
@@ -14,5 +103,5 @@ float4 main(LightOut input) : SV_TARGET
         discard;
     if (abs(input.ViewRay.z) < 1e-8)
         return float4(1, 1, 1, 1);
-    return AmbientOcclusion(input, texel, d);
+    return AmbientOcclusionOfGeometry(input, texel, d);
 }
