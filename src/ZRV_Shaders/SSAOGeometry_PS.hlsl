@@ -28,24 +28,21 @@ struct OcclusionBasis
 float SampleOcclusion(OcclusionBasis o, float3 k)
 {
     float4 clip = o.ClipP + o.ClipT * k.x + o.ClipB * k.y + o.ClipN * k.z;
-    if (clip.w <= 1e-6)
-        return 0.0;
-    float2 ndc = clip.xy * (1.0 / clip.w);
+    bool ahead = clip.w > 1e-6;
+    float2 ndc = clip.xy * (1.0 / (ahead ? clip.w : 1.0));
     float2 uv = ndc * float2(0.5, -0.5) + 0.5;
-    if (any(uv < 0.0) || any(uv >= 1.0))
-        return 0.0;
-    float sd = SceneDepthMap.Load(int3(int2(uv * o.Screen), 0));
-    if (IsBackground(sd))
-        return 0.0;
+    bool inside = ahead && all(uv >= 0.0) && all(uv < 1.0);
+    // Every branch of the sample is a select: the depth is read for all of them,
+    // from the first texel where the sample lies off screen.
+    float sd = SceneDepthMap.Load(int3(inside ? int2(uv * o.Screen) : int2(0, 0), 0));
     float sceneZ = ViewDepthFromDepth(sd, DepthProjection10, DepthProjection11);
     float sampleZ = o.FrontZ + o.T.z * k.x + o.B.z * k.y + o.N.z * k.z;
     float3 scene = float3(ndc * o.ToView * sceneZ, sceneZ);
     float3 offset = scene - o.Position;
-    if (sceneZ < sampleZ || dot(scene, o.Normal) <= o.AboveLimit)
-        return 0.0;
+    bool occludes = inside && !IsBackground(sd) && sceneZ >= sampleZ && dot(scene, o.Normal) > o.AboveLimit;
     // smoothstep(0, 1, radius / distance).
     float closeness = saturate(SSAORadius * rsqrt(max(dot(offset, offset), 1e-8)));
-    return closeness * closeness * (3.0 - 2.0 * closeness);
+    return occludes ? closeness * closeness * (3.0 - 2.0 * closeness) : 0.0;
 }
 
 float4 AmbientOcclusionOfGeometry(LightOut input, int3 texel, float d)
@@ -79,8 +76,23 @@ float4 AmbientOcclusionOfGeometry(LightOut input, int3 texel, float d)
     float occlusion = 0.0;
     if (count == k_UnrolledKernelSize)
     {
-        [unroll] for (uint i = 0; i < k_UnrolledKernelSize; ++i)
-            occlusion += SampleOcclusion(o, SSAOKernel[i * (128u / k_UnrolledKernelSize)].xyz);
+        // Written out, in the order of the loop: the kernel is then read at fixed places.
+        occlusion += SampleOcclusion(o, SSAOKernel[0].xyz);
+        occlusion += SampleOcclusion(o, SSAOKernel[8].xyz);
+        occlusion += SampleOcclusion(o, SSAOKernel[16].xyz);
+        occlusion += SampleOcclusion(o, SSAOKernel[24].xyz);
+        occlusion += SampleOcclusion(o, SSAOKernel[32].xyz);
+        occlusion += SampleOcclusion(o, SSAOKernel[40].xyz);
+        occlusion += SampleOcclusion(o, SSAOKernel[48].xyz);
+        occlusion += SampleOcclusion(o, SSAOKernel[56].xyz);
+        occlusion += SampleOcclusion(o, SSAOKernel[64].xyz);
+        occlusion += SampleOcclusion(o, SSAOKernel[72].xyz);
+        occlusion += SampleOcclusion(o, SSAOKernel[80].xyz);
+        occlusion += SampleOcclusion(o, SSAOKernel[88].xyz);
+        occlusion += SampleOcclusion(o, SSAOKernel[96].xyz);
+        occlusion += SampleOcclusion(o, SSAOKernel[104].xyz);
+        occlusion += SampleOcclusion(o, SSAOKernel[112].xyz);
+        occlusion += SampleOcclusion(o, SSAOKernel[120].xyz);
     }
     else
     {
