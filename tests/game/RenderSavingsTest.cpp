@@ -16,6 +16,7 @@
 #include "ZRV_Engine/RenderAPI.h"
 #include "ZRV_Engine/RenderDirectionalLight.h"
 #include "ZRV_Engine/ProcessManager.h"
+#include "ZRV_Engine/RenderModeEnum.h"
 #include "ZRV_Engine/RenderSavings.h"
 #include "ZRV_Engine/RenderSystem.h"
 
@@ -98,7 +99,13 @@ protected:
             processes->SetActive(ZRV_CORE::ProcessNameEnum(pass), active);
     }
 
-    void TearDown() override { ZRV_Engine::RenderSavings::SetEnabled(true); }
+    void TearDown() override
+    {
+        ZRV_Engine::RenderSavings::SetEnabled(true);
+        ZRV_Engine::RenderAPI* api = Rendering::GetRenderAPI().Get();
+        api->UtilityAPI.SetSSAOEnable(true);
+        api->UtilityAPI.SetRenderMode(ZRV_Engine::rm_Scene);
+    }
 
     // The current world drawn again, without a step between.
     FrameImage Draw(bool savings)
@@ -112,14 +119,54 @@ protected:
 
     void ExpectTheSameFrame(const std::string& view)
     {
+        // Without ambient occlusion every other saving leaves the frame as it is.
+        ZRV_Engine::RenderAPI* api = Rendering::GetRenderAPI().Get();
+        api->UtilityAPI.SetSSAOEnable(false);
         const FrameImage off = Draw(false);
         const FrameImage on = Draw(true);
+        api->UtilityAPI.SetSSAOEnable(true);
         ASSERT_EQ(off.Pixels.size(), on.Pixels.size());
         ASSERT_FALSE(off.Pixels.empty());
         GameHarness::SaveImage(off, view + "_SavingsOff");
         GameHarness::SaveImage(on, view + "_SavingsOn");
         const Difference d = Compare(off, on);
         EXPECT_LE(d.Largest, 1u) << view << ": " << d.Beyond2 << " of " << d.Pixels << " pixels more than 2/255 apart";
+        ExpectTheSameOcclusion(view);
+    }
+
+    // Ambient occlusion may differ a little: within 2/255 on 99.9 % of the
+    // pixels and 8/255 everywhere, both in the occlusion map and in the frame.
+    void ExpectTheSameOcclusion(const std::string& view)
+    {
+        ZRV_Engine::RenderAPI* api = Rendering::GetRenderAPI().Get();
+        api->UtilityAPI.SetRenderMode(ZRV_Engine::rm_Occlusion);
+        const FrameImage mapOff = Draw(false);
+        const FrameImage mapOn = Draw(true);
+        api->UtilityAPI.SetRenderMode(ZRV_Engine::rm_Scene);
+        const FrameImage off = Draw(false);
+        const FrameImage on = Draw(true);
+        ASSERT_EQ(mapOff.Pixels.size(), mapOn.Pixels.size());
+        ASSERT_EQ(off.Pixels.size(), on.Pixels.size());
+        GameHarness::SaveImage(mapOff, view + "_OcclusionSavingsOff");
+        GameHarness::SaveImage(mapOn, view + "_OcclusionSavingsOn");
+        GameHarness::SaveImage(off, view + "_WithOcclusionSavingsOff");
+        GameHarness::SaveImage(on, view + "_WithOcclusionSavingsOn");
+        // The map holds occlusion worth comparing: dark corners under the bots and walls.
+        EXPECT_GT(DarkPixels(mapOff, 160), mapOff.Pixels.size() / 4 / 100) << view;
+        for (const auto& [name, d] : {std::pair{"occlusion map", Compare(mapOff, mapOn)}, std::pair{"frame", Compare(off, on)}})
+        {
+            EXPECT_LE(d.Largest, 8u) << view << ", " << name;
+            EXPECT_LE(d.Beyond2 * 1000, d.Pixels) << view << ", " << name << ": " << d.Beyond2 << " of " << d.Pixels
+                                                  << " pixels more than 2/255 apart";
+        }
+    }
+
+    static std::size_t DarkPixels(const FrameImage& image, unsigned below)
+    {
+        std::size_t dark = 0;
+        for (std::size_t i = 0; i + 3 < image.Pixels.size(); i += 4)
+            dark += image.Pixels[i] < below ? 1 : 0;
+        return dark;
     }
 
     HarnessOptions options;

@@ -175,3 +175,52 @@ TEST_F(Savings, TheOcclusionMapIsTheSameWithPixelsWithoutGeometryLeftOut)
     RenderDirectionalLight::SetSSAORadius(1.5f);
 }
 }
+
+namespace RendererTest
+{
+struct OcclusionCase
+{
+    const char* name;
+    unsigned kernelSize;
+    float radius;
+    Vector3 eye;
+};
+
+class OcclusionSavings : public Savings, public ::testing::WithParamInterface<OcclusionCase>
+{
+};
+
+// Two cubes on the floor, one against the screen's left edge so the blur
+// reaches across it; every kernel size and view gives the map it gives without
+// the savings.
+TEST_P(OcclusionSavings, TheOcclusionMapIsTheSame)
+{
+    const OcclusionCase& c = GetParam();
+    AddFloor();
+    AddCube(Matrix4::Translate(Vector3(0, 0.5f, 0)));
+    AddCube(Matrix4::Translate(Vector3(-3.2f, 0.5f, 1.0f)));
+    AddDirectional(Vector3(0, -1, -1));
+    RenderDirectionalLight::SetSSAOKernelSize(c.kernelSize);
+    RenderDirectionalLight::SetSSAORadius(c.radius);
+    LookFrom(c.eye, Vector3(0, 0.5f, 0));
+    const auto [off, on] = OffAndOn(OcclusionTarget);
+    SavePng(on, std::string("savings-occlusion-") + c.name);
+    unsigned occluded = 0;
+    for (unsigned y = 0; y < k_H; ++y)
+        for (unsigned x = 0; x < k_W; ++x)
+            occluded += off.At(x, y).r < 200 ? 1u : 0u;
+    EXPECT_GT(occluded, 100u) << "the map holds occlusion to compare";
+    EXPECT_LE(LargestDifference(off, on), 1);
+    RenderDirectionalLight::SetSSAORadius(1.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kernels, OcclusionSavings,
+    ::testing::Values(OcclusionCase{"TheGamesSixteen", 16, 0.5f, Vector3(0, 1.5f, 6)},
+                      OcclusionCase{"SixtyFour", 64, 0.5f, Vector3(0, 1.5f, 6)},
+                      OcclusionCase{"AnOddCount", 7, 0.5f, Vector3(0, 1.5f, 6)},
+                      OcclusionCase{"AllOfThem", 128, 0.8f, Vector3(0, 1.5f, 6)},
+                      // Samples reach off screen and behind the near plane.
+                      OcclusionCase{"CloseWithAWideRadius", 16, 3.0f, Vector3(0.3f, 1.2f, 1.2f)}),
+    [](const ::testing::TestParamInfo<OcclusionCase>& info) { return std::string(info.param.name); });
+}
