@@ -58,8 +58,10 @@ void SSAOProcess::RenderOcclusion(ID3D11DeviceContext* context)
     m.ShaderManager->PSBindConstBuffer(context, 1, 1, SSAOKernelBuffer);
     m.ShaderManager->PSBindConstBuffer(context, 2, 1, SSAOBuffer);
     // Pixels without geometry are white (no occlusion) either way: cleared at
-    // once, the shader then leaves them unwritten.
-    const bool geometryOnly = RenderSavings::IsEnabled();
+    // once, the shader then leaves them unwritten. It is written out for the
+    // kernel size the game uses; any other takes the plain shader.
+    const bool geometryOnly =
+        RenderSavings::IsEnabled() && RenderDirectionalLight::GetSSAOKernelSize() == k_GeometryKernelSize;
     if (geometryOnly)
     {
         const FLOAT white[4] = {1.0f, 1.0f, 1.0f, 1.0f};

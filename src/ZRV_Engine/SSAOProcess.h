@@ -12,6 +12,9 @@ class SSAOProcess : public Process
 public:
     void Render() override;
 
+    // The kernel size the shader over geometry only is written for.
+    static constexpr unsigned k_GeometryKernelSize = 16;
+
 private:
     void RenderOcclusion(ID3D11DeviceContext* context);
     void BlurOcclusion(ID3D11DeviceContext* context);

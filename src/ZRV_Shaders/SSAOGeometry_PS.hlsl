@@ -4,8 +4,9 @@
 #include "LightVertex.hlsli"
 #include "SSAO.hlsli"
 
-// The kernel size the game runs with: its loop is unrolled with fixed kernel indices.
-static const uint k_UnrolledKernelSize = 16u;
+// The kernel size the game runs with, the only one the pass binds this shader for:
+// every 8th of the 128 stored samples.
+static const uint k_KernelSize = 16u;
 
 // What every kernel sample of one pixel shares: the surface point and its
 // basis scaled by the radius, in view space and projected.
@@ -72,35 +73,25 @@ float4 AmbientOcclusionOfGeometry(LightOut input, int3 texel, float d)
     // The noise tiles once every 4 pixels: its scale is a quarter of the screen.
     o.Screen = SSAONoiseScale * 4.0;
 
-    uint count = min(SSAOKernelSize, 128u);
+    // Written out in the order of the plain loop: the kernel is then read at fixed places.
     float occlusion = 0.0;
-    if (count == k_UnrolledKernelSize)
-    {
-        // Written out, in the order of the loop: the kernel is then read at fixed places.
-        occlusion += SampleOcclusion(o, SSAOKernel[0].xyz);
-        occlusion += SampleOcclusion(o, SSAOKernel[8].xyz);
-        occlusion += SampleOcclusion(o, SSAOKernel[16].xyz);
-        occlusion += SampleOcclusion(o, SSAOKernel[24].xyz);
-        occlusion += SampleOcclusion(o, SSAOKernel[32].xyz);
-        occlusion += SampleOcclusion(o, SSAOKernel[40].xyz);
-        occlusion += SampleOcclusion(o, SSAOKernel[48].xyz);
-        occlusion += SampleOcclusion(o, SSAOKernel[56].xyz);
-        occlusion += SampleOcclusion(o, SSAOKernel[64].xyz);
-        occlusion += SampleOcclusion(o, SSAOKernel[72].xyz);
-        occlusion += SampleOcclusion(o, SSAOKernel[80].xyz);
-        occlusion += SampleOcclusion(o, SSAOKernel[88].xyz);
-        occlusion += SampleOcclusion(o, SSAOKernel[96].xyz);
-        occlusion += SampleOcclusion(o, SSAOKernel[104].xyz);
-        occlusion += SampleOcclusion(o, SSAOKernel[112].xyz);
-        occlusion += SampleOcclusion(o, SSAOKernel[120].xyz);
-    }
-    else
-    {
-        // The stored samples grow in length along the array: spread over all of it.
-        for (uint i = 0; i < count; ++i)
-            occlusion += SampleOcclusion(o, SSAOKernel[(i * 128u) / count].xyz);
-    }
-    float visible = count > 0 ? 1.0 - occlusion / float(count) : 1.0;
+    occlusion += SampleOcclusion(o, SSAOKernel[0].xyz);
+    occlusion += SampleOcclusion(o, SSAOKernel[8].xyz);
+    occlusion += SampleOcclusion(o, SSAOKernel[16].xyz);
+    occlusion += SampleOcclusion(o, SSAOKernel[24].xyz);
+    occlusion += SampleOcclusion(o, SSAOKernel[32].xyz);
+    occlusion += SampleOcclusion(o, SSAOKernel[40].xyz);
+    occlusion += SampleOcclusion(o, SSAOKernel[48].xyz);
+    occlusion += SampleOcclusion(o, SSAOKernel[56].xyz);
+    occlusion += SampleOcclusion(o, SSAOKernel[64].xyz);
+    occlusion += SampleOcclusion(o, SSAOKernel[72].xyz);
+    occlusion += SampleOcclusion(o, SSAOKernel[80].xyz);
+    occlusion += SampleOcclusion(o, SSAOKernel[88].xyz);
+    occlusion += SampleOcclusion(o, SSAOKernel[96].xyz);
+    occlusion += SampleOcclusion(o, SSAOKernel[104].xyz);
+    occlusion += SampleOcclusion(o, SSAOKernel[112].xyz);
+    occlusion += SampleOcclusion(o, SSAOKernel[120].xyz);
+    float visible = 1.0 - occlusion / float(k_KernelSize);
     float result = pow(saturate(visible), max(SSAOPower, 0.0));
     return float4(result, result, result, 1.0);
 }
