@@ -1,4 +1,4 @@
-// The occlusion of both SSAO shaders.
+// The inputs of both SSAO shaders and the plain one's occlusion.
 
 DEPTH_PARAMS_BUFFER(b0);
 SSAO_KERNEL_BUFFER(b1);

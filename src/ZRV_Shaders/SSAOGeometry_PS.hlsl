@@ -33,8 +33,7 @@ float SampleOcclusion(OcclusionBasis o, float3 k)
     float2 ndc = clip.xy * (1.0 / (ahead ? clip.w : 1.0));
     float2 uv = ndc * float2(0.5, -0.5) + 0.5;
     bool inside = ahead && all(uv >= 0.0) && all(uv < 1.0);
-    // Every branch of the sample is a select: the depth is read for all of them,
-    // from the first texel where the sample lies off screen.
+    // Selects in place of branches: every sample reads the depth, one off screen at texel (0, 0).
     float sd = SceneDepthMap.Load(int3(inside ? int2(uv * o.Screen) : int2(0, 0), 0));
     float sceneZ = ViewDepthFromDepth(sd, DepthProjection10, DepthProjection11);
     float sampleZ = o.FrontZ + o.T.z * k.x + o.B.z * k.y + o.N.z * k.z;
