@@ -127,8 +127,8 @@ protected:
         api->UtilityAPI.SetSSAOEnable(true);
         ASSERT_EQ(off.Pixels.size(), on.Pixels.size());
         ASSERT_FALSE(off.Pixels.empty());
-        GameHarness::SaveImage(off, view + "_SavingsOff");
-        GameHarness::SaveImage(on, view + "_SavingsOn");
+        GameHarness::SaveImage(off, view + "_WithoutOcclusionSavingsOff");
+        GameHarness::SaveImage(on, view + "_WithoutOcclusionSavingsOn");
         const Difference d = Compare(off, on);
         EXPECT_LE(d.Largest, 1u) << view << ": " << d.Beyond2 << " of " << d.Pixels << " pixels more than 2/255 apart";
         ExpectTheSameOcclusion(view);
@@ -149,11 +149,13 @@ protected:
         ASSERT_EQ(off.Pixels.size(), on.Pixels.size());
         GameHarness::SaveImage(mapOff, view + "_OcclusionSavingsOff");
         GameHarness::SaveImage(mapOn, view + "_OcclusionSavingsOn");
-        GameHarness::SaveImage(off, view + "_WithOcclusionSavingsOff");
-        GameHarness::SaveImage(on, view + "_WithOcclusionSavingsOn");
+        GameHarness::SaveImage(off, view + "_SavingsOff");
+        GameHarness::SaveImage(on, view + "_SavingsOn");
         // The map holds occlusion worth comparing: dark corners under the bots and walls.
         EXPECT_GT(DarkPixels(mapOff, 160), mapOff.Pixels.size() / 4 / 100) << view;
-        for (const auto& [name, d] : {std::pair{"occlusion map", Compare(mapOff, mapOn)}, std::pair{"frame", Compare(off, on)}})
+        const std::pair<const char*, Difference> differences[] = {{"occlusion map", Compare(mapOff, mapOn)},
+                                                                   {"frame", Compare(off, on)}};
+        for (const auto& [name, d] : differences)
         {
             EXPECT_LE(d.Largest, 8u) << view << ", " << name;
             EXPECT_LE(d.Beyond2 * 1000, d.Pixels) << view << ", " << name << ": " << d.Beyond2 << " of " << d.Pixels
