@@ -49,7 +49,8 @@ enum ShaderNameEnum
     SpotLightShadowLitShader,
     SSAOGeometryShader,
     OpaqueAlphaShader,
+    GodRayBoundedShader,
     ShaderCount,
 };
-static_assert(ShaderCount == 44);
+static_assert(ShaderCount == 45);
 }

@@ -25,6 +25,11 @@ protected:
         RenderDirectionalLight::SetGodRayPosition(Vector3(0, 0, 0));
         RenderDirectionalLight::SetGodRaySize(100.0f);
         RenderDirectionalLight::SetGodRayColor(Vector3(0, 0, 0));
+        RenderDirectionalLight::SetGodRayDensity(2.5f);
+        RenderDirectionalLight::SetGodRayDecay(0.8f);
+        RenderDirectionalLight::SetGodRayWeight(0.6f);
+        RenderDirectionalLight::SetGodRayExposure(0.4f);
+        RenderDirectionalLight::SetGodRaySampleCount(100);
         LightingFixture::TearDown();
     }
 
@@ -139,9 +144,9 @@ TEST_P(RaySavings, TheLightingTargetIsTheSameAndTheChainRunsOnlyWhenTheSpriteRea
     EXPECT_LE(LargestDifference(off, on), 1);
     EXPECT_EQ(on.At(2, 2).a, 255) << "the combine leaves every alpha at 1";
 
-    Fill(HalfTarget0, 0.25f);
+    Fill(HalfTarget2, 0.25f);
     Api().Render();
-    const bool untouched = Target(HalfTarget0).At(k_W / 4, k_H / 4).r == 64;
+    const bool untouched = Target(HalfTarget2).At(k_W / 4, k_H / 4).r == 64;
     EXPECT_EQ(untouched, !c.chainRuns);
 }
 
@@ -152,6 +157,93 @@ INSTANTIATE_TEST_SUITE_P(Rays, RaySavings,
                                            RaysCase{"FarOffScreen", 400.0f, false, false},
                                            RaysCase{"BehindTheCamera", 0.0f, true, false}),
                          [](const ::testing::TestParamInfo<RaysCase>& info) { return std::string(info.param.name); });
+
+struct BoundedRaysCase
+{
+    const char* name;
+    // The source's pixel on the 160 x 120 screen.
+    float x;
+    float y;
+    float size;
+    float density;
+    float decay;
+    float weight;
+    float exposure;
+    unsigned samples;
+    Vector3 color;
+};
+
+class BoundedRays : public Savings, public ::testing::WithParamInterface<BoundedRaysCase>
+{
+};
+
+// Sky only, so that the whole sprite shines; the rays are drawn with and
+// without the march and the blurs limited to what can reach the frame.
+TEST_P(BoundedRays, TheLightingTargetIsTheSameWithTheChainLimited)
+{
+    const BoundedRaysCase& c = GetParam();
+    AddGodRaySprite();
+    OnlyPasses({pn_GBufferProcess, pn_SSAOProcess, pn_DefferedLightingProcess});
+    AddDirectional(Vector3(0, -1, -1));
+    RenderDirectionalLight::SetGodRaySize(c.size);
+    RenderDirectionalLight::SetGodRayDensity(c.density);
+    RenderDirectionalLight::SetGodRayDecay(c.decay);
+    RenderDirectionalLight::SetGodRayWeight(c.weight);
+    RenderDirectionalLight::SetGodRayExposure(c.exposure);
+    RenderDirectionalLight::SetGodRaySampleCount(c.samples);
+    RenderDirectionalLight::SetGodRayColor(c.color);
+    LookFrom(Vector3(0, 2, 5), Vector3(0, 2, 0));
+    Api().Render();
+    const auto centre = ScreenOf(Vector3(0, 2, -20), k_W, k_H);
+    const float perUnit = ScreenOf(Vector3(1, 2, -20), k_W, k_H).first - centre.first;
+    RenderDirectionalLight::SetGodRayPosition(
+        Vector3((c.x - centre.first) / perUnit, 2.0f - (c.y - centre.second) / perUnit, -20.0f));
+
+    const auto [off, on] = OffAndOn(LightingTarget);
+    SavePng(off, std::string("savings-rays-off-") + c.name);
+    SavePng(on, std::string("savings-rays-on-") + c.name);
+    EXPECT_GT(off.CountLit(8), 40u) << "the rays light the sky";
+    EXPECT_LE(LargestDifference(off, on), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rays, BoundedRays,
+    ::testing::Values(
+        BoundedRaysCase{"Defaults", 80, 60, 16, 2.5f, 0.8f, 0.6f, 0.4f, 100, Vector3(1, 0.85f, 0.6f)},
+        BoundedRaysCase{"OffCentre", 50, 35, 10, 2.5f, 0.8f, 0.6f, 0.4f, 100, Vector3(1, 1, 1)},
+        // Every sample weighs the same: a sample too many or too few shows at every pixel.
+        BoundedRaysCase{"EvenWeights", 70, 50, 12, 2.5f, 1.0f, 0.03f, 1.0f, 100, Vector3(1, 1, 1)},
+        BoundedRaysCase{"EvenWeightsShortMarch", 70, 50, 12, 0.7f, 1.0f, 0.1f, 1.0f, 37, Vector3(1, 1, 1)},
+        BoundedRaysCase{"EvenWeightsFewSamples", 90, 65, 20, 1.3f, 1.0f, 0.2f, 1.0f, 7, Vector3(1, 1, 1)},
+        BoundedRaysCase{"SlowDecay", 100, 70, 8, 2.5f, 0.96f, 0.1f, 0.5f, 100, Vector3(1, 1, 1)},
+        BoundedRaysCase{"FastDecay", 60, 60, 30, 2.5f, 0.5f, 1.0f, 1.0f, 100, Vector3(1, 1, 1)},
+        // Rays that fade within a few pixels: the rectangle is far smaller than the screen.
+        BoundedRaysCase{"SmallSpriteFastDecay", 80, 60, 4, 2.5f, 0.5f, 1.0f, 1.0f, 100, Vector3(1, 1, 1)},
+        BoundedRaysCase{"SmallSpriteFastDecayOffCentre", 37, 81, 3, 2.5f, 0.45f, 1.0f, 1.0f, 100, Vector3(1, 1, 1)},
+        BoundedRaysCase{"ShortDensity", 80, 60, 16, 0.5f, 0.8f, 0.6f, 0.4f, 100, Vector3(1, 1, 1)},
+        BoundedRaysCase{"NegativeDensity", 80, 60, 16, -1.5f, 0.95f, 0.05f, 1.0f, 60, Vector3(1, 1, 1)},
+        BoundedRaysCase{"TinySprite", 75, 55, 1.5f, 2.5f, 1.0f, 0.3f, 1.0f, 100, Vector3(1, 1, 1)},
+        BoundedRaysCase{"HugeSprite", 80, 60, 400, 2.5f, 0.8f, 0.6f, 0.4f, 100, Vector3(1, 1, 1)},
+        // The square meets the left edge; the clamped filter repeats it beyond.
+        BoundedRaysCase{"AtTheLeftEdge", 4, 60, 16, 2.5f, 0.98f, 0.03f, 1.0f, 100, Vector3(1, 1, 1)},
+        BoundedRaysCase{"NearTheBottomRightCorner", 150, 112, 12, 2.5f, 0.8f, 0.6f, 0.4f, 100, Vector3(1, 1, 1)},
+        BoundedRaysCase{"JustOffTheTopEdge", 80, -5, 16, 2.5f, 0.9f, 0.2f, 1.0f, 100, Vector3(1, 1, 1)},
+        // Brighter than white, the copy up to full size must round as before.
+        BoundedRaysCase{"BrightColour", 80, 60, 16, 2.5f, 0.8f, 0.6f, 0.4f, 100, Vector3(3, 1.5f, 0.5f)}),
+    [](const ::testing::TestParamInfo<BoundedRaysCase>& info) { return std::string(info.param.name); });
+
+// The source just in front of the camera lands at the screen's centre.
+TEST_F(Savings, RaysFromASourceJustInFrontOfTheCameraAreTheSame)
+{
+    AddGodRaySprite();
+    OnlyPasses({pn_GBufferProcess, pn_SSAOProcess, pn_DefferedLightingProcess});
+    AddDirectional(Vector3(0, -1, -1));
+    LookFrom(Vector3(0, 2, 5), Vector3(0.3f, 2.2f, 0));
+    RenderDirectionalLight::SetGodRayPosition(Vector3(0.0f, 2.0f, 4.8f));
+    const auto [off, on] = OffAndOn(LightingTarget);
+    EXPECT_GT(off.CountLit(8), 40u);
+    EXPECT_LE(LargestDifference(off, on), 1);
+}
 
 // Sky above the floor's far edge and a cube's contact shadow below it.
 TEST_F(Savings, TheOcclusionMapIsTheSameWithPixelsWithoutGeometryLeftOut)
