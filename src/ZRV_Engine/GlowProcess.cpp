@@ -5,6 +5,7 @@
 #include "ZRV_Engine/DepthStateManager.h"
 #include "ZRV_Engine/Filters.h"
 #include "ZRV_Engine/RasterizerManager.h"
+#include "ZRV_Engine/RenderSavings.h"
 #include "ZRV_Engine/RenderTargetManager.h"
 #include "ZRV_Engine/SamplerStateManager.h"
 #include "ZRV_Engine/ShaderManager.h"
@@ -29,6 +30,11 @@ void GlowProcess::RenderGlow(ID3D11DeviceContext* context)
     Filters::ScaleTo(context, GlowTarget, HalfTarget0, m_Managers);
     Filters::VerticalBlur(context, HalfTarget0, HalfTarget1, m_Managers, m.TargetManager->GetTextureHeight(HalfTarget0));
     Filters::HorizontalBlur(context, HalfTarget1, HalfTarget0, m_Managers, m.TargetManager->GetTextureWidth(HalfTarget1));
+    if (ZRV_Engine::RenderSavings::IsEnabled())
+    {
+        AddGlowAtOnce(context);
+        return;
+    }
     Filters::ScaleTo(context, HalfTarget0, ScratchTargetA, m_Managers);
 
     m.TargetManager->SetRenderTarget(context, LightingTarget);
@@ -40,6 +46,24 @@ void GlowProcess::RenderGlow(ID3D11DeviceContext* context)
     m.ShaderManager->PSBindShaderResource(context, 0, 1, m.TargetManager->GetShaderResourceView(GlowTarget));
     context->Draw(3, 0);
     m.ShaderManager->PSBindShaderResource(context, 0, 1, nullptr);
+}
+
+void GlowProcess::AddGlowAtOnce(ID3D11DeviceContext* context)
+{
+    RenderManagers& m = *m_Managers;
+    m.TargetManager->SetRenderTarget(context, LightingTarget);
+    m.SamplerManager->PSSetSamplerState(context, 0, 1, ss_LinearClamp);
+    m.DepthStateManager->SetDepthState(context, ds_DepthOff);
+    m.BlendManager->SetBlendState(context, bs_Additive);
+    Filters::BindNoGeometry(context);
+    m.ShaderManager->PSBindShaderResource(context, 0, 1, m.TargetManager->GetShaderResourceView(HalfTarget0));
+    m.ShaderManager->PSBindShaderResource(context, 1, 1, m.TargetManager->GetShaderResourceView(GlowTarget));
+    m.ShaderManager->BindShader(context, GlowCombineShader);
+    context->IASetInputLayout(nullptr);
+    context->Draw(3, 0);
+    m.ShaderManager->PSBindShaderResource(context, 0, 1, nullptr);
+    m.ShaderManager->PSBindShaderResource(context, 1, 1, nullptr);
+    m.SamplerManager->PSSetSamplerState(context, 0, 1, ss_PointClamp);
 }
 
 void GlowProcess::RenderBlurredGlowMap(ID3D11DeviceContext* context)

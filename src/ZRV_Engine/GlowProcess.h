@@ -16,6 +16,9 @@ private:
     void RenderGlow(ID3D11DeviceContext* context);
     void CombineLighting(ID3D11DeviceContext* context);
     void RenderBlurredGlowMap(ID3D11DeviceContext* context);
+    // Adds the blurred glow straight from its half-size target and the sharp
+    // glow in one draw: 8-bit sums of the two draws they replace, within a step.
+    void AddGlowAtOnce(ID3D11DeviceContext* context);
     void ProcessCPUParticleEmitters(ID3D11DeviceContext* context);
 
     MatrixBufferLayout m_Matrices;

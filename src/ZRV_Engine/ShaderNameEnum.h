@@ -50,7 +50,8 @@ enum ShaderNameEnum
     SSAOGeometryShader,
     OpaqueAlphaShader,
     GodRayBoundedShader,
+    GlowCombineShader,
     ShaderCount,
 };
-static_assert(ShaderCount == 45);
+static_assert(ShaderCount == 46);
 }

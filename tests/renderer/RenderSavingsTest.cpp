@@ -245,6 +245,35 @@ TEST_F(Savings, RaysFromASourceJustInFrontOfTheCameraAreTheSame)
     EXPECT_LE(LargestDifference(off, on), 1);
 }
 
+// A dim and a bright emissive cube on a lit floor: the halo and the sharp glow
+// are added in one draw from the half-size blur.
+TEST_F(Savings, TheSceneIsTheSameWithTheGlowAddedAtOnce)
+{
+    const std::vector<uint32_t> white(16, 0xFFFFFFFFu);
+    ASSERT_EQ(Api().ResourceAPI.RegisterTexture(white.data(), 4, 4, "savings-glow-map"), ResourceOk);
+    AddFloor();
+    AddDirectional(Vector3(0.3f, -1, -0.5f), 0.5f);
+    const Vector3 emissive[2] = {Vector3(0.3f, 0.2f, 0.05f), Vector3(1.0f, 0.6f, 0.2f)};
+    for (int i = 0; i < 2; ++i)
+    {
+        const int cube = AddCube(Matrix4::Translate(Vector3(-1.2f + 2.4f * float(i), 0.5f, 0)), Vector3(0.2f, 0.2f, 0.2f));
+        Material3D& material = *Model(cube).GetMaterialData()[0];
+        material.EmissiveMap = "savings-glow-map";
+        material.Emissive = emissive[i];
+        material.EmissiveIntensity = 1.0f;
+    }
+    LookFrom(Vector3(0, 3, 6), Vector3(0, 0.5f, 0));
+    RenderSavings::SetEnabled(false);
+    Api().UtilityAPI.SetGlowEnable(false);
+    Api().Render();
+    const Image unlit = Target(SceneTarget);
+    Api().UtilityAPI.SetGlowEnable(true);
+    const auto [off, on] = OffAndOn(SceneTarget);
+    SavePng(on, "savings-glow");
+    EXPECT_GT(LargestDifference(unlit, off), 40) << "the cubes glow";
+    EXPECT_LE(LargestDifference(off, on), 1);
+}
+
 // Sky above the floor's far edge and a cube's contact shadow below it.
 TEST_F(Savings, TheOcclusionMapIsTheSameWithPixelsWithoutGeometryLeftOut)
 {
