@@ -5,6 +5,8 @@
 
 #include "ZRV_Engine/DefferedLightingProcess.h"
 #include "ZRV_Engine/RenderContextManager.h"
+#include "ZRV_Engine/RenderDataManager.h"
+#include "ZRV_Engine/RenderEmitter.h"
 #include "ZRV_Engine/RenderSavings.h"
 #include "ZRV_Engine/RenderTargetManager.h"
 
@@ -271,6 +273,73 @@ TEST_F(Savings, TheSceneIsTheSameWithTheGlowAddedAtOnce)
     const auto [off, on] = OffAndOn(SceneTarget);
     SavePng(on, "savings-glow");
     EXPECT_GT(LargestDifference(unlit, off), 40) << "the cubes glow";
+    EXPECT_LE(LargestDifference(off, on), 1);
+}
+
+// Nothing emissive: the glow's blur is left out and the scene stays the lighting.
+TEST_F(Savings, WithNothingEmissiveTheGlowIsLeftOutAndTheSceneIsTheSame)
+{
+    AddFloor();
+    AddCube(Matrix4::Translate(Vector3(0, 0.5f, 0)));
+    AddDirectional(Vector3(0.3f, -1, -0.5f));
+    LookFrom(Vector3(0, 3, 6), Vector3(0, 0.5f, 0));
+    const auto [off, on] = OffAndOn(SceneTarget);
+    EXPECT_EQ(LargestDifference(off, on), 0);
+    Fill(HalfTarget0, 0.25f);
+    Api().Render();
+    EXPECT_EQ(Target(HalfTarget0).At(k_W / 4, k_H / 4).r, 64) << "no blur ran";
+}
+
+// An emissive particle is the only thing that glows: the glow still runs.
+TEST_F(Savings, AnEmissiveParticleAloneStillGlows)
+{
+    const unsigned char white[4] = {255, 255, 255, 255};
+    ASSERT_EQ(Api().ResourceAPI.RegisterTexture(white, 1, 1, "savings-spark"), ResourceOk);
+    RenderDataManager& data = *RenderSystem::GetRenderDataManager();
+    RenderEmitter& emitter = *static_cast<RenderEmitter*>(data.GetRenderable(rt_Emitter, data.AddRenderable(rt_Emitter)));
+    ParticleBluePrint blueprint;
+    blueprint.Life = {0, 100.0f, 100.0f};
+    blueprint.Color = {{0, Vector3(1, 0.5f, 0), {}}, {0, Vector3(1, 0.5f, 0), {}}, true, nullptr};
+    blueprint.Scale = {{0, Vector3(1, 1, 1), {}}, {0, Vector3(1, 1, 1), {}}, true, nullptr};
+    emitter.SetParticleBluePrint(blueprint);
+    emitter.SetEmissionRate(1000.0f);
+    emitter.SetParticleCount(1);
+    emitter.SetMaterial2D({"savings-spark", 1.0f});
+    emitter.SetEmitterRenderType(2);
+    emitter.SetEmitterMeshtype(1);
+    emitter.SetEmitterBlendType(2);
+    emitter.SetWorldMatrix(Matrix4::Translate(Vector3(0, 1, 0)));
+    emitter.EmitParticles(1);
+    emitter.Update(0.0f);
+    AddFloor();
+    AddDirectional(Vector3(0.3f, -1, -0.5f), 0.3f);
+    LookFrom(Vector3(0, 3, 6), Vector3(0, 1, 0));
+    RenderSavings::SetEnabled(false);
+    Api().UtilityAPI.SetGlowEnable(false);
+    Api().Render();
+    const Image unlit = Target(SceneTarget);
+    Api().UtilityAPI.SetGlowEnable(true);
+    const auto [off, on] = OffAndOn(SceneTarget);
+    EXPECT_GT(LargestDifference(unlit, off), 40) << "the particle glows";
+    EXPECT_LE(LargestDifference(off, on), 1);
+}
+
+// Without the G-buffer pass the glow map keeps what it held, which still glows.
+TEST_F(Savings, AGlowMapNoPassClearedStillGlows)
+{
+    AddDirectional(Vector3(0.3f, -1, -0.5f));
+    OnlyPasses({pn_GlowProcess});
+    Fill(LightingTarget, 0.0f);
+    Fill(GlowTarget, 0.5f);
+    RenderSavings::SetEnabled(false);
+    Api().Render();
+    const Image off = Target(SceneTarget);
+    Fill(LightingTarget, 0.0f);
+    Fill(GlowTarget, 0.5f);
+    RenderSavings::SetEnabled(true);
+    Api().Render();
+    const Image on = Target(SceneTarget);
+    EXPECT_GT(off.At(k_W / 2, k_H / 2).r, 40);
     EXPECT_LE(LargestDifference(off, on), 1);
 }
 
