@@ -573,9 +573,9 @@ void DefferedLightingProcess::RenderGodRays(ID3D11DeviceContext* context)
     if (RenderSavings::IsEnabled() && sprite && sprite->GetShaderResourceView())
     {
         StageOcclusion();
+        StageGodRay();
         if (!GodRaySpriteOnScreen(m_Occlusion.ClipPosition))
         {
-            StageGodRay();
             m.TargetManager->SetDepthStencilView(ScratchTargetB, nullptr);
             m.ShaderManager->WriteBuffer(context, OcclusionBuffer, &m_Occlusion, sizeof m_Occlusion);
             m.ShaderManager->WriteBuffer(context, GodRayBuffer, &m_GodRay, sizeof m_GodRay);
@@ -633,7 +633,6 @@ void DefferedLightingProcess::RenderBoundedGodRays(ID3D11DeviceContext* context,
 {
     RenderManagers& m = *m_Managers;
     RenderTargetManager& targets = *m.TargetManager;
-    StageGodRay();
 
     // The occlusion shader leaves everything outside the sprite's square black.
     targets.SetDepthStencilView(ScratchTargetB, nullptr);
@@ -663,8 +662,8 @@ void DefferedLightingProcess::RenderBoundedGodRays(ID3D11DeviceContext* context,
     m.ShaderManager->PSBindConstBuffer(context, 0, 1, GodRayBuffer);
     m.ShaderManager->PSBindConstBuffer(context, 1, 1, OcclusionBuffer);
     m.ShaderManager->WriteBuffer(context, GodRayBuffer, &m_GodRay, sizeof m_GodRay);
-    const Model* bound = nullptr;
-    BindPremade(context, PremadeBillboard, &bound);
+    const Model* rebound = nullptr;
+    BindPremade(context, PremadeBillboard, &rebound);
     m.ShaderManager->PSBindShaderResource(context, 0, 1, targets.GetShaderResourceView(ScratchTargetB));
     m.SamplerManager->PSSetSamplerState(context, 0, 1, ss_LinearClamp);
     context->RSSetScissorRects(1, &rays);
