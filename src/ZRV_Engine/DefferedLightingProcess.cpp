@@ -573,9 +573,9 @@ void DefferedLightingProcess::RenderGodRays(ID3D11DeviceContext* context)
     if (RenderSavings::IsEnabled() && sprite && sprite->GetShaderResourceView())
     {
         StageOcclusion();
+        StageGodRay();
         if (!GodRaySpriteOnScreen(m_Occlusion.ClipPosition))
         {
-            StageGodRay();
             m.TargetManager->SetDepthStencilView(ScratchTargetB, nullptr);
             m.ShaderManager->WriteBuffer(context, OcclusionBuffer, &m_Occlusion, sizeof m_Occlusion);
             m.ShaderManager->WriteBuffer(context, GodRayBuffer, &m_GodRay, sizeof m_GodRay);
@@ -589,6 +589,12 @@ void DefferedLightingProcess::RenderGodRays(ID3D11DeviceContext* context)
             context->IASetInputLayout(nullptr);
             Filters::BindNoGeometry(context);
             context->Draw(3, 0);
+            return;
+        }
+        const Model* quad = nullptr;
+        if (GodRayStagingFinite() && BindPremade(context, PremadeBillboard, &quad))
+        {
+            RenderBoundedGodRays(context, *sprite, *quad);
             return;
         }
     }
@@ -620,6 +626,199 @@ void DefferedLightingProcess::RenderGodRays(ID3D11DeviceContext* context)
     }
     Filters::ScaleTo(context, HalfTarget1, ScratchTargetB, m_Managers);
     CombineGodRays(context);
+}
+
+void DefferedLightingProcess::RenderBoundedGodRays(ID3D11DeviceContext* context, TextureResource& sprite,
+                                                   const Model& quad)
+{
+    RenderManagers& m = *m_Managers;
+    RenderTargetManager& targets = *m.TargetManager;
+
+    // The occlusion shader leaves everything outside the sprite's square black.
+    targets.SetDepthStencilView(ScratchTargetB, nullptr);
+    targets.ClearRenderTarget(context, ScratchTargetB, 0.0f, 0.0f, 0.0f, 1.0f);
+    targets.SetRenderTarget(context, ScratchTargetB);
+    m.BlendManager->SetBlendState(context, bs_Opaque);
+    m.DepthStateManager->SetDepthState(context, ds_DepthOff);
+    m.RasterizerManager->SetRasterizerState(context, rs_CullNoneScissor);
+    const D3D11_RECT square = GodRaySquareRect();
+    context->RSSetScissorRects(1, &square);
+    m.SamplerManager->PSSetSamplerState(context, 0, 1, ss_PointClamp);
+    m.SamplerManager->PSSetSamplerState(context, 1, 1, ss_LinearClamp);
+    m.ShaderManager->PSBindConstBuffer(context, 0, 1, OcclusionBuffer);
+    m.ShaderManager->WriteBuffer(context, OcclusionBuffer, &m_Occlusion, sizeof m_Occlusion);
+    m.ShaderManager->PSBindShaderResource(context, 1, 1, sprite.GetShaderResourceView());
+    m.ShaderManager->BindShader(context, OcclusionMapShader);
+    context->DrawIndexed(quad.GetIndexCount(), 0, 0);
+
+    // The march goes straight into the first blur's source, a copy of the same size saved;
+    // outside its rectangle every ray rounds to black.
+    D3D11_RECT rays;
+    GodRayMarchRect(rays);
+    targets.ClearRenderTarget(context, HalfTarget1, 0.0f, 0.0f, 0.0f, 1.0f);
+    targets.ClearRenderTarget(context, HalfTarget2, 0.0f, 0.0f, 0.0f, 1.0f);
+    targets.SetRenderTarget(context, HalfTarget1);
+    m.ShaderManager->BindShader(context, GodRayBoundedShader);
+    m.ShaderManager->PSBindConstBuffer(context, 0, 1, GodRayBuffer);
+    m.ShaderManager->PSBindConstBuffer(context, 1, 1, OcclusionBuffer);
+    m.ShaderManager->WriteBuffer(context, GodRayBuffer, &m_GodRay, sizeof m_GodRay);
+    const Model* rebound = nullptr;
+    BindPremade(context, PremadeBillboard, &rebound);
+    m.ShaderManager->PSBindShaderResource(context, 0, 1, targets.GetShaderResourceView(ScratchTargetB));
+    m.SamplerManager->PSSetSamplerState(context, 0, 1, ss_LinearClamp);
+    context->RSSetScissorRects(1, &rays);
+    context->DrawIndexed(quad.GetIndexCount(), 0, 0);
+    m.ShaderManager->PSBindShaderResource(context, 0, 1, nullptr);
+    m.ShaderManager->PSBindConstBuffer(context, 1, 1, DepthParamsBuffer);
+
+    // Each blur pass reaches four texels along its axis, and one more through the linear filter.
+    constexpr LONG k_BlurReach = 6;
+    const LONG halfWidth = LONG(targets.GetTextureWidth(HalfTarget1));
+    const LONG halfHeight = LONG(targets.GetTextureHeight(HalfTarget1));
+    for (int i = 0; i < 3; ++i)
+    {
+        rays.top = std::max(LONG(0), rays.top - k_BlurReach);
+        rays.bottom = std::min(halfHeight, rays.bottom + k_BlurReach);
+        context->RSSetScissorRects(1, &rays);
+        Filters::VerticalBlur(context, HalfTarget1, HalfTarget2, m_Managers, targets.GetTextureHeight(HalfTarget1));
+        rays.left = std::max(LONG(0), rays.left - k_BlurReach);
+        rays.right = std::min(halfWidth, rays.right + k_BlurReach);
+        context->RSSetScissorRects(1, &rays);
+        Filters::HorizontalBlur(context, HalfTarget2, HalfTarget1, m_Managers, targets.GetTextureWidth(HalfTarget2));
+    }
+
+    // The full-size pixels whose linear taps reach the blurred rectangle.
+    const float fullWidth = targets.GetTextureWidth(LightingTarget);
+    const float fullHeight = targets.GetTextureHeight(LightingTarget);
+    const float scaleX = fullWidth / float(std::max(LONG(1), halfWidth));
+    const float scaleY = fullHeight / float(std::max(LONG(1), halfHeight));
+    D3D11_RECT full;
+    full.left = LONG(std::max(0.0f, std::floor(float(rays.left - 1) * scaleX) - 1.0f));
+    full.top = LONG(std::max(0.0f, std::floor(float(rays.top - 1) * scaleY) - 1.0f));
+    full.right = LONG(std::min(fullWidth, std::ceil(float(rays.right + 1) * scaleX) + 1.0f));
+    full.bottom = LONG(std::min(fullHeight, std::ceil(float(rays.bottom + 1) * scaleY) + 1.0f));
+
+    const Vector3& color = m_Occlusion.GodRayColor;
+    const bool withinOne = std::fabs(color.x) <= 1.0f && std::fabs(color.y) <= 1.0f && std::fabs(color.z) <= 1.0f;
+    if (withinOne)
+    {
+        // Read at half size through the linear filter, as the copy up would: the
+        // copy's rounding, times a colour of at most 1, stays within a step.
+        targets.SetRenderTarget(context, LightingTarget);
+        m.BlendManager->SetBlendState(context, bs_Additive);
+        m.DepthStateManager->SetDepthState(context, ds_DepthOff);
+        m.RasterizerManager->SetRasterizerState(context, rs_CullNone);
+        m.ShaderManager->PSBindConstBuffer(context, 0, 1, OcclusionBuffer);
+        // Rays of zero strength still leave every pixel's alpha at 1.
+        m.ShaderManager->BindShader(context, OpaqueAlphaShader);
+        Filters::BindNoGeometry(context);
+        context->Draw(3, 0);
+        m.RasterizerManager->SetRasterizerState(context, rs_CullNoneScissor);
+        context->RSSetScissorRects(1, &full);
+        m.ShaderManager->BindShader(context, GodRaysCombineShader);
+        context->IASetInputLayout(nullptr);
+        m.ShaderManager->PSBindShaderResource(context, 0, 1, targets.GetShaderResourceView(HalfTarget1));
+        m.SamplerManager->PSSetSamplerState(context, 0, 1, ss_LinearClamp);
+        context->Draw(3, 0);
+        m.SamplerManager->PSSetSamplerState(context, 0, 1, ss_PointClamp);
+    }
+    else
+    {
+        targets.ClearRenderTarget(context, ScratchTargetB, 0.0f, 0.0f, 0.0f, 1.0f);
+        context->RSSetScissorRects(1, &full);
+        Filters::ScaleTo(context, HalfTarget1, ScratchTargetB, m_Managers);
+        m.RasterizerManager->SetRasterizerState(context, rs_CullNone);
+        CombineGodRays(context);
+    }
+    m.RasterizerManager->SetRasterizerState(context, rs_CullNone);
+}
+
+bool DefferedLightingProcess::GodRayStagingFinite() const
+{
+    const Vector4& clip = m_Occlusion.ClipPosition;
+    return std::isfinite(clip.x) && std::isfinite(clip.y) && std::isfinite(clip.z) && std::isfinite(clip.w) &&
+           std::isfinite(m_Occlusion.GodRaySize) && std::isfinite(m_Occlusion.ScreenSize.x) &&
+           std::isfinite(m_Occlusion.ScreenSize.y) && std::isfinite(m_GodRay.Density) &&
+           std::isfinite(m_GodRay.Weight) && std::isfinite(m_GodRay.Decay) && std::isfinite(m_GodRay.Exposure);
+}
+
+Vector2 DefferedLightingProcess::GodRaySourceUV() const
+{
+    const Vector4& clip = m_Occlusion.ClipPosition;
+    return Vector2(clip.x / clip.w * 0.5f + 0.5f, clip.y / clip.w * -0.5f + 0.5f);
+}
+
+D3D11_RECT DefferedLightingProcess::GodRaySquareRect() const
+{
+    const RenderTargetManager& targets = *m_Managers->TargetManager;
+    const float width = targets.GetTextureWidth(ScratchTargetB);
+    const float height = targets.GetTextureHeight(ScratchTargetB);
+    const Vector2 source = GodRaySourceUV();
+    const float x = source.x * m_Occlusion.ScreenSize.x;
+    const float y = source.y * m_Occlusion.ScreenSize.y;
+    // Pixel centres within half the size of the source, and one pixel for rounding.
+    const float reach = 0.5f * std::max(0.0f, m_Occlusion.GodRaySize) + 1.0f;
+    auto clamp = [](float v, float high) { return LONG(std::clamp(v, 0.0f, high)); };
+    D3D11_RECT rect;
+    rect.left = clamp(std::floor(x - reach), width);
+    rect.top = clamp(std::floor(y - reach), height);
+    rect.right = std::max(rect.left, clamp(std::ceil(x + reach) + 1.0f, width));
+    rect.bottom = std::max(rect.top, clamp(std::ceil(y + reach) + 1.0f, height));
+    return rect;
+}
+
+bool DefferedLightingProcess::GodRayMarchRect(D3D11_RECT& outRect) const
+{
+    const RenderTargetManager& targets = *m_Managers->TargetManager;
+    const float width = targets.GetTextureWidth(HalfTarget1);
+    const float height = targets.GetTextureHeight(HalfTarget1);
+    outRect = {0, 0, LONG(width), LONG(height)};
+    const unsigned count = std::min(m_GodRay.SampleCount, 1024u);
+    const float density = m_GodRay.Density;
+    const float decay = std::fabs(m_GodRay.Decay);
+    if (count == 0 || !(density > 0.0f) || !(decay < 1.0f))
+        return false;
+    // From sample `reached` on, every sample together adds under a quarter of the
+    // 8-bit target's step, so it rounds to black wherever the earlier ones miss the square.
+    constexpr float k_Invisible = 0.25f / 255.0f;
+    float rest = std::fabs(m_GodRay.Weight * m_GodRay.Exposure) / (1.0f - decay);
+    unsigned reached = 0;
+    while (reached < count && rest >= k_Invisible)
+    {
+        rest *= decay;
+        ++reached;
+    }
+    // The earlier samples lie at uv + (source - uv) t for t up to `farthest`.
+    const float farthest = float(reached) * density / float(count);
+    if (!(farthest < 0.999f))
+        return false;
+
+    const float mapWidth = targets.GetTextureWidth(ScratchTargetB);
+    const float mapHeight = targets.GetTextureHeight(ScratchTargetB);
+    const Vector2 source = GodRaySourceUV();
+    const float reach = 0.5f * m_Occlusion.GodRaySize + 2.0f;
+    const float centre[2] = {source.x * m_Occlusion.ScreenSize.x, source.y * m_Occlusion.ScreenSize.y};
+    const float mapSize[2] = {mapWidth, mapHeight};
+    const float sourceUV[2] = {source.x, source.y};
+    const float size[2] = {width, height};
+    LONG low[2];
+    LONG high[2];
+    for (int a = 0; a < 2; ++a)
+    {
+        // The clamped filter repeats a square that meets the map's edge beyond it.
+        if (centre[a] - reach <= 1.0f || centre[a] + reach >= mapSize[a] - 1.0f)
+            return false;
+        const float lo = (centre[a] - reach) / mapSize[a];
+        const float hi = (centre[a] + reach) / mapSize[a];
+        const float s = sourceUV[a] * farthest;
+        const float from = std::min(lo, (lo - s) / (1.0f - farthest));
+        const float to = std::max(hi, (hi - s) / (1.0f - farthest));
+        low[a] = LONG(std::clamp(std::floor(from * size[a] - 0.5f) - 1.0f, 0.0f, size[a]));
+        high[a] = LONG(std::clamp(std::ceil(to * size[a] - 0.5f) + 2.0f, 0.0f, size[a]));
+        high[a] = std::max(high[a], low[a]);
+    }
+    outRect = {low[0], low[1], high[0], high[1]};
+    return true;
 }
 
 void DefferedLightingProcess::CreateOcclusionMap(ID3D11DeviceContext* context)

@@ -16,6 +16,7 @@ class RenderSpotLight;
 namespace ZRV_CORE
 {
 class Model;
+class TextureResource;
 
 // Lights the G-buffer into LightingTarget: image-based ambient, directional,
 // point, point-edge and spot lights (shadow casters last), then god rays.
@@ -58,6 +59,10 @@ private:
                                       const std::vector<char>* draw, size_t& index);
     void RenderGodRays(ID3D11DeviceContext* context);
     void CreateOcclusionMap(ID3D11DeviceContext* context);
+    // The chain over the pixels it can change: the occlusion map inside the
+    // sprite's square, the march over the samples that can land on it and the
+    // blurs and combine inside the rectangle where the rays do not round to black.
+    void RenderBoundedGodRays(ID3D11DeviceContext* context, TextureResource& sprite, const Model& quad);
     void CombineGodRays(ID3D11DeviceContext* context);
     void ProcessCPUParticleEmitters(ID3D11DeviceContext* context);
 
@@ -79,6 +84,15 @@ private:
     // The staged source values, as the occlusion map and the ray step write them.
     void StageOcclusion();
     void StageGodRay();
+    // False when a staged value is not a finite number, so that no rectangle can be trusted.
+    bool GodRayStagingFinite() const;
+    // The staged source's texture coordinates (0, 0 top-left), as the shaders compute them.
+    Vector2 GodRaySourceUV() const;
+    // The occlusion map's pixels that the sprite's square can cover.
+    D3D11_RECT GodRaySquareRect() const;
+    // The half-size pixels whose march can store more than black; the whole
+    // target (and false) when that cannot be bounded.
+    bool GodRayMarchRect(D3D11_RECT& outRect) const;
 
     MatrixBufferLayout m_Matrices;
     ObjectMatrixBufferLayout m_ObjectMatrices;

@@ -4,7 +4,12 @@
 #include "ZRV_Engine/CPUParticleRenderer.h"
 #include "ZRV_Engine/DepthStateManager.h"
 #include "ZRV_Engine/Filters.h"
+#include "ZRV_Engine/ProcessManager.h"
+#include "ZRV_Engine/RenderAnimationModel.h"
 #include "ZRV_Engine/RasterizerManager.h"
+#include "ZRV_Engine/RenderDataManager.h"
+#include "ZRV_Engine/RenderSavings.h"
+#include "ZRV_Engine/RenderSystem.h"
 #include "ZRV_Engine/RenderTargetManager.h"
 #include "ZRV_Engine/SamplerStateManager.h"
 #include "ZRV_Engine/ShaderManager.h"
@@ -17,7 +22,8 @@ void GlowProcess::Render()
     // The full-screen triangle is a back face under the culling the G-buffer pass
     // leaves when lighting is off; culled, the copy would keep the previous frame.
     m_Managers->RasterizerManager->SetRasterizerState(context, rs_CullNone);
-    if (m_Config->GlowEnable)
+    // A glow map that nothing wrote holds the G-buffer's clear, which adds nothing.
+    if (m_Config->GlowEnable && (!ZRV_Engine::RenderSavings::IsEnabled() || AnythingGlows()))
         RenderGlow(context);
     CombineLighting(context);
 }
@@ -29,6 +35,11 @@ void GlowProcess::RenderGlow(ID3D11DeviceContext* context)
     Filters::ScaleTo(context, GlowTarget, HalfTarget0, m_Managers);
     Filters::VerticalBlur(context, HalfTarget0, HalfTarget1, m_Managers, m.TargetManager->GetTextureHeight(HalfTarget0));
     Filters::HorizontalBlur(context, HalfTarget1, HalfTarget0, m_Managers, m.TargetManager->GetTextureWidth(HalfTarget1));
+    if (ZRV_Engine::RenderSavings::IsEnabled())
+    {
+        AddGlowAtOnce(context);
+        return;
+    }
     Filters::ScaleTo(context, HalfTarget0, ScratchTargetA, m_Managers);
 
     m.TargetManager->SetRenderTarget(context, LightingTarget);
@@ -40,6 +51,52 @@ void GlowProcess::RenderGlow(ID3D11DeviceContext* context)
     m.ShaderManager->PSBindShaderResource(context, 0, 1, m.TargetManager->GetShaderResourceView(GlowTarget));
     context->Draw(3, 0);
     m.ShaderManager->PSBindShaderResource(context, 0, 1, nullptr);
+}
+
+bool GlowProcess::AnythingGlows() const
+{
+    if (!RenderSystem::GetProcessManager()->GetActive(pn_GBufferProcess))
+        return true;
+    RenderDataManager& data = *m_Managers->DataManager;
+    auto emissive = [](const ZRV_Engine::RenderModel3D& model) {
+        for (const ZRV_Engine::Material3D* material : model.GetMaterialData())
+        {
+            if (!material)
+                continue;
+            const Vector3 glow = material->Emissive * material->EmissiveIntensity;
+            if (glow.x != 0.0f || glow.y != 0.0f || glow.z != 0.0f)
+                return true;
+        }
+        return false;
+    };
+    for (const ZRV_Engine::RenderModel3D& model : data.GetModel3DData())
+        if (emissive(model))
+            return true;
+    for (const ZRV_Engine::RenderAnimationModel& model : data.GetAnimationModelData())
+        if (emissive(model))
+            return true;
+    for (ZRV_Engine::RenderEmitter& emitter : data.GetEmitterData())
+        if (emitter.GetEmitterRenderType() == k_EmissiveParticles)
+            return true;
+    return false;
+}
+
+void GlowProcess::AddGlowAtOnce(ID3D11DeviceContext* context)
+{
+    RenderManagers& m = *m_Managers;
+    m.TargetManager->SetRenderTarget(context, LightingTarget);
+    m.SamplerManager->PSSetSamplerState(context, 0, 1, ss_LinearClamp);
+    m.DepthStateManager->SetDepthState(context, ds_DepthOff);
+    m.BlendManager->SetBlendState(context, bs_Additive);
+    Filters::BindNoGeometry(context);
+    m.ShaderManager->PSBindShaderResource(context, 0, 1, m.TargetManager->GetShaderResourceView(HalfTarget0));
+    m.ShaderManager->PSBindShaderResource(context, 1, 1, m.TargetManager->GetShaderResourceView(GlowTarget));
+    m.ShaderManager->BindShader(context, GlowCombineShader);
+    context->IASetInputLayout(nullptr);
+    context->Draw(3, 0);
+    m.ShaderManager->PSBindShaderResource(context, 0, 1, nullptr);
+    m.ShaderManager->PSBindShaderResource(context, 1, 1, nullptr);
+    m.SamplerManager->PSSetSamplerState(context, 0, 1, ss_PointClamp);
 }
 
 void GlowProcess::RenderBlurredGlowMap(ID3D11DeviceContext* context)
@@ -70,6 +127,6 @@ void GlowProcess::CombineLighting(ID3D11DeviceContext* context)
 
 void GlowProcess::ProcessCPUParticleEmitters(ID3D11DeviceContext* context)
 {
-    CPUParticleRenderer::ProcessCPUParticleEmitters(context, m_Managers, 2, GlowTarget);
+    CPUParticleRenderer::ProcessCPUParticleEmitters(context, m_Managers, k_EmissiveParticles, GlowTarget);
 }
 }

@@ -66,6 +66,8 @@ const ShaderManager::SlotFiles ShaderManager::k_SlotFiles[ShaderCount] = {
     {ZRV_SHADER("SSAO_VS"), ZRV_SHADER("SSAOGeometry_PS"), nullptr},
     {ZRV_SHADER("GodRaysCombine_VS"), ZRV_SHADER("OpaqueAlpha_PS"), nullptr},
     {ZRV_SHADER("SSAOBlur_VS"), ZRV_SHADER("SSAOBlurCorners_PS"), nullptr},
+    {ZRV_SHADER("GodRay_VS"), ZRV_SHADER("GodRayBounded_PS"), nullptr},
+    {ZRV_SHADER("GodRaysCombine_VS"), ZRV_SHADER("GlowCombine_PS"), nullptr},
 };
 const char* const ShaderManager::k_ComputeFiles[ComputeShaderCount] = {ZRV_SHADER("Quirnel_CS")};
 #undef ZRV_SHADER

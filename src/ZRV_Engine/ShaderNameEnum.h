@@ -50,7 +50,9 @@ enum ShaderNameEnum
     SSAOGeometryShader,
     OpaqueAlphaShader,
     SSAOBlurCornersShader,
+    GodRayBoundedShader,
+    GlowCombineShader,
     ShaderCount,
 };
-static_assert(ShaderCount == 45);
+static_assert(ShaderCount == 47);
 }

@@ -5,6 +5,8 @@
 
 #include "ZRV_Engine/DefferedLightingProcess.h"
 #include "ZRV_Engine/RenderContextManager.h"
+#include "ZRV_Engine/RenderDataManager.h"
+#include "ZRV_Engine/RenderEmitter.h"
 #include "ZRV_Engine/RenderSavings.h"
 #include "ZRV_Engine/RenderTargetManager.h"
 
@@ -25,6 +27,11 @@ protected:
         RenderDirectionalLight::SetGodRayPosition(Vector3(0, 0, 0));
         RenderDirectionalLight::SetGodRaySize(100.0f);
         RenderDirectionalLight::SetGodRayColor(Vector3(0, 0, 0));
+        RenderDirectionalLight::SetGodRayDensity(2.5f);
+        RenderDirectionalLight::SetGodRayDecay(0.8f);
+        RenderDirectionalLight::SetGodRayWeight(0.6f);
+        RenderDirectionalLight::SetGodRayExposure(0.4f);
+        RenderDirectionalLight::SetGodRaySampleCount(100);
         LightingFixture::TearDown();
     }
 
@@ -139,9 +146,9 @@ TEST_P(RaySavings, TheLightingTargetIsTheSameAndTheChainRunsOnlyWhenTheSpriteRea
     EXPECT_LE(LargestDifference(off, on), 1);
     EXPECT_EQ(on.At(2, 2).a, 255) << "the combine leaves every alpha at 1";
 
-    Fill(HalfTarget0, 0.25f);
+    Fill(HalfTarget2, 0.25f);
     Api().Render();
-    const bool untouched = Target(HalfTarget0).At(k_W / 4, k_H / 4).r == 64;
+    const bool untouched = Target(HalfTarget2).At(k_W / 4, k_H / 4).r == 64;
     EXPECT_EQ(untouched, !c.chainRuns);
 }
 
@@ -152,6 +159,189 @@ INSTANTIATE_TEST_SUITE_P(Rays, RaySavings,
                                            RaysCase{"FarOffScreen", 400.0f, false, false},
                                            RaysCase{"BehindTheCamera", 0.0f, true, false}),
                          [](const ::testing::TestParamInfo<RaysCase>& info) { return std::string(info.param.name); });
+
+struct BoundedRaysCase
+{
+    const char* name;
+    // The source's pixel on the 160 x 120 screen.
+    float x;
+    float y;
+    float size;
+    float density;
+    float decay;
+    float weight;
+    float exposure;
+    unsigned samples;
+    Vector3 color;
+};
+
+class BoundedRays : public Savings, public ::testing::WithParamInterface<BoundedRaysCase>
+{
+};
+
+// Sky only, so that the whole sprite shines; the rays are drawn with and
+// without the march and the blurs limited to what can reach the frame.
+TEST_P(BoundedRays, TheLightingTargetIsTheSameWithTheChainLimited)
+{
+    const BoundedRaysCase& c = GetParam();
+    AddGodRaySprite();
+    OnlyPasses({pn_GBufferProcess, pn_SSAOProcess, pn_DefferedLightingProcess});
+    AddDirectional(Vector3(0, -1, -1));
+    RenderDirectionalLight::SetGodRaySize(c.size);
+    RenderDirectionalLight::SetGodRayDensity(c.density);
+    RenderDirectionalLight::SetGodRayDecay(c.decay);
+    RenderDirectionalLight::SetGodRayWeight(c.weight);
+    RenderDirectionalLight::SetGodRayExposure(c.exposure);
+    RenderDirectionalLight::SetGodRaySampleCount(c.samples);
+    RenderDirectionalLight::SetGodRayColor(c.color);
+    LookFrom(Vector3(0, 2, 5), Vector3(0, 2, 0));
+    Api().Render();
+    const auto centre = ScreenOf(Vector3(0, 2, -20), k_W, k_H);
+    const float perUnit = ScreenOf(Vector3(1, 2, -20), k_W, k_H).first - centre.first;
+    RenderDirectionalLight::SetGodRayPosition(
+        Vector3((c.x - centre.first) / perUnit, 2.0f - (c.y - centre.second) / perUnit, -20.0f));
+
+    const auto [off, on] = OffAndOn(LightingTarget);
+    SavePng(off, std::string("savings-rays-off-") + c.name);
+    SavePng(on, std::string("savings-rays-on-") + c.name);
+    EXPECT_GT(off.CountLit(8), 40u) << "the rays light the sky";
+    EXPECT_LE(LargestDifference(off, on), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rays, BoundedRays,
+    ::testing::Values(
+        BoundedRaysCase{"Defaults", 80, 60, 16, 2.5f, 0.8f, 0.6f, 0.4f, 100, Vector3(1, 0.85f, 0.6f)},
+        BoundedRaysCase{"OffCentre", 50, 35, 10, 2.5f, 0.8f, 0.6f, 0.4f, 100, Vector3(1, 1, 1)},
+        // Every sample weighs the same: a sample too many or too few shows at every pixel.
+        BoundedRaysCase{"EvenWeights", 70, 50, 12, 2.5f, 1.0f, 0.03f, 1.0f, 100, Vector3(1, 1, 1)},
+        BoundedRaysCase{"EvenWeightsShortMarch", 70, 50, 12, 0.7f, 1.0f, 0.1f, 1.0f, 37, Vector3(1, 1, 1)},
+        BoundedRaysCase{"EvenWeightsFewSamples", 90, 65, 20, 1.3f, 1.0f, 0.2f, 1.0f, 7, Vector3(1, 1, 1)},
+        BoundedRaysCase{"SlowDecay", 100, 70, 8, 2.5f, 0.96f, 0.1f, 0.5f, 100, Vector3(1, 1, 1)},
+        BoundedRaysCase{"FastDecay", 60, 60, 30, 2.5f, 0.5f, 1.0f, 1.0f, 100, Vector3(1, 1, 1)},
+        // Rays that fade within a few pixels: the rectangle is far smaller than the screen.
+        BoundedRaysCase{"SmallSpriteFastDecay", 80, 60, 4, 2.5f, 0.5f, 1.0f, 1.0f, 100, Vector3(1, 1, 1)},
+        BoundedRaysCase{"SmallSpriteFastDecayOffCentre", 37, 81, 3, 2.5f, 0.45f, 1.0f, 1.0f, 100, Vector3(1, 1, 1)},
+        BoundedRaysCase{"ShortDensity", 80, 60, 16, 0.5f, 0.8f, 0.6f, 0.4f, 100, Vector3(1, 1, 1)},
+        BoundedRaysCase{"NegativeDensity", 80, 60, 16, -1.5f, 0.95f, 0.05f, 1.0f, 60, Vector3(1, 1, 1)},
+        BoundedRaysCase{"TinySprite", 75, 55, 1.5f, 2.5f, 1.0f, 0.3f, 1.0f, 100, Vector3(1, 1, 1)},
+        BoundedRaysCase{"HugeSprite", 80, 60, 400, 2.5f, 0.8f, 0.6f, 0.4f, 100, Vector3(1, 1, 1)},
+        // The square meets the left edge; the clamped filter repeats it beyond.
+        BoundedRaysCase{"AtTheLeftEdge", 4, 60, 16, 2.5f, 0.98f, 0.03f, 1.0f, 100, Vector3(1, 1, 1)},
+        BoundedRaysCase{"NearTheBottomRightCorner", 150, 112, 12, 2.5f, 0.8f, 0.6f, 0.4f, 100, Vector3(1, 1, 1)},
+        BoundedRaysCase{"JustOffTheTopEdge", 80, -5, 16, 2.5f, 0.9f, 0.2f, 1.0f, 100, Vector3(1, 1, 1)},
+        // Brighter than white, the copy up to full size must round as before.
+        BoundedRaysCase{"BrightColour", 80, 60, 16, 2.5f, 0.8f, 0.6f, 0.4f, 100, Vector3(3, 1.5f, 0.5f)}),
+    [](const ::testing::TestParamInfo<BoundedRaysCase>& info) { return std::string(info.param.name); });
+
+// The source just in front of the camera lands at the screen's centre.
+TEST_F(Savings, RaysFromASourceJustInFrontOfTheCameraAreTheSame)
+{
+    AddGodRaySprite();
+    OnlyPasses({pn_GBufferProcess, pn_SSAOProcess, pn_DefferedLightingProcess});
+    AddDirectional(Vector3(0, -1, -1));
+    LookFrom(Vector3(0, 2, 5), Vector3(0.3f, 2.2f, 0));
+    RenderDirectionalLight::SetGodRayPosition(Vector3(0.0f, 2.0f, 4.8f));
+    const auto [off, on] = OffAndOn(LightingTarget);
+    EXPECT_GT(off.CountLit(8), 40u);
+    EXPECT_LE(LargestDifference(off, on), 1);
+}
+
+// A dim and a bright emissive cube on a lit floor: the halo and the sharp glow
+// are added in one draw from the half-size blur.
+TEST_F(Savings, TheSceneIsTheSameWithTheGlowAddedAtOnce)
+{
+    const std::vector<uint32_t> white(16, 0xFFFFFFFFu);
+    ASSERT_EQ(Api().ResourceAPI.RegisterTexture(white.data(), 4, 4, "savings-glow-map"), ResourceOk);
+    AddFloor();
+    AddDirectional(Vector3(0.3f, -1, -0.5f), 0.5f);
+    const Vector3 emissive[2] = {Vector3(0.3f, 0.2f, 0.05f), Vector3(1.0f, 0.6f, 0.2f)};
+    for (int i = 0; i < 2; ++i)
+    {
+        const int cube = AddCube(Matrix4::Translate(Vector3(-1.2f + 2.4f * float(i), 0.5f, 0)), Vector3(0.2f, 0.2f, 0.2f));
+        Material3D& material = *Model(cube).GetMaterialData()[0];
+        material.EmissiveMap = "savings-glow-map";
+        material.Emissive = emissive[i];
+        material.EmissiveIntensity = 1.0f;
+    }
+    LookFrom(Vector3(0, 3, 6), Vector3(0, 0.5f, 0));
+    RenderSavings::SetEnabled(false);
+    Api().UtilityAPI.SetGlowEnable(false);
+    Api().Render();
+    const Image unlit = Target(SceneTarget);
+    Api().UtilityAPI.SetGlowEnable(true);
+    const auto [off, on] = OffAndOn(SceneTarget);
+    SavePng(on, "savings-glow");
+    EXPECT_GT(LargestDifference(unlit, off), 40) << "the cubes glow";
+    EXPECT_LE(LargestDifference(off, on), 1);
+}
+
+// Nothing emissive: the glow's blur is left out and the scene stays the lighting.
+TEST_F(Savings, WithNothingEmissiveTheGlowIsLeftOutAndTheSceneIsTheSame)
+{
+    AddFloor();
+    AddCube(Matrix4::Translate(Vector3(0, 0.5f, 0)));
+    AddDirectional(Vector3(0.3f, -1, -0.5f));
+    LookFrom(Vector3(0, 3, 6), Vector3(0, 0.5f, 0));
+    const auto [off, on] = OffAndOn(SceneTarget);
+    EXPECT_EQ(LargestDifference(off, on), 0);
+    Fill(HalfTarget0, 0.25f);
+    Api().Render();
+    EXPECT_EQ(Target(HalfTarget0).At(k_W / 4, k_H / 4).r, 64) << "no blur ran";
+}
+
+// An emissive particle is the only thing that glows: the glow still runs.
+TEST_F(Savings, AnEmissiveParticleAloneStillGlows)
+{
+    const unsigned char white[4] = {255, 255, 255, 255};
+    ASSERT_EQ(Api().ResourceAPI.RegisterTexture(white, 1, 1, "savings-spark"), ResourceOk);
+    RenderDataManager& data = *RenderSystem::GetRenderDataManager();
+    RenderEmitter& emitter = *static_cast<RenderEmitter*>(data.GetRenderable(rt_Emitter, data.AddRenderable(rt_Emitter)));
+    ParticleBluePrint blueprint;
+    blueprint.Life = {0, 100.0f, 100.0f};
+    blueprint.Color = {{0, Vector3(1, 0.5f, 0), {}}, {0, Vector3(1, 0.5f, 0), {}}, true, nullptr};
+    blueprint.Scale = {{0, Vector3(1, 1, 1), {}}, {0, Vector3(1, 1, 1), {}}, true, nullptr};
+    emitter.SetParticleBluePrint(blueprint);
+    emitter.SetEmissionRate(1000.0f);
+    emitter.SetParticleCount(1);
+    emitter.SetMaterial2D({"savings-spark", 1.0f});
+    emitter.SetEmitterRenderType(2);
+    emitter.SetEmitterMeshtype(1);
+    emitter.SetEmitterBlendType(2);
+    emitter.SetWorldMatrix(Matrix4::Translate(Vector3(0, 1, 0)));
+    emitter.EmitParticles(1);
+    emitter.Update(0.0f);
+    AddFloor();
+    AddDirectional(Vector3(0.3f, -1, -0.5f), 0.3f);
+    LookFrom(Vector3(0, 3, 6), Vector3(0, 1, 0));
+    RenderSavings::SetEnabled(false);
+    Api().UtilityAPI.SetGlowEnable(false);
+    Api().Render();
+    const Image unlit = Target(SceneTarget);
+    Api().UtilityAPI.SetGlowEnable(true);
+    const auto [off, on] = OffAndOn(SceneTarget);
+    EXPECT_GT(LargestDifference(unlit, off), 40) << "the particle glows";
+    EXPECT_LE(LargestDifference(off, on), 1);
+}
+
+// Without the G-buffer pass the glow map keeps what it held, which still glows.
+TEST_F(Savings, AGlowMapNoPassClearedStillGlows)
+{
+    AddDirectional(Vector3(0.3f, -1, -0.5f));
+    OnlyPasses({pn_GlowProcess});
+    Fill(LightingTarget, 0.0f);
+    Fill(GlowTarget, 0.5f);
+    RenderSavings::SetEnabled(false);
+    Api().Render();
+    const Image off = Target(SceneTarget);
+    Fill(LightingTarget, 0.0f);
+    Fill(GlowTarget, 0.5f);
+    RenderSavings::SetEnabled(true);
+    Api().Render();
+    const Image on = Target(SceneTarget);
+    EXPECT_GT(off.At(k_W / 2, k_H / 2).r, 40);
+    EXPECT_LE(LargestDifference(off, on), 1);
+}
 
 // Sky above the floor's far edge and a cube's contact shadow below it.
 TEST_F(Savings, TheOcclusionMapIsTheSameWithPixelsWithoutGeometryLeftOut)
