@@ -67,8 +67,11 @@ private:
     void WriteMatrices(ID3D11DeviceContext* context, const Matrix4& a, const Matrix4& b, const Matrix4& c);
     // The quad's or the sphere's buffers; false when that built-in is missing.
     bool BindPremade(ID3D11DeviceContext* context, int premade, const Model** out);
-    // The screen rectangle that holds every pixel the spot light can reach
-    // (cone up to its range); false when the cone is too wide to bound.
+    // Boxes holding every surface the G-buffer drew this frame, into
+    // m_SurfaceBounds; false when one of them cannot be bounded.
+    bool CollectSurfaceBounds();
+    // The screen rectangle that holds every pixel the spot light can reach;
+    // false when the cone cannot be bounded.
     bool SpotLightRect(const ZRV_Engine::RenderSpotLight& light, D3D11_RECT& outRect) const;
     // The spot shader and rasterizer state for one light: pixels it cannot
     // reach are left out once every surface is opaque, and only then.
@@ -95,5 +98,8 @@ private:
     unsigned m_ShadowCasterDraws = 0;
     // Set once a full-screen light of this frame gave every surface an alpha of 1.
     bool m_SurfacesOpaque = false;
+    // This frame's boxes of drawn surfaces, for the spot lights' rectangles.
+    std::vector<AABB> m_SurfaceBounds;
+    bool m_SurfacesBounded = false;
 };
 }

@@ -70,13 +70,15 @@ struct SpotCase
     bool directional;
     bool shadow;
     Vector3 eye;
+    Vector3 light = Vector3(0, 4, 0);
+    Vector3 axis = Vector3(0, -1, 0);
 };
 
 class SpotSavings : public Savings, public ::testing::WithParamInterface<SpotCase>
 {
 };
 
-// A floor with a cube under a spot light 4 above it (cone 1 rad, range 10).
+// A floor with a cube under a spot light (by default 4 above it; cone 1 rad, range 10).
 TEST_P(SpotSavings, TheLightingTargetIsTheSameWithAndWithout)
 {
     const SpotCase& c = GetParam();
@@ -84,7 +86,7 @@ TEST_P(SpotSavings, TheLightingTargetIsTheSameWithAndWithout)
     AddCube(Matrix4::Translate(Vector3(0.8f, 0.5f, 0)));
     if (c.directional)
         AddDirectional(Vector3(0.3f, -1, -0.5f), 0.3f);
-    AddSpot(Vector3(0, 4, 0), Vector3(0, -1, 0), 10.0f, 1.0f, 0.6f, 2.0f, c.shadow);
+    AddSpot(c.light, c.axis, 10.0f, 1.0f, 0.6f, 2.0f, c.shadow);
     LookFrom(c.eye, Vector3(0, 0, 0));
     const auto [off, on] = OffAndOn(LightingTarget);
     SavePng(on, std::string("savings-spot-") + c.name);
@@ -101,7 +103,15 @@ INSTANTIATE_TEST_SUITE_P(
                       SpotCase{"PlainAlone", false, false, Vector3(0, 6, 10)},
                       // The cone reaches behind the camera's near plane.
                       SpotCase{"CameraInsideTheCone", true, true, Vector3(0.2f, 3.0f, 0.3f)},
-                      SpotCase{"CameraBesideTheLight", true, true, Vector3(3.0f, 4.2f, 0.0f)}),
+                      SpotCase{"CameraBesideTheLight", true, true, Vector3(3.0f, 4.2f, 0.0f)},
+                      // Below the floor's top, shining up at the cube's side.
+                      SpotCase{"LightBelowTheFloor", true, true, Vector3(0, 6, 10), Vector3(-3, -0.5f, 0),
+                               Vector3(1, 0.35f, 0)},
+                      // Inside the cube's box, shining out of it onto the floor.
+                      SpotCase{"LightInsideTheCube", true, true, Vector3(0, 6, 10), Vector3(0.8f, 0.5f, 0),
+                               Vector3(-1, -0.6f, 0.3f)},
+                      SpotCase{"FloorAndPoolPartlyOffScreen", true, true, Vector3(2.0f, 1.2f, 2.2f),
+                               Vector3(1, 4, 0), Vector3(-0.3f, -1, -0.2f)}),
     [](const ::testing::TestParamInfo<SpotCase>& info) { return std::string(info.param.name); });
 
 struct RaysCase
