@@ -265,7 +265,7 @@ void DefferedLightingProcess::RenderSpotLights(ID3D11DeviceContext* context)
         // The shadow-matrix field keeps what was staged last; this shader does not read it.
         FillSpotLight(light);
         m.ShaderManager->WriteBuffer(context, SpotLightBuffer, &m_SpotLight, sizeof m_SpotLight);
-        context->Draw(sphere->GetVertexCount(), 0);
+        DrawSpotVolume(context, *sphere);
     }
     RenderShadowCastingSpotLights(context, casters);
     m.ShaderManager->PSBindShaderResource(context, 3, 1, nullptr);
@@ -343,7 +343,7 @@ bool DefferedLightingProcess::CollectSurfaceBounds()
     return true;
 }
 
-bool DefferedLightingProcess::SpotLightRect(const RenderSpotLight& light, D3D11_RECT& outRect) const
+bool DefferedLightingProcess::SpotLightRects(const RenderSpotLight& light, std::vector<D3D11_RECT>& outRects) const
 {
     ZRV_CORE::SpotLightRect::Cone cone;
     cone.Position = light.GetPosition();
@@ -355,24 +355,38 @@ bool DefferedLightingProcess::SpotLightRect(const RenderSpotLight& light, D3D11_
     return ZRV_CORE::SpotLightRect::Compute(cone, viewProjection,
                                             m_Managers->TargetManager->GetTextureWidth(LightingTarget),
                                             m_Managers->TargetManager->GetTextureHeight(LightingTarget),
-                                            m_SurfacesBounded ? &m_SurfaceBounds : nullptr, outRect);
+                                            m_SurfacesBounded ? &m_SurfaceBounds : nullptr, outRects);
 }
 
 void DefferedLightingProcess::LimitSpotLight(ID3D11DeviceContext* context, const RenderSpotLight& light)
 {
     RenderManagers& m = *m_Managers;
+    m_SpotScissored = false;
     // Before any full-screen light a pixel the spot light misses still takes its alpha of 1.
     if (!RenderSavings::IsEnabled() || !m_SurfacesOpaque)
         return;
     m.ShaderManager->BindShader(context, light.GetShadowCaster() ? SpotLightShadowLitShader : SpotLightLitShader);
-    D3D11_RECT rect;
-    if (!SpotLightRect(light, rect))
+    if (!SpotLightRects(light, m_SpotRects))
     {
         m.RasterizerManager->SetRasterizerState(context, rs_CullFront);
         return;
     }
+    m_SpotScissored = true;
     m.RasterizerManager->SetRasterizerState(context, rs_CullFrontScissor);
-    context->RSSetScissorRects(1, &rect);
+}
+
+void DefferedLightingProcess::DrawSpotVolume(ID3D11DeviceContext* context, const Model& sphere)
+{
+    if (!m_SpotScissored)
+    {
+        context->Draw(sphere.GetVertexCount(), 0);
+        return;
+    }
+    for (const D3D11_RECT& rect : m_SpotRects)
+    {
+        context->RSSetScissorRects(1, &rect);
+        context->Draw(sphere.GetVertexCount(), 0);
+    }
 }
 
 void DefferedLightingProcess::RenderShadowCastingSpotLights(ID3D11DeviceContext* context,
@@ -414,7 +428,7 @@ void DefferedLightingProcess::RenderShadowCastingSpotLights(ID3D11DeviceContext*
         m_SpotLight.ShadowMatrix =
             light->GetLightProjectionMatrix() * light->GetLightViewMatrix() * m.Camera->GetViewInvMatrix();
         m.ShaderManager->WriteBuffer(context, SpotLightBuffer, &m_SpotLight, sizeof m_SpotLight);
-        context->Draw(sphere->GetVertexCount(), 0);
+        DrawSpotVolume(context, *sphere);
         m.ShaderManager->PSBindShaderResource(context, 3, 1, nullptr);
     }
 }

@@ -70,12 +70,14 @@ private:
     // Boxes holding every surface the G-buffer drew this frame, into
     // m_SurfaceBounds; false when one of them cannot be bounded.
     bool CollectSurfaceBounds();
-    // The screen rectangle that holds every pixel the spot light can reach;
-    // false when the cone cannot be bounded.
-    bool SpotLightRect(const ZRV_Engine::RenderSpotLight& light, D3D11_RECT& outRect) const;
-    // The spot shader and rasterizer state for one light: pixels it cannot
-    // reach are left out once every surface is opaque, and only then.
+    // Disjoint screen rectangles that hold every pixel the spot light can
+    // reach; false when the cone cannot be bounded.
+    bool SpotLightRects(const ZRV_Engine::RenderSpotLight& light, std::vector<D3D11_RECT>& outRects) const;
+    // The spot shader, rasterizer state and rectangles for one light: pixels it
+    // cannot reach are left out once every surface is opaque, and only then.
     void LimitSpotLight(ID3D11DeviceContext* context, const ZRV_Engine::RenderSpotLight& light);
+    // Draws the bound light volume once in each rectangle LimitSpotLight kept, or once whole.
+    void DrawSpotVolume(ID3D11DeviceContext* context, const Model& sphere);
     // False when the source's sprite lies wholly off screen or behind the
     // camera, so that the rays would add nothing.
     bool GodRaySpriteOnScreen(const Vector4& clipPosition) const;
@@ -101,5 +103,8 @@ private:
     // This frame's boxes of drawn surfaces, for the spot lights' rectangles.
     std::vector<AABB> m_SurfaceBounds;
     bool m_SurfacesBounded = false;
+    // The light being drawn: whether it is cut to m_SpotRects.
+    std::vector<D3D11_RECT> m_SpotRects;
+    bool m_SpotScissored = false;
 };
 }

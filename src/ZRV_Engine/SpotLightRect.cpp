@@ -95,10 +95,66 @@ void Clip(std::vector<Polygon>& faces, const HalfSpace& plane)
     }
     faces = std::move(kept);
 }
+
+long long Area(const D3D11_RECT& r)
+{
+    return (long long)(r.right - r.left) * (long long)(r.bottom - r.top);
+}
+
+D3D11_RECT Union(const D3D11_RECT& a, const D3D11_RECT& b)
+{
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+bool Overlap(const D3D11_RECT& a, const D3D11_RECT& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// Each pixel is shaded once per rectangle it lies in, so overlapping ones are
+// joined into their bounding rectangle; past the cap of draws, the pair whose
+// join adds least area is joined.
+void MergeRects(std::vector<D3D11_RECT>& rects)
+{
+    // Joins rects[i] with every rectangle it comes to overlap.
+    auto absorb = [&rects](size_t i) {
+        for (size_t j = 0; j < rects.size();)
+        {
+            if (j != i && Overlap(rects[i], rects[j]))
+            {
+                rects[i] = Union(rects[i], rects[j]);
+                rects.erase(rects.begin() + std::ptrdiff_t(j));
+                if (j < i)
+                    --i;
+                j = 0;
+                continue;
+            }
+            ++j;
+        }
+        return i;
+    };
+    for (size_t i = 0; i < rects.size(); ++i)
+        i = absorb(i);
+    while (rects.size() > ZRV_CORE::SpotLightRect::k_MaxRects)
+    {
+        size_t bestI = 0, bestJ = 1;
+        long long best = -1;
+        for (size_t a = 0; a < rects.size(); ++a)
+            for (size_t b = a + 1; b < rects.size(); ++b)
+            {
+                const long long growth = Area(Union(rects[a], rects[b])) - Area(rects[a]) - Area(rects[b]);
+                if (best < 0 || growth < best)
+                    best = growth, bestI = a, bestJ = b;
+            }
+        rects[bestI] = Union(rects[bestI], rects[bestJ]);
+        rects.erase(rects.begin() + std::ptrdiff_t(bestJ));
+        absorb(bestI);
+    }
+}
 }
 
 bool SpotLightRect::Compute(const Cone& cone, const Matrix4& viewProjection, float width, float height,
-                            const std::vector<AABB>* surfaces, D3D11_RECT& outRect)
+                            const std::vector<AABB>* surfaces, std::vector<D3D11_RECT>& outRects)
 {
     const float axisLength = cone.Axis.Length();
     const float c = cone.CosHalfOuter;
@@ -128,6 +184,25 @@ bool SpotLightRect::Compute(const Cone& cone, const Matrix4& viewProjection, flo
     }
     else if (c >= 0.0f)
         planes.push_back({axis, -axis.Dot(p) + range * 1e-4f});
+    // Planes touching the ball of the range around the cone's directions: the
+    // plane at the range alone would take in a whole floor the range just reaches.
+    {
+        const float widest = std::min(std::acos(std::clamp(c, -1.0f, 1.0f)), 1.5f);
+        Vector3 side = axis.Cross(std::fabs(axis.x) < 0.9f ? Vector3(1.0f, 0.0f, 0.0f) : Vector3(0.0f, 1.0f, 0.0f));
+        side /= side.Length();
+        const Vector3 up = axis.Cross(side);
+        constexpr int k_Tilts = 3, k_Turns = 8;
+        for (int i = 1; i <= k_Tilts; ++i)
+        {
+            const float tilt = widest * float(i) / float(k_Tilts);
+            for (int j = 0; j < k_Turns; ++j)
+            {
+                const float turn = 2.0f * 3.14159265f * float(j) / float(k_Turns);
+                const Vector3 n = axis * std::cos(tilt) + (side * std::cos(turn) + up * std::sin(turn)) * std::sin(tilt);
+                planes.push_back({-n, n.Dot(p) + range});
+            }
+        }
+    }
     // The camera's view: -w <= x, y <= w and 0 <= z <= w in clip space.
     const HalfSpace w = Row(viewProjection, 3, 1.0f);
     for (int row = 0; row < 2; ++row)
@@ -144,8 +219,7 @@ bool SpotLightRect::Compute(const Cone& cone, const Matrix4& viewProjection, flo
     if (!surfaces)
         whole.emplace_back(p, Vector3(range, range, range));
 
-    float left = width, top = height, right = 0.0f, bottom = 0.0f;
-    bool any = false;
+    std::vector<D3D11_RECT> rects;
     for (const AABB& box : surfaces ? *surfaces : whole)
     {
         const Vector3 lo(std::max(reachLo.x, box.Origin.x - box.HalfExtents.x),
@@ -156,6 +230,22 @@ bool SpotLightRect::Compute(const Cone& cone, const Matrix4& viewProjection, flo
                          std::min(reachHi.z, box.Origin.z + box.HalfExtents.z));
         if (!(lo.x <= hi.x && lo.y <= hi.y && lo.z <= hi.z))
             continue;
+        // Most boxes lie wholly outside one of the planes.
+        const Vector3 centre = (lo + hi) * 0.5f;
+        const Vector3 half = (hi - lo) * 0.5f;
+        bool outside = false;
+        for (const HalfSpace& plane : planes)
+        {
+            const Vector3& n = plane.Normal;
+            const float reach = std::fabs(n.x) * half.x + std::fabs(n.y) * half.y + std::fabs(n.z) * half.z;
+            if (plane.Distance(centre) + reach < 0.0f)
+            {
+                outside = true;
+                break;
+            }
+        }
+        if (outside)
+            continue;
         std::vector<Polygon> solid = BoxFaces(lo, hi);
         for (const HalfSpace& plane : planes)
         {
@@ -163,6 +253,8 @@ bool SpotLightRect::Compute(const Cone& cone, const Matrix4& viewProjection, flo
             if (solid.empty())
                 break;
         }
+        float left = width, top = height, right = 0.0f, bottom = 0.0f;
+        bool any = false;
         for (const Polygon& face : solid)
             for (const Vector3& q : face)
             {
@@ -179,18 +271,20 @@ bool SpotLightRect::Compute(const Cone& cone, const Matrix4& viewProjection, flo
                 bottom = std::max(bottom, y);
                 any = true;
             }
+        if (!any)
+            continue;
+        // A pixel of margin for rounding.
+        const auto clamp = [](float v, float limit) { return LONG(std::clamp(v, 0.0f, limit)); };
+        D3D11_RECT rect;
+        rect.left = clamp(std::floor(left) - 1.0f, width);
+        rect.top = clamp(std::floor(top) - 1.0f, height);
+        rect.right = clamp(std::ceil(right) + 1.0f, width);
+        rect.bottom = clamp(std::ceil(bottom) + 1.0f, height);
+        if (rect.left < rect.right && rect.top < rect.bottom)
+            rects.push_back(rect);
     }
-    if (!any)
-    {
-        outRect = {0, 0, 0, 0};
-        return true;
-    }
-    // A pixel of margin for rounding.
-    const auto clamp = [](float v, float limit) { return LONG(std::clamp(v, 0.0f, limit)); };
-    outRect.left = clamp(std::floor(left) - 1.0f, width);
-    outRect.top = clamp(std::floor(top) - 1.0f, height);
-    outRect.right = std::max(outRect.left, clamp(std::ceil(right) + 1.0f, width));
-    outRect.bottom = std::max(outRect.top, clamp(std::ceil(bottom) + 1.0f, height));
+    MergeRects(rects);
+    outRects = std::move(rects);
     return true;
 }
 }

@@ -7,7 +7,7 @@
 
 namespace ZRV_CORE
 {
-// The screen rectangle that holds every pixel a spot light can reach: the
+// Screen rectangles that hold every pixel a spot light can reach: the
 // part of its cone, up to the range, that lies in the camera's view and, when
 // given, inside the boxes that hold every drawn surface. CPU only.
 class SpotLightRect
@@ -24,12 +24,16 @@ public:
         float Range = 0.0f;
     };
 
-    // Fills outRect (pixels; right and bottom exclusive, empty when no pixel is
-    // reached) from the camera's view-projection and the target's size.
-    // `surfaces`: boxes holding every surface a pixel can show, or null when
-    // that is not known. Returns false, leaving outRect untouched, when the
-    // cone cannot be bounded (no axis, no finite positive range, bad numbers).
+    // At most this many rectangles come out of Compute.
+    static constexpr size_t k_MaxRects = 6;
+
+    // Fills outRects (pixels; right and bottom exclusive; no two overlap; none
+    // when no pixel is reached) from the camera's view-projection and the
+    // target's size. `surfaces`: boxes holding every surface a pixel can show,
+    // or null when that is not known. Returns false, leaving outRects
+    // untouched, when the cone cannot be bounded (no axis, no finite positive
+    // range, bad numbers).
     static bool Compute(const Cone& cone, const Matrix4& viewProjection, float width, float height,
-                        const std::vector<AABB>* surfaces, D3D11_RECT& outRect);
+                        const std::vector<AABB>* surfaces, std::vector<D3D11_RECT>& outRects);
 };
 }

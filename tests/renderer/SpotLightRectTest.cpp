@@ -44,11 +44,36 @@ SpotLightRect::Cone MakeCone(const Vector3& position, const Vector3& axis, float
     return cone;
 }
 
+bool Overlap(const D3D11_RECT& a, const D3D11_RECT& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+bool InAny(const std::vector<D3D11_RECT>& rects, float x, float y)
+{
+    for (const D3D11_RECT& r : rects)
+        if (x >= float(r.left) && x < float(r.right) && y >= float(r.top) && y < float(r.bottom))
+            return true;
+    return false;
+}
+
 AABB Box(const Vector3& lo, const Vector3& hi)
 {
     return AABB((lo + hi) * 0.5f, (hi - lo) * 0.5f);
 }
 
+}
+
+// Twenty-five 1 x 2 x 1 boxes standing on the floor, 3 apart, and the floor.
+std::vector<AABB> Grid()
+{
+    std::vector<AABB> boxes = {Box(Vector3(-30, -0.5f, -30), Vector3(30, 0, 30))};
+    for (int i = 0; i < 25; ++i)
+    {
+        const Vector3 base(-6.0f + 3.0f * float(i % 5), 0.0f, -6.0f + 3.0f * float(i / 5));
+        boxes.push_back(Box(base - Vector3(0.5f, 0, 0.5f), base + Vector3(0.5f, 2, 0.5f)));
+    }
+    return boxes;
 }
 
 struct ConeCase
@@ -74,8 +99,13 @@ TEST_P(SpotLightRectContains, EveryLitPointOnScreen)
     const ConeCase& c = GetParam();
     const Matrix4 vp = ViewProjection(c.eye, c.target);
     const SpotLightRect::Cone cone = MakeCone(c.light, c.axis, c.fullAngle, c.range);
-    D3D11_RECT rect{};
-    ASSERT_TRUE(SpotLightRect::Compute(cone, vp, k_W, k_H, c.surfaces.empty() ? nullptr : &c.surfaces, rect));
+    std::vector<D3D11_RECT> rects;
+    ASSERT_TRUE(SpotLightRect::Compute(cone, vp, k_W, k_H, c.surfaces.empty() ? nullptr : &c.surfaces, rects));
+    ASSERT_LE(rects.size(), SpotLightRect::k_MaxRects);
+    // A pixel in two rectangles would be lit twice.
+    for (size_t i = 0; i < rects.size(); ++i)
+        for (size_t j = i + 1; j < rects.size(); ++j)
+            EXPECT_FALSE(Overlap(rects[i], rects[j])) << i << " and " << j;
 
     const Vector3 axis = c.axis / c.axis.Length();
     const Vector3 reach(c.range, c.range, c.range);
@@ -107,11 +137,8 @@ TEST_P(SpotLightRectContains, EveryLitPointOnScreen)
             const float x = (clip.x / clip.w * 0.5f + 0.5f) * k_W;
             const float y = (0.5f - clip.y / clip.w * 0.5f) * k_H;
             ++onScreen;
-            ASSERT_TRUE(x >= float(rect.left) && x < float(rect.right) && y >= float(rect.top) &&
-                        y < float(rect.bottom))
-                << "point (" << p.x << ", " << p.y << ", " << p.z << ") at pixel (" << x << ", " << y
-                << ") outside the rectangle " << rect.left << ".." << rect.right << " x " << rect.top << ".."
-                << rect.bottom;
+            ASSERT_TRUE(InAny(rects, x, y)) << "point (" << p.x << ", " << p.y << ", " << p.z << ") at pixel (" << x
+                                            << ", " << y << ") outside all " << rects.size() << " rectangles";
         }
     }
     EXPECT_GT(onScreen, 100) << "the case should light part of the screen";
@@ -139,6 +166,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Most of the floor and of the pool lie off screen and behind the camera.
         ConeCase{"SurfacesPartlyOffScreen", Vector3(2, 1.5f, 1), Vector3(8, 0, -3), Vector3(0, 6, 0),
                  Vector3(0, -1, 0), 1.2f, 20, {k_Floor}},
+        // Bots on a grid under a high light whose range stops short of the floor.
+        ConeCase{"ManySeparateBoxes", Vector3(0, 12, 22), Vector3(0, 0, 0), Vector3(0, 30, 0), Vector3(0, -1, 0), 1.0f,
+                 30, Grid()},
         ConeCase{"WideCone", Vector3(0, 10, 20), Vector3(0, 0, 0), Vector3(0, 4, 0), Vector3(0, -1, 0.3f), 2.8f, 15,
                  {k_Floor}},
         ConeCase{"WiderThanAHalfSpace", Vector3(0, 10, 20), Vector3(0, 0, 0), Vector3(0, 4, 0), Vector3(0, -1, 0),
@@ -153,11 +183,13 @@ protected:
     const Matrix4 vp = ViewProjection(Vector3(0, 10, 0), Vector3(0, 0, 0), 0.5f * k_Pi, 1.0f);
     const SpotLightRect::Cone cone = MakeCone(Vector3(0, 6, 0), Vector3(0, -1, 0), k_Pi / 3.0f, 20.0f);
 
+    // The one rectangle, or an empty one when there is none.
     D3D11_RECT Rect(const std::vector<AABB>* surfaces)
     {
-        D3D11_RECT rect{};
-        EXPECT_TRUE(SpotLightRect::Compute(cone, vp, 100.0f, 100.0f, surfaces, rect));
-        return rect;
+        std::vector<D3D11_RECT> rects;
+        EXPECT_TRUE(SpotLightRect::Compute(cone, vp, 100.0f, 100.0f, surfaces, rects));
+        EXPECT_LE(rects.size(), 1u);
+        return rects.empty() ? D3D11_RECT{0, 0, 0, 0} : rects[0];
     }
 };
 
@@ -198,6 +230,20 @@ TEST_F(SpotLightRectFromAbove, SurfacesTheLightCannotReachLeaveNothing)
     }
 }
 
+// Two boxes far apart on screen under a wide light: two rectangles, each around
+// its own box, and none over the gap between them.
+TEST_F(SpotLightRectFromAbove, SeparateBoxesKeepSeparateRectangles)
+{
+    const std::vector<AABB> boxes = {Box(Vector3(-3, 0, -0.5f), Vector3(-2, 1, 0.5f)),
+                                     Box(Vector3(2, 0, -0.5f), Vector3(3, 1, 0.5f))};
+    std::vector<D3D11_RECT> rects;
+    ASSERT_TRUE(SpotLightRect::Compute(cone, vp, 100.0f, 100.0f, &boxes, rects));
+    ASSERT_EQ(rects.size(), 2u);
+    // Box tops at depth 9: x = 2 lands 11.1 pixels right of the centre.
+    for (const D3D11_RECT& rect : rects)
+        EXPECT_FALSE(rect.left < 55 && rect.right > 45) << rect.left << ".." << rect.right;
+}
+
 TEST(SpotLightRectRefuses, ConesItCannotBound)
 {
     const Matrix4 vp = ViewProjection(Vector3(0, 8, 18), Vector3(0, 0, 0));
@@ -210,9 +256,10 @@ TEST(SpotLightRectRefuses, ConesItCannotBound)
     };
     for (const SpotLightRect::Cone& cone : cones)
     {
-        D3D11_RECT rect{1, 2, 3, 4};
-        EXPECT_FALSE(SpotLightRect::Compute(cone, vp, k_W, k_H, nullptr, rect));
-        EXPECT_EQ(rect.left, 1);
+        std::vector<D3D11_RECT> rects = {{1, 2, 3, 4}};
+        EXPECT_FALSE(SpotLightRect::Compute(cone, vp, k_W, k_H, nullptr, rects));
+        ASSERT_EQ(rects.size(), 1u);
+        EXPECT_EQ(rects[0].left, 1);
     }
 }
 }
