@@ -72,6 +72,10 @@ struct SpotCase
     Vector3 eye;
     Vector3 light = Vector3(0, 4, 0);
     Vector3 axis = Vector3(0, -1, 0);
+    float range = 10.0f;
+    float outer = 1.0f;
+    // Moves the cube's faces out along their normals.
+    float separation = 0.0f;
 };
 
 class SpotSavings : public Savings, public ::testing::WithParamInterface<SpotCase>
@@ -83,10 +87,10 @@ TEST_P(SpotSavings, TheLightingTargetIsTheSameWithAndWithout)
 {
     const SpotCase& c = GetParam();
     AddFloor();
-    AddCube(Matrix4::Translate(Vector3(0.8f, 0.5f, 0)));
+    Model(AddCube(Matrix4::Translate(Vector3(0.8f, 0.5f, 0)))).SetFaceSeperation(c.separation);
     if (c.directional)
         AddDirectional(Vector3(0.3f, -1, -0.5f), 0.3f);
-    AddSpot(c.light, c.axis, 10.0f, 1.0f, 0.6f, 2.0f, c.shadow);
+    AddSpot(c.light, c.axis, c.range, c.outer, 0.6f * c.outer, 2.0f, c.shadow);
     LookFrom(c.eye, Vector3(0, 0, 0));
     const auto [off, on] = OffAndOn(LightingTarget);
     SavePng(on, std::string("savings-spot-") + c.name);
@@ -110,6 +114,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // Inside the cube's box, shining out of it onto the floor.
                       SpotCase{"LightInsideTheCube", true, true, Vector3(0, 6, 10), Vector3(0.8f, 0.5f, 0),
                                Vector3(-1, -0.6f, 0.3f)},
+                      // A narrow light that reaches only the cube's face moved out towards it.
+                      SpotCase{"OnlyTheMovedFaceInReach", true, false, Vector3(4, 2, 6), Vector3(3.5f, 0.5f, 0),
+                               Vector3(-1, 0, 0), 2.0f, 0.4f, 0.6f},
                       SpotCase{"FloorAndPoolPartlyOffScreen", true, true, Vector3(2.0f, 1.2f, 2.2f),
                                Vector3(1, 4, 0), Vector3(-0.3f, -1, -0.2f)}),
     [](const ::testing::TestParamInfo<SpotCase>& info) { return std::string(info.param.name); });
