@@ -220,6 +220,7 @@ bool SpotLightRect::Compute(const Cone& cone, const Matrix4& viewProjection, flo
         whole.emplace_back(p, Vector3(range, range, range));
 
     std::vector<D3D11_RECT> rects;
+    std::vector<const HalfSpace*> cutting;
     for (const AABB& box : surfaces ? *surfaces : whole)
     {
         const Vector3 lo(std::max(reachLo.x, box.Origin.x - box.HalfExtents.x),
@@ -230,26 +231,39 @@ bool SpotLightRect::Compute(const Cone& cone, const Matrix4& viewProjection, flo
                          std::min(reachHi.z, box.Origin.z + box.HalfExtents.z));
         if (!(lo.x <= hi.x && lo.y <= hi.y && lo.z <= hi.z))
             continue;
-        // Most boxes lie wholly outside one of the planes.
+        // Most boxes lie wholly outside one of the planes, or wholly inside most of them.
         const Vector3 centre = (lo + hi) * 0.5f;
         const Vector3 half = (hi - lo) * 0.5f;
         bool outside = false;
+        cutting.clear();
         for (const HalfSpace& plane : planes)
         {
             const Vector3& n = plane.Normal;
             const float reach = std::fabs(n.x) * half.x + std::fabs(n.y) * half.y + std::fabs(n.z) * half.z;
-            if (plane.Distance(centre) + reach < 0.0f)
+            const float distance = plane.Distance(centre);
+            if (distance + reach < 0.0f)
             {
                 outside = true;
                 break;
             }
+            if (distance - reach < 0.0f)
+                cutting.push_back(&plane);
         }
         if (outside)
             continue;
-        std::vector<Polygon> solid = BoxFaces(lo, hi);
-        for (const HalfSpace& plane : planes)
+        std::vector<Polygon> solid;
+        if (cutting.empty())
         {
-            Clip(solid, plane);
+            // Wholly inside: its corners bound it.
+            solid.emplace_back();
+            for (int i = 0; i < 8; ++i)
+                solid[0].emplace_back(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z);
+        }
+        else
+            solid = BoxFaces(lo, hi);
+        for (const HalfSpace* plane : cutting)
+        {
+            Clip(solid, *plane);
             if (solid.empty())
                 break;
         }
