@@ -299,8 +299,12 @@ bool DefferedLightingProcess::CollectSurfaceBounds()
     {
         if (!renderable.GetVisible())
             continue;
+        // The model's own box as it is now: the renderable's copy is taken when its name is set.
+        const Model* model = m.ResourceManager->GetModel(renderable.GetModelName());
+        if (!model || !model->GetMesh())
+            continue;
         const float grow = std::fabs(renderable.GetFaceSeperation()) + (renderable.IsDeformable() ? deformerReach : 0.0f);
-        if (!add(renderable.GetAABB(), grow))
+        if (!add(model->GetModelAABB().Transform(renderable.GetWorldMatrix()), grow))
             return false;
     }
     for (const RenderAnimationModel& renderable : m.DataManager->GetAnimationModelData())
