@@ -22,6 +22,7 @@ protected:
     void TearDown() override
     {
         RenderSavings::SetEnabled(true);
+        RenderModel3D::GetDeformerArray()[0] = {};
         RenderDirectionalLight::SetGodRayPosition(Vector3(0, 0, 0));
         RenderDirectionalLight::SetGodRaySize(100.0f);
         RenderDirectionalLight::SetGodRayColor(Vector3(0, 0, 0));
@@ -76,6 +77,8 @@ struct SpotCase
     float outer = 1.0f;
     // Moves the cube's faces out along their normals.
     float separation = 0.0f;
+    // The strength of a deformer at the cube's centre that pushes its corners out.
+    float deformer = 0.0f;
 };
 
 class SpotSavings : public Savings, public ::testing::WithParamInterface<SpotCase>
@@ -87,7 +90,13 @@ TEST_P(SpotSavings, TheLightingTargetIsTheSameWithAndWithout)
 {
     const SpotCase& c = GetParam();
     AddFloor();
-    Model(AddCube(Matrix4::Translate(Vector3(0.8f, 0.5f, 0)))).SetFaceSeperation(c.separation);
+    RenderModel3D& cube = Model(AddCube(Matrix4::Translate(Vector3(0.8f, 0.5f, 0))));
+    cube.SetFaceSeperation(c.separation);
+    if (c.deformer != 0.0f)
+    {
+        cube.SetDeformable(true);
+        RenderModel3D::GetDeformerArray()[0] = {Vector3(0.8f, 0.5f, 0), c.deformer};
+    }
     if (c.directional)
         AddDirectional(Vector3(0.3f, -1, -0.5f), 0.3f);
     AddSpot(c.light, c.axis, c.range, c.outer, 0.6f * c.outer, 2.0f, c.shadow);
@@ -117,6 +126,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // A narrow light that reaches only the cube's face moved out towards it.
                       SpotCase{"OnlyTheMovedFaceInReach", true, false, Vector3(4, 2, 6), Vector3(3.5f, 0.5f, 0),
                                Vector3(-1, 0, 0), 2.0f, 0.4f, 0.6f},
+                      // The same with the face pushed out by a deformer.
+                      SpotCase{"OnlyTheDeformedFaceInReach", true, false, Vector3(4, 2, 6), Vector3(3.5f, 0.5f, 0),
+                               Vector3(-1, 0, 0), 2.0f, 0.4f, 0.0f, 1.5f},
                       SpotCase{"FloorAndPoolPartlyOffScreen", true, true, Vector3(2.0f, 1.2f, 2.2f),
                                Vector3(1, 4, 0), Vector3(-0.3f, -1, -0.2f)}),
     [](const ::testing::TestParamInfo<SpotCase>& info) { return std::string(info.param.name); });
