@@ -2,6 +2,8 @@
 #include "ZRV_Engine/CPUParticleRenderer.h"
 
 #include "ZRV_Engine/BlendStateManager.h"
+#include "ZRV_Engine/AnimationMesh.h"
+#include "ZRV_Engine/AnimationModel.h"
 #include "ZRV_Engine/Camera.h"
 #include "ZRV_Engine/DebugRenderManager.h"
 #include "ZRV_Engine/DepthStateManager.h"
@@ -16,6 +18,7 @@
 #include "ZRV_Engine/SamplerStateManager.h"
 #include "ZRV_Engine/ShaderData.h"
 #include "ZRV_Engine/ShaderManager.h"
+#include "ZRV_Engine/SpotLightRect.h"
 #include "ZRV_Engine/TextureResource.h"
 
 #include <algorithm>
@@ -245,6 +248,7 @@ void DefferedLightingProcess::RenderSpotLights(ID3D11DeviceContext* context)
     if (!BindPremade(context, PremadeSphere, &sphere))
         return;
     const Matrix4& view = m.Camera->GetViewMatrix();
+    m_SurfacesBounded = RenderSavings::IsEnabled() && CollectSurfaceBounds();
     for (RenderSpotLight& light : lights)
     {
         if (light.GetShadowCaster())
@@ -261,96 +265,132 @@ void DefferedLightingProcess::RenderSpotLights(ID3D11DeviceContext* context)
         // The shadow-matrix field keeps what was staged last; this shader does not read it.
         FillSpotLight(light);
         m.ShaderManager->WriteBuffer(context, SpotLightBuffer, &m_SpotLight, sizeof m_SpotLight);
-        context->Draw(sphere->GetVertexCount(), 0);
+        DrawSpotVolume(context, *sphere);
     }
     RenderShadowCastingSpotLights(context, casters);
     m.ShaderManager->PSBindShaderResource(context, 3, 1, nullptr);
 }
 
-bool DefferedLightingProcess::SpotLightRect(const RenderSpotLight& light, D3D11_RECT& outRect) const
+bool DefferedLightingProcess::CollectSurfaceBounds()
 {
-    // As the shader: lit only within the half outer angle and short of the range.
-    const float cosHalfOuter = std::cos(0.5f * light.GetCosOuterAngle());
-    const float range = light.GetRadiusRange();
-    Vector3 axis = light.GetLightDirection();
-    const float axisLength = axis.Length();
-    constexpr float k_CosWidest = 0.0871557f; // cos 85 degrees
-    if (!(cosHalfOuter >= k_CosWidest) || !(axisLength > 1e-6f) || !(range > 0.0f) || !std::isfinite(range))
-        return false;
-    axis /= axisLength;
-    // The pyramid from the light to a square at the range holds the cone's
-    // whole reach, its spherical cap included.
-    const float halfSide = range * std::sqrt(std::max(0.0f, 1.0f - cosHalfOuter * cosHalfOuter)) / cosHalfOuter;
-    Vector3 side = axis.Cross(std::fabs(axis.x) < 0.9f ? Vector3(1.0f, 0.0f, 0.0f) : Vector3(0.0f, 1.0f, 0.0f));
-    side /= side.Length();
-    const Vector3 up = axis.Cross(side);
-    const Vector3 position = light.GetPosition();
-    const Vector3 base = position + axis * range;
-    const Vector3 corners[5] = {position, base + (side + up) * halfSide, base + (side - up) * halfSide,
-                                base - (side + up) * halfSide, base - (side - up) * halfSide};
-    const Matrix4 viewProjection = m_Managers->DataManager->GetProjectionMatrix() * m_Managers->Camera->GetViewMatrix();
-    Vector4 clip[5];
-    for (int i = 0; i < 5; ++i)
-        clip[i] = viewProjection * Vector4(corners[i].x, corners[i].y, corners[i].z, 1.0f);
-
-    // Corners before the near plane (clip z >= 0), and where edges cross it.
-    Vector4 kept[5 + 8];
-    int keptCount = 0;
-    for (const Vector4& c : clip)
-        if (c.z >= 0.0f)
-            kept[keptCount++] = c;
-    const int edges[8][2] = {{0, 1}, {0, 2}, {0, 3}, {0, 4}, {1, 2}, {2, 3}, {3, 4}, {4, 1}};
-    for (const auto& edge : edges)
+    RenderManagers& m = *m_Managers;
+    m_SurfaceBounds.clear();
+    auto finite = [](const AABB& box) {
+        return std::isfinite(box.Origin.x) && std::isfinite(box.Origin.y) && std::isfinite(box.Origin.z) &&
+               std::isfinite(box.HalfExtents.x) && std::isfinite(box.HalfExtents.y) &&
+               std::isfinite(box.HalfExtents.z);
+    };
+    auto add = [&](AABB box, float grow) {
+        // Rounding in the vertex shaders, and faces moved apart along their normals.
+        const float scale = std::max({std::fabs(box.Origin.x), std::fabs(box.Origin.y), std::fabs(box.Origin.z),
+                                      box.HalfExtents.x, box.HalfExtents.y, box.HalfExtents.z});
+        box.HalfExtents += std::fabs(grow) + 1e-4f * scale + 1e-4f;
+        if (!finite(box))
+            return false;
+        m_SurfaceBounds.push_back(box);
+        return true;
+    };
+    // Deformers push vertices at most by their strength.
+    float deformerReach = 0.0f;
+    const VertexManipulationData* deformers = RenderModel3D::GetDeformerArray();
+    for (unsigned i = 0; i < RenderModel3D::GetDeformerArrayMaxSize(); ++i)
+        deformerReach += std::fabs(deformers[i].Strength);
+    for (const RenderModel3D& renderable : m.DataManager->GetModel3DData())
     {
-        const Vector4& a = clip[edge[0]];
-        const Vector4& b = clip[edge[1]];
-        if ((a.z >= 0.0f) == (b.z >= 0.0f))
+        if (!renderable.GetVisible())
             continue;
-        const float t = a.z / (a.z - b.z);
-        kept[keptCount++] = Vector4(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, 0.0f, a.w + (b.w - a.w) * t);
+        // The model's own box as it is now: the renderable's copy is taken when its name is set.
+        const Model* model = m.ResourceManager->GetModel(renderable.GetModelName());
+        if (!model || !model->GetMesh())
+            continue;
+        const float grow = std::fabs(renderable.GetFaceSeperation()) + (renderable.IsDeformable() ? deformerReach : 0.0f);
+        if (!add(model->GetModelAABB().Transform(renderable.GetWorldMatrix()), grow))
+            return false;
     }
-
-    const float width = m_Managers->TargetManager->GetTextureWidth(LightingTarget);
-    const float height = m_Managers->TargetManager->GetTextureHeight(LightingTarget);
-    float left = width, top = height, right = 0.0f, bottom = 0.0f;
-    for (int i = 0; i < keptCount; ++i)
+    for (const RenderAnimationModel& renderable : m.DataManager->GetAnimationModelData())
     {
-        const Vector4& c = kept[i];
-        if (!(c.w > 1e-6f))
+        if (!renderable.GetVisible())
+            continue;
+        const Model* model = m.ResourceManager->GetModel(renderable.GetModelName());
+        // The G-buffer draws only skinned models here.
+        if (!model || !model->GetMesh() || !dynamic_cast<const AnimationModel*>(model))
+            continue;
+        // Skinned vertices lie in the box of the bones' images of the bind box and the origin.
+        const auto* mesh = dynamic_cast<const AnimationMesh*>(model->GetMesh());
+        const std::vector<Matrix4>& bones = renderable.GetAnimationController().GetFinalBoneTransformations();
+        if (!mesh || !mesh->SkinWeightsConvex || mesh->HighestSkinBone >= int(std::min<size_t>(bones.size(), k_MaxBones)))
             return false;
-        const float x = (c.x / c.w * 0.5f + 0.5f) * width;
-        const float y = (0.5f - c.y / c.w * 0.5f) * height;
-        if (!std::isfinite(x) || !std::isfinite(y))
+        const AABB bind = model->GetModelAABB();
+        AABB skinned = bind;
+        skinned += AABB(Vector3(0.0f, 0.0f, 0.0f), Vector3(0.0f, 0.0f, 0.0f));
+        for (int i = 0; i <= mesh->HighestSkinBone; ++i)
+            skinned += bind.Transform(bones[size_t(i)]);
+        if (!add(skinned.Transform(renderable.GetWorldMatrix()), renderable.GetFaceSeperation()))
             return false;
-        left = std::min(left, x);
-        right = std::max(right, x);
-        top = std::min(top, y);
-        bottom = std::max(bottom, y);
     }
-    // A pixel of margin for rounding; nothing in front of the near plane leaves the rectangle empty.
-    const auto clamp = [](float v, float limit) { return LONG(std::clamp(v, 0.0f, limit)); };
-    outRect.left = clamp(std::floor(left) - 1.0f, width);
-    outRect.top = clamp(std::floor(top) - 1.0f, height);
-    outRect.right = std::max(outRect.left, clamp(std::ceil(right) + 1.0f, width));
-    outRect.bottom = std::max(outRect.top, clamp(std::ceil(bottom) + 1.0f, height));
+    for (RenderModelShard& shard : m.DataManager->GetModelShardData())
+    {
+        const std::vector<ShardVertex>& vertices = shard.GetShardData();
+        const size_t count = std::min<size_t>(vertices.size(), shard.GetShardCount());
+        if (!shard.GetVisible() || count == 0)
+            continue;
+        Vector3 lo = vertices[0].Position, hi = vertices[0].Position;
+        for (size_t i = 1; i < count; ++i)
+        {
+            const Vector3& q = vertices[i].Position;
+            lo = Vector3(std::min(lo.x, q.x), std::min(lo.y, q.y), std::min(lo.z, q.z));
+            hi = Vector3(std::max(hi.x, q.x), std::max(hi.y, q.y), std::max(hi.z, q.z));
+        }
+        if (!add(AABB((lo + hi) * 0.5f, (hi - lo) * 0.5f), 0.0f))
+            return false;
+    }
     return true;
+}
+
+bool DefferedLightingProcess::SpotLightRects(const RenderSpotLight& light, std::vector<D3D11_RECT>& outRects) const
+{
+    ZRV_CORE::SpotLightRect::Cone cone;
+    cone.Position = light.GetPosition();
+    cone.Axis = light.GetLightDirection();
+    // As the shader: lit only within the half outer angle and short of the range.
+    cone.CosHalfOuter = std::cos(0.5f * light.GetCosOuterAngle());
+    cone.Range = light.GetRadiusRange();
+    const Matrix4 viewProjection = m_Managers->DataManager->GetProjectionMatrix() * m_Managers->Camera->GetViewMatrix();
+    return ZRV_CORE::SpotLightRect::Compute(cone, viewProjection,
+                                            m_Managers->TargetManager->GetTextureWidth(LightingTarget),
+                                            m_Managers->TargetManager->GetTextureHeight(LightingTarget),
+                                            m_SurfacesBounded ? &m_SurfaceBounds : nullptr, outRects);
 }
 
 void DefferedLightingProcess::LimitSpotLight(ID3D11DeviceContext* context, const RenderSpotLight& light)
 {
     RenderManagers& m = *m_Managers;
+    m_SpotScissored = false;
     // Before any full-screen light a pixel the spot light misses still takes its alpha of 1.
     if (!RenderSavings::IsEnabled() || !m_SurfacesOpaque)
         return;
     m.ShaderManager->BindShader(context, light.GetShadowCaster() ? SpotLightShadowLitShader : SpotLightLitShader);
-    D3D11_RECT rect;
-    if (!SpotLightRect(light, rect))
+    if (!SpotLightRects(light, m_SpotRects))
     {
         m.RasterizerManager->SetRasterizerState(context, rs_CullFront);
         return;
     }
+    m_SpotScissored = true;
     m.RasterizerManager->SetRasterizerState(context, rs_CullFrontScissor);
-    context->RSSetScissorRects(1, &rect);
+}
+
+void DefferedLightingProcess::DrawSpotVolume(ID3D11DeviceContext* context, const Model& sphere)
+{
+    if (!m_SpotScissored)
+    {
+        context->Draw(sphere.GetVertexCount(), 0);
+        return;
+    }
+    for (const D3D11_RECT& rect : m_SpotRects)
+    {
+        context->RSSetScissorRects(1, &rect);
+        context->Draw(sphere.GetVertexCount(), 0);
+    }
 }
 
 void DefferedLightingProcess::RenderShadowCastingSpotLights(ID3D11DeviceContext* context,
@@ -392,7 +432,7 @@ void DefferedLightingProcess::RenderShadowCastingSpotLights(ID3D11DeviceContext*
         m_SpotLight.ShadowMatrix =
             light->GetLightProjectionMatrix() * light->GetLightViewMatrix() * m.Camera->GetViewInvMatrix();
         m.ShaderManager->WriteBuffer(context, SpotLightBuffer, &m_SpotLight, sizeof m_SpotLight);
-        context->Draw(sphere->GetVertexCount(), 0);
+        DrawSpotVolume(context, *sphere);
         m.ShaderManager->PSBindShaderResource(context, 3, 1, nullptr);
     }
 }

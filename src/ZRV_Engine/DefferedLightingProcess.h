@@ -72,12 +72,17 @@ private:
     void WriteMatrices(ID3D11DeviceContext* context, const Matrix4& a, const Matrix4& b, const Matrix4& c);
     // The quad's or the sphere's buffers; false when that built-in is missing.
     bool BindPremade(ID3D11DeviceContext* context, int premade, const Model** out);
-    // The screen rectangle that holds every pixel the spot light can reach
-    // (cone up to its range); false when the cone is too wide to bound.
-    bool SpotLightRect(const ZRV_Engine::RenderSpotLight& light, D3D11_RECT& outRect) const;
-    // The spot shader and rasterizer state for one light: pixels it cannot
-    // reach are left out once every surface is opaque, and only then.
+    // Boxes holding every surface the G-buffer drew this frame, into
+    // m_SurfaceBounds; false when one of them cannot be bounded.
+    bool CollectSurfaceBounds();
+    // Disjoint screen rectangles that hold every pixel the spot light can
+    // reach; false when the cone cannot be bounded.
+    bool SpotLightRects(const ZRV_Engine::RenderSpotLight& light, std::vector<D3D11_RECT>& outRects) const;
+    // The spot shader, rasterizer state and rectangles for one light: pixels it
+    // cannot reach are left out once every surface is opaque, and only then.
     void LimitSpotLight(ID3D11DeviceContext* context, const ZRV_Engine::RenderSpotLight& light);
+    // Draws the bound light volume once in each rectangle LimitSpotLight kept, or once whole.
+    void DrawSpotVolume(ID3D11DeviceContext* context, const Model& sphere);
     // False when the source's sprite lies wholly off screen or behind the
     // camera, so that the rays would add nothing.
     bool GodRaySpriteOnScreen(const Vector4& clipPosition) const;
@@ -109,5 +114,11 @@ private:
     unsigned m_ShadowCasterDraws = 0;
     // Set once a full-screen light of this frame gave every surface an alpha of 1.
     bool m_SurfacesOpaque = false;
+    // This frame's boxes of drawn surfaces, for the spot lights' rectangles.
+    std::vector<AABB> m_SurfaceBounds;
+    bool m_SurfacesBounded = false;
+    // The light being drawn: whether it is cut to m_SpotRects.
+    std::vector<D3D11_RECT> m_SpotRects;
+    bool m_SpotScissored = false;
 };
 }

@@ -13,5 +13,5 @@ float4 main(LightOut input) : SV_TARGET
     float3 light = SpotLight(s);
     if (all(light == 0.0))
         discard;
-    return float4(light * ShadowFactor(s.Position), 1.0);
+    return float4(light * ShadowFactorGathered(s.Position), 1.0);
 }

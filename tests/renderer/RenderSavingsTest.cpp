@@ -24,6 +24,7 @@ protected:
     void TearDown() override
     {
         RenderSavings::SetEnabled(true);
+        RenderModel3D::GetDeformerArray()[0] = {};
         RenderDirectionalLight::SetGodRayPosition(Vector3(0, 0, 0));
         RenderDirectionalLight::SetGodRaySize(100.0f);
         RenderDirectionalLight::SetGodRayColor(Vector3(0, 0, 0));
@@ -77,21 +78,35 @@ struct SpotCase
     bool directional;
     bool shadow;
     Vector3 eye;
+    Vector3 light = Vector3(0, 4, 0);
+    Vector3 axis = Vector3(0, -1, 0);
+    float range = 10.0f;
+    float outer = 1.0f;
+    // Moves the cube's faces out along their normals.
+    float separation = 0.0f;
+    // The strength of a deformer at the cube's centre that pushes its corners out.
+    float deformer = 0.0f;
 };
 
 class SpotSavings : public Savings, public ::testing::WithParamInterface<SpotCase>
 {
 };
 
-// A floor with a cube under a spot light 4 above it (cone 1 rad, range 10).
+// A floor with a cube under a spot light (by default 4 above it; cone 1 rad, range 10).
 TEST_P(SpotSavings, TheLightingTargetIsTheSameWithAndWithout)
 {
     const SpotCase& c = GetParam();
     AddFloor();
-    AddCube(Matrix4::Translate(Vector3(0.8f, 0.5f, 0)));
+    RenderModel3D& cube = Model(AddCube(Matrix4::Translate(Vector3(0.8f, 0.5f, 0))));
+    cube.SetFaceSeperation(c.separation);
+    if (c.deformer != 0.0f)
+    {
+        cube.SetDeformable(true);
+        RenderModel3D::GetDeformerArray()[0] = {Vector3(0.8f, 0.5f, 0), c.deformer};
+    }
     if (c.directional)
         AddDirectional(Vector3(0.3f, -1, -0.5f), 0.3f);
-    AddSpot(Vector3(0, 4, 0), Vector3(0, -1, 0), 10.0f, 1.0f, 0.6f, 2.0f, c.shadow);
+    AddSpot(c.light, c.axis, c.range, c.outer, 0.6f * c.outer, 2.0f, c.shadow);
     LookFrom(c.eye, Vector3(0, 0, 0));
     const auto [off, on] = OffAndOn(LightingTarget);
     SavePng(on, std::string("savings-spot-") + c.name);
@@ -108,7 +123,21 @@ INSTANTIATE_TEST_SUITE_P(
                       SpotCase{"PlainAlone", false, false, Vector3(0, 6, 10)},
                       // The cone reaches behind the camera's near plane.
                       SpotCase{"CameraInsideTheCone", true, true, Vector3(0.2f, 3.0f, 0.3f)},
-                      SpotCase{"CameraBesideTheLight", true, true, Vector3(3.0f, 4.2f, 0.0f)}),
+                      SpotCase{"CameraBesideTheLight", true, true, Vector3(3.0f, 4.2f, 0.0f)},
+                      // Below the floor's top, shining up at the cube's side.
+                      SpotCase{"LightBelowTheFloor", true, true, Vector3(0, 6, 10), Vector3(-3, -0.5f, 0),
+                               Vector3(1, 0.35f, 0)},
+                      // Inside the cube's box, shining out of it onto the floor.
+                      SpotCase{"LightInsideTheCube", true, true, Vector3(0, 6, 10), Vector3(0.8f, 0.5f, 0),
+                               Vector3(-1, -0.6f, 0.3f)},
+                      // A narrow light that reaches only the cube's face moved out towards it.
+                      SpotCase{"OnlyTheMovedFaceInReach", true, false, Vector3(4, 2, 6), Vector3(3.5f, 0.5f, 0),
+                               Vector3(-1, 0, 0), 2.0f, 0.4f, 0.6f},
+                      // The same with the face pushed out by a deformer.
+                      SpotCase{"OnlyTheDeformedFaceInReach", true, false, Vector3(4, 2, 6), Vector3(3.5f, 0.5f, 0),
+                               Vector3(-1, 0, 0), 2.0f, 0.4f, 0.0f, 1.5f},
+                      SpotCase{"FloorAndPoolPartlyOffScreen", true, true, Vector3(2.0f, 1.2f, 2.2f),
+                               Vector3(1, 4, 0), Vector3(-0.3f, -1, -0.2f)}),
     [](const ::testing::TestParamInfo<SpotCase>& info) { return std::string(info.param.name); });
 
 struct RaysCase

@@ -4,6 +4,7 @@
 #include "ZRV_Engine/DefferedLightingProcess.h"
 #include "ZRV_Engine/ProcessManager.h"
 #include "ZRV_Engine/RenderAnimationModel.h"
+#include "ZRV_Engine/RenderSavings.h"
 
 namespace RendererTest
 {
@@ -116,6 +117,39 @@ TEST_F(SkinnedLighting, TheTwoBoneChainAtTheClipsEndShowsItsUpperHalfTurned)
     EXPECT_EQ(end.At(unsigned(ux), unsigned(upper)).a, 0);
     EXPECT_GT(start.At(unsigned(lx), unsigned(lower)).a, 0);
     EXPECT_GT(end.At(unsigned(lx), unsigned(lower)).a, 0);
+}
+
+// A spot light that reaches only the chain's top as its clip lifts it above
+// the model's box: the lit pixels are the same with the savings on and off.
+TEST_F(SkinnedLighting, ASpotLightOnThePosedTopAloneLightsTheSameWithAndWithoutSavings)
+{
+    const std::string skeleton = std::string(k_FixtureFolder) + "TwoBoneChain_Skeleton.zrv";
+    const std::string clip = std::string(k_FixtureFolder) + "TwoBoneChain_Animation.zrv";
+    ASSERT_EQ(Api().ResourceAPI.RegisterSkeleton(skeleton.c_str(), "chain"), ResourceOk);
+    ASSERT_EQ(Api().ResourceAPI.RegisterAnimation(clip.c_str(), "chain-clip"), ResourceOk);
+    RenderAnimationModel& model = AddAnimated("chain", "chain-clip", 0.0f);
+    for (Material3D* material : model.GetMaterialData())
+        material->Diffuse = Vector3(1, 1, 1);
+    ASSERT_LT(model.GetAABB().Origin.y + model.GetAABB().HalfExtents.y, 1.3f) << "the box holds the unlifted chain";
+    AddDirectional(Vector3(0, -0.3f, -1), 0.2f);
+    // Reaches only above y = 1.3, in front of the chain.
+    AddSpot(Vector3(0, 1.4f, 1.6f), Vector3(0, 0, -1), 1.9f, 0.9f, 0.5f, 3.0f, false);
+    LookFrom(Vector3(0, 0.5f, 8), Vector3(0, 0.5f, 0));
+    RenderSavings::SetEnabled(false);
+    Api().Render();
+    const Image off = Target(LightingTarget);
+    RenderSavings::SetEnabled(true);
+    Api().Render();
+    const Image on = Target(LightingTarget);
+    SavePng(on, "chain-spot-top");
+    int largest = 0;
+    for (size_t i = 0; i < on.pixels.size() && i < off.pixels.size(); ++i)
+        largest = std::max(largest, std::abs(int(on.pixels[i]) - int(off.pixels[i])));
+    EXPECT_LE(largest, 1);
+    // The spot light adds to the top: brighter than the directional light alone there.
+    const auto [x, y] = ScreenOf(Vector3(0, 1.4f, 0.5f), k_W, k_H);
+    const auto [bx, by] = ScreenOf(Vector3(0, 0.2f, 0.5f), k_W, k_H);
+    EXPECT_GT(Luminance(on.At(unsigned(x), unsigned(y))), Luminance(on.At(unsigned(bx), unsigned(by))) + 10.0f);
 }
 
 // The palettes hold 80 matrices: a skeleton of 90 bones gives its first 80,
