@@ -8,6 +8,7 @@
 #include "ZRV_Engine/DynamicModel.h"
 #include "ZRV_Engine/RasterizerManager.h"
 #include "ZRV_Engine/RenderDataManager.h"
+#include "ZRV_Engine/RenderSavings.h"
 #include "ZRV_Engine/RenderTargetManager.h"
 #include "ZRV_Engine/ResourceManager.h"
 #include "ZRV_Engine/SamplerStateManager.h"
@@ -39,6 +40,8 @@ void GBufferProcess::Render()
     m.SamplerManager->PSSetSamplerState(context, 0, 1, ss_LinearWrap);
     m.BlendManager->SetBlendState(context, bs_Opaque);
     m.DepthStateManager->SetDepthState(context, ds_DepthWrite);
+    m_SameUploads = RenderSavings::IsEnabled();
+    m_MaterialStaged = false;
 
     RenderModels3D(context);
     RenderAnimationModels(context);
@@ -78,6 +81,9 @@ void GBufferProcess::RenderModels3D(ID3D11DeviceContext* context)
     if (!deformable.empty())
     {
         BindPath(context, GBufferVertextDisplacementShader, true, DeformerBuffer);
+        // Every deformable model reads the one shared deformer array.
+        if (m_SameUploads)
+            WriteDeformers(context);
         for (RenderModel3D* model : deformable)
             RenderModel(context, *model, Path::Deformable);
     }
@@ -147,8 +153,8 @@ bool GBufferProcess::RenderModel(ID3D11DeviceContext* context, RenderModel3D& re
     unsigned textureCount = 5;
     if (path == Path::Deformable)
     {
-        m.ShaderManager->WriteBuffer(context, DeformerBuffer, RenderModel3D::GetDeformerArray(),
-                                     sizeof(VertexManipulationData) * RenderModel3D::GetDeformerArrayMaxSize());
+        if (!m_SameUploads)
+            WriteDeformers(context);
     }
     else if (path == Path::Materializable)
     {
@@ -203,13 +209,25 @@ bool GBufferProcess::FetchTextures(const Material3D& material, unsigned count, I
     return true;
 }
 
+void GBufferProcess::WriteDeformers(ID3D11DeviceContext* context)
+{
+    m_Managers->ShaderManager->WriteBuffer(context, DeformerBuffer, RenderModel3D::GetDeformerArray(),
+                                           sizeof(VertexManipulationData) * RenderModel3D::GetDeformerArrayMaxSize());
+}
+
 void GBufferProcess::UploadMaterial(ID3D11DeviceContext* context, const Material3D& material)
 {
-    m_Material.Diffuse = material.Diffuse;
-    m_Material.Roughness = material.Roughness;
-    m_Material.Emissive = material.Emissive;
-    m_Material.EmissiveIntensity = material.EmissiveIntensity;
-    m_Material.Metallic = material.Metallic;
+    MaterialBufferLayout next = m_Material;
+    next.Diffuse = material.Diffuse;
+    next.Roughness = material.Roughness;
+    next.Emissive = material.Emissive;
+    next.EmissiveIntensity = material.EmissiveIntensity;
+    next.Metallic = material.Metallic;
+    // The buffer still holds these values from the last subset drawn.
+    if (m_SameUploads && m_MaterialStaged && std::memcmp(&next, &m_Material, sizeof next) == 0)
+        return;
+    m_Material = next;
+    m_MaterialStaged = true;
     m_Managers->ShaderManager->WriteBuffer(context, MaterialBuffer, &m_Material, sizeof m_Material);
 }
 
