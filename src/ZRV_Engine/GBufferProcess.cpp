@@ -17,6 +17,7 @@
 #include "ZRV_Engine/Vertex.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cstring>
 
 namespace ZRV_CORE
@@ -42,6 +43,8 @@ void GBufferProcess::Render()
     m.DepthStateManager->SetDepthState(context, ds_DepthWrite);
     m_SameUploads = RenderSavings::IsEnabled();
     m_MaterialStaged = false;
+    m_BoundModel = nullptr;
+    std::fill(std::begin(m_ViewKnown), std::end(m_ViewKnown), false);
 
     RenderModels3D(context);
     RenderAnimationModels(context);
@@ -93,7 +96,7 @@ void GBufferProcess::RenderModels3D(ID3D11DeviceContext* context)
         BindPath(context, GBufferMaterializationShader, true, DeformerBuffer);
         // The pixel shader clips against the same record.
         m_Managers->ShaderManager->PSBindConstBuffer(context, 1, 1, DeformerBuffer);
-        m_Managers->ShaderManager->PSBindShaderResource(context, 4, 1, nullptr);
+        BindView(context, 4, nullptr);
         for (const RenderModelMaterializer& materializer : data.GetModelMaterializerMap())
         {
             const Vector3& p = materializer.GetPosition();
@@ -171,7 +174,10 @@ bool GBufferProcess::RenderModel(ID3D11DeviceContext* context, RenderModel3D& re
         m.ShaderManager->WriteBuffer(context, BoneBuffer, &m_Bones, sizeof m_Bones);
     }
 
-    model->Render(context);
+    // Consecutive renderables of one model keep its buffers bound.
+    if (!m_SameUploads || model != m_BoundModel)
+        model->Render(context);
+    m_BoundModel = model;
     RenderSubsets(context, *model, renderable, textureCount);
     return true;
 }
@@ -189,7 +195,7 @@ void GBufferProcess::RenderSubsets(ID3D11DeviceContext* context, const Model& mo
         if (!FetchTextures(*materials[i], textureCount, views))
             continue;
         for (unsigned slot = 0; slot < textureCount; ++slot)
-            m_Managers->ShaderManager->PSBindShaderResource(context, slot, 1, views[slot]);
+            BindView(context, slot, views[slot]);
         UploadMaterial(context, *materials[i]);
         context->Draw(subsets[i].VertexCount, subsets[i].VertexStart);
     }
@@ -207,6 +213,15 @@ bool GBufferProcess::FetchTextures(const Material3D& material, unsigned count, I
         out[slot] = texture->GetShaderResourceView();
     }
     return true;
+}
+
+void GBufferProcess::BindView(ID3D11DeviceContext* context, unsigned slot, ID3D11ShaderResourceView* view)
+{
+    if (m_SameUploads && m_ViewKnown[slot] && m_BoundViews[slot] == view)
+        return;
+    m_Managers->ShaderManager->PSBindShaderResource(context, slot, 1, view);
+    m_BoundViews[slot] = view;
+    m_ViewKnown[slot] = true;
 }
 
 void GBufferProcess::WriteDeformers(ID3D11DeviceContext* context)
@@ -271,6 +286,7 @@ void GBufferProcess::RenderShards(ID3D11DeviceContext* context)
             std::memcpy(mapped.pData, dynamic->GetMesh()->Vertices.data(), size_t(vertexCount) * sizeof(Vertex));
             context->Unmap(buffer, 0);
             dynamic->Render(context);
+            m_BoundModel = dynamic;
 
             BindPath(context, GBufferDestructableShardsShader, false, ObjectMatrixBuffer);
             // Shard vertices are world positions: identity world, this frame's camera.
@@ -295,7 +311,7 @@ void GBufferProcess::RenderShards(ID3D11DeviceContext* context)
                 if (!FetchTextures(*shard.GetMaterialData()[0], 5, views))
                     continue;
                 for (unsigned slot = 0; slot < 5; ++slot)
-                    m.ShaderManager->PSBindShaderResource(context, slot, 1, views[slot]);
+                    BindView(context, slot, views[slot]);
                 Material3D material;
                 material.Diffuse = Vector3(0.5f, 0.5f, 0.5f);
                 material.Emissive = Vector3(0.0f, 0.0f, 0.0f);

@@ -178,17 +178,29 @@ TEST_F(Savings, TheOcclusionMapIsTheSameWithPixelsWithoutGeometryLeftOut)
 }
 
 // Coplanar cubes (the first drawn keeps the pixel), runs of equal and unequal
-// materials, deformed cubes and a clipped materializing one after them.
+// materials, deformed cubes and a clipped materializing one after them. Every
+// pass runs: the ones after the G-buffer bind other buffers and textures.
 TEST_F(Savings, TheGBufferIsTheSameWithRepeatedUploadsLeftOut)
 {
-    OnlyPasses({pn_GBufferProcess});
     const Vector3 red(1, 0, 0), green(0, 1, 0), blue(0, 0, 1);
     AddFloor();
     const Matrix4 left = Matrix4::Translate(Vector3(-1.6f, 0.5f, 0));
     AddCube(left, red);
     AddCube(left, green, 0.5f);
     AddCube(Matrix4::Translate(Vector3(0, 0.5f, 0)), green, 0.5f);
-    AddCube(Matrix4::Translate(Vector3(1.6f, 0.5f, 0)), red);
+    // Another model between cubes, then a cube with a half-grey diffuse map.
+    const char* sphereModel = "resources\\models\\default\\Sphere.zrv";
+    ASSERT_EQ(Api().ResourceAPI.RegisterModel(sphereModel, sphereModel), ResourceOk);
+    const int sphereHandle = AddCube(Matrix4::Translate(Vector3(-1.6f, 0.5f, 2.0f)));
+    Model(sphereHandle).SetModelName(sphereModel);
+    for (Material3D* material : Model(sphereHandle).GetMaterialData())
+        material->Diffuse = blue;
+    const std::vector<uint32_t> grey(16, 0xFF808080u);
+    const char* greyMap = "resources\\textures\\HalfGrey.DDS";
+    ASSERT_EQ(Api().ResourceAPI.RegisterTexture(grey.data(), 4, 4, greyMap), ResourceOk);
+    const int darker = AddCube(Matrix4::Translate(Vector3(1.6f, 0.5f, 0)), red);
+    for (Material3D* material : Model(darker).GetMaterialData())
+        material->DiffuseMap = greyMap;
     for (float x : {-1.6f, 0.0f, 1.6f})
         Model(AddCube(Matrix4::Translate(Vector3(x, 0.5f, -2.0f)), x > 0.0f ? green : blue)).SetDeformable(true);
     VertexManipulationData* deformers = RenderModel3D::GetDeformerArray();
@@ -210,6 +222,7 @@ TEST_F(Savings, TheGBufferIsTheSameWithRepeatedUploadsLeftOut)
                                SceneDepthValues()};
     RenderSavings::SetEnabled(true);
     Api().Render();
+    Api().Render();
     const FloatImage on[4] = {TargetFloats(GBufferATarget), TargetFloats(GBufferBTarget), TargetFloats(GlowTarget),
                               SceneDepthValues()};
     SavePng(Target(GBufferATarget), "savings-gbuffer");
@@ -224,7 +237,7 @@ TEST_F(Savings, TheGBufferIsTheSameWithRepeatedUploadsLeftOut)
             differing += on[i].values[v] != off[i].values[v];
         EXPECT_EQ(differing, 0u) << names[i];
     }
-    // Where they tie the first cube drawn stays; the next two take their own colours.
+    // Where they tie the first cube drawn stays; the next ones take their own colours and maps.
     const auto colourAt = [&](const Vector3& world) {
         const auto [x, y] = ScreenOf(world, k_W, k_H);
         return on[0].At(unsigned(x), unsigned(y));
@@ -233,7 +246,8 @@ TEST_F(Savings, TheGBufferIsTheSameWithRepeatedUploadsLeftOut)
     EXPECT_GT(tied.x, 0.9f);
     EXPECT_LT(tied.y, 0.1f);
     EXPECT_GT(colourAt(Vector3(0, 1.0f, 0.2f)).y, 0.9f);
-    EXPECT_GT(colourAt(Vector3(1.6f, 1.0f, 0.2f)).x, 0.9f);
+    EXPECT_NEAR(colourAt(Vector3(1.6f, 1.0f, 0.2f)).x, 0.5f, 0.05f);
     EXPECT_LT(colourAt(Vector3(1.6f, 1.0f, 0.2f)).y, 0.1f);
+    EXPECT_GT(colourAt(Vector3(-1.6f, 1.0f, 2.0f)).z, 0.9f);
 }
 }
