@@ -17,8 +17,8 @@
 #include "ZRV_Engine/Vertex.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cstring>
+#include <iterator>
 
 namespace ZRV_CORE
 {
