@@ -23,6 +23,9 @@
 // 1920 x 1080, in A's own view and in one that holds the god-ray source and
 // the shadowed spot light's cone, and prints the ratios on / off against
 // their aims and the program's frame rate (whole passes of the host's loop).
+// With --passes only that round runs, at 1280 x 720, with the renderer's pass
+// timer on (the GPU waited for at every pass boundary), and it prints the
+// median time of each pass with the savings on and off.
 #include "common/FrameTiming.h"
 
 #include "Audio/Audio.h"
@@ -56,6 +59,7 @@
 #include "Util/Random.h"
 #include "Windows/Library.h"
 #include "ZRV_Engine/RenderAPI.h"
+#include "ZRV_Engine/RenderPassTimer.h"
 #include "ZRV_Engine/RenderSavings.h"
 
 #include <GL/gl.h>
@@ -71,6 +75,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace Vireo;
@@ -108,7 +113,7 @@ constexpr unsigned k_SavingsSizeCount = 3;
 constexpr unsigned k_AimSize = 1;
 constexpr unsigned k_SavingsViewCount = 2;
 constexpr const char* k_SavingsViewNames[k_SavingsViewCount] = {"A's view", "god-ray source and spot cone in view"};
-constexpr unsigned k_SavingsFrames = k_SavingsSizeCount * k_SavingsViewCount * k_SavingsPhaseFrames;
+constexpr unsigned k_SavingsSizeFrames = k_SavingsViewCount * k_SavingsPhaseFrames;
 // From above the yard's far corner: the god-ray source (0, 14, -450) through the
 // opening at the east end of the near wall, and the shadowed spot light's
 // pool on the floor round (0, 0, 0).
@@ -122,6 +127,25 @@ constexpr const char* k_BotName = "SpiderBot";
 constexpr const char* k_OutputFolder = "bench-output/game/";
 // Warm-up frame of the F1 press: the player is in his health system's list by then.
 constexpr unsigned k_SwitchFrame = 5;
+
+// The rows of the per-pass table and the renderer's marks each one adds up.
+struct PassRow
+{
+    const char* Name;
+    std::vector<std::string_view> Marks;
+};
+const PassRow k_PassRows[] = {
+    {"G-buffer", {"G-buffer"}},
+    {"SSAO occlusion", {"SSAO", "SSAO occlusion"}},
+    {"SSAO blur", {"SSAO blur"}},
+    {"image-based + directional", {"image-based + directional"}},
+    {"point + edge lights", {"point + edge lights"}},
+    {"spot shadow maps", {"spot shadow maps"}},
+    {"spot shading", {"spot lights", "spot shading"}},
+    {"god rays", {"god rays"}},
+    {"glow", {"glow"}},
+};
+constexpr unsigned k_PassRowCount = sizeof k_PassRows / sizeof k_PassRows[0];
 
 enum SetUp : unsigned
 {
@@ -172,6 +196,9 @@ struct Census
 class GameBench
 {
 public:
+    // Only the savings round at 1280 x 720, timed pass by pass.
+    explicit GameBench(bool passes) : m_PassesOnly(passes), m_Segment(passes ? k_Rounds * su_Count : 0) {}
+
     // Set once the run is over; the host ends its loop after that pass.
     volatile std::sig_atomic_t Stop = 0;
     bool Failed = false;
@@ -201,7 +228,11 @@ private:
     void i_SaveFrame(const std::string& name, const char* what) const;
     void i_SavingsFrame();
     void i_ReportSavings() const;
+    // Adds the frame's passes to the table's rows; the rest is the frame less them.
+    void i_RecordPasses(unsigned view, bool on, double frameCpu, double frameWall);
+    void i_ReportPasses() const;
 
+    bool m_PassesOnly = false;
     std::vector<Handle<Class>> m_GameSystems;
     unsigned m_Segment = 0;
     unsigned m_Frame = 0;
@@ -224,6 +255,15 @@ private:
         std::vector<double> Pass[2];
     };
     std::array<std::array<SavingsTimes, k_SavingsViewCount>, k_SavingsSizeCount> m_SavingsTimes;
+    // Seconds a frame of each table row (then the rest and the whole frame), by view and on (1) or off (0).
+    struct PassTimes
+    {
+        std::array<std::vector<double>, k_PassRowCount + 2> Cpu;
+        std::array<std::vector<double>, k_PassRowCount + 2> Wall;
+        // Rows that some frame marked.
+        std::array<bool, k_PassRowCount> Marked{};
+    };
+    std::array<std::array<PassTimes, 2>, k_SavingsViewCount> m_PassTimes;
     double m_PictureCpuStart = 0.0;
     Clock::time_point m_PassStart;
     // Where the last pass's frame belongs: size, view, on; false outside the timed savings frames.
@@ -243,11 +283,12 @@ private:
     // The savings round's place: frame within its phase, screen size, view, savings on.
     unsigned i_SavingsPhaseFrame() const { return (m_Frame - k_FirstTimedFrame) % k_SavingsPhaseFrames; }
     unsigned i_SavingsPhase() const { return (m_Frame - k_FirstTimedFrame) / k_SavingsPhaseFrames; }
-    unsigned i_SavingsSize() const { return i_SavingsPhase() / k_SavingsViewCount; }
+    unsigned i_SavingsSize() const { return m_PassesOnly ? k_AimSize : i_SavingsPhase() / k_SavingsViewCount; }
+    unsigned i_SavingsFrames() const { return (m_PassesOnly ? 1 : k_SavingsSizeCount) * k_SavingsSizeFrames; }
     unsigned i_SavingsView() const { return i_SavingsPhase() % k_SavingsViewCount; }
     bool i_InSavingsPhase() const
     {
-        return i_SavingsRound() && m_Frame >= k_FirstTimedFrame && m_Frame < k_FirstTimedFrame + k_SavingsFrames;
+        return i_SavingsRound() && m_Frame >= k_FirstTimedFrame && m_Frame < k_FirstTimedFrame + i_SavingsFrames();
     }
     bool i_SavingsOn() const { return i_SavingsPhaseFrame() % 2 == 0; }
 };
@@ -367,7 +408,7 @@ void GameBench::BeforeFrame()
             return;
         }
     }
-    if (i_SavingsRound() && m_Frame == k_FirstTimedFrame + k_SavingsFrames)
+    if (i_SavingsRound() && m_Frame == k_FirstTimedFrame + i_SavingsFrames())
     {
         i_Check(i_Count(), "at the end");
         ZRV_Engine::RenderSavings::SetEnabled(true);
@@ -434,6 +475,7 @@ void GameBench::PictureBegins()
         api.CameraAPI.SetLookAt(k_SourceViewDirection);
         m_CameraMoved = true;
     }
+    ZRV_Engine::RenderPassTimer::BeginFrame();
     m_PictureCpuStart = CpuSeconds();
     m_PictureStart = Clock::now();
 }
@@ -442,6 +484,7 @@ void GameBench::PictureEnds()
 {
     // Mesa draws on its own threads: the frame is done when they are.
     glFinish();
+    ZRV_Engine::RenderPassTimer::EndFrame();
     const double picture = Seconds(m_PictureStart);
     const double cpu = CpuSeconds() - m_PictureCpuStart;
     if (Stop != 0 || !m_Started)
@@ -463,9 +506,11 @@ void GameBench::PictureEnds()
             m_LastPassSize = i_SavingsSize();
             m_LastPassView = i_SavingsView();
             m_LastPassOn = i_SavingsOn();
+            if (m_PassesOnly)
+                i_RecordPasses(i_SavingsView(), i_SavingsOn(), cpu, picture);
         }
         // The last frame with the savings on of each view at the aims' size, for review.
-        if (i_SavingsSize() == k_AimSize && frame == k_SavingsPhaseFrames - 2)
+        if (i_SavingsSize() == k_AimSize && frame == k_SavingsPhaseFrames - 2 && !m_PassesOnly)
             i_SaveFrame(i_SavingsView() == 0 ? "Savings_AView" : "Savings_SourceView",
                         k_SavingsViewNames[i_SavingsView()]);
     }
@@ -570,8 +615,70 @@ Spread Over(const std::vector<double>& values)
     return spread;
 }
 
+void GameBench::i_RecordPasses(unsigned view, bool on, double frameCpu, double frameWall)
+{
+    PassTimes& times = m_PassTimes[view][on ? 1 : 0];
+    double cpuSum = 0.0, wallSum = 0.0;
+    for (unsigned row = 0; row < k_PassRowCount; ++row)
+    {
+        double cpu = 0.0, wall = 0.0;
+        for (const ZRV_Engine::RenderPassTimer::Pass& pass : ZRV_Engine::RenderPassTimer::GetPasses())
+            for (std::string_view mark : k_PassRows[row].Marks)
+                if (mark == pass.Name)
+                {
+                    cpu += pass.Cpu;
+                    wall += pass.Wall;
+                    times.Marked[row] = true;
+                }
+        times.Cpu[row].push_back(cpu);
+        times.Wall[row].push_back(wall);
+        cpuSum += cpu;
+        wallSum += wall;
+    }
+    times.Cpu[k_PassRowCount].push_back(frameCpu - cpuSum);
+    times.Wall[k_PassRowCount].push_back(frameWall - wallSum);
+    times.Cpu[k_PassRowCount + 1].push_back(frameCpu);
+    times.Wall[k_PassRowCount + 1].push_back(frameWall);
+}
+
+void GameBench::i_ReportPasses() const
+{
+    std::printf("\nthe frame pass by pass at %u x %u, the savings on and off in turns, %u frames each (median ms; the "
+                "GPU waited for at every pass boundary), machine load %s\n",
+                k_SavingsSizes[k_AimSize].Width, k_SavingsSizes[k_AimSize].Height, k_SavingsTimedFrames / 2,
+                LoadAverage().c_str());
+    for (unsigned view = 0; view < k_SavingsViewCount; ++view)
+    {
+        const PassTimes& on = m_PassTimes[view][1];
+        const PassTimes& off = m_PassTimes[view][0];
+        std::printf("  %s\n  %-28s %10s %10s %7s %10s %10s %7s\n", k_SavingsViewNames[view], "pass", "CPU on",
+                    "CPU off", "on/off", "wall on", "wall off", "share");
+        const double frameOff = Median(off.Cpu[k_PassRowCount + 1]);
+        for (unsigned row = 0; row < k_PassRowCount + 2; ++row)
+        {
+            const char* name = row < k_PassRowCount ? k_PassRows[row].Name
+                               : row == k_PassRowCount ? "the rest"
+                                                       : "frame";
+            if (row < k_PassRowCount && !on.Marked[row] && !off.Marked[row])
+            {
+                std::printf("  %-28s (no mark of its own: counted in the row above or the rest)\n", name);
+                continue;
+            }
+            const double cpuOn = Median(on.Cpu[row]), cpuOff = Median(off.Cpu[row]);
+            std::printf("  %-28s %10.1f %10.1f %7.3f %10.1f %10.1f %6.1f%%\n", name, cpuOn * 1e3, cpuOff * 1e3,
+                        cpuOff > 0.0 ? cpuOn / cpuOff : 0.0, Median(on.Wall[row]) * 1e3, Median(off.Wall[row]) * 1e3,
+                        frameOff > 0.0 ? 100.0 * cpuOff / frameOff : 0.0);
+        }
+    }
+}
+
 void GameBench::Report() const
 {
+    if (m_PassesOnly)
+    {
+        i_ReportPasses();
+        return;
+    }
     // Per round: each set-up's median frame; the ratios are taken round by round.
     std::array<std::vector<double>, su_Count> simulation, picture;
     for (unsigned setUp = 0; setUp < su_Count; ++setUp)
@@ -651,8 +758,18 @@ void GameBench::i_ReportSavings() const
 }
 }
 
-int main()
+int main(int argc, char** argv)
 {
+    bool passes = false;
+    for (int i = 1; i < argc; ++i)
+    {
+        if (std::string_view(argv[i]) != "--passes")
+        {
+            std::fprintf(stderr, "game_bench: unknown option '%s' (only --passes)\n", argv[i]);
+            return 2;
+        }
+        passes = true;
+    }
     // The host's "resources\\" and the scenes' relative paths start in the build folder.
     if (chdir(VIREO_BENCH_BUILD_FOLDER) != 0)
     {
@@ -661,7 +778,9 @@ int main()
     }
     setenv("VIREO_HEADLESS", "1", 1);
 
-    static GameBench bench;
+    static GameBench bench(passes);
+    if (passes)
+        ZRV_Engine::RenderPassTimer::SetFinish([] { glFinish(); });
     static ManualAudioClock soundClock;
     DirectoryWatcher watcher(32);
     HostCalls calls = MakeEngineCalls(watcher, Loader::GetGameModuleRebuild(), g_CoreProvider, g_GraphicsProvider);

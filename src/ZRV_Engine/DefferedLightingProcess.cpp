@@ -12,6 +12,7 @@
 #include "ZRV_Engine/Model.h"
 #include "ZRV_Engine/RasterizerManager.h"
 #include "ZRV_Engine/RenderDataManager.h"
+#include "ZRV_Engine/RenderPassTimer.h"
 #include "ZRV_Engine/RenderSavings.h"
 #include "ZRV_Engine/RenderTargetManager.h"
 #include "ZRV_Engine/ResourceManager.h"
@@ -73,15 +74,20 @@ void DefferedLightingProcess::Render()
         // Every light shader rebuilds positions from it, not only the image-based one.
         m.ShaderManager->PSBindConstBuffer(context, 1, 1, DepthParamsBuffer);
 
+        RenderPassTimer::Mark("image-based + directional");
         RenderImageBasedLighting(context);
         RenderDirLights(context);
         m.ShaderManager->PSBindShaderResource(context, 3, 1, nullptr);
+        RenderPassTimer::Mark("point + edge lights");
         RenderPointLights(context, m.DataManager->GetPointLightData(), false);
         RenderPointLights(context, m.DataManager->GetPointEdgeLightData(), true);
+        RenderPassTimer::Mark("spot lights");
         RenderSpotLights(context);
+        RenderPassTimer::Mark("god rays");
         if (m_Config->GodRayEnable)
             RenderGodRays(context);
 
+        RenderPassTimer::Mark("lighting");
         m.ShaderManager->UnbindShaderResource(context, 5);
         m.RasterizerManager->SetRasterizerState(context, rs_CullNone);
         ProcessCPUParticleEmitters(context);

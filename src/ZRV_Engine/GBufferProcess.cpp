@@ -8,6 +8,7 @@
 #include "ZRV_Engine/DynamicModel.h"
 #include "ZRV_Engine/RasterizerManager.h"
 #include "ZRV_Engine/RenderDataManager.h"
+#include "ZRV_Engine/RenderSavings.h"
 #include "ZRV_Engine/RenderTargetManager.h"
 #include "ZRV_Engine/ResourceManager.h"
 #include "ZRV_Engine/SamplerStateManager.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace ZRV_CORE
 {
@@ -39,6 +41,10 @@ void GBufferProcess::Render()
     m.SamplerManager->PSSetSamplerState(context, 0, 1, ss_LinearWrap);
     m.BlendManager->SetBlendState(context, bs_Opaque);
     m.DepthStateManager->SetDepthState(context, ds_DepthWrite);
+    m_SameUploads = RenderSavings::IsEnabled();
+    m_MaterialStaged = false;
+    m_BoundModel = nullptr;
+    std::fill(std::begin(m_ViewKnown), std::end(m_ViewKnown), false);
 
     RenderModels3D(context);
     RenderAnimationModels(context);
@@ -78,6 +84,9 @@ void GBufferProcess::RenderModels3D(ID3D11DeviceContext* context)
     if (!deformable.empty())
     {
         BindPath(context, GBufferVertextDisplacementShader, true, DeformerBuffer);
+        // Every deformable model reads the one shared deformer array.
+        if (m_SameUploads)
+            WriteDeformers(context);
         for (RenderModel3D* model : deformable)
             RenderModel(context, *model, Path::Deformable);
     }
@@ -87,7 +96,7 @@ void GBufferProcess::RenderModels3D(ID3D11DeviceContext* context)
         BindPath(context, GBufferMaterializationShader, true, DeformerBuffer);
         // The pixel shader clips against the same record.
         m_Managers->ShaderManager->PSBindConstBuffer(context, 1, 1, DeformerBuffer);
-        m_Managers->ShaderManager->PSBindShaderResource(context, 4, 1, nullptr);
+        BindView(context, 4, nullptr);
         for (const RenderModelMaterializer& materializer : data.GetModelMaterializerMap())
         {
             const Vector3& p = materializer.GetPosition();
@@ -147,8 +156,8 @@ bool GBufferProcess::RenderModel(ID3D11DeviceContext* context, RenderModel3D& re
     unsigned textureCount = 5;
     if (path == Path::Deformable)
     {
-        m.ShaderManager->WriteBuffer(context, DeformerBuffer, RenderModel3D::GetDeformerArray(),
-                                     sizeof(VertexManipulationData) * RenderModel3D::GetDeformerArrayMaxSize());
+        if (!m_SameUploads)
+            WriteDeformers(context);
     }
     else if (path == Path::Materializable)
     {
@@ -165,7 +174,10 @@ bool GBufferProcess::RenderModel(ID3D11DeviceContext* context, RenderModel3D& re
         m.ShaderManager->WriteBuffer(context, BoneBuffer, &m_Bones, sizeof m_Bones);
     }
 
-    model->Render(context);
+    // Consecutive renderables of one model keep its buffers bound.
+    if (!m_SameUploads || model != m_BoundModel)
+        model->Render(context);
+    m_BoundModel = model;
     RenderSubsets(context, *model, renderable, textureCount);
     return true;
 }
@@ -183,7 +195,7 @@ void GBufferProcess::RenderSubsets(ID3D11DeviceContext* context, const Model& mo
         if (!FetchTextures(*materials[i], textureCount, views))
             continue;
         for (unsigned slot = 0; slot < textureCount; ++slot)
-            m_Managers->ShaderManager->PSBindShaderResource(context, slot, 1, views[slot]);
+            BindView(context, slot, views[slot]);
         UploadMaterial(context, *materials[i]);
         context->Draw(subsets[i].VertexCount, subsets[i].VertexStart);
     }
@@ -203,13 +215,34 @@ bool GBufferProcess::FetchTextures(const Material3D& material, unsigned count, I
     return true;
 }
 
+void GBufferProcess::BindView(ID3D11DeviceContext* context, unsigned slot, ID3D11ShaderResourceView* view)
+{
+    if (m_SameUploads && m_ViewKnown[slot] && m_BoundViews[slot] == view)
+        return;
+    m_Managers->ShaderManager->PSBindShaderResource(context, slot, 1, view);
+    m_BoundViews[slot] = view;
+    m_ViewKnown[slot] = true;
+}
+
+void GBufferProcess::WriteDeformers(ID3D11DeviceContext* context)
+{
+    m_Managers->ShaderManager->WriteBuffer(context, DeformerBuffer, RenderModel3D::GetDeformerArray(),
+                                           sizeof(VertexManipulationData) * RenderModel3D::GetDeformerArrayMaxSize());
+}
+
 void GBufferProcess::UploadMaterial(ID3D11DeviceContext* context, const Material3D& material)
 {
-    m_Material.Diffuse = material.Diffuse;
-    m_Material.Roughness = material.Roughness;
-    m_Material.Emissive = material.Emissive;
-    m_Material.EmissiveIntensity = material.EmissiveIntensity;
-    m_Material.Metallic = material.Metallic;
+    MaterialBufferLayout next = m_Material;
+    next.Diffuse = material.Diffuse;
+    next.Roughness = material.Roughness;
+    next.Emissive = material.Emissive;
+    next.EmissiveIntensity = material.EmissiveIntensity;
+    next.Metallic = material.Metallic;
+    // The buffer still holds these values from the last subset drawn.
+    if (m_SameUploads && m_MaterialStaged && std::memcmp(&next, &m_Material, sizeof next) == 0)
+        return;
+    m_Material = next;
+    m_MaterialStaged = true;
     m_Managers->ShaderManager->WriteBuffer(context, MaterialBuffer, &m_Material, sizeof m_Material);
 }
 
@@ -253,6 +286,7 @@ void GBufferProcess::RenderShards(ID3D11DeviceContext* context)
             std::memcpy(mapped.pData, dynamic->GetMesh()->Vertices.data(), size_t(vertexCount) * sizeof(Vertex));
             context->Unmap(buffer, 0);
             dynamic->Render(context);
+            m_BoundModel = dynamic;
 
             BindPath(context, GBufferDestructableShardsShader, false, ObjectMatrixBuffer);
             // Shard vertices are world positions: identity world, this frame's camera.
@@ -277,7 +311,7 @@ void GBufferProcess::RenderShards(ID3D11DeviceContext* context)
                 if (!FetchTextures(*shard.GetMaterialData()[0], 5, views))
                     continue;
                 for (unsigned slot = 0; slot < 5; ++slot)
-                    m.ShaderManager->PSBindShaderResource(context, slot, 1, views[slot]);
+                    BindView(context, slot, views[slot]);
                 Material3D material;
                 material.Diffuse = Vector3(0.5f, 0.5f, 0.5f);
                 material.Emissive = Vector3(0.0f, 0.0f, 0.0f);

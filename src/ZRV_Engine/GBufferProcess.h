@@ -49,6 +49,10 @@ private:
                        unsigned textureCount);
     // The textures of a material in slot order; false when one is missing.
     bool FetchTextures(const ZRV_Engine::Material3D& material, unsigned count, ID3D11ShaderResourceView** out);
+    // Binds a material texture unless the slot holds it already.
+    void BindView(ID3D11DeviceContext* context, unsigned slot, ID3D11ShaderResourceView* view);
+    void WriteDeformers(ID3D11DeviceContext* context);
+    // Writes the material's values unless the buffer holds them already.
     void UploadMaterial(ID3D11DeviceContext* context, const ZRV_Engine::Material3D& material);
 
     ObjectMatrixBufferLayout m_ObjectMatrices;
@@ -56,5 +60,13 @@ private:
     BoneBufferLayout m_Bones;
     // The materializer record of the model being drawn (position, radius, target size).
     float m_Materializer[8] = {};
+    // This frame writes a buffer only when its contents change.
+    bool m_SameUploads = false;
+    // Whether the material buffer holds m_Material in this frame.
+    bool m_MaterialStaged = false;
+    // What this frame has bound: the model's buffers and the material textures by slot.
+    const Model* m_BoundModel = nullptr;
+    ID3D11ShaderResourceView* m_BoundViews[5] = {};
+    bool m_ViewKnown[5] = {};
 };
 }

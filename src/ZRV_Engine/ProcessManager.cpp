@@ -10,12 +10,20 @@
 #include "ZRV_Engine/PreProcess.h"
 #include "ZRV_Engine/RenderContextManager.h"
 #include "ZRV_Engine/RenderDataManager.h"
+#include "ZRV_Engine/RenderPassTimer.h"
 #include "ZRV_Engine/RenderSystem.h"
 #include "ZRV_Engine/SSAOProcess.h"
 #include "ZRV_Engine/ScreenSpaceProcess.h"
 
 namespace ZRV_CORE
 {
+namespace
+{
+// The passes' names for the benchmark's timing, in run order.
+constexpr const char* k_PassNames[pn_ProcessCount] = {
+    "pre-process", "G-buffer", "SSAO", "lighting", "glow", "screen space", "debug lines", "final present"};
+}
+
 void ProcessManager::CreateProcesses(ZRV_Engine::ZRVConfig& config)
 {
     m_Config = config;
@@ -69,13 +77,20 @@ void ProcessManager::Render()
         return;
     const Matrix4 viewProjection = m_Managers.DataManager->GetProjectionMatrix() * m_Managers.Camera->GetViewMatrix();
     m_Frustum->CreateFrustum(viewProjection);
-    for (Process* process : m_Processes)
-        if (process && process->IsActive())
-            process->Render();
+    for (int pass = 0; pass < pn_ProcessCount; ++pass)
+    {
+        Process* process = m_Processes[pass];
+        if (!process || !process->IsActive())
+            continue;
+        ZRV_Engine::RenderPassTimer::Mark(k_PassNames[pass]);
+        process->Render();
+    }
+    ZRV_Engine::RenderPassTimer::Mark("after the passes");
 }
 
 void ProcessManager::PresentScene()
 {
+    ZRV_Engine::RenderPassTimer::Mark("present");
     m_Managers.ContextManager->PresentSwapChain();
     m_Managers.DebugManager->ResetDebugLines();
 }

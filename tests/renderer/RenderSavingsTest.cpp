@@ -1,12 +1,14 @@
 // The renderer's savings leave every pass's target as it is without them,
 // alpha included: spot lights limited to their cone, god rays whose source
-// cannot reach the screen, SSAO over pixels with geometry only.
+// cannot reach the screen, SSAO over pixels with geometry only, G-buffer
+// buffers written only when their contents change.
 #include "LightingFixture.h"
 
 #include "ZRV_Engine/DefferedLightingProcess.h"
 #include "ZRV_Engine/RenderContextManager.h"
 #include "ZRV_Engine/RenderDataManager.h"
 #include "ZRV_Engine/RenderEmitter.h"
+#include "ZRV_Engine/RenderModelMaterializer.h"
 #include "ZRV_Engine/RenderSavings.h"
 #include "ZRV_Engine/RenderTargetManager.h"
 
@@ -392,6 +394,80 @@ TEST_F(Savings, TheOcclusionMapIsTheSameWithPixelsWithoutGeometryLeftOut)
     EXPECT_EQ(on.At(k_W / 2, 1).r, 255) << "the sky is unoccluded";
     EXPECT_LE(LargestDifference(off, on), 1);
     RenderDirectionalLight::SetSSAORadius(1.5f);
+}
+
+// Coplanar cubes (the first drawn keeps the pixel), runs of equal and unequal
+// materials, deformed cubes and a clipped materializing one after them. Every
+// pass runs: the ones after the G-buffer bind other buffers and textures.
+TEST_F(Savings, TheGBufferIsTheSameWithRepeatedUploadsLeftOut)
+{
+    const Vector3 red(1, 0, 0), green(0, 1, 0), blue(0, 0, 1);
+    AddFloor();
+    const Matrix4 left = Matrix4::Translate(Vector3(-1.6f, 0.5f, 0));
+    AddCube(left, red);
+    AddCube(left, green, 0.5f);
+    AddCube(Matrix4::Translate(Vector3(0, 0.5f, 0)), green, 0.5f);
+    // Another model between cubes, then a cube with a half-grey diffuse map.
+    const char* sphereModel = "resources\\models\\default\\Sphere.zrv";
+    ASSERT_EQ(Api().ResourceAPI.RegisterModel(sphereModel, sphereModel), ResourceOk);
+    const int sphereHandle = AddCube(Matrix4::Translate(Vector3(-1.6f, 0.5f, 2.0f)));
+    Model(sphereHandle).SetModelName(sphereModel);
+    for (Material3D* material : Model(sphereHandle).GetMaterialData())
+        material->Diffuse = blue;
+    const std::vector<uint32_t> grey(16, 0xFF808080u);
+    const char* greyMap = "resources\\textures\\HalfGrey.DDS";
+    ASSERT_EQ(Api().ResourceAPI.RegisterTexture(grey.data(), 4, 4, greyMap), ResourceOk);
+    const int darker = AddCube(Matrix4::Translate(Vector3(1.6f, 0.5f, 0)), red);
+    for (Material3D* material : Model(darker).GetMaterialData())
+        material->DiffuseMap = greyMap;
+    for (float x : {-1.6f, 0.0f, 1.6f})
+        Model(AddCube(Matrix4::Translate(Vector3(x, 0.5f, -2.0f)), x > 0.0f ? green : blue)).SetDeformable(true);
+    VertexManipulationData* deformers = RenderModel3D::GetDeformerArray();
+    deformers[0] = {Vector3(0, 1.2f, -2.0f), 0.4f};
+    const int clipped = AddCube(Matrix4::Translate(Vector3(0, 0.5f, 2.0f)), blue);
+    Model(clipped).SetMaterializable(true);
+    Model(clipped).SetMaterializerID(1);
+    const int materializer = Api().ModelAPI.AddRenderable(rt_ModelMaterializer);
+    auto& sphere =
+        *static_cast<RenderModelMaterializer*>(Api().ModelAPI.GetRenderable(rt_ModelMaterializer, materializer));
+    sphere.SetMaterializerID(1);
+    sphere.SetPosition(Vector3(0.4f, 0.5f, 2.0f));
+    sphere.SetRadius(0.6f);
+    LookFrom(Vector3(0, 4, 7), Vector3(0, 0.5f, 0));
+
+    RenderSavings::SetEnabled(false);
+    Api().Render();
+    const FloatImage off[4] = {TargetFloats(GBufferATarget), TargetFloats(GBufferBTarget), TargetFloats(GlowTarget),
+                               SceneDepthValues()};
+    RenderSavings::SetEnabled(true);
+    Api().Render();
+    Api().Render();
+    const FloatImage on[4] = {TargetFloats(GBufferATarget), TargetFloats(GBufferBTarget), TargetFloats(GlowTarget),
+                              SceneDepthValues()};
+    SavePng(Target(GBufferATarget), "savings-gbuffer");
+    deformers[0] = {Vector3(0, 0, 0), 0.0f};
+
+    const char* names[4] = {"albedo", "normal", "glow", "depth"};
+    for (int i = 0; i < 4; ++i)
+    {
+        ASSERT_EQ(on[i].values.size(), off[i].values.size()) << names[i];
+        size_t differing = 0;
+        for (size_t v = 0; v < on[i].values.size(); ++v)
+            differing += on[i].values[v] != off[i].values[v];
+        EXPECT_EQ(differing, 0u) << names[i];
+    }
+    // Where they tie the first cube drawn stays; the next ones take their own colours and maps.
+    const auto colourAt = [&](const Vector3& world) {
+        const auto [x, y] = ScreenOf(world, k_W, k_H);
+        return on[0].At(unsigned(x), unsigned(y));
+    };
+    const Vector4 tied = colourAt(Vector3(-1.6f, 1.0f, 0.2f));
+    EXPECT_GT(tied.x, 0.9f);
+    EXPECT_LT(tied.y, 0.1f);
+    EXPECT_GT(colourAt(Vector3(0, 1.0f, 0.2f)).y, 0.9f);
+    EXPECT_NEAR(colourAt(Vector3(1.6f, 1.0f, 0.2f)).x, 0.5f, 0.05f);
+    EXPECT_LT(colourAt(Vector3(1.6f, 1.0f, 0.2f)).y, 0.1f);
+    EXPECT_GT(colourAt(Vector3(-1.6f, 1.0f, 2.0f)).z, 0.9f);
 }
 }
 
