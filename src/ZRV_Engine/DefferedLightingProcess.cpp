@@ -416,7 +416,9 @@ void DefferedLightingProcess::RenderShadowCastingSpotLights(ID3D11DeviceContext*
         const RenderSpotLight* light = casters[slot];
         if (!VolumeVisible(*light, *sphere))
             continue;
+        RenderPassTimer::Mark("spot shadow maps");
         CreateSpotShadowMap(context, *light, unsigned(slot));
+        RenderPassTimer::Mark("spot shading");
 
         m.TargetManager->SetRenderTarget(context, LightingTarget);
         m.RasterizerManager->SetRasterizerState(context, rs_CullFront);

@@ -7,6 +7,7 @@
 #include "ZRV_Engine/Filters.h"
 #include "ZRV_Engine/Model.h"
 #include "ZRV_Engine/RasterizerManager.h"
+#include "ZRV_Engine/RenderPassTimer.h"
 #include "ZRV_Engine/RenderDataManager.h"
 #include "ZRV_Engine/RenderSavings.h"
 #include "ZRV_Engine/RenderTargetManager.h"
@@ -29,6 +30,7 @@ void SSAOProcess::Render()
         if (m.DataManager->GetDirLightData().empty())
             return;
         RenderOcclusion(context);
+        RenderPassTimer::Mark("SSAO blur");
         BlurOcclusion(context);
         return;
     }
