@@ -64,6 +64,7 @@ void phContactSolver::InitializeVelocityConstraints(int first, int last)
 		vc.axes[2] = phToFloat4(vc.normal);
 		vc.massA = vc.invMassA != 0.0f || !IsZero(vc.invIA);
 		vc.massB = vc.invMassB != 0.0f || !IsZero(vc.invIB);
+		vc.pair = !vc.massA ? e_solveOnlyB : (!vc.massB ? e_solveOnlyA : e_solveBoth);
 		const bool sameBasis = t1.x == vc.tangents[0].x && t1.y == vc.tangents[0].y && t1.z == vc.tangents[0].z &&
 		                       t2.x == vc.tangents[1].x && t2.y == vc.tangents[1].y && t2.z == vc.tangents[1].z;
 
@@ -131,89 +132,115 @@ void phContactSolver::WarmStart()
 			vB += vc.invMassB * p;
 			wB += vc.invIB * phCross(vcp.rB, p);
 		}
-		velocities[vc.indexA] = {wA, vA};
-		velocities[vc.indexB] = {wB, vB};
+		velocities[vc.indexA] = phVelocity(wA, vA);
+		velocities[vc.indexB] = phVelocity(wB, vB);
 	}
 }
 
 namespace
 {
-// One constraint's iteration. A body without mass (static or kinematic) takes no impulse: its side
-// is read, never written, which leaves every result as it was.
-template <bool kMovesA, bool kMovesB>
-void SolveVelocityConstraint(phVelocityConstraint& vc, phVelocity* velocities, bool enableFriction, bool backwards)
+// One run of constraints of the same kind, one iteration. A body without mass (static or
+// kinematic) takes no impulse: its side is read, never written, which leaves every result as it
+// was. Each constraint loads its two bodies' velocities once and stores those that move.
+template <bool kMovesA, bool kMovesB, bool kFriction, bool kBackwards>
+void SolveRun(phVelocityConstraint* first, phVelocityConstraint* last, phVelocity* velocities)
 {
-	// Local copies: the impulse stores below could otherwise alias them and force reloads.
-	const phFloat4 axes[3] = {vc.axes[0], vc.axes[1], vc.axes[2]};
-	const float friction = vc.friction;
-	const int pointCount = vc.pointCount;
-	const float mA = vc.invMassA, mB = vc.invMassB;
-
-	phFloat4 wA = phToFloat4(velocities[vc.indexA].w), vA = phToFloat4(velocities[vc.indexA].v);
-	phFloat4 wB = phToFloat4(velocities[vc.indexB].w), vB = phToFloat4(velocities[vc.indexB].v);
-	// Relative velocity along a row's axis: (vB + wB x rB - vA - wA x rA) . axis, summed
-	// across the lanes once (the fourth lane is zero).
-	auto speed = [&](const phVelocityRow& row, const phFloat4& axis) {
-		phFloat4 d = (vB - vA) * axis + wB * row.rnB - wA * row.rnA;
-		return d[0] + d[1] + d[2];
-	};
-	auto apply = [&](const phVelocityRow& row, const phFloat4& axis, float impulse) {
-		if (kMovesA)
-		{
-			vA -= (mA * impulse) * axis;
-			wA -= impulse * row.iArnA;
-		}
-		if (kMovesB)
-		{
-			vB += (mB * impulse) * axis;
-			wB += impulse * row.iBrnB;
-		}
-	};
-
-	for (int n = 0; n < pointCount; ++n)
+	for (phVelocityConstraint* vc = first; vc != last; ++vc)
 	{
-		phVelocityConstraintPoint& vcp = vc.points[backwards ? pointCount - 1 - n : n];
-		if (enableFriction)
-		{
-			float maxFriction = friction * vcp.normalImpulse;
-			for (int k = 0; k < 2; ++k)
-			{
-				float lambda = -vcp.tangentMass[k] * speed(vcp.rows[k], axes[k]);
-				float impulse = vcp.tangentImpulse[k] + lambda;
-				impulse = impulse < -maxFriction ? -maxFriction : (impulse > maxFriction ? maxFriction : impulse);
-				apply(vcp.rows[k], axes[k], impulse - vcp.tangentImpulse[k]);
-				vcp.tangentImpulse[k] = impulse;
-			}
-		}
+		// Local copies: the impulse stores below could otherwise alias them and force reloads.
+		const phFloat4 axes[3] = {vc->axes[0], vc->axes[1], vc->axes[2]};
+		const float friction = vc->friction;
+		const int pointCount = vc->pointCount;
+		const float mA = vc->invMassA, mB = vc->invMassB;
+		phVelocity& velA = velocities[vc->indexA];
+		phVelocity& velB = velocities[vc->indexB];
 
-		float lambda = -vcp.normalMass * (speed(vcp.rows[2], axes[2]) - vcp.velocityBias);
-		float impulse = vcp.normalImpulse + lambda;
-		if (impulse < 0.0f)
-			impulse = 0.0f;
-		apply(vcp.rows[2], axes[2], impulse - vcp.normalImpulse);
-		vcp.normalImpulse = impulse;
+		phFloat4 wA, vA, wB, vB;
+		phLoadVelocity(velA, wA, vA);
+		phLoadVelocity(velB, wB, vB);
+		// Relative velocity along a row's axis: (vB + wB x rB - vA - wA x rA) . axis, summed
+		// across the lanes once (the fourth lane is zero).
+		auto speed = [&](const phVelocityRow& row, const phFloat4& axis) {
+			phFloat4 d = (vB - vA) * axis + wB * row.rnB - wA * row.rnA;
+			return d[0] + d[1] + d[2];
+		};
+		auto apply = [&](const phVelocityRow& row, const phFloat4& axis, float impulse) {
+			if (kMovesA)
+			{
+				vA -= (mA * impulse) * axis;
+				wA -= impulse * row.iArnA;
+			}
+			if (kMovesB)
+			{
+				vB += (mB * impulse) * axis;
+				wB += impulse * row.iBrnB;
+			}
+		};
+
+		phVelocityConstraintPoint* points = vc->points;
+		for (int n = 0; n < pointCount; ++n)
+		{
+			phVelocityConstraintPoint& vcp = points[kBackwards ? pointCount - 1 - n : n];
+			if (kFriction)
+			{
+				const float maxFriction = friction * vcp.normalImpulse;
+				for (int k = 0; k < 2; ++k)
+				{
+					const float old = vcp.tangentImpulse[k];
+					float impulse = old - vcp.tangentMass[k] * speed(vcp.rows[k], axes[k]);
+					// Clamped to [-maxFriction, maxFriction] in the form of a min and a max.
+					float upper = maxFriction < impulse ? maxFriction : impulse;
+					impulse = -maxFriction > upper ? -maxFriction : upper;
+					apply(vcp.rows[k], axes[k], impulse - old);
+					vcp.tangentImpulse[k] = impulse;
+				}
+			}
+
+			const float old = vcp.normalImpulse;
+			float impulse = old + -vcp.normalMass * (speed(vcp.rows[2], axes[2]) - vcp.velocityBias);
+			impulse = 0.0f > impulse ? 0.0f : impulse;
+			apply(vcp.rows[2], axes[2], impulse - old);
+			vcp.normalImpulse = impulse;
+		}
+		if (kMovesA)
+			phStoreVelocity(velA, wA, vA);
+		if (kMovesB)
+			phStoreVelocity(velB, wB, vB);
 	}
-	if (kMovesA)
-		velocities[vc.indexA] = {phToVec3(wA), phToVec3(vA)};
-	if (kMovesB)
-		velocities[vc.indexB] = {phToVec3(wB), phToVec3(vB)};
 }
+
+typedef void (*SolveRunFunction)(phVelocityConstraint*, phVelocityConstraint*, phVelocity*);
+
+template <bool kFriction, bool kBackwards>
+constexpr SolveRunFunction kRunsOfPair[3] = {SolveRun<true, true, kFriction, kBackwards>,
+                                             SolveRun<true, false, kFriction, kBackwards>,
+                                             SolveRun<false, true, kFriction, kBackwards>};
+
+// Indexed by friction, then direction, then the constraint's pair.
+constexpr const SolveRunFunction* kRuns[2][2] = {{kRunsOfPair<false, false>, kRunsOfPair<false, true>},
+                                                 {kRunsOfPair<true, false>, kRunsOfPair<true, true>}};
 }
 
 void phContactSolver::SolveVelocityConstraints()
 {
+	// Consecutive constraints of the same kind form one run, solved without a test per constraint.
+	if (iteration == 0)
+	{
+		for (int i = count - 1; i >= 0; --i)
+		{
+			phVelocityConstraint& vc = velocityConstraints[i];
+			vc.runEnd = i + 1 < count && velocityConstraints[i + 1].pair == vc.pair ? velocityConstraints[i + 1].runEnd
+			                                                                       : i + 1;
+		}
+	}
 	// Every other iteration walks the points backwards: always solving the same point first
 	// leaves a resting box's load uneven and turns it, and a stack then leans and rocks.
-	const bool backwards = (iteration & 1) != 0;
-	for (int i = 0; i < count; ++i)
+	const SolveRunFunction* runs = kRuns[enableFriction ? 1 : 0][iteration & 1];
+	for (int i = 0; i < count;)
 	{
 		phVelocityConstraint& vc = velocityConstraints[i];
-		if (!vc.massA)
-			SolveVelocityConstraint<false, true>(vc, velocities, enableFriction, backwards);
-		else if (!vc.massB)
-			SolveVelocityConstraint<true, false>(vc, velocities, enableFriction, backwards);
-		else
-			SolveVelocityConstraint<true, true>(vc, velocities, enableFriction, backwards);
+		runs[vc.pair](&vc, velocityConstraints + vc.runEnd, velocities);
+		i = vc.runEnd;
 	}
 	++iteration;
 }
