@@ -34,6 +34,31 @@ void SolveBasis(const phVec3& n, phVec3 (&tangents)[2])
 	tangents[0].Normalize();
 	tangents[1] = phCross(n, tangents[0]);
 }
+
+typedef int phInt4 __attribute__((vector_size(16)));
+
+// a x b, each lane formed as phCross forms it; the fourth lane stays zero.
+phFloat4 Cross4(const phFloat4& a, const phFloat4& b)
+{
+	const phFloat4 aYzx = __builtin_shuffle(a, phInt4{1, 2, 0, 3});
+	const phFloat4 aZxy = __builtin_shuffle(a, phInt4{2, 0, 1, 3});
+	const phFloat4 bYzx = __builtin_shuffle(b, phInt4{1, 2, 0, 3});
+	const phFloat4 bZxy = __builtin_shuffle(b, phInt4{2, 0, 1, 3});
+	return aYzx * bZxy - aZxy * bYzx;
+}
+
+// Columns times v, summed in the order of the matrix's own product.
+phFloat4 Mul4(const phFloat4 (&m)[3], const phFloat4& v)
+{
+	return phFloat4{v[0], v[0], v[0], v[0]} * m[0] + phFloat4{v[1], v[1], v[1], v[1]} * m[1] +
+	       phFloat4{v[2], v[2], v[2], v[2]} * m[2];
+}
+
+float Dot4(const phFloat4& a, const phFloat4& b)
+{
+	const phFloat4 d = a * b;
+	return d[0] + d[1] + d[2];
+}
 }
 
 void phContactSolver::InitializeVelocityConstraints(int first, int last)
@@ -65,6 +90,8 @@ void phContactSolver::InitializeVelocityConstraints(int first, int last)
 		vc.massA = vc.invMassA != 0.0f || !IsZero(vc.invIA);
 		vc.massB = vc.invMassB != 0.0f || !IsZero(vc.invIB);
 		vc.pair = !vc.massA ? e_solveOnlyB : (!vc.massB ? e_solveOnlyA : e_solveBoth);
+		const phFloat4 invIA[3] = {phToFloat4(vc.invIA.ex), phToFloat4(vc.invIA.ey), phToFloat4(vc.invIA.ez)};
+		const phFloat4 invIB[3] = {phToFloat4(vc.invIB.ex), phToFloat4(vc.invIB.ey), phToFloat4(vc.invIB.ez)};
 		const bool sameBasis = t1.x == vc.tangents[0].x && t1.y == vc.tangents[0].y && t1.z == vc.tangents[0].z &&
 		                       t2.x == vc.tangents[1].x && t2.y == vc.tangents[1].y && t2.z == vc.tangents[1].z;
 
@@ -75,21 +102,18 @@ void phContactSolver::InitializeVelocityConstraints(int first, int last)
 			vcp.rB = world.points[j] - posB.c;
 
 			// The rows' arms give the effective masses too; the warm-start basis differs from the
-			// solve's friction axes only for |n.x| exactly at the threshold.
-			const phVec3* axes[3] = {&vc.tangents[0], &vc.tangents[1], &vc.normal};
+			// solve's friction axes only for |n.x| exactly at the threshold. Worked out four-wide,
+			// lane by lane as the three-float forms would.
+			const phFloat4 rA = phToFloat4(vcp.rA), rB = phToFloat4(vcp.rB);
 			float masses[3];
 			for (int k = 0; k < 3; ++k)
 			{
 				phVelocityRow& row = vcp.rows[k];
-				phVec3 rnA = phCross(vcp.rA, *axes[k]);
-				phVec3 rnB = phCross(vcp.rB, *axes[k]);
-				phVec3 iArnA = vc.invIA * rnA;
-				phVec3 iBrnB = vc.invIB * rnB;
-				row.rnA = phToFloat4(rnA);
-				row.rnB = phToFloat4(rnB);
-				row.iArnA = phToFloat4(iArnA);
-				row.iBrnB = phToFloat4(iBrnB);
-				float k2 = vc.invMassA + vc.invMassB + phDot(rnA, iArnA) + phDot(rnB, iBrnB);
+				row.rnA = Cross4(rA, vc.axes[k]);
+				row.rnB = Cross4(rB, vc.axes[k]);
+				row.iArnA = Mul4(invIA, row.rnA);
+				row.iBrnB = Mul4(invIB, row.rnB);
+				float k2 = vc.invMassA + vc.invMassB + Dot4(row.rnA, row.iArnA) + Dot4(row.rnB, row.iBrnB);
 				masses[k] = k2 > 0.0f ? 1.0f / k2 : 0.0f;
 			}
 			auto effectiveMass = [&](const phVec3& axis) {
