@@ -35,15 +35,13 @@ void SolveBasis(const phVec3& n, phVec3 (&tangents)[2])
 	tangents[1] = phCross(n, tangents[0]);
 }
 
-typedef int phInt4 __attribute__((vector_size(16)));
-
 // a x b, each lane formed as phCross forms it; the fourth lane stays zero.
 phFloat4 Cross4(const phFloat4& a, const phFloat4& b)
 {
-	const phFloat4 aYzx = __builtin_shuffle(a, phInt4{1, 2, 0, 3});
-	const phFloat4 aZxy = __builtin_shuffle(a, phInt4{2, 0, 1, 3});
-	const phFloat4 bYzx = __builtin_shuffle(b, phInt4{1, 2, 0, 3});
-	const phFloat4 bZxy = __builtin_shuffle(b, phInt4{2, 0, 1, 3});
+	const phFloat4 aYzx = __builtin_shufflevector(a, a, 1, 2, 0, 3);
+	const phFloat4 aZxy = __builtin_shufflevector(a, a, 2, 0, 1, 3);
+	const phFloat4 bYzx = __builtin_shufflevector(b, b, 1, 2, 0, 3);
+	const phFloat4 bZxy = __builtin_shufflevector(b, b, 2, 0, 1, 3);
 	return aYzx * bZxy - aZxy * bYzx;
 }
 
