@@ -139,23 +139,27 @@ void phContactSolver::InitializeVelocityConstraints(int first, int last)
 
 void phContactSolver::WarmStart()
 {
+	// Four-wide, lane by lane as the three-float forms would.
 	for (int i = 0; i < count; ++i)
 	{
 		const phVelocityConstraint& vc = velocityConstraints[i];
-		const phVec3 t1 = vc.basis[0], t2 = vc.basis[1];
-		phVec3 wA = velocities[vc.indexA].w, vA = velocities[vc.indexA].v;
-		phVec3 wB = velocities[vc.indexB].w, vB = velocities[vc.indexB].v;
+		const phFloat4 n = vc.axes[2], t1 = phToFloat4(vc.basis[0]), t2 = phToFloat4(vc.basis[1]);
+		const phFloat4 invIA[3] = {phToFloat4(vc.invIA.ex), phToFloat4(vc.invIA.ey), phToFloat4(vc.invIA.ez)};
+		const phFloat4 invIB[3] = {phToFloat4(vc.invIB.ex), phToFloat4(vc.invIB.ey), phToFloat4(vc.invIB.ez)};
+		phFloat4 wA, vA, wB, vB;
+		phLoadVelocity(velocities[vc.indexA], wA, vA);
+		phLoadVelocity(velocities[vc.indexB], wB, vB);
 		for (int j = 0; j < vc.pointCount; ++j)
 		{
 			const phVelocityConstraintPoint& vcp = vc.points[j];
-			phVec3 p = vcp.normalImpulse * vc.normal + vcp.tangentImpulse[0] * t1 + vcp.tangentImpulse[1] * t2;
+			const phFloat4 p = vcp.normalImpulse * n + vcp.tangentImpulse[0] * t1 + vcp.tangentImpulse[1] * t2;
 			vA -= vc.invMassA * p;
-			wA -= vc.invIA * phCross(vcp.rA, p);
+			wA -= Mul4(invIA, Cross4(phToFloat4(vcp.rA), p));
 			vB += vc.invMassB * p;
-			wB += vc.invIB * phCross(vcp.rB, p);
+			wB += Mul4(invIB, Cross4(phToFloat4(vcp.rB), p));
 		}
-		velocities[vc.indexA] = phVelocity(wA, vA);
-		velocities[vc.indexB] = phVelocity(wB, vB);
+		phStoreVelocity(velocities[vc.indexA], wA, vA);
+		phStoreVelocity(velocities[vc.indexB], wB, vB);
 	}
 }
 
