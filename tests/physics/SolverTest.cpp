@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "PhysicsTestScenes.h"
@@ -186,6 +187,34 @@ TEST_F(SolverTest, WithoutFrictionTangentImpulsesStayAndAreNotWarmStarted)
 		EXPECT_GE(vc[0].points[j].normalImpulse, 0.0f);
 	}
 	EXPECT_NEAR(velocities[BoxIndex()].v.x, 2.0f, 1e-5f);
+}
+
+// The warm start keeps the basis the impulses were stored in (its first form from |n.x| at
+// 0.57735026 on); the iterations' friction axes take the second form up to and with it.
+TEST_F(SolverTest, WarmStartBasisAndFrictionAxesPartOnlyAtTheThreshold)
+{
+	Build(0.001f);
+	constexpr float kThreshold = 0.57735026f;
+	auto normalized = [](phVec3 v) {
+		v.Normalize();
+		return v;
+	};
+	auto same = [](const phVec3& a, const phVec3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+	for (float x : {std::nextafter(kThreshold, 0.0f), kThreshold, std::nextafter(kThreshold, 1.0f)})
+	{
+		float rest = std::sqrt(0.5f * (1.0f - x * x));
+		contact->manifold.localNormal.Set(x, rest, rest);
+		phContactSolver solver = Solver();
+		solver.InitializeVelocityConstraints();
+		const phVec3 n = vc[0].normal;
+		ASSERT_EQ(std::fabs(n.x), x);
+		const phVec3 first = normalized(phVec3(n.y, -n.x, 0.0f));
+		const phVec3 second = normalized(phVec3(0.0f, n.z, -n.y));
+		EXPECT_TRUE(same(vc[0].basis[0], x >= kThreshold ? first : second)) << x;
+		EXPECT_TRUE(same(vc[0].tangents[0], x > kThreshold ? first : second)) << x;
+		EXPECT_TRUE(same(vc[0].basis[1], phCross(n, vc[0].basis[0]))) << x;
+		EXPECT_TRUE(same(vc[0].tangents[1], phCross(n, vc[0].tangents[0]))) << x;
+	}
 }
 
 TEST(SolverSceneTest, FrictionOffDropsStoredTangentImpulses)

@@ -77,11 +77,13 @@ void phContactSolver::InitializeVelocityConstraints(int first, int last)
 		phWorldManifold world;
 		world.Initialize(manifold, xfA, pc.radiusA, xfB, pc.radiusB);
 		vc.normal = world.normal;
-		phVec3 t1, t2;
-		phComputeBasis(vc.normal, t1, t2);
+		SolveBasis(vc.normal, vc.tangents);
+		// The warm-start basis is the same but for |n.x| exactly at the threshold.
+		phVec3 t1 = vc.tangents[0], t2 = vc.tangents[1];
+		if (std::fabs(vc.normal.x) == 0.57735026f)
+			phComputeBasis(vc.normal, t1, t2);
 		vc.basis[0] = t1;
 		vc.basis[1] = t2;
-		SolveBasis(vc.normal, vc.tangents);
 		vc.axes[0] = phToFloat4(vc.tangents[0]);
 		vc.axes[1] = phToFloat4(vc.tangents[1]);
 		vc.axes[2] = phToFloat4(vc.normal);
