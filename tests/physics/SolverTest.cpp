@@ -266,8 +266,11 @@ struct PlainBody
 	phVec3 v, w;
 };
 
+// Warm start with the stored impulses, then the iterations; between the two, what the bodies'
+// velocities are after the warm start alone.
 void PlainIterations(const phVelocityConstraint* vcs, int count, std::vector<PlainBody>& bodies,
-                     std::vector<std::array<phVec3, 4>>& impulses, int iterations)
+                     std::vector<std::array<phVec3, 4>>& impulses, int iterations,
+                     std::vector<PlainBody>& warmStarted)
 {
 	auto mass = [](const phVelocityConstraint& vc, const phVelocityConstraintPoint& p, const phVec3& axis) {
 		phVec3 a = phCross(p.rA, axis), b = phCross(p.rB, axis);
@@ -281,7 +284,6 @@ void PlainIterations(const phVelocityConstraint* vcs, int count, std::vector<Pla
 		b.v += vc.invMassB * impulse;
 		b.w += vc.invIB * phCross(p.rB, impulse);
 	};
-	// Warm start with the stored impulses.
 	for (int i = 0; i < count; ++i)
 	{
 		const phVelocityConstraint& vc = vcs[i];
@@ -292,6 +294,7 @@ void PlainIterations(const phVelocityConstraint* vcs, int count, std::vector<Pla
 			     s.x * vc.normal + s.y * vc.basis[0] + s.z * vc.basis[1]);
 		}
 	}
+	warmStarted = bodies;
 	for (int it = 0; it < iterations; ++it)
 	{
 		for (int i = 0; i < count; ++i)
@@ -335,13 +338,14 @@ TEST(SolverLayoutTest, PackedIterationsMatchAPlainSolveForEveryKindOfPair)
 	phHull* hull = MakeBoxHull(scene, phVec3(1, 1, 1));
 	phBody* lower = AddBody(scene, e_dynamicBody, phVec3(0, 0.5f, 0));
 	AddBox(lower, hull, 0.6f, 0.5f);
-	phBody* upper = AddBody(scene, e_dynamicBody, phVec3(0.3f, 1.5f, 0.1f));
-	AddBox(upper, hull, 0.4f, 0.5f);
+	// Turned and of another shape, so that the two bodies of a pair differ in inertia.
+	phBody* upper = AddBody(scene, e_dynamicBody, phVec3(0.3f, 1.4f, 0.1f), phVec3(0, 1, 0), 0.4f);
+	AddBox(upper, MakeBoxHull(scene, phVec3(1.6f, 0.8f, 1.2f)), 0.4f, 0.5f);
 	phBody* platform = AddBody(scene, e_kinematicBody, phVec3(5, 2, 0));
 	AddBox(platform, MakeBoxHull(scene, phVec3(3, 1, 3)));
 	phBody* rider = AddBody(scene, e_dynamicBody, phVec3(5.2f, 3, -0.3f));
 	AddBox(rider, hull);
-	phBody* top = AddBody(scene, e_dynamicBody, phVec3(0.1f, 2.5f, -0.1f));
+	phBody* top = AddBody(scene, e_dynamicBody, phVec3(0.1f, 2.3f, -0.1f));
 	AddBox(top, hull);
 	// A static body made after the box on it: the pair may take it as its second body.
 	phBody* perched = AddBody(scene, e_dynamicBody, phVec3(-5.1f, 2.5f, 0.2f));
@@ -416,12 +420,17 @@ TEST(SolverLayoutTest, PackedIterationsMatchAPlainSolveForEveryKindOfPair)
 	ASSERT_GT(warm, 4);
 
 	constexpr int kIterations = 10;
+	std::vector<PlainBody> warmStarted;
+	PlainIterations(island.velocityConstraints, island.contactCount, plain, impulses, kIterations, warmStarted);
+	auto near = [](const phVec3& a, const phVec3& b) { return (a - b).Length() <= 2e-4f * (1.0f + b.Length()); };
 	solver.WarmStart();
+	for (size_t i = 0; i < bodies.size(); ++i)
+	{
+		EXPECT_TRUE(near(island.velocities[i].v, warmStarted[i].v)) << "warm-started linear velocity of body " << i;
+		EXPECT_TRUE(near(island.velocities[i].w, warmStarted[i].w)) << "warm-started angular velocity of body " << i;
+	}
 	for (int i = 0; i < kIterations; ++i)
 		solver.SolveVelocityConstraints();
-	PlainIterations(island.velocityConstraints, island.contactCount, plain, impulses, kIterations);
-
-	auto near = [](const phVec3& a, const phVec3& b) { return (a - b).Length() <= 2e-4f * (1.0f + b.Length()); };
 	for (size_t i = 0; i < bodies.size(); ++i)
 	{
 		EXPECT_TRUE(near(island.velocities[i].v, plain[i].v)) << "linear velocity of body " << i;
