@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
 #include "PhysicsTestScenes.h"
 #include "phContactSolver.h"
 
@@ -184,6 +189,34 @@ TEST_F(SolverTest, WithoutFrictionTangentImpulsesStayAndAreNotWarmStarted)
 	EXPECT_NEAR(velocities[BoxIndex()].v.x, 2.0f, 1e-5f);
 }
 
+// The warm start keeps the basis the impulses were stored in (its first form from |n.x| at
+// 0.57735026 on); the iterations' friction axes take the second form up to and with it.
+TEST_F(SolverTest, WarmStartBasisAndFrictionAxesPartOnlyAtTheThreshold)
+{
+	Build(0.001f);
+	constexpr float kThreshold = 0.57735026f;
+	auto normalized = [](phVec3 v) {
+		v.Normalize();
+		return v;
+	};
+	auto same = [](const phVec3& a, const phVec3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+	for (float x : {std::nextafter(kThreshold, 0.0f), kThreshold, std::nextafter(kThreshold, 1.0f)})
+	{
+		float rest = std::sqrt(0.5f * (1.0f - x * x));
+		contact->manifold.localNormal.Set(x, rest, rest);
+		phContactSolver solver = Solver();
+		solver.InitializeVelocityConstraints();
+		const phVec3 n = vc[0].normal;
+		ASSERT_EQ(std::fabs(n.x), x);
+		const phVec3 first = normalized(phVec3(n.y, -n.x, 0.0f));
+		const phVec3 second = normalized(phVec3(0.0f, n.z, -n.y));
+		EXPECT_TRUE(same(vc[0].basis[0], x >= kThreshold ? first : second)) << x;
+		EXPECT_TRUE(same(vc[0].tangents[0], x > kThreshold ? first : second)) << x;
+		EXPECT_TRUE(same(vc[0].basis[1], phCross(n, vc[0].basis[0]))) << x;
+		EXPECT_TRUE(same(vc[0].tangents[1], phCross(n, vc[0].tangents[0]))) << x;
+	}
+}
+
 TEST(SolverSceneTest, FrictionOffDropsStoredTangentImpulses)
 {
 	phScene scene(kTimeStep, phVec3(0, -9.8f, 0), 0);
@@ -221,5 +254,212 @@ TEST(SolverSceneTest, MasslessPairGetsNoImpulse)
 	StepFor(scene, 3);
 	EXPECT_TRUE(std::isfinite(ghost->sweep.c.x));
 	EXPECT_EQ(kinematic->sweep.c.x, 0.0f);
+}
+}
+
+namespace
+{
+// Sequential impulses written out plainly in vectors of three, with effective masses of its own:
+// what the solver's precomputed rows and runs of constraints must come to.
+struct PlainBody
+{
+	phVec3 v, w;
+};
+
+// Warm start with the stored impulses, then the iterations; between the two, what the bodies'
+// velocities are after the warm start alone.
+void PlainIterations(const phVelocityConstraint* vcs, int count, std::vector<PlainBody>& bodies,
+                     std::vector<std::array<phVec3, 4>>& impulses, int iterations,
+                     std::vector<PlainBody>& warmStarted)
+{
+	auto mass = [](const phVelocityConstraint& vc, const phVelocityConstraintPoint& p, const phVec3& axis) {
+		phVec3 a = phCross(p.rA, axis), b = phCross(p.rB, axis);
+		float k = vc.invMassA + vc.invMassB + phDot(a, vc.invIA * a) + phDot(b, vc.invIB * b);
+		return k > 0.0f ? 1.0f / k : 0.0f;
+	};
+	auto push = [](const phVelocityConstraint& vc, const phVelocityConstraintPoint& p, PlainBody& a, PlainBody& b,
+	               const phVec3& impulse) {
+		a.v -= vc.invMassA * impulse;
+		a.w -= vc.invIA * phCross(p.rA, impulse);
+		b.v += vc.invMassB * impulse;
+		b.w += vc.invIB * phCross(p.rB, impulse);
+	};
+	for (int i = 0; i < count; ++i)
+	{
+		const phVelocityConstraint& vc = vcs[i];
+		for (int j = 0; j < vc.pointCount; ++j)
+		{
+			const phVec3& s = impulses[i][j];
+			push(vc, vc.points[j], bodies[vc.indexA], bodies[vc.indexB],
+			     s.x * vc.normal + s.y * vc.basis[0] + s.z * vc.basis[1]);
+		}
+	}
+	warmStarted = bodies;
+	for (int it = 0; it < iterations; ++it)
+	{
+		for (int i = 0; i < count; ++i)
+		{
+			const phVelocityConstraint& vc = vcs[i];
+			for (int n = 0; n < vc.pointCount; ++n)
+			{
+				int j = it % 2 ? vc.pointCount - 1 - n : n;
+				const phVelocityConstraintPoint& p = vc.points[j];
+				phVec3& s = impulses[i][j];
+				const phVec3 axes[3] = {vc.tangents[0], vc.tangents[1], vc.normal};
+				for (int k = 0; k < 3; ++k)
+				{
+					PlainBody& a = bodies[vc.indexA];
+					PlainBody& b = bodies[vc.indexB];
+					float speed = phDot(b.v + phCross(b.w, p.rB) - a.v - phCross(a.w, p.rA), axes[k]);
+					float& total = k == 0 ? s.y : (k == 1 ? s.z : s.x);
+					float before = total;
+					if (k < 2)
+					{
+						float limit = vc.friction * s.x;
+						total = std::clamp(total - mass(vc, p, axes[k]) * speed, -limit, limit);
+					}
+					else
+					{
+						total = std::max(0.0f, total - mass(vc, p, axes[k]) * (speed - p.velocityBias));
+					}
+					push(vc, p, a, b, (total - before) * axes[k]);
+				}
+			}
+		}
+	}
+}
+
+// A static ground, a kinematic platform and boxes on both and on each other: four-point
+// manifolds with the massless body on either side and pairs where both move, mixed in one list.
+TEST(SolverLayoutTest, PackedIterationsMatchAPlainSolveForEveryKindOfPair)
+{
+	phScene scene(kTimeStep, phVec3(0, -9.8f, 0), 0);
+	AddGround(scene);
+	phHull* hull = MakeBoxHull(scene, phVec3(1, 1, 1));
+	phBody* lower = AddBody(scene, e_dynamicBody, phVec3(0, 0.5f, 0));
+	AddBox(lower, hull, 0.6f, 0.5f);
+	// Turned and of another shape, so that the two bodies of a pair differ in inertia.
+	phBody* upper = AddBody(scene, e_dynamicBody, phVec3(0.3f, 1.4f, 0.1f), phVec3(0, 1, 0), 0.4f);
+	AddBox(upper, MakeBoxHull(scene, phVec3(1.6f, 0.8f, 1.2f)), 0.4f, 0.5f);
+	phBody* platform = AddBody(scene, e_kinematicBody, phVec3(5, 2, 0));
+	AddBox(platform, MakeBoxHull(scene, phVec3(3, 1, 3)));
+	phBody* rider = AddBody(scene, e_dynamicBody, phVec3(5.2f, 3, -0.3f));
+	AddBox(rider, hull);
+	phBody* top = AddBody(scene, e_dynamicBody, phVec3(0.1f, 2.3f, -0.1f));
+	AddBox(top, hull);
+	// A static body made after the box on it: the pair may take it as its second body.
+	phBody* perched = AddBody(scene, e_dynamicBody, phVec3(-5.1f, 2.5f, 0.2f));
+	AddBox(perched, hull);
+	AddBox(AddBody(scene, e_staticBody, phVec3(-5, 1, 0)), MakeBoxHull(scene, phVec3(2, 2, 2)));
+	platform->linearVelocity.Set(0.3f, 0.2f, 0.0f);
+	platform->angularVelocity.Set(0.0f, 0.4f, 0.0f);
+	// Settle long enough that impulses are stored for warm starting.
+	StepFor(scene, 10);
+
+	std::vector<phBody*> bodies;
+	for (phBody* b = scene.bodyList; b; b = b->next)
+		bodies.push_back(b);
+	std::vector<phContact*> touching;
+	for (phContact* c = scene.contactManager.contactList; c; c = c->next)
+		if (c->IsTouching())
+			touching.push_back(c);
+	phIsland island;
+	ASSERT_TRUE(island.Init(&scene, int(bodies.size()), int(touching.size())));
+	for (phBody* b : bodies)
+		island.Add(b);
+	for (phContact* c : touching)
+		island.Add(c);
+	island.Prepare();
+
+	// Bodies come towards each other fast enough for restitution to set some points' bias.
+	upper->linearVelocity.Set(0.4f, -2.5f, 0.3f);
+	upper->angularVelocity.Set(0.5f, -0.2f, 0.8f);
+	lower->linearVelocity.Set(-0.2f, -1.5f, 0.1f);
+	rider->angularVelocity.Set(-0.3f, 0.6f, 0.2f);
+	std::vector<PlainBody> plain;
+	for (size_t i = 0; i < bodies.size(); ++i)
+	{
+		island.positions[i].c = bodies[i]->sweep.c;
+		island.positions[i].q = phQuat::FromAxisAngle(bodies[i]->sweep.axis, bodies[i]->sweep.a);
+		island.velocities[i] = phVelocity(bodies[i]->angularVelocity, bodies[i]->linearVelocity);
+		plain.push_back({bodies[i]->linearVelocity, bodies[i]->angularVelocity});
+	}
+
+	phContactSolverDef def;
+	def.contacts = island.contacts;
+	def.velocities = island.velocities;
+	def.positions = island.positions;
+	def.velocityConstraints = island.velocityConstraints;
+	def.positionConstraints = island.positionConstraints;
+	def.count = island.contactCount;
+	def.dt = kTimeStep;
+	phContactSolver solver(def);
+	solver.InitializeVelocityConstraints();
+
+	std::vector<std::array<phVec3, 4>> impulses(size_t(island.contactCount));
+	int onlyA = 0, onlyB = 0, both = 0, biased = 0, warm = 0;
+	for (int i = 0; i < island.contactCount; ++i)
+	{
+		const phVelocityConstraint& vc = island.velocityConstraints[i];
+		onlyA += vc.pair == e_solveOnlyA;
+		onlyB += vc.pair == e_solveOnlyB;
+		both += vc.pair == e_solveBoth;
+		for (int j = 0; j < vc.pointCount; ++j)
+		{
+			const phVelocityConstraintPoint& p = vc.points[j];
+			impulses[size_t(i)][size_t(j)] = phVec3(p.normalImpulse, p.tangentImpulse[0], p.tangentImpulse[1]);
+			biased += p.velocityBias > 0.0f;
+			warm += p.normalImpulse > 0.0f;
+		}
+	}
+	// The scene must hold what the test is about.
+	ASSERT_GT(onlyA, 0);
+	ASSERT_GT(onlyB, 0);
+	ASSERT_GT(both, 1);
+	ASSERT_GT(biased, 0);
+	ASSERT_GT(warm, 4);
+
+	constexpr int kIterations = 10;
+	std::vector<PlainBody> warmStarted;
+	PlainIterations(island.velocityConstraints, island.contactCount, plain, impulses, kIterations, warmStarted);
+	auto near = [](const phVec3& a, const phVec3& b) { return (a - b).Length() <= 2e-4f * (1.0f + b.Length()); };
+	solver.WarmStart();
+	for (size_t i = 0; i < bodies.size(); ++i)
+	{
+		EXPECT_TRUE(near(island.velocities[i].v, warmStarted[i].v)) << "warm-started linear velocity of body " << i;
+		EXPECT_TRUE(near(island.velocities[i].w, warmStarted[i].w)) << "warm-started angular velocity of body " << i;
+	}
+	for (int i = 0; i < kIterations; ++i)
+		solver.SolveVelocityConstraints();
+	for (size_t i = 0; i < bodies.size(); ++i)
+	{
+		EXPECT_TRUE(near(island.velocities[i].v, plain[i].v)) << "linear velocity of body " << i;
+		EXPECT_TRUE(near(island.velocities[i].w, plain[i].w)) << "angular velocity of body " << i;
+	}
+	for (int i = 0; i < island.contactCount; ++i)
+	{
+		const phVelocityConstraint& vc = island.velocityConstraints[i];
+		for (int j = 0; j < vc.pointCount; ++j)
+		{
+			const phVelocityConstraintPoint& p = vc.points[j];
+			EXPECT_TRUE(near(phVec3(p.normalImpulse, p.tangentImpulse[0], p.tangentImpulse[1]),
+			                 impulses[size_t(i)][size_t(j)]))
+				<< "impulses of contact " << i << " point " << j;
+		}
+	}
+	// A body without mass keeps its velocity exactly.
+	for (size_t i = 0; i < bodies.size(); ++i)
+	{
+		if (bodies[i]->IsStatic())
+		{
+			EXPECT_EQ(island.velocities[i].v.LengthSquared() + island.velocities[i].w.LengthSquared(), 0.0f);
+		}
+		if (bodies[i] == platform)
+		{
+			EXPECT_EQ(island.velocities[i].v.x, 0.3f);
+			EXPECT_EQ(island.velocities[i].w.y, 0.4f);
+		}
+	}
+	island.Release();
 }
 }

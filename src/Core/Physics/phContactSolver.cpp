@@ -34,6 +34,29 @@ void SolveBasis(const phVec3& n, phVec3 (&tangents)[2])
 	tangents[0].Normalize();
 	tangents[1] = phCross(n, tangents[0]);
 }
+
+// a x b, each lane formed as phCross forms it; the fourth lane stays zero.
+phFloat4 Cross4(const phFloat4& a, const phFloat4& b)
+{
+	const phFloat4 aYzx = __builtin_shufflevector(a, a, 1, 2, 0, 3);
+	const phFloat4 aZxy = __builtin_shufflevector(a, a, 2, 0, 1, 3);
+	const phFloat4 bYzx = __builtin_shufflevector(b, b, 1, 2, 0, 3);
+	const phFloat4 bZxy = __builtin_shufflevector(b, b, 2, 0, 1, 3);
+	return aYzx * bZxy - aZxy * bYzx;
+}
+
+// Columns times v, summed in the order of the matrix's own product.
+phFloat4 Mul4(const phFloat4 (&m)[3], const phFloat4& v)
+{
+	return phFloat4{v[0], v[0], v[0], v[0]} * m[0] + phFloat4{v[1], v[1], v[1], v[1]} * m[1] +
+	       phFloat4{v[2], v[2], v[2], v[2]} * m[2];
+}
+
+float Dot4(const phFloat4& a, const phFloat4& b)
+{
+	const phFloat4 d = a * b;
+	return d[0] + d[1] + d[2];
+}
 }
 
 void phContactSolver::InitializeVelocityConstraints(int first, int last)
@@ -54,16 +77,21 @@ void phContactSolver::InitializeVelocityConstraints(int first, int last)
 		phWorldManifold world;
 		world.Initialize(manifold, xfA, pc.radiusA, xfB, pc.radiusB);
 		vc.normal = world.normal;
-		phVec3 t1, t2;
-		phComputeBasis(vc.normal, t1, t2);
+		SolveBasis(vc.normal, vc.tangents);
+		// The warm-start basis is the same but for |n.x| exactly at the threshold.
+		phVec3 t1 = vc.tangents[0], t2 = vc.tangents[1];
+		if (std::fabs(vc.normal.x) == 0.57735026f)
+			phComputeBasis(vc.normal, t1, t2);
 		vc.basis[0] = t1;
 		vc.basis[1] = t2;
-		SolveBasis(vc.normal, vc.tangents);
 		vc.axes[0] = phToFloat4(vc.tangents[0]);
 		vc.axes[1] = phToFloat4(vc.tangents[1]);
 		vc.axes[2] = phToFloat4(vc.normal);
 		vc.massA = vc.invMassA != 0.0f || !IsZero(vc.invIA);
 		vc.massB = vc.invMassB != 0.0f || !IsZero(vc.invIB);
+		vc.pair = !vc.massA ? e_solveOnlyB : (!vc.massB ? e_solveOnlyA : e_solveBoth);
+		const phFloat4 invIA[3] = {phToFloat4(vc.invIA.ex), phToFloat4(vc.invIA.ey), phToFloat4(vc.invIA.ez)};
+		const phFloat4 invIB[3] = {phToFloat4(vc.invIB.ex), phToFloat4(vc.invIB.ey), phToFloat4(vc.invIB.ez)};
 		const bool sameBasis = t1.x == vc.tangents[0].x && t1.y == vc.tangents[0].y && t1.z == vc.tangents[0].z &&
 		                       t2.x == vc.tangents[1].x && t2.y == vc.tangents[1].y && t2.z == vc.tangents[1].z;
 
@@ -74,21 +102,18 @@ void phContactSolver::InitializeVelocityConstraints(int first, int last)
 			vcp.rB = world.points[j] - posB.c;
 
 			// The rows' arms give the effective masses too; the warm-start basis differs from the
-			// solve's friction axes only for |n.x| exactly at the threshold.
-			const phVec3* axes[3] = {&vc.tangents[0], &vc.tangents[1], &vc.normal};
+			// solve's friction axes only for |n.x| exactly at the threshold. Worked out four-wide,
+			// lane by lane as the three-float forms would.
+			const phFloat4 rA = phToFloat4(vcp.rA), rB = phToFloat4(vcp.rB);
 			float masses[3];
 			for (int k = 0; k < 3; ++k)
 			{
 				phVelocityRow& row = vcp.rows[k];
-				phVec3 rnA = phCross(vcp.rA, *axes[k]);
-				phVec3 rnB = phCross(vcp.rB, *axes[k]);
-				phVec3 iArnA = vc.invIA * rnA;
-				phVec3 iBrnB = vc.invIB * rnB;
-				row.rnA = phToFloat4(rnA);
-				row.rnB = phToFloat4(rnB);
-				row.iArnA = phToFloat4(iArnA);
-				row.iBrnB = phToFloat4(iBrnB);
-				float k2 = vc.invMassA + vc.invMassB + phDot(rnA, iArnA) + phDot(rnB, iBrnB);
+				row.rnA = Cross4(rA, vc.axes[k]);
+				row.rnB = Cross4(rB, vc.axes[k]);
+				row.iArnA = Mul4(invIA, row.rnA);
+				row.iBrnB = Mul4(invIB, row.rnB);
+				float k2 = vc.invMassA + vc.invMassB + Dot4(row.rnA, row.iArnA) + Dot4(row.rnB, row.iBrnB);
 				masses[k] = k2 > 0.0f ? 1.0f / k2 : 0.0f;
 			}
 			auto effectiveMass = [&](const phVec3& axis) {
@@ -116,104 +141,134 @@ void phContactSolver::InitializeVelocityConstraints(int first, int last)
 
 void phContactSolver::WarmStart()
 {
+	// Four-wide, lane by lane as the three-float forms would.
 	for (int i = 0; i < count; ++i)
 	{
 		const phVelocityConstraint& vc = velocityConstraints[i];
-		const phVec3 t1 = vc.basis[0], t2 = vc.basis[1];
-		phVec3 wA = velocities[vc.indexA].w, vA = velocities[vc.indexA].v;
-		phVec3 wB = velocities[vc.indexB].w, vB = velocities[vc.indexB].v;
+		const phFloat4 n = vc.axes[2], t1 = phToFloat4(vc.basis[0]), t2 = phToFloat4(vc.basis[1]);
+		const phFloat4 invIA[3] = {phToFloat4(vc.invIA.ex), phToFloat4(vc.invIA.ey), phToFloat4(vc.invIA.ez)};
+		const phFloat4 invIB[3] = {phToFloat4(vc.invIB.ex), phToFloat4(vc.invIB.ey), phToFloat4(vc.invIB.ez)};
+		phFloat4 wA, vA, wB, vB;
+		phLoadVelocity(velocities[vc.indexA], wA, vA);
+		phLoadVelocity(velocities[vc.indexB], wB, vB);
 		for (int j = 0; j < vc.pointCount; ++j)
 		{
 			const phVelocityConstraintPoint& vcp = vc.points[j];
-			phVec3 p = vcp.normalImpulse * vc.normal + vcp.tangentImpulse[0] * t1 + vcp.tangentImpulse[1] * t2;
+			const phFloat4 p = vcp.normalImpulse * n + vcp.tangentImpulse[0] * t1 + vcp.tangentImpulse[1] * t2;
 			vA -= vc.invMassA * p;
-			wA -= vc.invIA * phCross(vcp.rA, p);
+			wA -= Mul4(invIA, Cross4(phToFloat4(vcp.rA), p));
 			vB += vc.invMassB * p;
-			wB += vc.invIB * phCross(vcp.rB, p);
+			wB += Mul4(invIB, Cross4(phToFloat4(vcp.rB), p));
 		}
-		velocities[vc.indexA] = {wA, vA};
-		velocities[vc.indexB] = {wB, vB};
+		phStoreVelocity(velocities[vc.indexA], wA, vA);
+		phStoreVelocity(velocities[vc.indexB], wB, vB);
 	}
 }
 
 namespace
 {
-// One constraint's iteration. A body without mass (static or kinematic) takes no impulse: its side
-// is read, never written, which leaves every result as it was.
-template <bool kMovesA, bool kMovesB>
-void SolveVelocityConstraint(phVelocityConstraint& vc, phVelocity* velocities, bool enableFriction, bool backwards)
+// One run of constraints of the same kind, one iteration. A body without mass (static or
+// kinematic) takes no impulse: its side is read, never written, which leaves every result as it
+// was. Each constraint loads its two bodies' velocities once and stores those that move.
+template <bool kMovesA, bool kMovesB, bool kFriction, bool kBackwards>
+void SolveRun(phVelocityConstraint* first, phVelocityConstraint* last, phVelocity* velocities)
 {
-	// Local copies: the impulse stores below could otherwise alias them and force reloads.
-	const phFloat4 axes[3] = {vc.axes[0], vc.axes[1], vc.axes[2]};
-	const float friction = vc.friction;
-	const int pointCount = vc.pointCount;
-	const float mA = vc.invMassA, mB = vc.invMassB;
-
-	phFloat4 wA = phToFloat4(velocities[vc.indexA].w), vA = phToFloat4(velocities[vc.indexA].v);
-	phFloat4 wB = phToFloat4(velocities[vc.indexB].w), vB = phToFloat4(velocities[vc.indexB].v);
-	// Relative velocity along a row's axis: (vB + wB x rB - vA - wA x rA) . axis, summed
-	// across the lanes once (the fourth lane is zero).
-	auto speed = [&](const phVelocityRow& row, const phFloat4& axis) {
-		phFloat4 d = (vB - vA) * axis + wB * row.rnB - wA * row.rnA;
-		return d[0] + d[1] + d[2];
-	};
-	auto apply = [&](const phVelocityRow& row, const phFloat4& axis, float impulse) {
-		if (kMovesA)
-		{
-			vA -= (mA * impulse) * axis;
-			wA -= impulse * row.iArnA;
-		}
-		if (kMovesB)
-		{
-			vB += (mB * impulse) * axis;
-			wB += impulse * row.iBrnB;
-		}
-	};
-
-	for (int n = 0; n < pointCount; ++n)
+	for (phVelocityConstraint* vc = first; vc != last; ++vc)
 	{
-		phVelocityConstraintPoint& vcp = vc.points[backwards ? pointCount - 1 - n : n];
-		if (enableFriction)
-		{
-			float maxFriction = friction * vcp.normalImpulse;
-			for (int k = 0; k < 2; ++k)
-			{
-				float lambda = -vcp.tangentMass[k] * speed(vcp.rows[k], axes[k]);
-				float impulse = vcp.tangentImpulse[k] + lambda;
-				impulse = impulse < -maxFriction ? -maxFriction : (impulse > maxFriction ? maxFriction : impulse);
-				apply(vcp.rows[k], axes[k], impulse - vcp.tangentImpulse[k]);
-				vcp.tangentImpulse[k] = impulse;
-			}
-		}
+		// Local copies: the impulse stores below could otherwise alias them and force reloads.
+		const phFloat4 axes[3] = {vc->axes[0], vc->axes[1], vc->axes[2]};
+		const float friction = vc->friction;
+		const int pointCount = vc->pointCount;
+		const float mA = vc->invMassA, mB = vc->invMassB;
+		phVelocity& velA = velocities[vc->indexA];
+		phVelocity& velB = velocities[vc->indexB];
 
-		float lambda = -vcp.normalMass * (speed(vcp.rows[2], axes[2]) - vcp.velocityBias);
-		float impulse = vcp.normalImpulse + lambda;
-		if (impulse < 0.0f)
-			impulse = 0.0f;
-		apply(vcp.rows[2], axes[2], impulse - vcp.normalImpulse);
-		vcp.normalImpulse = impulse;
+		phFloat4 wA, vA, wB, vB;
+		phLoadVelocity(velA, wA, vA);
+		phLoadVelocity(velB, wB, vB);
+		// Relative velocity along a row's axis: (vB + wB x rB - vA - wA x rA) . axis, summed
+		// across the lanes once (the fourth lane is zero).
+		auto speed = [&](const phVelocityRow& row, const phFloat4& axis) {
+			phFloat4 d = (vB - vA) * axis + wB * row.rnB - wA * row.rnA;
+			return d[0] + d[1] + d[2];
+		};
+		auto apply = [&](const phVelocityRow& row, const phFloat4& axis, float impulse) {
+			if (kMovesA)
+			{
+				vA -= (mA * impulse) * axis;
+				wA -= impulse * row.iArnA;
+			}
+			if (kMovesB)
+			{
+				vB += (mB * impulse) * axis;
+				wB += impulse * row.iBrnB;
+			}
+		};
+
+		phVelocityConstraintPoint* points = vc->points;
+		for (int n = 0; n < pointCount; ++n)
+		{
+			phVelocityConstraintPoint& vcp = points[kBackwards ? pointCount - 1 - n : n];
+			if (kFriction)
+			{
+				const float maxFriction = friction * vcp.normalImpulse;
+				for (int k = 0; k < 2; ++k)
+				{
+					const float old = vcp.tangentImpulse[k];
+					float impulse = old - vcp.tangentMass[k] * speed(vcp.rows[k], axes[k]);
+					// Clamped to [-maxFriction, maxFriction] in the form of a min and a max.
+					float upper = maxFriction < impulse ? maxFriction : impulse;
+					impulse = -maxFriction > upper ? -maxFriction : upper;
+					apply(vcp.rows[k], axes[k], impulse - old);
+					vcp.tangentImpulse[k] = impulse;
+				}
+			}
+
+			const float old = vcp.normalImpulse;
+			float impulse = old + -vcp.normalMass * (speed(vcp.rows[2], axes[2]) - vcp.velocityBias);
+			impulse = 0.0f > impulse ? 0.0f : impulse;
+			apply(vcp.rows[2], axes[2], impulse - old);
+			vcp.normalImpulse = impulse;
+		}
+		if (kMovesA)
+			phStoreVelocity(velA, wA, vA);
+		if (kMovesB)
+			phStoreVelocity(velB, wB, vB);
 	}
-	if (kMovesA)
-		velocities[vc.indexA] = {phToVec3(wA), phToVec3(vA)};
-	if (kMovesB)
-		velocities[vc.indexB] = {phToVec3(wB), phToVec3(vB)};
 }
+
+typedef void (*SolveRunFunction)(phVelocityConstraint*, phVelocityConstraint*, phVelocity*);
+
+template <bool kFriction, bool kBackwards>
+constexpr SolveRunFunction kRunsOfPair[3] = {SolveRun<true, true, kFriction, kBackwards>,
+                                             SolveRun<true, false, kFriction, kBackwards>,
+                                             SolveRun<false, true, kFriction, kBackwards>};
+
+// Indexed by friction, then direction, then the constraint's pair.
+constexpr const SolveRunFunction* kRuns[2][2] = {{kRunsOfPair<false, false>, kRunsOfPair<false, true>},
+                                                 {kRunsOfPair<true, false>, kRunsOfPair<true, true>}};
 }
 
 void phContactSolver::SolveVelocityConstraints()
 {
+	// Consecutive constraints of the same kind form one run, solved without a test per constraint.
+	if (iteration == 0)
+	{
+		for (int i = count - 1; i >= 0; --i)
+		{
+			phVelocityConstraint& vc = velocityConstraints[i];
+			vc.runEnd = i + 1 < count && velocityConstraints[i + 1].pair == vc.pair ? velocityConstraints[i + 1].runEnd
+			                                                                       : i + 1;
+		}
+	}
 	// Every other iteration walks the points backwards: always solving the same point first
 	// leaves a resting box's load uneven and turns it, and a stack then leans and rocks.
-	const bool backwards = (iteration & 1) != 0;
-	for (int i = 0; i < count; ++i)
+	const SolveRunFunction* runs = kRuns[enableFriction ? 1 : 0][iteration & 1];
+	for (int i = 0; i < count;)
 	{
 		phVelocityConstraint& vc = velocityConstraints[i];
-		if (!vc.massA)
-			SolveVelocityConstraint<false, true>(vc, velocities, enableFriction, backwards);
-		else if (!vc.massB)
-			SolveVelocityConstraint<true, false>(vc, velocities, enableFriction, backwards);
-		else
-			SolveVelocityConstraint<true, true>(vc, velocities, enableFriction, backwards);
+		runs[vc.pair](&vc, velocityConstraints + vc.runEnd, velocities);
+		i = vc.runEnd;
 	}
 	++iteration;
 }

@@ -245,8 +245,7 @@ void phIsland::StartBodies(int first, int last)
 		positions[i].q = SweepQuaternion(body);
 		if (body->IsStatic())
 		{
-			velocities[i].v = body->linearVelocity;
-			velocities[i].w = body->angularVelocity;
+			velocities[i] = phVelocity(body->angularVelocity, body->linearVelocity);
 			continue;
 		}
 		body->sweep.c0 = body->sweep.c;
@@ -265,8 +264,7 @@ void phIsland::StartBodies(int first, int last)
 			body->linearVelocity = v;
 			body->angularVelocity = w;
 		}
-		velocities[i].v = v;
-		velocities[i].w = w;
+		velocities[i] = phVelocity(w, v);
 	}
 }
 
@@ -393,8 +391,7 @@ void phIsland::SolveSubStep(int toiIndexA, int toiIndexB)
 		phBody* body = bodies[i];
 		positions[i].c = body->sweep.c;
 		positions[i].q = SweepQuaternion(body);
-		velocities[i].v = body->linearVelocity;
-		velocities[i].w = body->angularVelocity;
+		velocities[i] = phVelocity(body->angularVelocity, body->linearVelocity);
 	}
 
 	phContactSolver solver(MakeSolverDef());
