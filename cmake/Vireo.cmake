@@ -43,6 +43,10 @@ function(vireo_default_test_cost label out)
   endif()
 endfunction()
 
+# What the address-sanitizer build's tests run with (see vireo_add_test).
+set(VIREO_LEAK_CHECK_ENVIRONMENT
+  "LSAN_OPTIONS=use_tls=0:suppressions=${PROJECT_SOURCE_DIR}/tests/host/program-leaks.supp")
+
 # vireo_add_test(<name> LABEL <area> SOURCES ... [LIBS ...] [SANITIZED] [NO_DISCOVER])
 #   A GoogleTest executable whose tests carry the CTest label <area>.
 #   SANITIZED: the suite also runs in the ThreadSanitizer build (label "tsan");
@@ -51,11 +55,20 @@ endfunction()
 #   programs that must run alone).
 #   SERIAL: no other test runs beside these (suites that keep real time, such as
 #   a sound device fed ahead of its callback, starve on a loaded machine).
-#   ENVIRONMENT: one VAR=value the tests run with.
+#   ENVIRONMENT: one VAR=value the tests run with (in the address-sanitizer
+#   build, the leak checker's options when not given).
 function(vireo_add_test name)
   cmake_parse_arguments(T "SANITIZED;NO_DISCOVER;SERIAL" "LABEL;ENVIRONMENT" "SOURCES;LIBS" ${ARGN})
   if(NOT T_LABEL)
     message(FATAL_ERROR "vireo_add_test(${name}): LABEL is required")
+  endif()
+  # Under the address sanitizer the leak checker leaves thread-local storage
+  # unscanned: clang 14's checker reads a dynamic thread-local block's extent
+  # from a header this glibc no longer writes, so a block that starts 16 bytes
+  # past a page boundary sends its scan at exit into unmapped memory. Mesa's
+  # LLVM keeps such blocks on the main thread of every suite that draws.
+  if(VIREO_SANITIZE STREQUAL "address" AND NOT T_ENVIRONMENT)
+    set(T_ENVIRONMENT "${VIREO_LEAK_CHECK_ENVIRONMENT}")
   endif()
   # The ThreadSanitizer build carries only the suites that exercise threads.
   if(VIREO_SANITIZE STREQUAL "thread" AND NOT T_SANITIZED)
