@@ -20,8 +20,10 @@
 
 namespace
 {
+#ifdef VIREO_ADDRESS_SANITIZER
 // Kept reachable, so the check reports no leak of its own.
 void* g_Steering[1 << 16];
+#endif
 
 TEST(LeakCheckAtExit, AThreadLocalBlockPastAPageBoundaryOnTheMainThread)
 {
