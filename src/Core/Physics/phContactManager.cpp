@@ -731,6 +731,12 @@ uint8_t phContactManager::Examine(phContact* c) const
 	if (!broadPhase.TestOverlap(c->shapeA->proxyId, c->shapeB->proxyId))
 		return e_pruneAction;
 	Update(c);
+	// Against a static body, a sleeper whose proxies are at its resting pose gives this result
+	// again until one of them moves or wakes.
+	auto resting = [](const phBody* b) {
+		return (b->flags & (phBody::e_awakeFlag | phBody::e_proxiesAtRestFlag)) == phBody::e_proxiesAtRestFlag;
+	};
+	c->settled = (c->bodyA->IsStatic() && resting(c->bodyB)) || (c->bodyB->IsStatic() && resting(c->bodyA));
 	bool touching = c->IsTouching();
 	bool wasTouching = (c->flags & phContact::e_wasTouchingFlag) != 0;
 	uint8_t action = (touching != wasTouching || touching != c->listed) ? e_changedAction : 0;
@@ -787,9 +793,17 @@ void phContactManager::Collide(phBody* const* bodies, int bodyCount, phBody** co
 			const phBody* b = i < bodyCount ? bodies[i] : (*woken)[i - bodyCount];
 			if (!b->IsAwake())
 				continue;
+			// A static body's settled contacts with sleepers would come out as they are.
+			bool still = b->IsStatic();
 			for (phContactEdge* edge = b->contactList; edge; edge = edge->next)
-				if (&edge->contact->edgeA == edge || !edge->other->IsAwake())
-					array[count++] = edge->contact;
+			{
+				phContact* c = edge->contact;
+				bool otherAwake = edge->other->IsAwake();
+				if (still && c->settled && !otherAwake)
+					continue;
+				if (&c->edgeA == edge || !otherAwake)
+					array[count++] = c;
+			}
 		}
 		CollideContacts(array, count);
 		stack->Free();
