@@ -426,9 +426,13 @@ TEST(SleepingStepTest, BodyLeavingAnAwakeGroundEndsTouchingIt)
 		s.scene.SetContactListener(&counter);
 		thrown->WakeUp();
 		thrown->linearVelocity = phVec3(0.0f, 6.0f, 0.0f);
+		// The boxes above go up with it.
 		if (thrown->hulls)
 			for (int i : {16, 17})
-				s.Body(i)->linearVelocity = phVec3(0.0f, 6.0f, 0.0f), s.Body(i)->WakeUp();
+			{
+				s.Body(i)->linearVelocity = phVec3(0.0f, 6.0f, 0.0f);
+				s.Body(i)->WakeUp();
+			}
 		StepFor(s.scene, 10);
 		EXPECT_GT(thrown->GetPosition().y, 1.0f);
 		EXPECT_GE(counter.ends, 1) << (thrown->hulls ? "box" : "ball");
