@@ -313,6 +313,9 @@ void RunSteps(benchmark::State& state, const std::string& name, const SceneDesc&
 // median row itself, all that is reported when only aggregates are asked for.
 std::map<std::string, std::vector<double>> gMeans;
 std::map<std::string, double> gMedians;
+// The same from the main thread's CPU time: unlike the wall clock it does not count the time the
+// thread waited for a core, which on a shared machine differs run to run by more than the engines do.
+std::map<std::string, std::vector<double>> gCpuMeans;
 
 class RecordingReporter : public benchmark::ConsoleReporter
 {
@@ -324,7 +327,10 @@ public:
 			std::string name = run.run_name.str();
 			name = name.substr(0, name.find("/iterations"));
 			if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+			{
 				gMeans[name].push_back(run.real_accumulated_time / double(run.iterations));
+				gCpuMeans[name].push_back(run.cpu_accumulated_time / double(run.iterations));
+			}
 			else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
 				gMedians[name] = run.GetAdjustedRealTime() / 1000.0; // the benchmarks report in ms
 		}
@@ -489,12 +495,25 @@ int main(int argc, char** argv)
 		                             [desc, bullet](benchmark::State& s) { RunSteps<BulletWorld>(s, bullet, desc); })
 			->Iterations(kSteps)->Unit(benchmark::kMillisecond);
 	}
+	// Repetitions of the engines take turns, so that a busy spell of the machine falls on both.
+	std::vector<char*> args(argv, argv + argc);
+	std::string interleave = "--benchmark_enable_random_interleaving=true";
+	bool chosen = false;
+	for (char* arg : args)
+		chosen = chosen || std::strncmp(arg, "--benchmark_enable_random_interleaving", 38) == 0;
+	if (!chosen)
+		args.push_back(interleave.data());
+	int count = int(args.size());
+	args.push_back(nullptr);
+	argc = count;
+	argv = args.data();
 	benchmark::Initialize(&argc, argv);
 	RecordingReporter reporter;
 	benchmark::RunSpecifiedBenchmarks(&reporter);
 
 	std::printf("\nMean step time over %d steps, median of the repetitions (%d workers for 'all'); "
-	            "ratio = Bullet / ours, above 1 is faster\n",
+	            "ratio = Bullet / ours, above 1 is faster; ours(0), bullet and ratio(0) in main-thread CPU time, "
+	            "ours(all) and ratio(all) in wall time against Bullet's wall time\n",
 	            kSteps, allWorkers);
 	for (const auto& scene : Scenes())
 	{
@@ -509,10 +528,18 @@ int main(int argc, char** argv)
 		double serial = find("ours_0_workers"), threaded = find("ours_all_workers"), bullet = find("bullet");
 		if (serial <= 0 || threaded <= 0 || bullet <= 0)
 			continue;
+		auto cpu = [&](const std::string& suffix) {
+			auto it = gCpuMeans.find(name + "/" + suffix);
+			return it == gCpuMeans.end() ? 0.0 : Median(it->second) * 1000.0;
+		};
+		// One thread against one thread in CPU time; the workers in wall time, which is what they save.
+		double serialCpu = cpu("ours_0_workers"), bulletCpu = cpu("bullet");
+		double ratio = serialCpu > 0 && bulletCpu > 0 ? bulletCpu / serialCpu : bullet / serial;
 		std::printf("%-12s ours(0) %8.3f ms  ours(all) %8.3f ms  bullet %8.3f ms  ratio(0) %5.2fx  ratio(all) %5.2fx"
-		            "  awake ours(0) %d ours(all) %d bullet %d\n",
-		            name.c_str(), serial, threaded, bullet, bullet / serial, bullet / threaded,
-		            gAwake[name + "/ours_0_workers"], gAwake[name + "/ours_all_workers"], gAwake[name + "/bullet"]);
+		            "  wall ratio(0) %5.2fx  awake ours(0) %d ours(all) %d bullet %d\n",
+		            name.c_str(), serialCpu > 0 ? serialCpu : serial, threaded, bulletCpu > 0 ? bulletCpu : bullet, ratio,
+		            bullet / threaded, bullet / serial, gAwake[name + "/ours_0_workers"],
+		            gAwake[name + "/ours_all_workers"], gAwake[name + "/bullet"]);
 	}
 	PrintPhaseTable();
 	benchmark::Shutdown();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "PhysicsTestScenes.h"
@@ -698,6 +699,48 @@ TEST(MeshContactTest, BallsRollingOverHillsStayOnTheSurface)
 		}
 	}
 }
+
+// A flat mesh placed by its body and by its shape's own transform: a ball dropped on it comes to
+// rest on the surface where the two frames put it (y = 2.5 in every case).
+struct MeshFrame
+{
+	const char* name;
+	phVec3 bodyPosition;
+	float bodyTurn;   // about y, radians
+	phVec3 shapeOffset;
+	float shapeTurn;  // about y, radians
+};
+
+class PlacedMeshTest : public ::testing::TestWithParam<MeshFrame>
+{
+};
+
+TEST_P(PlacedMeshTest, BallRestsOnTheSurfaceWhereTheFramesPutIt)
+{
+	const MeshFrame& frame = GetParam();
+	phScene scene(kTimeStep, phVec3(0, -9.8f, 0), 0);
+	const phVec3 v[4] = {{-20, 0, -20}, {-20, 0, 20}, {20, 0, 20}, {20, 0, -20}};
+	const int indices[6] = {0, 1, 2, 0, 2, 3};
+	phTransform shapeXf;
+	shapeXf.position = frame.shapeOffset;
+	shapeXf.rotation.Set(phVec3(0, 1, 0), frame.shapeTurn);
+	phShapeDef ground;
+	ground.SetMesh(shapeXf, scene.AllocateMeshData(v, 4, indices, 6));
+	ground.SetRestitution(0.0f);
+	AddBody(scene, e_staticBody, frame.bodyPosition, phVec3(0, 1, 0), frame.bodyTurn)->AddShape(ground);
+	phBody* ball = AddBody(scene, e_dynamicBody, phVec3(1.5f, 2.9f, -0.5f));
+	AddSphere(ball, 0.3f);
+	ball->linearVelocity.Set(1.0f, 0.0f, 0.5f);
+	StepFor(scene, 120);
+	EXPECT_NEAR(ball->GetPosition().y, 2.8f, 0.02f) << frame.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, PlacedMeshTest,
+                         ::testing::Values(MeshFrame{"body_raised", phVec3(0, 2.5f, 0), 0.0f, phVec3(), 0.0f},
+                                           MeshFrame{"body_moved_and_turned", phVec3(4, 2.5f, -3), 0.7f, phVec3(), 0.0f},
+                                           MeshFrame{"shape_offset", phVec3(0, 2, 0), 0.0f, phVec3(3, 0.5f, 0), 0.0f},
+                                           MeshFrame{"both_turned", phVec3(-2, 1, 1), 1.1f, phVec3(2, 1.5f, -1), -0.4f}),
+                         [](const ::testing::TestParamInfo<MeshFrame>& info) { return std::string(info.param.name); });
 
 TEST(MeshContactTest, HeapReturnsToBaselineAfterEnteringAndLeavingAMesh)
 {

@@ -203,6 +203,14 @@ void phBody::SetTransform(const phVec3& position, const phVec3& axis, float angl
 	sweep.a0 = sweep.a = angle;
 	sweep.axis = axis;
 	SynchronizeProxies();
+	// A moved static body's contacts with sleepers are looked at again.
+	if (IsStatic())
+	{
+		for (phContactEdge* edge = contactList; edge; edge = edge->next)
+			edge->contact->settled = false;
+		if (IsAwake())
+			scene->NoteStaticAwake(this);
+	}
 }
 
 void phBody::ResetMassData()
@@ -328,6 +336,8 @@ void phBody::WakeUp()
 	{
 		flags |= e_awakeFlag;
 		sleepTime = 0.0f;
+		if (scene && IsStatic())
+			scene->NoteStaticAwake(this);
 		if (scene && scene->stepping)
 			scene->NoteWoken(this);
 	}

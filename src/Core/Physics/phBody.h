@@ -74,11 +74,16 @@ public:
 	void ApplyTorque(const phVec3& inTorque) { torque += inTorque; }
 
 	// First: the step's walks over every body read the flags and clear the forces, one cache line.
+	// The force and the torque stay adjacent: the scan reads both with two loads.
 	unsigned flags = 0;
 	phVec3 force;
 	phVec3 torque;
 	// Place in the scene's body array.
 	int sceneIndex = -1;
+	// Place in the scene's array of dynamic and kinematic bodies; -1 for a static body.
+	int moverIndex = -1;
+	// A static body in the scene's list of static bodies that may be awake.
+	bool listedStatic = false;
 	phMat3 invI;       // inverse inertia about the centre of mass, body frame
 	phMat3 invIWorld;  // the same in world axes, refreshed by every island solve
 	float mass = 0.0f; // kg

@@ -1,6 +1,7 @@
 // Contacts whose shape B is a hull or a mesh triangle: separating axes over face and
 // edge directions, reference-face clipping and reduction to four points.
 #include <cfloat>
+#include <cmath>
 
 #include "phBody.h"
 #include "phCollision.h"
@@ -43,6 +44,35 @@ inline phTransform HullFrame(const phShape* shape) { return phMul(shape->body->t
 
 inline phVec3 Start(const phHull* hull, int edge) { return hull->vertices[hull->edges[hull->edges[edge].twin].vert]; }
 inline phVec3 End(const phHull* hull, int edge) { return hull->vertices[hull->edges[edge].vert]; }
+
+// Whether the hull is a box whose faces face the axes of its own frame; if so its extents there.
+// Such a box's closest point to a point outside is the point clamped to the extents.
+bool GetAxisBox(const phHull* hull, phVec3& lower, phVec3& upper)
+{
+	if (hull->faceCount != 6 || hull->vertexCount != 8)
+		return false;
+	int seen = 0;
+	for (int i = 0; i < 6; ++i)
+	{
+		const phHalfSpace& plane = hull->planes[i];
+		int axis = -1;
+		for (int k = 0; k < 3; ++k)
+			if (plane.normal[k] == 1.0f || plane.normal[k] == -1.0f)
+				axis = k;
+		if (axis < 0 || plane.normal[(axis + 1) % 3] != 0.0f || plane.normal[(axis + 2) % 3] != 0.0f)
+			return false;
+		bool positive = plane.normal[axis] > 0.0f;
+		int bit = 1 << (2 * axis + (positive ? 0 : 1));
+		if (seen & bit)
+			return false;
+		seen |= bit;
+		if (positive)
+			upper[axis] = plane.distance;
+		else
+			lower[axis] = -plane.distance;
+	}
+	return true;
+}
 
 int SupportVertex(const phHull* hull, const phVec3& direction)
 {
@@ -500,7 +530,16 @@ void phCollideSphereHull(phManifold& manifold, const phShape* shapeA, const phSh
 
 		phVec3 closest = foot;
 		float distance = bestSeparation;
-		if (!onFace)
+		phVec3 lower, upper;
+		if (!onFace && GetAxisBox(hull, lower, upper))
+		{
+			closest = phMax(lower, phMin(local, upper));
+			float squared = phDistanceSquared(local, closest);
+			if (squared > r * r)
+				return;
+			distance = std::sqrt(squared);
+		}
+		else if (!onFace)
 		{
 			phDistanceInput input;
 			input.proxyA.Set(&local, 1, 0.0f);

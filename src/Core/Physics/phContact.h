@@ -42,6 +42,9 @@ struct phContact
 	int triangle = -1;             // mesh triangle of a mesh contact's child, else -1
 	bool listed = false;           // edges linked in the bodies' touching lists
 	uint8_t action = 0;            // narrow-phase result for the owner's thread
+	// Last looked at with its static body still and its other body asleep at rest: an awake
+	// static body need not bring it to the narrow phase again.
+	bool settled = false;
 	int denseIndex = -1;           // place in the manager's array of contacts
 	uint64_t serial = 0;           // creation order: the contact list runs from the highest down
 	phContactEdge edgeA;           // in bodyA's list

@@ -333,9 +333,37 @@ phAABB phContactManager::ComputeMeshBox(phMeshContact* mc) const
 	// The whole step's motion, start to end: a fast shape must find the triangles it crossed.
 	// A static body's start is where it stands.
 	auto startOf = [](const phBody* body) { return body->IsStatic() ? body->transform : body->GetStartTransform(); };
-	phTransform start = localFrame(startOf(mc->bodyA), startOf(mc->bodyB));
-	phTransform end = localFrame(mc->bodyA->transform, mc->bodyB->transform);
-	phAABB box = phCombine(localBox(start), localBox(end));
+	const bool sphere = mc->shapeA->kind == e_sphereShape;
+	phVec3 c0, c1; // a sphere's centre at the start and the end, mesh frame
+	phAABB box;
+	if (sphere && mc->bodyB->IsStatic())
+	{
+		// A sphere on a still mesh needs only its centre's two places; a sphere at its body's
+		// centre of mass starts at the sweep's start, with no turn to build.
+		phTransform meshXf = phMul(mc->bodyB->transform, mc->meshShape->transform);
+		const phBody* body = mc->bodyA;
+		const phVec3& p = mc->shapeA->transform.position;
+		phVec3 endWorld = phMul(body->transform, p);
+		phVec3 startWorld = endWorld;
+		if (!body->IsStatic())
+			startWorld = p == body->sweep.localCenter ? body->sweep.c0 : phMul(body->GetStartTransform(), p);
+		c0 = phMulT(meshXf, startWorld);
+		c1 = phMulT(meshXf, endWorld);
+		phVec3 r(mc->shapeA->radius, mc->shapeA->radius, mc->shapeA->radius);
+		box.lower = phMin(c0, c1) - r;
+		box.upper = phMax(c0, c1) + r;
+	}
+	else
+	{
+		phTransform start = localFrame(startOf(mc->bodyA), startOf(mc->bodyB));
+		phTransform end = localFrame(mc->bodyA->transform, mc->bodyB->transform);
+		box = phCombine(localBox(start), localBox(end));
+		if (sphere)
+		{
+			c0 = phMul(start, mc->shapeA->transform.position);
+			c1 = phMul(end, mc->shapeA->transform.position);
+		}
+	}
 
 	// A millimetre more than the routines' reach, so rounding between the mesh frame and the world
 	// frame never leaves out a triangle the shape touches.
@@ -346,11 +374,9 @@ phAABB phContactManager::ComputeMeshBox(phMeshContact* mc) const
 	mc->near = box;
 	// A turning capsule or hull sweeps corners out of its start and end boxes: those keep the
 	// mesh box's margin. A sphere's path is its centre's.
-	mc->near.Grow(mc->shapeA->kind == e_sphereShape ? reach : reach + kMeshBoxMargin);
-	if (mc->shapeA->kind == e_sphereShape)
+	mc->near.Grow(sphere ? reach : reach + kMeshBoxMargin);
+	if (sphere)
 	{
-		phVec3 c0 = phMul(start, mc->shapeA->transform.position);
-		phVec3 c1 = phMul(end, mc->shapeA->transform.position);
 		mc->nearMid = 0.5f * (c0 + c1);
 		// Every point of the path lies within half its length of the midpoint.
 		mc->nearReach = mc->shapeA->radius + reach + 0.5f * std::sqrt(phDistanceSquared(c0, c1));
@@ -731,6 +757,12 @@ uint8_t phContactManager::Examine(phContact* c) const
 	if (!broadPhase.TestOverlap(c->shapeA->proxyId, c->shapeB->proxyId))
 		return e_pruneAction;
 	Update(c);
+	// Against a static body, a sleeper whose proxies are at its resting pose gives this result
+	// again until one of them moves or wakes.
+	auto resting = [](const phBody* b) {
+		return (b->flags & (phBody::e_awakeFlag | phBody::e_proxiesAtRestFlag)) == phBody::e_proxiesAtRestFlag;
+	};
+	c->settled = (c->bodyA->IsStatic() && resting(c->bodyB)) || (c->bodyB->IsStatic() && resting(c->bodyA));
 	bool touching = c->IsTouching();
 	bool wasTouching = (c->flags & phContact::e_wasTouchingFlag) != 0;
 	uint8_t action = (touching != wasTouching || touching != c->listed) ? e_changedAction : 0;
@@ -787,9 +819,17 @@ void phContactManager::Collide(phBody* const* bodies, int bodyCount, phBody** co
 			const phBody* b = i < bodyCount ? bodies[i] : (*woken)[i - bodyCount];
 			if (!b->IsAwake())
 				continue;
+			// A static body's settled contacts with sleepers would come out as they are.
+			bool still = b->IsStatic();
 			for (phContactEdge* edge = b->contactList; edge; edge = edge->next)
-				if (&edge->contact->edgeA == edge || !edge->other->IsAwake())
-					array[count++] = edge->contact;
+			{
+				phContact* c = edge->contact;
+				bool otherAwake = edge->other->IsAwake();
+				if (still && c->settled && !otherAwake)
+					continue;
+				if (&c->edgeA == edge || !otherAwake)
+					array[count++] = c;
+			}
 		}
 		CollideContacts(array, count);
 		stack->Free();

@@ -9,6 +9,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "phBoxQueryDispatcher.h"
 #include "phContact.h"
 #include "phDistance.h"
@@ -25,6 +29,25 @@ namespace
 {
 // Marks a static body whose sleep waits for the end of the island phase.
 constexpr unsigned kSleepPendingFlag = 0x8;
+
+// Any bit set in the force or the torque (a negative zero too) counts as a push.
+inline bool IsPushed(const phBody* b)
+{
+#if defined(__SSE2__)
+	// The six floats of the force and the torque are adjacent: two overlapping loads cover them.
+	static_assert(sizeof(phVec3) == 3 * sizeof(float));
+	const char* p = reinterpret_cast<const char*>(&b->force);
+	__m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+	__m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2 * sizeof(float)));
+	__m128i zero = _mm_cmpeq_epi32(_mm_or_si128(head, tail), _mm_setzero_si128());
+	return _mm_movemask_epi8(zero) != 0xFFFF;
+#else
+	uint32_t push[6];
+	std::memcpy(push, &b->force, sizeof(phVec3));
+	std::memcpy(push + 3, &b->torque, sizeof(phVec3));
+	return (push[0] | push[1] | push[2] | push[3] | push[4] | push[5]) != 0;
+#endif
+}
 
 struct IslandBatch
 {
@@ -299,6 +322,8 @@ phScene::~phScene()
 	pool.Stop();
 	std::free(islands);
 	std::free(bodyArray);
+	std::free(moverArray);
+	std::free(awakeStatics);
 	std::free(wokenBodies);
 }
 
@@ -312,9 +337,24 @@ void phScene::NoteWoken(phBody* body)
 	wokenBodies[wokenCount++] = body;
 }
 
+void phScene::NoteStaticAwake(phBody* body)
+{
+	if (body->listedStatic)
+		return;
+	if (awakeStaticCount == awakeStaticCapacity && !phGrowArray(awakeStatics, awakeStaticCapacity))
+		return;
+	body->listedStatic = true;
+	awakeStatics[awakeStaticCount++] = body;
+}
+
 phBody* phScene::CreateBody(const phBodyDef& def)
 {
 	if (bodyArrayCount == bodyArrayCapacity && !phGrowArray(bodyArray, bodyArrayCapacity))
+		return nullptr;
+	if (def.bodyType != e_staticBody && moverCount == moverCapacity && !phGrowArray(moverArray, moverCapacity))
+		return nullptr;
+	if (def.bodyType == e_staticBody && def.awake && awakeStaticCount == awakeStaticCapacity &&
+	    !phGrowArray(awakeStatics, awakeStaticCapacity))
 		return nullptr;
 	void* memory = heap.Allocate(int(sizeof(phBody)));
 	if (!memory)
@@ -322,6 +362,16 @@ phBody* phScene::CreateBody(const phBodyDef& def)
 	phBody* body = new (memory) phBody(def, this);
 	body->sceneIndex = bodyArrayCount;
 	bodyArray[bodyArrayCount++] = body;
+	if (body->IsStatic())
+	{
+		if (body->IsAwake())
+			NoteStaticAwake(body);
+	}
+	else
+	{
+		body->moverIndex = moverCount;
+		moverArray[moverCount++] = body;
+	}
 	body->prev = nullptr;
 	body->next = bodyList;
 	if (bodyList)
@@ -345,6 +395,17 @@ void phScene::RemoveBody(phBody* body)
 	--bodyCount;
 	bodyArray[body->sceneIndex] = nullptr;
 	bodyArrayHoles = true;
+	if (body->moverIndex >= 0)
+	{
+		moverArray[body->moverIndex] = nullptr;
+		moverHoles = true;
+	}
+	if (body->listedStatic)
+	{
+		phBody** end = awakeStatics + awakeStaticCount;
+		std::copy(std::find(awakeStatics, end, body) + 1, end, std::find(awakeStatics, end, body));
+		--awakeStaticCount;
+	}
 	stepBodies.valid = false;
 	body->~phBody();
 	heap.Free(body);
@@ -365,6 +426,9 @@ void phScene::RemoveAllBodies()
 	bodyList = nullptr;
 	bodyArrayCount = 0;
 	bodyArrayHoles = false;
+	moverCount = 0;
+	moverHoles = false;
+	awakeStaticCount = 0;
 	stepBodies.valid = false;
 }
 
@@ -381,26 +445,67 @@ bool phScene::ScanBodies()
 	sb.restless = scratch + n;
 	sb.members = scratch + 2 * n;
 	sb.scanned = n;
-	for (int i = n - 1; i >= 0; --i)
+	// Body list order, newest first. A sleeper at rest and not pushed, the whole of an asleep
+	// step's walk, costs one test.
+	int awakeCount = 0;
+	int restlessCount = 0;
+	phBody* const* movers = moverArray;
+	phBody** awake = sb.awake;
+	phBody** restless = sb.restless;
+	constexpr unsigned kStateFlags = phBody::e_awakeFlag | phBody::e_proxiesAtRestFlag;
+	for (int i = moverCount - 1; i >= 0; --i)
 	{
-		phBody* b = bodyArray[i];
-		unsigned f = b->flags;
-		if (f & phBody::e_awakeFlag)
-			sb.awake[sb.awakeCount++] = b;
-		// Any bit set in the force or the torque (a negative zero too) counts as a push.
-		uint32_t push[6];
-		std::memcpy(push, &b->force, sizeof(phVec3));
-		std::memcpy(push + 3, &b->torque, sizeof(phVec3));
-		if (!(f & (phBody::e_awakeFlag | phBody::e_staticFlag | phBody::e_proxiesAtRestFlag)) ||
-		    (push[0] | push[1] | push[2] | push[3] | push[4] | push[5]) != 0)
-			sb.restless[sb.restlessCount++] = b;
+		phBody* b = movers[i];
+		unsigned state = b->flags & kStateFlags;
+		bool pushed = IsPushed(b);
+		if (state == phBody::e_proxiesAtRestFlag && !pushed)
+			continue;
+		if (state & phBody::e_awakeFlag)
+			awake[awakeCount++] = b;
+		if (state == 0 || pushed)
+			restless[restlessCount++] = b;
 	}
+	// The awake static bodies last: they seed no island, and the narrow phase takes their
+	// contacts in any order. Those found asleep leave the list.
+	int kept = 0;
+	int restlessMovers = restlessCount;
+	for (int i = 0; i < awakeStaticCount; ++i)
+	{
+		phBody* b = awakeStatics[i];
+		if (!b->IsAwake())
+		{
+			b->listedStatic = false;
+			continue;
+		}
+		awakeStatics[kept++] = b;
+		sb.awake[awakeCount++] = b;
+		if (!(b->force == phVec3()) || !(b->torque == phVec3()))
+			sb.restless[restlessCount++] = b;
+	}
+	awakeStaticCount = kept;
+	if (restlessCount > restlessMovers)
+		std::sort(sb.restless, sb.restless + restlessCount,
+		          [](const phBody* a, const phBody* b) { return a->sceneIndex > b->sceneIndex; });
+	sb.awakeCount = awakeCount;
+	sb.restlessCount = restlessCount;
 	sb.valid = true;
 	return true;
 }
 
 void phScene::CompactBodyArray()
 {
+	if (moverHoles)
+	{
+		int kept = 0;
+		for (int i = 0; i < moverCount; ++i)
+			if (phBody* b = moverArray[i])
+			{
+				b->moverIndex = kept;
+				moverArray[kept++] = b;
+			}
+		moverCount = kept;
+		moverHoles = false;
+	}
 	if (!bodyArrayHoles)
 		return;
 	int kept = 0;
@@ -412,6 +517,24 @@ void phScene::CompactBodyArray()
 		}
 	bodyArrayCount = kept;
 	bodyArrayHoles = false;
+}
+
+bool phScene::AnyMoverAwake() const
+{
+	const StepBodies& sb = stepBodies;
+	if (!sb.valid)
+		return true;
+	// Every body awake now was an island's member, woke since the island phase or is new.
+	for (int i = 0; i < sb.memberCount; ++i)
+		if (sb.members[i]->IsAwake())
+			return true;
+	for (int i = 0; i < wokenCount; ++i)
+		if (!wokenBodies[i]->IsStatic() && wokenBodies[i]->IsAwake())
+			return true;
+	for (int i = sb.scanned; i < bodyArrayCount; ++i)
+		if (!bodyArray[i]->IsStatic() && bodyArray[i]->IsAwake())
+			return true;
+	return false;
 }
 
 phIsland* phScene::AddIslandRecord()
@@ -559,6 +682,9 @@ void phScene::SolveIslands()
 		range.contactEnd = batch.contactCount;
 	};
 
+	// Without scratch no island is grown: the later phases must not trust the members.
+	if (!(ready && pending && sleepers && seeds))
+		sb.valid = false;
 	if (ready && pending && sleepers && seeds)
 	{
 		for (int s = 0; s < seedCount; ++s)
@@ -784,7 +910,14 @@ void phScene::Step()
 	contactManager.RefreshTriangles();
 	phProfile::End();
 
-	if (enableContinuous)
+	// With every moving body asleep the continuous step finds nothing to do; it runs once more
+	// to clear the marks its last run left.
+	if (enableContinuous && !continuousMarks && !AnyMoverAwake())
+	{
+		phProfile::Begin("Continuous timestep");
+		phProfile::End();
+	}
+	else if (enableContinuous)
 	{
 		SolveTOI();
 		// The listener may push bodies during the continuous step: the forces of this step end here.
@@ -889,6 +1022,7 @@ void phScene::SolveTOI()
 		c->toi = 0.0f;
 		c->toiCount = 0;
 	}
+	continuousMarks = false;
 
 	// A body leaves a sub-step: static and kinematic bodies keep their own motion over the step,
 	// dynamic ones move their proxies and have their contacts looked at again.
@@ -932,6 +1066,7 @@ void phScene::SolveTOI()
 					continue;
 				if (c->shapeA->sensor || c->shapeB->sensor)
 					continue;
+				continuousMarks = true;
 
 				float alpha0 = bA->sweep.alpha0;
 				if (bA->sweep.alpha0 < bB->sweep.alpha0)

@@ -88,6 +88,20 @@ public:
 	int bodyArrayCount = 0;
 	int bodyArrayCapacity = 0;
 	bool bodyArrayHoles = false;
+	// The dynamic and kinematic bodies in the same order: the step's scan reads only these, so
+	// static bodies cost nothing while nothing moves them.
+	phBody** moverArray = nullptr;
+	int moverCount = 0;
+	int moverCapacity = 0;
+	bool moverHoles = false;
+	// Static bodies that may be awake (woken, made awake or moved while awake), each once; those
+	// found asleep leave at the next scan. An awake static body brings its contacts to the narrow
+	// phase until they settle.
+	phBody** awakeStatics = nullptr;
+	int awakeStaticCount = 0;
+	int awakeStaticCapacity = 0;
+	// The continuous step left marks on bodies or contacts that its next run clears first.
+	bool continuousMarks = false;
 	// Bodies the engine woke during the step under way, so that its later phases take them up.
 	phBody** wokenBodies = nullptr;
 	int wokenCount = 0;
@@ -96,6 +110,8 @@ public:
 
 	// Records a body that woke during a step.
 	void NoteWoken(phBody* body);
+	// Lists a static body that may be awake.
+	void NoteStaticAwake(phBody* body);
 	phStackAllocator stack;
 	phHeap heap;
 	phVec3 gravity;
@@ -130,6 +146,8 @@ private:
 	bool ScanBodies();
 	// Closes the holes removed bodies left in the body array.
 	void CompactBodyArray();
+	// Whether a dynamic or kinematic body is awake after the island phase (true when unsure).
+	bool AnyMoverAwake() const;
 	// Moves the proxies of every body that moved, clears the forces of the step.
 	void UpdateProxies();
 	void SolveIslands();
