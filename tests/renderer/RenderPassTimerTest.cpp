@@ -126,6 +126,7 @@ TEST_F(PassTimerFrame, AFrameListsItsPassesInTheOrderTheyRun)
     const std::vector<std::string> expected = {"pre-process",
                                                "G-buffer",
                                                "SSAO",
+                                               "SSAO blur",
                                                "lighting",
                                                "image-based + directional",
                                                "point + edge lights",
