@@ -11,6 +11,7 @@
 #include "ZRV_Engine/RenderSavings.h"
 #include "ZRV_Engine/RenderSystem.h"
 #include "ZRV_Engine/RenderTargetManager.h"
+#include "ZRV_Engine/RenderTextureTarget.h"
 #include "ZRV_Engine/SamplerStateManager.h"
 #include "ZRV_Engine/ShaderManager.h"
 
@@ -117,12 +118,34 @@ void GlowProcess::CombineLighting(ID3D11DeviceContext* context)
     m.BlendManager->SetBlendState(context, bs_Opaque);
     m.DepthStateManager->SetDepthState(context, ds_DepthOff);
     Filters::BindNoGeometry(context);
+    // Both targets share size and format: the texels are copied as they are, with no pass over the screen.
+    if (ZRV_Engine::RenderSavings::IsEnabled() && SameLayout(LightingTarget, SceneTarget))
+    {
+        context->CopyResource(m.TargetManager->GetTarget(SceneTarget)->GetTexture(),
+                              m.TargetManager->GetTarget(LightingTarget)->GetTexture());
+        return;
+    }
     m.ShaderManager->PSBindShaderResource(context, 0, 1, m.TargetManager->GetShaderResourceView(LightingTarget));
     m.ShaderManager->BindShader(context, FullScreenCopyShader);
     // The full-screen triangle needs no input layout.
     context->IASetInputLayout(nullptr);
     context->Draw(3, 0);
     m.ShaderManager->PSBindShaderResource(context, 0, 1, nullptr);
+}
+
+bool GlowProcess::SameLayout(TextureTargetsEnum a, TextureTargetsEnum b) const
+{
+    ID3D11Texture2D* first = m_Managers->TargetManager->GetTarget(a)->GetTexture();
+    ID3D11Texture2D* second = m_Managers->TargetManager->GetTarget(b)->GetTexture();
+    if (!first || !second || first == second)
+        return false;
+    D3D11_TEXTURE2D_DESC one{};
+    D3D11_TEXTURE2D_DESC other{};
+    first->GetDesc(&one);
+    second->GetDesc(&other);
+    return one.Width == other.Width && one.Height == other.Height && one.Format == other.Format &&
+           one.MipLevels == other.MipLevels && one.ArraySize == other.ArraySize && one.SampleDesc.Count == 1 &&
+           other.SampleDesc.Count == 1 && other.Usage != D3D11_USAGE_IMMUTABLE;
 }
 
 void GlowProcess::ProcessCPUParticleEmitters(ID3D11DeviceContext* context)

@@ -2,6 +2,7 @@
 
 #include "ZRV_Engine/Process.h"
 #include "ZRV_Engine/ShaderBufferLayouts.h"
+#include "ZRV_Engine/TextureTargetsEnum.h"
 
 namespace ZRV_CORE
 {
@@ -22,6 +23,8 @@ private:
     // Whether a draw of this frame can have written the glow map: an emissive
     // material on any model, an emissive particle emitter, or no G-buffer pass to clear it.
     bool AnythingGlows() const;
+    // Whether two targets have one size and format, so that a copy moves their texels unchanged.
+    bool SameLayout(TextureTargetsEnum a, TextureTargetsEnum b) const;
 
     // The particle render type drawn into the glow map.
     static constexpr int k_EmissiveParticles = 2;
