@@ -627,16 +627,7 @@ void DefferedLightingProcess::RenderGodRays(ID3D11DeviceContext* context)
             m.TargetManager->SetDepthStencilView(ScratchTargetB, nullptr);
             m.ShaderManager->WriteBuffer(context, OcclusionBuffer, &m_Occlusion, sizeof m_Occlusion);
             m.ShaderManager->WriteBuffer(context, GodRayBuffer, &m_GodRay, sizeof m_GodRay);
-            // Rays of zero strength still leave every pixel's alpha at 1.
-            m.TargetManager->SetRenderTarget(context, LightingTarget);
-            m.BlendManager->SetBlendState(context, bs_Additive);
-            m.DepthStateManager->SetDepthState(context, ds_DepthOff);
-            m.RasterizerManager->SetRasterizerState(context, rs_CullNone);
-            m.ShaderManager->PSBindConstBuffer(context, 0, 1, OcclusionBuffer);
-            m.ShaderManager->BindShader(context, OpaqueAlphaShader);
-            context->IASetInputLayout(nullptr);
-            Filters::BindNoGeometry(context);
-            context->Draw(3, 0);
+            AddOpaqueAlpha(context);
             return;
         }
         const Model* quad = nullptr;
@@ -752,15 +743,7 @@ void DefferedLightingProcess::RenderBoundedGodRays(ID3D11DeviceContext* context,
     {
         // Read at half size through the linear filter, as the copy up would: the
         // copy's rounding, times a colour of at most 1, stays within a step.
-        targets.SetRenderTarget(context, LightingTarget);
-        m.BlendManager->SetBlendState(context, bs_Additive);
-        m.DepthStateManager->SetDepthState(context, ds_DepthOff);
-        m.RasterizerManager->SetRasterizerState(context, rs_CullNone);
-        m.ShaderManager->PSBindConstBuffer(context, 0, 1, OcclusionBuffer);
-        // Rays of zero strength still leave every pixel's alpha at 1.
-        m.ShaderManager->BindShader(context, OpaqueAlphaShader);
-        Filters::BindNoGeometry(context);
-        context->Draw(3, 0);
+        AddOpaqueAlpha(context);
         m.RasterizerManager->SetRasterizerState(context, rs_CullNoneScissor);
         context->RSSetScissorRects(1, &full);
         m.ShaderManager->BindShader(context, GodRaysCombineShader);
@@ -781,6 +764,21 @@ void DefferedLightingProcess::RenderBoundedGodRays(ID3D11DeviceContext* context,
     m.RasterizerManager->SetRasterizerState(context, rs_CullNone);
 }
 
+void DefferedLightingProcess::AddOpaqueAlpha(ID3D11DeviceContext* context)
+{
+    RenderManagers& m = *m_Managers;
+    // Rays of zero strength still leave every pixel's alpha at 1.
+    m.TargetManager->SetRenderTarget(context, LightingTarget);
+    m.BlendManager->SetBlendState(context, bs_Additive);
+    m.DepthStateManager->SetDepthState(context, ds_DepthOff);
+    m.RasterizerManager->SetRasterizerState(context, rs_CullNone);
+    m.ShaderManager->PSBindConstBuffer(context, 0, 1, OcclusionBuffer);
+    m.ShaderManager->BindShader(context, OpaqueAlphaShader);
+    context->IASetInputLayout(nullptr);
+    Filters::BindNoGeometry(context);
+    context->Draw(3, 0);
+}
+
 bool DefferedLightingProcess::GodRayStagingFinite() const
 {
     const Vector4& clip = m_Occlusion.ClipPosition;
@@ -790,9 +788,8 @@ bool DefferedLightingProcess::GodRayStagingFinite() const
            std::isfinite(m_GodRay.Weight) && std::isfinite(m_GodRay.Decay) && std::isfinite(m_GodRay.Exposure);
 }
 
-Vector2 DefferedLightingProcess::GodRaySourceUV() const
+Vector2 DefferedLightingProcess::GodRaySourceUV(const Vector4& clip)
 {
-    const Vector4& clip = m_Occlusion.ClipPosition;
     return Vector2(clip.x / clip.w * 0.5f + 0.5f, clip.y / clip.w * -0.5f + 0.5f);
 }
 
@@ -801,7 +798,7 @@ D3D11_RECT DefferedLightingProcess::GodRaySquareRect() const
     const RenderTargetManager& targets = *m_Managers->TargetManager;
     const float width = targets.GetTextureWidth(ScratchTargetB);
     const float height = targets.GetTextureHeight(ScratchTargetB);
-    const Vector2 source = GodRaySourceUV();
+    const Vector2 source = GodRaySourceUV(m_Occlusion.ClipPosition);
     const float x = source.x * m_Occlusion.ScreenSize.x;
     const float y = source.y * m_Occlusion.ScreenSize.y;
     // Pixel centres within half the size of the source, and one pixel for rounding.
@@ -843,7 +840,7 @@ bool DefferedLightingProcess::GodRayMarchRect(D3D11_RECT& outRect) const
 
     const float mapWidth = targets.GetTextureWidth(ScratchTargetB);
     const float mapHeight = targets.GetTextureHeight(ScratchTargetB);
-    const Vector2 source = GodRaySourceUV();
+    const Vector2 source = GodRaySourceUV(m_Occlusion.ClipPosition);
     const float reach = 0.5f * m_Occlusion.GodRaySize + 2.0f;
     const float centre[2] = {source.x * m_Occlusion.ScreenSize.x, source.y * m_Occlusion.ScreenSize.y};
     const float mapSize[2] = {mapWidth, mapHeight};
@@ -922,8 +919,9 @@ bool DefferedLightingProcess::GodRaySpriteOnScreen(const Vector4& clip) const
     // As the occlusion shader: nothing behind the camera or of no size.
     if (!(clip.w > 0.0f) || !(m_Occlusion.GodRaySize > 0.0f))
         return false;
-    const float x = (clip.x / clip.w * 0.5f + 0.5f) * m_Occlusion.ScreenSize.x;
-    const float y = (0.5f - clip.y / clip.w * 0.5f) * m_Occlusion.ScreenSize.y;
+    const Vector2 source = GodRaySourceUV(clip);
+    const float x = source.x * m_Occlusion.ScreenSize.x;
+    const float y = source.y * m_Occlusion.ScreenSize.y;
     if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(m_Occlusion.GodRaySize))
         return true;
     // The sprite spans GodRaySize pixels around the source; a pixel of margin for rounding.

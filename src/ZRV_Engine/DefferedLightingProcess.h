@@ -91,8 +91,10 @@ private:
     void StageGodRay();
     // False when a staged value is not a finite number, so that no rectangle can be trusted.
     bool GodRayStagingFinite() const;
-    // The staged source's texture coordinates (0, 0 top-left), as the shaders compute them.
-    Vector2 GodRaySourceUV() const;
+    // The source's texture coordinates (0, 0 top-left) from its clip position, as the shaders compute them.
+    static Vector2 GodRaySourceUV(const Vector4& clip);
+    // Adds (0, 0, 0, 1) to every lit pixel: what rays that add no light still leave.
+    void AddOpaqueAlpha(ID3D11DeviceContext* context);
     // The occlusion map's pixels that the sprite's square can cover.
     D3D11_RECT GodRaySquareRect() const;
     // The half-size pixels whose march can store more than black; the whole
